@@ -10,7 +10,8 @@
 #include "UI.Application.h"
 
 inline void RunScreenBenchmarks(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TApplication application;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

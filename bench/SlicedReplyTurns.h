@@ -52,9 +52,10 @@ class TSlicedReplyTurns {
   double LongestMs() const { return std::max(FLongestSlice, FLongestSend).count() * 1e3; }
 
   void Print(const char* label) const {
-    std::printf("%-48s %10.2f ms longest main-loop turn: %.2f ms writing and handing on a part, "
-                "%.2f ms the last (target 20 ms)\n",
-                label, LongestMs(), FLongestSlice.count() * 1e3, FLongestSend.count() * 1e3);
+    std::printf(
+        "%-48s %10.2f ms longest main-loop turn: %.2f ms writing and handing on a part, "
+        "%.2f ms the last (target 20 ms)\n",
+        label, LongestMs(), FLongestSlice.count() * 1e3, FLongestSend.count() * 1e3);
   }
 
  private:

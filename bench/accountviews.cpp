@@ -47,9 +47,9 @@ constexpr int64_t kBatch = 100;
 constexpr int64_t kAccounts = 10;
 constexpr int64_t kViewer = 2, kOther = 5, kDealer = 4, kRoyaltyAccount = 3;
 constexpr int64_t kItemsPerNft = 1000;
-constexpr int64_t kOwnedEvery = 10'000;   // the viewer owns one item in so many
-constexpr int64_t kStakeEvery = 1000;     // one stake in so many is the viewer's
-constexpr int64_t kResultEvery = 1000;    // one result in so many is the viewer's
+constexpr int64_t kOwnedEvery = 10'000;  // the viewer owns one item in so many
+constexpr int64_t kStakeEvery = 1000;    // one stake in so many is the viewer's
+constexpr int64_t kResultEvery = 1000;   // one result in so many is the viewer's
 // Holdings: 1 the viewer's QVX, 2 another's QVX, 3 and 4 account 3's tokens.
 constexpr int64_t kViewerQvx = 1, kOtherQvx = 2, kRoyaltyA = 3, kRoyaltyB = 4;
 
@@ -150,9 +150,8 @@ TBlockchain& Database() {
       b.Data.Identity = TIdentity::Create("invoice " + std::to_string(b.ID));
       b.Data.ResultData = Invoice();
     });
-    WriteChain<TRoyaltyChain::TBlock>("royalty", kRecords, [](auto& b) {
-      b.Data.TokenID = b.ID % 2 == 0 ? kRoyaltyA : kRoyaltyB;
-    });
+    WriteChain<TRoyaltyChain::TBlock>(
+        "royalty", kRecords, [](auto& b) { b.Data.TokenID = b.ID % 2 == 0 ? kRoyaltyA : kRoyaltyB; });
     return OpenChainFiles(DataPath());
   }();
   return *db;
@@ -300,7 +299,8 @@ void StakingFullRescan(benchmark::State& state) {
       return a.StakeDate != b.StakeDate ? a.StakeDate < b.StakeDate : a.ID < b.ID;
     });
     for (size_t i = 0; i < stakings.size(); ++i) stakings[i].Num = int32_t(i + 1);
-    std::sort(stakings.begin(), stakings.end(), [](const TStaking& a, const TStaking& b) { return a.ID < b.ID; });
+    std::sort(stakings.begin(), stakings.end(),
+              [](const TStaking& a, const TStaking& b) { return a.ID < b.ID; });
     UI().SetStakingBalance("QVX", (long double)holding.Amount / unit);
     UI().DoUpdateStakings(stakings);
   }
@@ -397,8 +397,10 @@ void PrintRatio(const TRatioReporter& reporter, const char* title, const std::st
   const std::string full = view + "FullRescan/repeats:3_median";
   const std::string first = view + "FirstScan/repeats:3_median";
   const double firstScan = reporter.Time(first) > 0 ? reporter.Time(first) : reporter.Time(full);
-  std::printf("%-18s update %7.3f ms, full rescan %9.3f ms, %8.1fx (target >= 100x); first scan after log-in %9.3f ms\n",
-              title, reporter.Time(update), reporter.Time(full), reporter.Ratio(update, full), firstScan);
+  std::printf(
+      "%-18s update %7.3f ms, full rescan %9.3f ms, %8.1fx (target >= 100x); first scan after log-in %9.3f "
+      "ms\n",
+      title, reporter.Time(update), reporter.Time(full), reporter.Ratio(update, full), firstScan);
 }
 
 }  // namespace

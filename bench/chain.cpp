@@ -13,9 +13,9 @@
 #include <random>
 #include <string>
 
-#include "TempFolder.h"
 #include "Blockchain.DataChain.h"
 #include "RatioReporter.h"
+#include "TempFolder.h"
 
 namespace {
 

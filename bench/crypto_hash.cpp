@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
               OpenSslUsesSha() ? "yes" : "no");
   reporter.PrintRatio("block hash, 88 bytes (hashes/s):", "BlockHash/88", "OpenSslSha1/88", ">= 0.5x");
   reporter.PrintRatio("block hash, 64 KiB (bytes/s):", "BlockHash/65536", "OpenSslSha1/65536", ">= 0.5x");
-  reporter.PrintRatio("portable first stage, 88 bytes:", "FirstStagePortable/88", "OpenSslSha1/88", ">= 0.5x");
+  reporter.PrintRatio("portable first stage, 88 bytes:", "FirstStagePortable/88", "OpenSslSha1/88",
+                      ">= 0.5x");
   reporter.PrintRatio("portable first stage, 64 KiB:", "FirstStagePortable/65536", "OpenSslSha1/65536",
                       ">= 0.5x");
   benchmark::Shutdown();

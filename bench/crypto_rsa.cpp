@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   reporter.PrintRatio("RSASignData, 32-byte hash:", "BM_RSASignData", "BM_OpenSSLPrivateModExp", ">= 0.5x");
-  reporter.PrintRatio("RSADecodeSign, 32-byte hash:", "BM_RSADecodeSign", "BM_OpenSSLPublicModExp", ">= 0.5x");
+  reporter.PrintRatio("RSADecodeSign, 32-byte hash:", "BM_RSADecodeSign", "BM_OpenSSLPublicModExp",
+                      ">= 0.5x");
   std::printf("%-44s %8.2f ms\n", "NewRSAKey, median per key pair:",
               reporter.Time("BM_NewRSAKey/iterations:1/repeats:41_median") / 1e6);
   benchmark::Shutdown();

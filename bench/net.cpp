@@ -177,7 +177,8 @@ void ConnectionMemory(benchmark::State& state) {
       if (announced) ::send(connection.Handle, announcement, sizeof announcement, MSG_NOSIGNAL);
       peers.push_back(std::exchange(connection.Handle, -1));
     }
-    loop.RunUntil([&] { return accepted.size() == kConnections && (!announced || received == kConnections); }, 30s);
+    loop.RunUntil([&] { return accepted.size() == kConnections && (!announced || received == kConnections); },
+                  30s);
     gConnectionKiB[announced] = double(ResidentBytes() - before) / 1024 / kConnections;
     for (int peer : peers) ::close(peer);
     accepted.clear();
@@ -219,11 +220,13 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("framed messages of 1 KiB (MB/s):", "FramedMessages/1024", "PlainTCP/1024", "none");
-  reporter.PrintRatio("framed messages of 64 KiB (MB/s):", "FramedMessages/65536", "PlainTCP/65536", ">= 0.7x");
+  reporter.PrintRatio("framed messages of 64 KiB (MB/s):", "FramedMessages/65536", "PlainTCP/65536",
+                      ">= 0.7x");
   reporter.PrintRatio("log lines (lines/s):", "LogLines", "BufferedWrites", ">= 0.5x");
-  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n", "resident memory per idle connection:", gConnectionKiB[0]);
-  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n", "resident memory per announced 64 MiB message:",
-              gConnectionKiB[1]);
+  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n",
+              "resident memory per idle connection:", gConnectionKiB[0]);
+  std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n",
+              "resident memory per announced 64 MiB message:", gConnectionKiB[1]);
   benchmark::Shutdown();
   return 0;
 }

@@ -122,8 +122,8 @@ class TNodeScreens final : public TScreensOnNetworkTest {
   void RegisterScreens() override { RegisterProgramScreens(); }
   TAppServiceFactories Factories() override {
     TAppServiceFactories factories = TScreensOnNetworkTest::Factories();
-    factories.NetExchange = [this, inner = factories.NetExchange](TBlockchain& blockchain,
-                                                                  TContractCore& contractCore, TNetRating& rating) {
+    factories.NetExchange = [this, inner = factories.NetExchange](
+                                TBlockchain& blockchain, TContractCore& contractCore, TNetRating& rating) {
       auto held = std::make_unique<THeldRequests>(inner(blockchain, contractCore, rating));
       FNet = held.get();
       return held;
@@ -146,8 +146,10 @@ class TNodeScreens final : public TScreensOnNetworkTest {
       return Fail("no log-in: " + Asked());
     // Days since 30 December 1899, as the administration screen gives them.
     const auto today = static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    Core().DoCrowdsale("Vasqen token", "Vasqen token", "QVX", 7, 10000000000, 0, today, today + 1000, 0.0045L, 1, 0);
-    if (!RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 60s)) return Fail("no QVX: " + Asked());
+    Core().DoCrowdsale("Vasqen token", "Vasqen token", "QVX", 7, 10000000000, 0, today, today + 1000, 0.0045L,
+                       1, 0);
+    if (!RunUntil([&] { return Core().GetBalance("QVX", false) > 0; }, 60s))
+      return Fail("no QVX: " + Asked());
     FUI->ShowListWallet();
     if (Active<TWalletsForm>() == nullptr) return Fail("the wallets screen did not open: " + Asked());
     // Every screen settled before the first batch.
@@ -212,7 +214,8 @@ class TNodeScreens final : public TScreensOnNetworkTest {
         RunUntil([] { return false; }, 500ms);
       }
     }
-    if (!RunUntil([&] { return FUI->WasAsked("ShowCongrats"); }, 60s)) return Fail(email + " not registered: " + Asked());
+    if (!RunUntil([&] { return FUI->WasAsked("ShowCongrats"); }, 60s))
+      return Fail(email + " not registered: " + Asked());
     return true;
   }
   static bool Fail(const std::string& why) {
@@ -247,10 +250,11 @@ int main(int argc, char** argv) {
   if (!GFailure.empty()) std::printf("failed: %s\n", GFailure.c_str());
   std::printf("signed transfers on the one-machine network, main menu and wallets shown (offscreen):\n");
   for (const TBatchFigures& f : GFigures) {
-    std::printf("  %5d transfers: longest main-loop turn %8.2f ms | batch executed and sent %8.2f ms | "
-                "longest posted call %8.2f ms | %s\n",
-                f.Size, f.TurnMs, f.ExecuteMs, f.PostedMs,
-                std::fabs(static_cast<double>(f.Moved - f.Sent)) < 0.5e-7 ? "all landed" : "NOT all landed");
+    std::printf(
+        "  %5d transfers: longest main-loop turn %8.2f ms | batch executed and sent %8.2f ms | "
+        "longest posted call %8.2f ms | %s\n",
+        f.Size, f.TurnMs, f.ExecuteMs, f.PostedMs,
+        std::fabs(static_cast<double>(f.Moved - f.Sent)) < 0.5e-7 ? "all landed" : "NOT all landed");
   }
   if (!GFigures.empty())
     std::printf("  goal: no turn longer than %.0f ms for %d transfers: %s\n", kGoalMs, GFigures.back().Size,

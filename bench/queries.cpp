@@ -104,7 +104,8 @@ void GetTokenByAccount(benchmark::State& state) {
   TQueriesTokens queries(Database());
   const int64_t last = kHoldings - 1;
   for (auto _ : state)
-    if (queries.GetTokenBy(OwnerOf(last), int64_t(IcoOf(last))) != kHoldings) state.SkipWithError("wrong holding");
+    if (queries.GetTokenBy(OwnerOf(last), int64_t(IcoOf(last))) != kHoldings)
+      state.SkipWithError("wrong holding");
 }
 
 void ReadHoldingFile(benchmark::State& state) { ReadFiles(state, {"tokens-owned"}); }

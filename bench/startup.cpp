@@ -37,14 +37,16 @@ class TVirtualDisplay {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
+                                     "0",    "1024x768x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (posix_spawnp(&FPid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) FPid = -1;
     close(fds[1]);
     char number[16] = {};
-    if (FPid > 0 && read(fds[0], number, sizeof number - 1) > 0) FDisplay = ":" + std::to_string(std::atoi(number));
+    if (FPid > 0 && read(fds[0], number, sizeof number - 1) > 0)
+      FDisplay = ":" + std::to_string(std::atoi(number));
     close(fds[0]);
   }
   ~TVirtualDisplay() {

@@ -56,7 +56,8 @@ class TTransferBench : public TStorageNetworkFixture {
       settings.Sync.FirstMs = 3'600'000;
       node->Service = std::make_unique<TStorageCore>(Queries, node->App, settings);
       const std::string root = Folder / address;
-      node->Service->DoSwitchNetwork("bench", root + "/data-storage", root + "/upload", root + "/cache", address);
+      node->Service->DoSwitchNetwork("bench", root + "/data-storage", root + "/upload", root + "/cache",
+                                     address);
       RegisterStorage(node->Service->StorageIdentity(), std::string(address) + ":7777", 600'000);
       node->Service->StorageCreating();
       node->Service->ChangeStorage();

@@ -151,8 +151,9 @@ void BM_TradesScreenFills(benchmark::State& state) {
 BENCHMARK(BM_TradesScreenFills)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Print(const char* what, int rows, const TTurns& turns) {
-  std::printf("  %-30s %5d rows: answer %8.2f ms, layout and paint %8.2f ms (target <= %.0f ms each); %d controls\n",
-              what, rows, turns.AnswerMs, turns.PaintMs, kTurnBudgetMs, turns.Controls);
+  std::printf(
+      "  %-30s %5d rows: answer %8.2f ms, layout and paint %8.2f ms (target <= %.0f ms each); %d controls\n",
+      what, rows, turns.AnswerMs, turns.PaintMs, kTurnBudgetMs, turns.Controls);
 }
 
 }  // namespace

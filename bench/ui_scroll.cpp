@@ -78,7 +78,8 @@ TFigures TimeScroll(TBaseForm& form, TScrollBox& box) {
     bar->setValue(i * kStep);
     form.repaint();
     QCoreApplication::processEvents();
-    steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    steps.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(steps.begin(), steps.end());
   return {steps[steps.size() / 2], steps[steps.size() * 99 / 100]};
@@ -114,7 +115,8 @@ void BM_RecyclerScroll(benchmark::State& state) {
     std::vector<std::unique_ptr<TWalletCardRow>> pool;
     int live = 0;
     GLiveRows = 0;
-    view->Content->FOnAppearEvent = [&](TRecyclerViewFrame&, int32_t index, TRecyclerViewFrame::TRecyclerControl& item) {
+    view->Content->FOnAppearEvent = [&](TRecyclerViewFrame&, int32_t index,
+                                        TRecyclerViewFrame::TRecyclerControl& item) {
       TWalletCardRow* row = nullptr;
       for (auto& candidate : pool) {
         if (candidate->isHidden()) {
@@ -130,7 +132,8 @@ void BM_RecyclerScroll(benchmark::State& state) {
       item.Control = row;
       GLiveRows = std::max(GLiveRows, ++live);
     };
-    view->Content->FOnDisappearEvent = [&](TRecyclerViewFrame&, int32_t, TRecyclerViewFrame::TRecyclerControl& item) {
+    view->Content->FOnDisappearEvent = [&](TRecyclerViewFrame&, int32_t,
+                                           TRecyclerViewFrame::TRecyclerControl& item) {
       item.Control = nullptr;
       --live;
     };
@@ -155,11 +158,15 @@ BENCHMARK(BM_RecyclerScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   RunScreenBenchmarks(argc, argv);
-  std::printf("stack view, %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= frame)\n",
-              kRows, kSteps, kStep, GStack.P50, GStack.P99, kFrameMs);
-  std::printf("recycler,   %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= frame)\n",
-              kRows, kSteps, kStep, GRecycler.P50, GRecycler.P99, kFrameMs);
-  std::printf("recycler live row controls: at most %d (visible rows %d, target <= %d)\n", GLiveRows, GVisibleRows,
-              GVisibleRows + 2);
+  std::printf(
+      "stack view, %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= "
+      "frame)\n",
+      kRows, kSteps, kStep, GStack.P50, GStack.P99, kFrameMs);
+  std::printf(
+      "recycler,   %d rows, %d steps of %d px: p50 %.2f ms, p99 %.2f ms (60 Hz frame %.1f ms, target p99 <= "
+      "frame)\n",
+      kRows, kSteps, kStep, GRecycler.P50, GRecycler.P99, kFrameMs);
+  std::printf("recycler live row controls: at most %d (visible rows %d, target <= %d)\n", GLiveRows,
+              GVisibleRows, GVisibleRows + 2);
   return 0;
 }

@@ -1,13 +1,13 @@
 // GET /api/v over keep-alive connections, driven by wrk, against our HTTP server
-// with the web API's router behind it and against nginx (one worker) serving the same JSON, in the same run. Prints
-// both request rates, their ratio and both 99th-percentile latencies. nginx runs
-// as a child process on the benchmark's loopback address with its configuration in a temporary folder
-// and is stopped before the program ends.
+// with the web API's router behind it and against nginx (one worker) serving the same JSON, in the same run.
+// Prints both request rates, their ratio and both 99th-percentile latencies. nginx runs as a child process on
+// the benchmark's loopback address with its configuration in a temporary folder and is stopped before the
+// program ends.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -54,14 +54,16 @@ struct TFigures {
 TFigures Median(std::vector<TFigures> runs) {
   const size_t middle = runs.size() / 2;
   TFigures median;
-  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
-                   [](const TFigures& a, const TFigures& b) { return a.RequestsPerSecond < b.RequestsPerSecond; });
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(), [](const TFigures& a, const TFigures& b) {
+    return a.RequestsPerSecond < b.RequestsPerSecond;
+  });
   median.RequestsPerSecond = runs[middle].RequestsPerSecond;
   std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
                    [](const TFigures& a, const TFigures& b) { return a.P99Ms < b.P99Ms; });
   median.P99Ms = runs[middle].P99Ms;
-  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(),
-                   [](const TFigures& a, const TFigures& b) { return a.CpuUsPerRequest < b.CpuUsPerRequest; });
+  std::nth_element(runs.begin(), runs.begin() + middle, runs.end(), [](const TFigures& a, const TFigures& b) {
+    return a.CpuUsPerRequest < b.CpuUsPerRequest;
+  });
   median.CpuUsPerRequest = runs[middle].CpuUsPerRequest;
   return median;
 }
@@ -101,7 +103,8 @@ double ToMs(double value, const std::string& unit) {
 TFigures ParseWrk(const std::string& output) {
   TFigures figures;
   std::smatch m;
-  if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) figures.RequestsPerSecond = std::stod(m[1]);
+  if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))")))
+    figures.RequestsPerSecond = std::stod(m[1]);
   if (std::regex_search(output, m, std::regex(R"(([0-9]+) requests in)"))) figures.Requests = std::stod(m[1]);
   if (std::regex_search(output, m, std::regex(R"(\s99%\s+([0-9.]+)(us|ms|s|m))")))
     figures.P99Ms = ToMs(std::stod(m[1]), m[2]);
@@ -109,10 +112,11 @@ TFigures ParseWrk(const std::string& output) {
 }
 
 TFigures RunWrk(uint16_t port) {
-  const std::string output =
-      RunAndCapture({"wrk", "-t2", "-c", kConnections, "-d", kDuration, "--latency", "-H", "Connection: keep-alive",
-                     "http://" + std::string(kAddress) + ":" + std::to_string(port) + "/api/v"});
-  if (output.find("Non-2xx") != std::string::npos) std::fprintf(stderr, "wrk saw failures:\n%s\n", output.c_str());
+  const std::string output = RunAndCapture(
+      {"wrk", "-t2", "-c", kConnections, "-d", kDuration, "--latency", "-H", "Connection: keep-alive",
+       "http://" + std::string(kAddress) + ":" + std::to_string(port) + "/api/v"});
+  if (output.find("Non-2xx") != std::string::npos)
+    std::fprintf(stderr, "wrk saw failures:\n%s\n", output.c_str());
   return ParseWrk(output);
 }
 
@@ -171,7 +175,6 @@ bool Accepts(uint16_t port) {
   ::close(s);
   return ok;
 }
-
 
 TFigures MeasureOurs() {
   TPlainMainLoop loop;
@@ -235,16 +238,20 @@ int main() {
   // The machine may be shared: both sides are measured in turn, several rounds,
   // and the medians compared.
   std::vector<TFigures> ours, nginx;
-  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk), %d rounds\n", kConnections, kDuration, kRounds);
+  std::printf("GET /api/v keep-alive, %s connections, %s each (wrk), %d rounds\n", kConnections, kDuration,
+              kRounds);
   for (int round = 1; round <= kRounds; ++round) {
     ours.push_back(MeasureOurs());
     nginx.push_back(MeasureNginx());
-    std::printf("round %d: ours %9.0f req/s p99 %7.3f ms %5.1f us cpu   nginx %9.0f req/s p99 %7.3f ms %5.1f us cpu\n",
-                round, ours.back().RequestsPerSecond, ours.back().P99Ms, ours.back().CpuUsPerRequest,
-                nginx.back().RequestsPerSecond, nginx.back().P99Ms, nginx.back().CpuUsPerRequest);
+    std::printf(
+        "round %d: ours %9.0f req/s p99 %7.3f ms %5.1f us cpu   nginx %9.0f req/s p99 %7.3f ms %5.1f us "
+        "cpu\n",
+        round, ours.back().RequestsPerSecond, ours.back().P99Ms, ours.back().CpuUsPerRequest,
+        nginx.back().RequestsPerSecond, nginx.back().P99Ms, nginx.back().CpuUsPerRequest);
   }
   const TFigures oursMedian = Median(ours), nginxMedian = Median(nginx);
-  for (const auto& [name, median] : {std::pair{"ours", oursMedian}, std::pair{"nginx (1 worker)", nginxMedian}})
+  for (const auto& [name, median] :
+       {std::pair{"ours", oursMedian}, std::pair{"nginx (1 worker)", nginxMedian}})
     std::printf("%-24s %12.0f req/s   p99 %8.3f ms   %6.1f us cpu per request (medians)\n", name,
                 median.RequestsPerSecond, median.P99Ms, median.CpuUsPerRequest);
   if (oursMedian.RequestsPerSecond > 0 && nginxMedian.RequestsPerSecond > 0)

@@ -32,8 +32,8 @@
 #include "Lib.HTTPContent.h"
 #include "Queries.Core.h"
 #include "SlicedReplyTurns.h"
-#include "StreamedReplyTurns.h"
 #include "Smartcontract.System.Coin.Types.h"
+#include "StreamedReplyTurns.h"
 #include "TempFolder.h"
 #include "WebApi.ContractsResult.h"
 #include "WebApi.Core.h"
@@ -126,8 +126,8 @@ void ContractsResultFeedSliced(benchmark::State& state) {
   TWebApiData api(Database(), queries, VerifyTextSign, [](const std::string&, int64_t) {});
   TSlicedReplies replies;
   for (auto _ : state) {
-    const std::vector<std::string> parts =
-        FeedTurns.Run(loop, [&](Http::TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
+    const std::vector<std::string> parts = FeedTurns.Run(
+        loop, [&](Http::TResponse& response) { api.DoGet(response, replies, "contracts_result"); });
     benchmark::DoNotOptimize(parts.data());
   }
   state.counters["longest_turn_ms"] = FeedTurns.LongestMs();
@@ -181,12 +181,13 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintBesideRead(reporter, "contracts_result, 200,000 coin results:", "ms", "ContractsResultFeed",
                   "ReadResultFile", "none set");
-  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms", "ContractsResultFeedSliced",
-                  "ReadResultFile", "none set");
+  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms",
+                  "ContractsResultFeedSliced", "ReadResultFile", "none set");
   FeedTurns.Print("  of which");
   PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "ContractsResultFeedStreamed",
                   "ReadResultFile", "none set");
-  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
+  std::printf("%-48s %10.2f ms (target 20 ms)\n",
+              "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
   PrintBesideRead(reporter, "balances CSV, 100,000 holders of 1,000,000:", "ms", "BalancesCSV",
                   "ReadBalanceFiles", "none set");
   benchmark::Shutdown();

@@ -5,9 +5,10 @@
 // account's transactions, both answered through the read index; every
 // account's transactions (account 0), which walks every holding and its
 // transfers, in one go and as the route writes it, a slice per main-loop turn,
-// each handed on as a server connection streams it (with the longest turn), and as the server sends it to a client over loopback
-// (the longest main-loop turn meanwhile, target 20 ms); and the index's build from the first block, which
-// the first request or block batch pays once. Everything lives in a temporary folder that is removed at the end.
+// each handed on as a server connection streams it (with the longest turn), and as the server sends it to a
+// client over loopback (the longest main-loop turn meanwhile, target 20 ms); and the index's build from the
+// first block, which the first request or block batch pays once. Everything lives in a temporary folder that
+// is removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -164,8 +165,8 @@ void AllAccountsTransactionsSliced(benchmark::State& state) {
   request.Method = "GET";
   request.Resource = "/api/account/0?type=transactions";
   for (auto _ : state) {
-    const std::vector<std::string> parts =
-        AllAccountsTurns.Run(loop, [&request](Http::TResponse& response) { Api().DoRequest(request, response); });
+    const std::vector<std::string> parts = AllAccountsTurns.Run(
+        loop, [&request](Http::TResponse& response) { Api().DoRequest(request, response); });
     // Checked outside the timing: a connection would not join the parts.
     state.PauseTiming();
     std::string reply;
@@ -187,7 +188,8 @@ void AllAccountsTransactionsStreamed(benchmark::State& state) {
 }
 
 void ReadAllHoldingFiles(benchmark::State& state) {
-  ReadFiles(state, {"tokens-owned", "tokens-state", "tokens-transfer", "accounts-state", "accounts-addresses"});
+  ReadFiles(state,
+            {"tokens-owned", "tokens-state", "tokens-transfer", "accounts-state", "accounts-addresses"});
 }
 
 void IndexBuild(benchmark::State& state) {
@@ -227,14 +229,15 @@ int main(int argc, char** argv) {
                   "ReadHoldingFiles", "constant time");
   PrintBesideRead(reporter, "every account's 20 transactions (account 0):", "ms", "AllAccountsTransactions",
                   "ReadAllHoldingFiles", "none set");
-  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms", "AllAccountsTransactionsSliced",
-                  "ReadAllHoldingFiles", "none set");
+  PrintBesideRead(reporter, "  the same streamed a slice per main-loop turn:", "ms",
+                  "AllAccountsTransactionsSliced", "ReadAllHoldingFiles", "none set");
   AllAccountsTurns.Print("  of which");
-  PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms", "AllAccountsTransactionsStreamed",
-                  "ReadAllHoldingFiles", "none set");
-  std::printf("%-48s %10.2f ms (target 20 ms)\n", "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
-  PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild",
-                  "ReadIndexedFiles", "none set: once, then per batch");
+  PrintBesideRead(reporter, "  the same sent to a client over loopback:", "ms",
+                  "AllAccountsTransactionsStreamed", "ReadAllHoldingFiles", "none set");
+  std::printf("%-48s %10.2f ms (target 20 ms)\n",
+              "  longest main-loop turn while it is sent:", StreamedTurns.LongestMs());
+  PrintBesideRead(reporter, "read index built from the first block:", "ms", "IndexBuild", "ReadIndexedFiles",
+                  "none set: once, then per batch");
   benchmark::Shutdown();
   Database().Close();
   std::filesystem::remove_all(Folder());

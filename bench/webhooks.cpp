@@ -107,7 +107,9 @@ void Delivery(benchmark::State& state) {
       loop.ProcessMessages();
       const double ms = std::chrono::duration<double>(TClock::now() - begin).count() * 1e3;
       LongestTurnMs = std::max(LongestTurnMs, ms);
-      double& kind = building ? LongestSliceMs : webhook.MasterIndex() == kEntries + 1 ? LongestAckMs : LongestOtherMs;
+      double& kind = building                                ? LongestSliceMs
+                     : webhook.MasterIndex() == kEntries + 1 ? LongestAckMs
+                                                             : LongestOtherMs;
       kind = std::max(kind, ms);
     }
   }
@@ -125,8 +127,10 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.PrintRatio("data webhook delivery, 10,001 entries:", "Delivery/repeats:5/real_time_median",
                       "OneGoDocument/repeats:5_median", ">= 0.7x");
-  std::printf("%-44s %6.2f ms (target <= 20 ms): building a slice %.2f ms, the acknowledgement %.2f ms, other %.2f ms\n",
-              "  longest main-loop turn:", LongestTurnMs, LongestSliceMs, LongestAckMs, LongestOtherMs);
+  std::printf(
+      "%-44s %6.2f ms (target <= 20 ms): building a slice %.2f ms, the acknowledgement %.2f ms, other %.2f "
+      "ms\n",
+      "  longest main-loop turn:", LongestTurnMs, LongestSliceMs, LongestAckMs, LongestOtherMs);
   std::printf("%-44s %6.2f ms (two saves that reach the disk, and the first slice)\n",
               "  the address command before it:", SetWebhookMs);
   benchmark::Shutdown();

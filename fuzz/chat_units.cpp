@@ -41,10 +41,10 @@ struct TSink final : IReceiveSink {
             field.data() + field.size() > message.data() + message.size())
           std::abort();
     if (cut.Kind != ChatKind(message) || cut.RoutedRead != routedRead) std::abort();
-    if (routedRead && (cut.Routed.To.data() != routed.To.data() || cut.Routed.To.size() != routed.To.size() ||
-                       cut.Routed.Text.data() != routed.Text.data() ||
-                       cut.Routed.Text.size() != routed.Text.size() ||
-                       cut.Routed.From.data() != routed.From.data() || cut.Routed.From.size() != routed.From.size()))
+    if (routedRead &&
+        (cut.Routed.To.data() != routed.To.data() || cut.Routed.To.size() != routed.To.size() ||
+         cut.Routed.Text.data() != routed.Text.data() || cut.Routed.Text.size() != routed.Text.size() ||
+         cut.Routed.From.data() != routed.From.data() || cut.Routed.From.size() != routed.From.size()))
       std::abort();
   }
   void Log(const std::string&) override {}
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadChatUnit(raw, [&](const TCutChatMessage& cut) {
     const std::string_view message = cut.Text;
     for (std::string_view field : {cut.Routed.To, cut.Routed.Text, cut.Routed.From})
-      if (cut.RoutedRead && (field.data() < message.data() || field.data() + field.size() > message.data() + message.size()))
+      if (cut.RoutedRead &&
+          (field.data() < message.data() || field.data() + field.size() > message.data() + message.size()))
         std::abort();
     if (message.data() < reinterpret_cast<const char*>(raw.data()) ||
         message.data() + message.size() > reinterpret_cast<const char*>(raw.data() + raw.size()))

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.DoRead(stream.data() + done, n);
     done += n;
     // A head without its blank line is never kept beyond the limit.
-    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength) std::abort();
+    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength)
+      std::abort();
   }
   return 0;
 }

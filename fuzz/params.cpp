@@ -23,7 +23,13 @@ void ParseWithEach(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ParseWithEach<TDataNftCoauthors, TDataNftForge, TDataNftForgeItem, TDataNftBurn, TDataNftTransfer, TDataNftBid, TDataNftState, TDataNftBuy, TDataNftPayment, TDataStake, TDataUnstake, TDataUpdate, TDataStorage, TDataChangeStorage, TDataFile, TDataFileCategory, TDataNote, TDataContract, TDataContractOwner, TDataDoContract, TDataPayment, TDataRegistrationLight, TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress, TDataTokenAdd, TDataIco, TDataIcoCategory, TDataIcoFee, TDataIcoDetail, TDataMineToken, TDataTokenBurn, TDataTokenTransfer, TDataTokenForging, TDataTokenBuy, TDataTokenSell, TDataRoyalty>(
+  ParseWithEach<TDataNftCoauthors, TDataNftForge, TDataNftForgeItem, TDataNftBurn, TDataNftTransfer,
+                TDataNftBid, TDataNftState, TDataNftBuy, TDataNftPayment, TDataStake, TDataUnstake,
+                TDataUpdate, TDataStorage, TDataChangeStorage, TDataFile, TDataFileCategory, TDataNote,
+                TDataContract, TDataContractOwner, TDataDoContract, TDataPayment, TDataRegistrationLight,
+                TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress, TDataTokenAdd, TDataIco,
+                TDataIcoCategory, TDataIcoFee, TDataIcoDetail, TDataMineToken, TDataTokenBurn,
+                TDataTokenTransfer, TDataTokenForging, TDataTokenBuy, TDataTokenSell, TDataRoyalty>(
       std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

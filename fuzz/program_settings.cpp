@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const TProgramSettings settings = ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+    const TProgramSettings settings =
+        ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(data), size));
     (void)settings;
   } catch (const EConvertError&) {
   }

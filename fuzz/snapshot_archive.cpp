@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzFolder folder;
   const std::string zipFile = folder.File("archive.zip");
   const std::string target = folder.File("out");
-  std::ofstream(zipFile, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(zipFile, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   try {
     UnpackArchive(
         zipFile, target, [](int64_t, const std::string&, int64_t, int64_t) {}, TZipMethods::DeflateOrStored);

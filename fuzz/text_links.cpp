@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (display.size() > source.size()) std::abort();
   int32_t previousEnd = 0;
   for (const TLink& link : links) {
-    if (link.StartPos < previousEnd || link.EndPos < link.StartPos || link.EndPos > display.size()) std::abort();
+    if (link.StartPos < previousEnd || link.EndPos < link.StartPos || link.EndPos > display.size())
+      std::abort();
     if (display.mid(link.StartPos, link.EndPos - link.StartPos) != link.Text) std::abort();
     previousEnd = link.EndPos;
   }

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The command reads no chain, so the database stays closed.
   static TBlockchain blockchain;
   static TQueriesCore queries(blockchain);
-  static TWebApiData api(blockchain, queries, VerifyTextSign, [](const std::string&, int64_t) { ++GWebhooks; });
+  static TWebApiData api(blockchain, queries, VerifyTextSign,
+                         [](const std::string&, int64_t) { ++GWebhooks; });
 
   TFuzzInput input(data, size);
   const bool signRequire = (input.Byte() & 1) != 0;

@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kCommands[] = {"setwebhook/",   "bid",           "action/",           "transfer/",
-                                 "payments/new/", "payments/buy/", "payments/pay/",     "payments/confirm/",
+const char* const kCommands[] = {"setwebhook/",   "bid",           "action/",       "transfer/",
+                                 "payments/new/", "payments/buy/", "payments/pay/", "payments/confirm/",
                                  "unknown/"};
 
 }  // namespace
@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TBytes body = input.Rest();
   TNftAppCoreDouble core;
   core.AccountID = 4;
-  TWebApiNft api(blockchain, queries, core, [](const std::string&, const std::string& sign, const std::string&) {
-    if (sign != "ok") throw Exception("invalid sign");
-  });
+  TWebApiNft api(blockchain, queries, core,
+                 [](const std::string&, const std::string& sign, const std::string&) {
+                   if (sign != "ok") throw Exception("invalid sign");
+                 });
   api.SignRequire = (choice & 0x80) != 0;
   try {
     api.DoMethod(kCommands[(choice & 0x7F) % std::size(kCommands)], std::string(body.begin(), body.end()));

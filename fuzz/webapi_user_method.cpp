@@ -5,11 +5,11 @@
 #include <string>
 
 #include "../tests/support/AppCoreDouble.h"
+#include "Accounts.CredentialStore.h"
 #include "Blockchain.Core.h"
 #include "FuzzSupport.h"
 #include "Lib.Exceptions.h"
 #include "Lib.HTTPContent.h"
-#include "Accounts.CredentialStore.h"
 #include "Lib.HttpClient.h"
 #include "Lib.PlainMainLoop.h"
 #include "Queries.Core.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-const char* const kMethods[] = {"version",  "create",        "login",           "info",
-                                "pkey/export", "pkey/import", "transfer",       "transfer/status",
-                                "transfer/view", "balance",   "pay",            "staking/stake",
-                                "staking/unstake", "pkey/check", "unknown"};
+const char* const kMethods[] = {"version",         "create",      "login",    "info",
+                                "pkey/export",     "pkey/import", "transfer", "transfer/status",
+                                "transfer/view",   "balance",     "pay",      "staking/stake",
+                                "staking/unstake", "pkey/check",  "unknown"};
 
 class TFixedSecret : public ICredentialStore {
  public:

@@ -22,21 +22,19 @@ static_assert(sizeof(TBlockAccount) == 8 && sizeof(TDataBlock<TBlockAccount>) ==
 // The personal details written at registration; one block per account.
 struct TBlockDetailAccount {
   int64_t AccountID;
-  int64_t FromBlock;           // the account's previous detail block; 0 for none
+  int64_t FromBlock;  // the account's previous detail block; 0 for none
   TString<16> Phone;
   TString<40> Email;
   TString<16> PasswordText;
-  TBlockHash PasswordHash;     // block hash of the UTF-8 bytes of the password
+  TBlockHash PasswordHash;  // block hash of the UTF-8 bytes of the password
   TString<32> PassPhrase;
 };
 static_assert(offsetof(TBlockDetailAccount, AccountID) == 0 &&
-              offsetof(TBlockDetailAccount, FromBlock) == 8 &&
-              offsetof(TBlockDetailAccount, Phone) == 16 &&
+              offsetof(TBlockDetailAccount, FromBlock) == 8 && offsetof(TBlockDetailAccount, Phone) == 16 &&
               offsetof(TBlockDetailAccount, Email) == 48 &&
               offsetof(TBlockDetailAccount, PasswordText) == 128 &&
               offsetof(TBlockDetailAccount, PasswordHash) == 160 &&
-              offsetof(TBlockDetailAccount, PassPhrase) == 192 &&
-              sizeof(TBlockDetailAccount) == 256);
+              offsetof(TBlockDetailAccount, PassPhrase) == 192 && sizeof(TBlockDetailAccount) == 256);
 static_assert(offsetof(TDataBlock<TBlockDetailAccount>, Data) == 48 &&
               offsetof(TDataBlock<TBlockDetailAccount>, TimeEvent) == 304 &&
               sizeof(TDataBlock<TBlockDetailAccount>) == 312);
@@ -47,8 +45,8 @@ struct TBlockKeyAccount {
   int64_t FromBlock;  // the account's previous key block; 0 for the first
   TPublicKey PublicKey;
 };
-static_assert(offsetof(TBlockKeyAccount, FromBlock) == 8 &&
-              offsetof(TBlockKeyAccount, PublicKey) == 16 && sizeof(TBlockKeyAccount) == 216);
+static_assert(offsetof(TBlockKeyAccount, FromBlock) == 8 && offsetof(TBlockKeyAccount, PublicKey) == 16 &&
+              sizeof(TBlockKeyAccount) == 216);
 static_assert(offsetof(TDataBlock<TBlockKeyAccount>, TimeEvent) == 264 &&
               sizeof(TDataBlock<TBlockKeyAccount>) == 272);
 
@@ -76,8 +74,8 @@ struct TBlockSignInto {
   int32_t AccountID;             // the account asked for; 0 when none was named
   int32_t StatusCode;            // kSignInto...
 };
-static_assert(offsetof(TBlockSignInto, AccountID) == 32 &&
-              offsetof(TBlockSignInto, StatusCode) == 36 && sizeof(TBlockSignInto) == 40);
+static_assert(offsetof(TBlockSignInto, AccountID) == 32 && offsetof(TBlockSignInto, StatusCode) == 36 &&
+              sizeof(TBlockSignInto) == 40);
 static_assert(offsetof(TDataBlock<TBlockSignInto>, Data) == 44 &&
               offsetof(TDataBlock<TBlockSignInto>, TimeEvent) == 88 &&
               sizeof(TDataBlock<TBlockSignInto>) == 96);

@@ -30,7 +30,8 @@ struct TBlockContractResult {
   TResultData ResultData;
 };
 static_assert(offsetof(TBlockContractResult, ContractID) == 0 &&
-              offsetof(TBlockContractResult, AccountID) == 8 && offsetof(TBlockContractResult, Identity) == 16 &&
+              offsetof(TBlockContractResult, AccountID) == 8 &&
+              offsetof(TBlockContractResult, Identity) == 16 &&
               offsetof(TBlockContractResult, ResultData) == 48 && sizeof(TBlockContractResult) == 112);
 static_assert(sizeof(TDataBlock<TBlockContractResult>) == 168);
 

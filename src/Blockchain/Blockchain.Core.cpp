@@ -35,8 +35,8 @@ bool GetConfigBool(const nlohmann::json& jsConfig, const std::string& path, bool
   }
   if (value->is_null()) return defaultValue;
   if (!value->is_boolean())
-    throw EConvertError("Conversion from " + std::string(value->type_name()) + " to Boolean at \"" +
-                        path + "\" is not supported");
+    throw EConvertError("Conversion from " + std::string(value->type_name()) + " to Boolean at \"" + path +
+                        "\" is not supported");
   return value->get<bool>();
 }
 
@@ -71,8 +71,8 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   } catch (const EInOutError&) {
     // Told below, in the words the user gets for a folder that is not there.
   }
-  Panic(!fs::is_directory(FDataPath, error),
-        "can't create data directory \n\n" + FDataPath, kPanicEnvironment);
+  Panic(!fs::is_directory(FDataPath, error), "can't create data directory \n\n" + FDataPath,
+        kPanicEnvironment);
   bool locked = false;
   try {
     locked = LockDataDirectory(FDataPath, LockHandle);
@@ -131,8 +131,7 @@ void TBlockchain::Delete() {
   if (!Opened()) return;
   if (FJournal) FJournal->Abandon();
   std::error_code error;
-  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
-       entry.increment(error)) {
+  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end; entry.increment(error)) {
     if (entry->path().filename() == kLockFileName) continue;
     if (entry->is_directory(error)) continue;
     fs::remove(entry->path(), error);
@@ -152,8 +151,7 @@ int64_t TBlockchain::Size() const {
   FOwnership.CheckAccess();
   int64_t size = 0;
   std::error_code error;
-  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end;
-       entry.increment(error)) {
+  for (fs::directory_iterator entry(FDataPath, error), end; !error && entry != end; entry.increment(error)) {
     if (!entry->is_regular_file(error)) continue;
     size += int64_t(entry->file_size(error));
     CheckFileError(error, entry->path());

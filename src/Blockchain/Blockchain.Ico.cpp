@@ -16,9 +16,7 @@ namespace {
 constexpr char kSymbolCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 constexpr char kForbiddenSymbols[] = ",BTC,LTC,ETH,";
 
-std::string LookAlikeKey(const std::string& symbol) {
-  return NormalizeLookAlikeSymbol(UpperAscii(symbol));
-}
+std::string LookAlikeKey(const std::string& symbol) { return NormalizeLookAlikeSymbol(UpperAscii(symbol)); }
 
 // `symbol` as a definition stores it.
 std::string StoredSymbol(const std::string& symbol) {
@@ -63,9 +61,12 @@ std::string NormalizeLookAlikeSymbol(const std::string& symbol) {
   std::string result = symbol;
   // Bytewise, as in UpperAscii.
   for (char& c : result) {
-    if (c == '1') c = 'I';
-    else if (c == '0') c = 'O';
-    else if (c == '5') c = 'S';
+    if (c == '1')
+      c = 'I';
+    else if (c == '0')
+      c = 'O';
+    else if (c == '5')
+      c = 'S';
   }
   return result;
 }
@@ -103,7 +104,8 @@ TBoolean TIcoChain::IsValidSymbol(const std::string& symbol) {
   for (const char c : symbol)
     if (c == '\0' || std::string_view(kSymbolCharacters).find(c) == std::string_view::npos)
       return TBoolean::Create(false, "incorrect symbol " + symbol);
-  if (symbol.empty() || std::string_view(kForbiddenSymbols).find("," + symbol + ",") != std::string_view::npos)
+  if (symbol.empty() ||
+      std::string_view(kForbiddenSymbols).find("," + symbol + ",") != std::string_view::npos)
     return TBoolean::Create(false, "forbidden symbol " + symbol);
   return TBoolean::Create(true);
 }

@@ -20,19 +20,19 @@ enum : uint8_t { kFiatUSD = 1, kFiatEUR = 2 };
 
 // A token definition, written once when the token is created.
 struct TBlockIco {
-  int64_t OwnerID;          // the creating account
-  TTokenType TokenType;     // a coin is created without supply and mined later
+  int64_t OwnerID;       // the creating account
+  TTokenType TokenType;  // a coin is created without supply and mined later
   TString<255> Name;
   TString<32> ShortName;
-  TString<8> Symbol;        // the ticker, cut to 8 units when stored
-  TAmount TotalSupply;      // issued at creation, in smallest units; 0 for a coin
+  TString<8> Symbol;    // the ticker, cut to 8 units when stored
+  TAmount TotalSupply;  // issued at creation, in smallest units; 0 for a coin
   uint8_t Decimals;
-  float Bounty;             // percent of TotalSupply held back for the creator
+  float Bounty;  // percent of TotalSupply held back for the creator
   TUnixTime RegDate;
-  TUnixTime StartDate;      // the sale period chosen by the creator
+  TUnixTime StartDate;  // the sale period chosen by the creator
   TUnixTime EndDate;
-  float FiatPrice;          // of one whole unit
-  uint8_t FiatCurrency;     // kFiat...
+  float FiatPrice;       // of one whole unit
+  uint8_t FiatCurrency;  // kFiat...
 
   // `amount` in whole units of this token.
   long double ToAmountFloat(TAmount amount) const;
@@ -56,15 +56,14 @@ static_assert(offsetof(TBlockIco, TokenType) == 8 && offsetof(TBlockIco, Name) =
               offsetof(TBlockIco, StartDate) == 624 && offsetof(TBlockIco, EndDate) == 632 &&
               offsetof(TBlockIco, FiatPrice) == 640 && offsetof(TBlockIco, FiatCurrency) == 644 &&
               sizeof(TBlockIco) == 648);
-static_assert(offsetof(TDataBlock<TBlockIco>, TimeEvent) == 696 &&
-              sizeof(TDataBlock<TBlockIco>) == 704);
+static_assert(offsetof(TDataBlock<TBlockIco>, TimeEvent) == 696 && sizeof(TDataBlock<TBlockIco>) == 704);
 
 // A fee setting of a token; the token's newest one is in force.
 struct TBlockIcoFee {
   int64_t AccountID;  // receives the inner fee; while not 0, only it sets the next fee
   int64_t IcoID;
-  float InnerFee;     // percent of every transfer amount
-  float OuterFee;     // stored and reported, never applied
+  float InnerFee;  // percent of every transfer amount
+  float OuterFee;  // stored and reported, never applied
 
   // `amount` × InnerFee / 100, truncated; ERequireException "amount overflow"
   // when that is negative or past the largest amount.
@@ -72,8 +71,7 @@ struct TBlockIcoFee {
 };
 static_assert(offsetof(TBlockIcoFee, IcoID) == 8 && offsetof(TBlockIcoFee, InnerFee) == 16 &&
               offsetof(TBlockIcoFee, OuterFee) == 20 && sizeof(TBlockIcoFee) == 24);
-static_assert(offsetof(TDataBlock<TBlockIcoFee>, TimeEvent) == 72 &&
-              sizeof(TDataBlock<TBlockIcoFee>) == 80);
+static_assert(offsetof(TDataBlock<TBlockIcoFee>, TimeEvent) == 72 && sizeof(TDataBlock<TBlockIcoFee>) == 80);
 
 struct TBlockStateIco {
   int64_t LastFee;  // the token's newest "tokens-fee" block
@@ -85,9 +83,9 @@ static_assert(sizeof(TBlockStateIco) == 8 && sizeof(TDynamicBlock<TBlockStateIco
 // A fiat price and image of a token; the token's newest one is in force.
 struct TBlockIcoDetail {
   int64_t IcoID;
-  TAmount Price;          // of one whole unit, with 10 decimal places
-  uint8_t FiatCurrency;   // kFiat...
-  int64_t ImageID;        // chosen by the creator or owner; 0 for none
+  TAmount Price;         // of one whole unit, with 10 decimal places
+  uint8_t FiatCurrency;  // kFiat...
+  int64_t ImageID;       // chosen by the creator or owner; 0 for none
 
   // Price as a number.
   long double PriceFloat() const;

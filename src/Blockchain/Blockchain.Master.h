@@ -11,15 +11,14 @@
 
 // A master entry's payload.
 struct TBlockMaster {
-  int32_t ChainID;         // chain ID of the chain holding the block
-  int64_t BlockIndex;      // the block's ID in that chain
-  TBlockHash BlockHash;    // GetHash of the block
+  int32_t ChainID;       // chain ID of the chain holding the block
+  int64_t BlockIndex;    // the block's ID in that chain
+  TBlockHash BlockHash;  // GetHash of the block
 };
 static_assert(offsetof(TBlockMaster, ChainID) == 0 && offsetof(TBlockMaster, BlockIndex) == 8 &&
               offsetof(TBlockMaster, BlockHash) == 16 && sizeof(TBlockMaster) == 48);
 static_assert(offsetof(TDataBlock<TBlockMaster>, Data) == 48 &&
-              offsetof(TDataBlock<TBlockMaster>, TimeEvent) == 96 &&
-              sizeof(TDataBlock<TBlockMaster>) == 104);
+              offsetof(TDataBlock<TBlockMaster>, TimeEvent) == 96 && sizeof(TDataBlock<TBlockMaster>) == 104);
 
 // Compiled once, in Blockchain.Master.cpp.
 ZT_EXTERN_SPARSE_DATA_CHAIN(TBlockMaster);

@@ -7,8 +7,8 @@
 namespace {
 
 // Indexed by the code.
-const char* const kConditionTexts[] = {"none", "available", "request", "approved",
-                                       "rejected", "sale", "sold", "cancelled"};
+const char* const kConditionTexts[] = {"none",     "available", "request", "approved",
+                                       "rejected", "sale",      "sold",    "cancelled"};
 const char* const kPurposeTexts[] = {"none", "owner", "author", "coauthor", "blockchain", "marketplace"};
 
 }  // namespace

@@ -100,9 +100,9 @@ struct TBlockDataNftBid {
 static_assert(offsetof(TBlockDataNftBid, ItemID) == 0 && offsetof(TBlockDataNftBid, DealerID) == 8 &&
               offsetof(TBlockDataNftBid, BidNumber) == 16 && offsetof(TBlockDataNftBid, Symbol) == 24 &&
               offsetof(TBlockDataNftBid, MinPrice) == 32 && offsetof(TBlockDataNftBid, DealerBonus) == 40 &&
-              offsetof(TBlockDataNftBid, AuctionStart) == 48 && offsetof(TBlockDataNftBid, AuctionPeriod) == 56 &&
-              offsetof(TBlockDataNftBid, Ref) == 66 && offsetof(TBlockDataNftBid, Reserved) == 168 &&
-              sizeof(TBlockDataNftBid) == 176);
+              offsetof(TBlockDataNftBid, AuctionStart) == 48 &&
+              offsetof(TBlockDataNftBid, AuctionPeriod) == 56 && offsetof(TBlockDataNftBid, Ref) == 66 &&
+              offsetof(TBlockDataNftBid, Reserved) == 168 && sizeof(TBlockDataNftBid) == 176);
 static_assert(offsetof(TDataBlock<TBlockDataNftBid>, TimeEvent) == 224 &&
               sizeof(TDataBlock<TBlockDataNftBid>) == 232);
 
@@ -114,7 +114,8 @@ struct TBlockDataNftCondition {
   int64_t Reserved;   // always 0
 };
 static_assert(offsetof(TBlockDataNftCondition, ItemID) == 0 && offsetof(TBlockDataNftCondition, BidID) == 8 &&
-              offsetof(TBlockDataNftCondition, Code) == 16 && offsetof(TBlockDataNftCondition, FromBlock) == 24 &&
+              offsetof(TBlockDataNftCondition, Code) == 16 &&
+              offsetof(TBlockDataNftCondition, FromBlock) == 24 &&
               offsetof(TBlockDataNftCondition, Reserved) == 32 && sizeof(TBlockDataNftCondition) == 40);
 static_assert(offsetof(TDataBlock<TBlockDataNftCondition>, TimeEvent) == 88 &&
               sizeof(TDataBlock<TBlockDataNftCondition>) == 96);
@@ -125,16 +126,16 @@ struct TBlockDataNftState {
   int64_t Reserved;         // always 0
 };
 static_assert(offsetof(TBlockDataNftState, LastItemBlock) == 0 &&
-              offsetof(TBlockDataNftState, LastItemNumber) == 8 && offsetof(TBlockDataNftState, Reserved) == 16 &&
-              sizeof(TBlockDataNftState) == 24);
+              offsetof(TBlockDataNftState, LastItemNumber) == 8 &&
+              offsetof(TBlockDataNftState, Reserved) == 16 && sizeof(TBlockDataNftState) == 24);
 static_assert(sizeof(TDynamicBlock<TBlockDataNftState>) == 40);
 
 struct TBlockDataNftItemState {
   int64_t LastOwnerBlock;
   int64_t LastConditionBlock;
-  int64_t OwnerID;  // a copy of the newest owner record's
+  int64_t OwnerID;              // a copy of the newest owner record's
   TNftCondition ConditionCode;  // a copy of the newest condition record's
-  int64_t Reserved;  // always 0
+  int64_t Reserved;             // always 0
 };
 static_assert(offsetof(TBlockDataNftItemState, LastOwnerBlock) == 0 &&
               offsetof(TBlockDataNftItemState, LastConditionBlock) == 8 &&

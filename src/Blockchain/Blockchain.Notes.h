@@ -16,8 +16,8 @@ struct TBlockNote {
 static_assert(offsetof(TBlockNote, OwnerID) == 0 && offsetof(TBlockNote, Note) == 8 &&
               offsetof(TBlockNote, Hashtags) == 610 && offsetof(TBlockNote, Flags) == 712 &&
               sizeof(TBlockNote) == 720);
-static_assert(offsetof(TDataBlock<TBlockNote>, Data) == 48 && offsetof(TDataBlock<TBlockNote>, TimeEvent) == 768 &&
-              sizeof(TDataBlock<TBlockNote>) == 776);
+static_assert(offsetof(TDataBlock<TBlockNote>, Data) == 48 &&
+              offsetof(TDataBlock<TBlockNote>, TimeEvent) == 768 && sizeof(TDataBlock<TBlockNote>) == 776);
 
 // Compiled once, in Blockchain.Notes.cpp.
 ZT_EXTERN_DATA_CHAIN(TBlockNote);

@@ -63,7 +63,7 @@ void SetState(C& state, int64_t index, const TSet& set) {
 void TBlockchain::Reindex() {
   CheckOpened();
   const std::vector<TChain*> states = {
-      StateTokenChain(), StateStakingChain(),  StateAccountChain(), StateIcoChain(),  StateIcoDetailChain(),
+      StateTokenChain(), StateStakingChain(),  StateAccountChain(), StateIcoChain(), StateIcoDetailChain(),
       NodesStateChain(), StoragesStateChain(), FilesStateChain(),   NftStateChain(), NftItemsStateChain()};
   if (FCachedUpdates) {
     ReplayStates();
@@ -85,11 +85,11 @@ void TBlockchain::Reindex() {
 }
 
 void TBlockchain::ReplayStates() {
-  const TDefer holds[] = {StateTokenChain()->OpenDefer(),    StateStakingChain()->OpenDefer(),
-                          StateAccountChain()->OpenDefer(),  StateIcoChain()->OpenDefer(),
+  const TDefer holds[] = {StateTokenChain()->OpenDefer(),     StateStakingChain()->OpenDefer(),
+                          StateAccountChain()->OpenDefer(),   StateIcoChain()->OpenDefer(),
                           StateIcoDetailChain()->OpenDefer(), NodesStateChain()->OpenDefer(),
-                          StoragesStateChain()->OpenDefer(), FilesStateChain()->OpenDefer(),
-                          NftStateChain()->OpenDefer(),      NftItemsStateChain()->OpenDefer()};
+                          StoragesStateChain()->OpenDefer(),  FilesStateChain()->OpenDefer(),
+                          NftStateChain()->OpenDefer(),       NftItemsStateChain()->OpenDefer()};
 
   // 1. Balances: each side of a transfer leaves its holding the balance it records.
   TStateTokenChain::TBlock newHolding = NewEntityState(*StateTokenChain());

@@ -13,8 +13,8 @@ struct TBlockRoyalty {
   int64_t TransferLastBlock;  // the payment's last transfer, or the holding's last before it
   TAmount Royalty;            // the sum of the shares paid
 };
-static_assert(offsetof(TBlockRoyalty, TransferLastBlock) == 8 &&
-              offsetof(TBlockRoyalty, Royalty) == 16 && sizeof(TBlockRoyalty) == 24);
+static_assert(offsetof(TBlockRoyalty, TransferLastBlock) == 8 && offsetof(TBlockRoyalty, Royalty) == 16 &&
+              sizeof(TBlockRoyalty) == 24);
 static_assert(offsetof(TDataBlock<TBlockRoyalty>, TimeEvent) == 72 &&
               sizeof(TDataBlock<TBlockRoyalty>) == 80);
 

@@ -12,7 +12,7 @@
 #include "Blockchain.Types.h"
 
 struct TBlockStaking {
-  int64_t TokenID;            // the staking holding
+  int64_t TokenID;  // the staking holding
   TAmount Amount;
   uint32_t StakeDays;
   int64_t DelegateAccountID;  // as given by the staker
@@ -20,9 +20,8 @@ struct TBlockStaking {
   int64_t Reserved;
 };
 static_assert(offsetof(TBlockStaking, Amount) == 8 && offsetof(TBlockStaking, StakeDays) == 16 &&
-              offsetof(TBlockStaking, DelegateAccountID) == 24 &&
-              offsetof(TBlockStaking, FromBlock) == 32 && offsetof(TBlockStaking, Reserved) == 40 &&
-              sizeof(TBlockStaking) == 48);
+              offsetof(TBlockStaking, DelegateAccountID) == 24 && offsetof(TBlockStaking, FromBlock) == 32 &&
+              offsetof(TBlockStaking, Reserved) == 40 && sizeof(TBlockStaking) == 48);
 static_assert(offsetof(TDataBlock<TBlockStaking>, TimeEvent) == 96 &&
               sizeof(TDataBlock<TBlockStaking>) == 104);
 
@@ -42,8 +41,8 @@ struct TBlockStateStaking {
   int64_t Reserved;
 };
 static_assert(offsetof(TBlockStateStaking, LastUnstakingBlock) == 8 &&
-              offsetof(TBlockStateStaking, Amount) == 16 &&
-              offsetof(TBlockStateStaking, Reserved) == 24 && sizeof(TBlockStateStaking) == 32);
+              offsetof(TBlockStateStaking, Amount) == 16 && offsetof(TBlockStateStaking, Reserved) == 24 &&
+              sizeof(TBlockStateStaking) == 32);
 static_assert(sizeof(TDynamicBlock<TBlockStateStaking>) == 48);
 
 // The weight a running stake of `amount` for `days` days gives its holding in a

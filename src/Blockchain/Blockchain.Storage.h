@@ -69,7 +69,8 @@ struct TBlockFileLocate {
   int64_t StorageUsedKb;     // the storage's used space after this copy
 };
 static_assert(offsetof(TBlockFileLocate, FileID) == 0 && offsetof(TBlockFileLocate, BlockIndex) == 8 &&
-              offsetof(TBlockFileLocate, StorageID) == 16 && offsetof(TBlockFileLocate, FromFileBlock) == 24 &&
+              offsetof(TBlockFileLocate, StorageID) == 16 &&
+              offsetof(TBlockFileLocate, FromFileBlock) == 24 &&
               offsetof(TBlockFileLocate, FromStorageBlock) == 32 &&
               offsetof(TBlockFileLocate, StorageUsedKb) == 40 && sizeof(TBlockFileLocate) == 48);
 static_assert(sizeof(TDataBlock<TBlockFileLocate>) == 104);

@@ -142,7 +142,8 @@ void TBlockchain::GetPartBlocks(int64_t masterStartIndex, TStream& stream) {
   // The file appears only once complete, so a file that exists is a whole part.
   std::error_code error;
   if (std::filesystem::file_size(fileName, error) == 0 || error)
-    ReplaceFile(fileName, [&](TStream& file) { WritePartBlocks(masterStartIndex, end, file); }, false, FIO);
+    ReplaceFile(
+        fileName, [&](TStream& file) { WritePartBlocks(masterStartIndex, end, file); }, false, FIO);
   TFileStream file(fileName, TFileMode::fmOpenRead);
   std::vector<uint8_t> buffer(kPartCopyBuffer);
   for (size_t n; (n = file.Read(buffer.data(), buffer.size())) > 0;) stream.WriteBuffer(buffer.data(), n);

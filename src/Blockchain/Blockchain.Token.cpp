@@ -28,8 +28,7 @@ bool TOwnedTokenChain::GetTokenByAddress(const std::string& address, TBlock& blo
   return false;
 }
 
-void TStateTokenChain::UpdateBalance(TBlock& block, TAmount amount, int64_t lastBlock,
-                                     TDirect direct) {
+void TStateTokenChain::UpdateBalance(TBlock& block, TAmount amount, int64_t lastBlock, TDirect direct) {
   if (block.ID == 0) return;
   block.Data.Amount = amount;
   block.Data.LastBlock = lastBlock;

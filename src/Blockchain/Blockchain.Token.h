@@ -17,14 +17,12 @@
 constexpr uint8_t kStatusSupplyHolding = 2;
 
 struct TBlockOwnedToken {
-  int32_t OwnerID;      // the holder's account ID
-  int32_t IcoID;        // the token's ICO ID
+  int32_t OwnerID;  // the holder's account ID
+  int32_t IcoID;    // the token's ICO ID
   TAddress Address;
-  TAmount HoldAmount;   // withheld from spending; fixed at creation
+  TAmount HoldAmount;  // withheld from spending; fixed at creation
 
-  bool Owned(int32_t accountID, int32_t icoID) const {
-    return OwnerID == accountID && IcoID == icoID;
-  }
+  bool Owned(int32_t accountID, int32_t icoID) const { return OwnerID == accountID && IcoID == icoID; }
 };
 static_assert(offsetof(TBlockOwnedToken, IcoID) == 4 && offsetof(TBlockOwnedToken, Address) == 8 &&
               offsetof(TBlockOwnedToken, HoldAmount) == 40 && sizeof(TBlockOwnedToken) == 48);
@@ -38,8 +36,8 @@ struct TBlockStateToken {
   int64_t LastBlock;  // the last "tokens-transfer" block that changed it; 0 for none
   TDirect Direct;     // the holding's side in that transfer
 };
-static_assert(offsetof(TBlockStateToken, LastBlock) == 8 &&
-              offsetof(TBlockStateToken, Direct) == 16 && sizeof(TBlockStateToken) == 24);
+static_assert(offsetof(TBlockStateToken, LastBlock) == 8 && offsetof(TBlockStateToken, Direct) == 16 &&
+              sizeof(TBlockStateToken) == 24);
 static_assert(sizeof(TDynamicBlock<TBlockStateToken>) == 40);
 
 struct TBlockLockedToken {

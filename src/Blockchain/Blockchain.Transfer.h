@@ -21,7 +21,7 @@ static_assert(offsetof(TTknFromTo, Amount) == 8 && offsetof(TTknFromTo, FromBloc
               sizeof(TTknFromTo) == 24);
 
 struct TBlockTransfer {
-  TAmount Delta;      // moved from side 1 to side 2
+  TAmount Delta;  // moved from side 1 to side 2
   // The side with code d (TDirect::From = 1 pays, TDirect::To = 2 receives) is
   // Tkn[d - 1].
   TTknFromTo Tkn[2];

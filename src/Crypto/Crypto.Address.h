@@ -10,8 +10,7 @@
 
 // The identifier alphabet: digits and ASCII letters without I, O, Q, Z and l,
 // in ascending order (57 characters).
-inline constexpr std::string_view kIdAlphabet =
-    "0123456789ABCDEFGHJKLMNPRSTUVWXYabcdefghijkmnopqrstuvwxyz";
+inline constexpr std::string_view kIdAlphabet = "0123456789ABCDEFGHJKLMNPRSTUVWXYabcdefghijkmnopqrstuvwxyz";
 // The address alphabet, shared by every node: the identifier alphabet's
 // characters, so that one set of readable characters serves every generated
 // text. Only the first 56 are ever produced.
@@ -34,8 +33,7 @@ std::string RandomIdString(int Length, TGeneralRandom& random = GeneralRandom(),
 // A new address of `AccountID` (a fresh random key each call): `Length` - 16
 // key characters followed by the 16 scrambled decimal digits of the ID.
 // Requires 0 <= AccountID <= 9999999999999999 and Length >= 32; only 32 decodes.
-std::string EncodeAccountAddress(int64_t AccountID, int Length,
-                                 TGeneralRandom& random = GeneralRandom(),
+std::string EncodeAccountAddress(int64_t AccountID, int Length, TGeneralRandom& random = GeneralRandom(),
                                  TTimeOfDay timeOfDay = LocalTimeOfDay);
 
 // The account ID written in `Address`, or 0 when it is not a 32-character

@@ -40,12 +40,12 @@ class AChecksumHash : public AHash {
   uint32_t FStart;
 };
 
-#define ZT_DECLARE_CHECKSUM_HASH(Name)                                        \
-  class Name : public AChecksumHash {                                         \
-   public:                                                                    \
-    Name();                                                                   \
-                                                                              \
-   protected:                                                                 \
+#define ZT_DECLARE_CHECKSUM_HASH(Name)                                              \
+  class Name : public AChecksumHash {                                               \
+   public:                                                                          \
+    Name();                                                                         \
+                                                                                    \
+   protected:                                                                       \
     uint32_t Fold(uint32_t value, const void* buf, int32_t bufSize) const override; \
   }
 

@@ -67,8 +67,7 @@ class TBlockTransform {
   // to[j] = from[j] xor (T[row][(offset + j) mod m] + offset mod 256) mod 256.
   void Mix(const uint8_t* from, uint8_t* to, size_t row, size_t m, uint64_t offset) const {
     const auto offsetByte = uint8_t(offset);
-    for (size_t j = 0; j < m; ++j)
-      to[j] = from[j] ^ uint8_t(Table(row, (offset + j) % m) + offsetByte);
+    for (size_t j = 0; j < m; ++j) to[j] = from[j] ^ uint8_t(Table(row, (offset + j) % m) + offsetByte);
   }
 
   // The rotation of round `r`, from the bytes of the first mixing (in FC).
@@ -88,8 +87,7 @@ class TBlockTransform {
   TWipeOnExit<TBytes> FWipeTable;
 };
 
-void TransformStream(TDirection direction, const TBytes& key, TStream& source,
-                     TStream& destination) {
+void TransformStream(TDirection direction, const TBytes& key, TStream& source, TStream& destination) {
   TBlockTransform transform(key);
   const size_t n = key.size();
   const uint64_t length = uint64_t(source.Size());
@@ -102,8 +100,7 @@ void TransformStream(TDirection direction, const TBytes& key, TStream& source,
     const auto chunkLength = size_t(std::min<uint64_t>(chunk.size(), length - position));
     source.ReadBuffer(chunk.data(), chunkLength);
     for (size_t start = 0; start < chunkLength; start += n)
-      transform.Run(direction, chunk.data() + start, std::min(n, chunkLength - start),
-                    position + start);
+      transform.Run(direction, chunk.data() + start, std::min(n, chunkLength - start), position + start);
     destination.WriteBuffer(chunk.data(), chunkLength);
     position += chunkLength;
   }

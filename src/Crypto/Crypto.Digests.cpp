@@ -43,7 +43,7 @@ EVP_MD* FetchDigest(const char* name) {
 
 EVP_MAC* FetchHMAC() {
   static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr),
-                                                                      EVP_MAC_free);
+                                                                     EVP_MAC_free);
   if (!mac) RaiseInternal();
   return mac.get();
 }
@@ -59,15 +59,21 @@ TDigest DigestOf(const char* name, const void* buf, int32_t bufSize) {
 
 }  // namespace
 
-T128BitDigest MD5OfBuffer(const void* buf, int32_t bufSize) { return DigestOf<T128BitDigest>("MD5", buf, bufSize); }
-T160BitDigest SHA1OfBuffer(const void* buf, int32_t bufSize) { return DigestOf<T160BitDigest>("SHA1", buf, bufSize); }
+T128BitDigest MD5OfBuffer(const void* buf, int32_t bufSize) {
+  return DigestOf<T128BitDigest>("MD5", buf, bufSize);
+}
+T160BitDigest SHA1OfBuffer(const void* buf, int32_t bufSize) {
+  return DigestOf<T160BitDigest>("SHA1", buf, bufSize);
+}
 T256BitDigest SHA256OfBuffer(const void* buf, int32_t bufSize) {
   return DigestOf<T256BitDigest>("SHA256", buf, bufSize);
 }
 T512BitDigest SHA512OfBuffer(const void* buf, int32_t bufSize) {
   return DigestOf<T512BitDigest>("SHA512", buf, bufSize);
 }
-T160BitDigest SHA1OfBytes(const std::string& bytes) { return SHA1OfBuffer(bytes.data(), int32_t(bytes.size())); }
+T160BitDigest SHA1OfBytes(const std::string& bytes) {
+  return SHA1OfBuffer(bytes.data(), int32_t(bytes.size()));
+}
 
 // --- TDigestHash ---
 
@@ -104,9 +110,8 @@ THMACHash::~THMACHash() { EVP_MAC_CTX_free(FContext); }
 
 void THMACHash::InitState(void* digest, const void* key, int32_t keySize) {
   Assert(keySize >= 0);
-  OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(FName), 0),
-      OSSL_PARAM_construct_end()};
+  OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(FName), 0),
+                         OSSL_PARAM_construct_end()};
   // An empty key is padded with zeros to the block, so a zero block is the same key.
   const std::vector<uint8_t> zeroBlock(size_t(FBlockSize), 0);
   const bool empty = keySize == 0;

@@ -13,8 +13,8 @@ using TStreamTransform = void (*)(std::string_view, TStream&, TStream&);
 void TransformFile(TStreamTransform transform, const std::string& sourceName,
                    const std::string& destinationName, std::string_view password, TFileIO& io) {
   TFileStream source(sourceName, TFileMode::fmOpenRead);
-  ReplaceFile(destinationName, [&](TStream& destination) { transform(password, source, destination); }, false,
-              io);
+  ReplaceFile(
+      destinationName, [&](TStream& destination) { transform(password, source, destination); }, false, io);
 }
 
 TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::string_view password) {
@@ -26,13 +26,13 @@ TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::strin
 
 }  // namespace
 
-void EncryptFile(const std::string& destinationName, const std::string& sourceName,
-                 std::string_view password, TFileIO& io) {
+void EncryptFile(const std::string& destinationName, const std::string& sourceName, std::string_view password,
+                 TFileIO& io) {
   TransformFile(EncryptStream, sourceName, destinationName, password, io);
 }
 
-void DecryptFile(const std::string& sourceName, const std::string& destinationName,
-                 std::string_view password, TFileIO& io) {
+void DecryptFile(const std::string& sourceName, const std::string& destinationName, std::string_view password,
+                 TFileIO& io) {
   TransformFile(DecryptStream, sourceName, destinationName, password, io);
 }
 

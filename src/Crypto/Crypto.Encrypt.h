@@ -12,11 +12,11 @@
 // stays absent) and no partial file is left. The destination comes first here and
 // second in DecryptFile. File errors raise EInOutError or EStreamError. The
 // destination is written through `io`.
-void EncryptFile(const std::string& destinationName, const std::string& sourceName,
-                 std::string_view password, TFileIO& io = TFileIO::Default());
+void EncryptFile(const std::string& destinationName, const std::string& sourceName, std::string_view password,
+                 TFileIO& io = TFileIO::Default());
 // Deciphers `sourceName` into `destinationName` with the same guarantees.
-void DecryptFile(const std::string& sourceName, const std::string& destinationName,
-                 std::string_view password, TFileIO& io = TFileIO::Default());
+void DecryptFile(const std::string& sourceName, const std::string& destinationName, std::string_view password,
+                 TFileIO& io = TFileIO::Default());
 
 TBytes EncryptBytes(const TBytes& data, std::string_view password);
 TBytes DecryptBytes(const TBytes& data, std::string_view password);

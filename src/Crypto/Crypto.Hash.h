@@ -88,7 +88,9 @@ class AHash {
   virtual void InitState(void* digest, const void* key, int32_t keySize) = 0;
   virtual void ProcessBlocks(const void* buf, int32_t bufSize) = 0;
   // Adds the last bytes and finishes; by default they are simply added.
-  virtual void ProcessLast(const void* buf, int32_t bufSize, int64_t totalSize) { ProcessBlocks(buf, bufSize); }
+  virtual void ProcessLast(const void* buf, int32_t bufSize, int64_t totalSize) {
+    ProcessBlocks(buf, bufSize);
+  }
 
   void* FDigest = nullptr;
   int64_t FTotalSize = 0;

@@ -315,12 +315,8 @@ void HugeIntPower(HugeInt& A, uint32_t E) {
 
 // --- text, square root, random ---
 
-std::string HugeIntToStr(const HugeInt& A) {
-  return (A.Sign < 0 ? "-" : "") + HugeWordToStr(A.Value);
-}
-std::string HugeIntToHex(const HugeInt& A) {
-  return (A.Sign < 0 ? "-" : "") + HugeWordToHex(A.Value);
-}
+std::string HugeIntToStr(const HugeInt& A) { return (A.Sign < 0 ? "-" : "") + HugeWordToStr(A.Value); }
+std::string HugeIntToHex(const HugeInt& A) { return (A.Sign < 0 ? "-" : "") + HugeWordToHex(A.Value); }
 void HugeIntAssignStr(const std::string& S, HugeInt& A) { AssignSignedText(S, A, HugeWordAssignStr); }
 void HugeIntAssignHex(const std::string& S, HugeInt& A) { AssignSignedText(S, A, HugeWordAssignHex); }
 

@@ -89,7 +89,7 @@ std::string HugeIntToHex(const HugeInt& A);
 // empty text, "-" alone or a character outside the digits.
 void HugeIntAssignStr(const std::string& S, HugeInt& A);
 void HugeIntAssignHex(const std::string& S, HugeInt& A);
-void HugeIntISqrt(HugeInt& A);  // EInvalidOp ("Invalid operation") for a negative A
+void HugeIntISqrt(HugeInt& A);              // EInvalidOp ("Invalid operation") for a negative A
 void HugeIntRandom(HugeInt& A, int32_t N);  // N random words and a random sign
 
 // Owner of one HugeInt, with the signed routines as methods. The long-integer

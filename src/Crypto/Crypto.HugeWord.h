@@ -51,8 +51,8 @@ void HugeWordAllocZero(HugeWord& A, int32_t N);  // the same, zero-filled; N >= 
 void HugeWordRealloc(HugeWord& A, int32_t N);    // storage of exactly N words; 0 releases it
 void HugeWordFree(HugeWord& A);                  // A must hold storage
 int32_t HugeWordGetSize(const HugeWord& A);
-void HugeWordSetSize(HugeWord& A, int32_t N);     // words added are zero
-void HugeWordSetSizeRaw(HugeWord& A, int32_t N);  // words added are left for the caller
+void HugeWordSetSize(HugeWord& A, int32_t N);                      // words added are zero
+void HugeWordSetSizeRaw(HugeWord& A, int32_t N);                   // words added are left for the caller
 HugeWordElement HugeWordGetElement(const HugeWord& A, int32_t I);  // 0 <= I < Used
 void HugeWordSetElement(HugeWord& A, int32_t I, HugeWordElement W);
 void HugeWordNormalise(HugeWord& A);
@@ -129,7 +129,7 @@ void HugeWordISqrt(HugeWord& A);  // the largest integer whose square is at most
 // a character outside their digits, leaving A partly assigned.
 std::string HugeWordToStr(const HugeWord& A);  // decimal, "0" for zero
 void HugeWordAssignStr(const std::string& S, HugeWord& A);
-std::string HugeWordToHex(const HugeWord& A);  // 8 upper-case digits per word, top word first
+std::string HugeWordToHex(const HugeWord& A);               // 8 upper-case digits per word, top word first
 void HugeWordAssignHex(const std::string& S, HugeWord& A);  // either case
 
 // N words (N >= 0) from the process's random source, word 0 first, normalised.

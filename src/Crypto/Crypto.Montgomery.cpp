@@ -44,7 +44,8 @@ int LimbCount(int size) {
 // r := t / 2^(64 n) mod m for t (2 n limbs, destroyed) below m 2^(64 n): the
 // Montgomery reduction, one limb of t cleared per step.
 template <int N>
-[[gnu::always_inline]] inline void Reduce(uint64_t* __restrict r, uint64_t* __restrict t, const uint64_t* m, uint64_t m0inv, int size) {
+[[gnu::always_inline]] inline void Reduce(uint64_t* __restrict r, uint64_t* __restrict t, const uint64_t* m,
+                                          uint64_t m0inv, int size) {
   const int n = LimbCount<N>(size);
   uint64_t top = 0;
   for (int i = 0; i < n; ++i) {

@@ -192,8 +192,8 @@ int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key, const
   return BlockEncrypt(type, View(key), data, dataSize, output, outputSize);
 }
 
-int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data, int32_t dataSize,
-                        void* output, int32_t outputSize) {
+int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data,
+                        int32_t dataSize, void* output, int32_t outputSize) {
   return BlockEncrypt(type, View(key), data, dataSize, output, outputSize);
 }
 
@@ -202,8 +202,8 @@ int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPublicKey& key, const
   return BlockDecrypt(type, View(key), data, dataSize, output, outputSize);
 }
 
-int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data, int32_t dataSize,
-                        void* output, int32_t outputSize) {
+int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data,
+                        int32_t dataSize, void* output, int32_t outputSize) {
   return BlockDecrypt(type, View(key), data, dataSize, output, outputSize);
 }
 

@@ -47,14 +47,14 @@ void PublicKeyOfPrivateKey(const TRSAPrivateKey& privateKey, TRSAPublicKey& publ
 // encryption type"), a zero modulus too ("Invalid RSA key").
 int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPublicKey& key, const void* data, int32_t dataSize,
                         void* output, int32_t outputSize);
-int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data, int32_t dataSize,
-                        void* output, int32_t outputSize);
+int32_t RSABlockEncrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data,
+                        int32_t dataSize, void* output, int32_t outputSize);
 // Raises a KeySize/8-byte block to the key's exponent and removes the padding;
 // copies at most outputSize bytes of the message and returns its whole length.
 int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPublicKey& key, const void* data, int32_t dataSize,
                         void* output, int32_t outputSize);
-int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data, int32_t dataSize,
-                        void* output, int32_t outputSize);
+int32_t RSABlockDecrypt(TRSAEncryptionType type, const TRSAPrivateKey& key, const void* data,
+                        int32_t dataSize, void* output, int32_t outputSize);
 
 // The block of RSABlockEncrypt with rsaetPKCS1, KeySize/8 bytes.
 TBytes EncryptWithKey(const TRSAPrivateKey& key, const TBytes& data);

@@ -75,8 +75,7 @@ struct TPortableSchedule {
   const TSHA1RoundConstants& K;
 
   __attribute__((always_inline)) uint32_t operator[](int t) {
-    if (t >= 16)
-      W[t & 15] = std::rotl(W[(t - 3) & 15] ^ W[(t - 8) & 15] ^ W[(t - 14) & 15] ^ W[t & 15], 1);
+    if (t >= 16) W[t & 15] = std::rotl(W[(t - 3) & 15] ^ W[(t - 8) & 15] ^ W[(t - 14) & 15] ^ W[t & 15], 1);
     return W[t & 15] + K[size_t(t / 20)];
   }
 };
@@ -166,8 +165,7 @@ __attribute__((target("sha,sse4.1"), always_inline)) inline void ShaNiRounds(
 }
 
 __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t (&state)[5], const uint8_t* data,
-                                                          size_t blocks,
-                                                          const TSHA1RoundConstants& k) {
+                                                         size_t blocks, const TSHA1RoundConstants& k) {
   const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
   TShaNiState s;
   for (int g = 0; g < 4; ++g) s.delta[g] = _mm_set1_epi32(int(k[g] - kSHA1RoundConstants[g]));
@@ -177,8 +175,7 @@ __attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t (&state)[5], c
     const __m128i abcdSaved = s.abcd;
     const __m128i eSaved = e0;
     for (int i = 0; i < 4; ++i)
-      s.msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)),
-                                  byteSwap);
+      s.msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
     s.e[0] = e0;
     ShaNiRounds(s, std::make_integer_sequence<int, 20>());
     // After twenty quads the last working E sits in e[0].

@@ -15,11 +15,9 @@ using TSHA1RoundConstants = std::array<uint32_t, 4>;
 
 // SHA-1's recipe with cube roots for square roots: floor(2^30 * cbrt(n)) for
 // n = 2, 3, 5, 10, so that they differ from SHA-1's and hide nothing.
-inline constexpr TSHA1RoundConstants kSHA1MRoundConstants = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3,
-                                                             0x89E24209};
+inline constexpr TSHA1RoundConstants kSHA1MRoundConstants = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0x89E24209};
 // SHA-1's own constants, floor(2^30 * sqrt(n)) for the same n.
-inline constexpr TSHA1RoundConstants kSHA1RoundConstants = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC,
-                                                            0xCA62C1D6};
+inline constexpr TSHA1RoundConstants kSHA1RoundConstants = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
 // Expansion of the digest over 32 bytes: work positions kSHA1MSpreadStart..32
 // take digest byte |i - 52| mod kSHA1MSpreadModulus. The widest choices: every

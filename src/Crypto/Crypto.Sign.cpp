@@ -97,8 +97,7 @@ void CheckSign(const TBytes& data, const TBytes& sign, const TBytes& pem) {
   const bool oneBlock = sign.size() == size_t(EVP_PKEY_get_size(key.get()));
   const TBytes opened = oneBlock ? OpenChunks(key.get(), sign) : TBytes();
   const std::string digest = SHA1HexDigest(data);
-  if (!std::equal(opened.begin(), opened.end(), digest.begin(), digest.end()))
-    RaiseError("invalid sign");
+  if (!std::equal(opened.begin(), opened.end(), digest.begin(), digest.end())) RaiseError("invalid sign");
 }
 
 void VerifySignature(const TBytes& data, const TBytes& sign, const std::string& keyFileName) {

@@ -337,7 +337,8 @@ TTransactions TWalletClient::Fetch(const TWalletRequest& request, const std::str
   client.MaxAnswerSize = kWalletMaxReplySize;
   const THttpAnswer answer = client.Get(request.URL, [&op] { return op.Terminated(); });
   // The explorers answer 401 with a readable body; it is read like 200.
-  if (answer.Status != 200 && answer.Status != 401) RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
+  if (answer.Status != 200 && answer.Status != 401)
+    RaiseError(std::to_string(answer.Status) + " " + answer.StatusText);
   return ParseWalletTransactions(symbol, address, answer.Body);
 }
 

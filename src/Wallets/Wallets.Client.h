@@ -79,8 +79,8 @@ class TWalletClient : public IWalletClient {
 
  private:
   // Asks the explorer on a worker; raises on a refusal or a reply it cannot read.
-  Balances::TTransactions Fetch(const TWalletRequest& request, const std::string& symbol, const std::string& address,
-                                const TOperation& op) const;
+  Balances::TTransactions Fetch(const TWalletRequest& request, const std::string& symbol,
+                                const std::string& address, const TOperation& op) const;
   TWalletSettings FSettings;
   TWalletReports FReports;
   // The address last asked for, per symbol.

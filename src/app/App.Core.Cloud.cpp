@@ -53,8 +53,8 @@ bool IsChainCoin(const std::string& symbol) {
 
 // The coin and amount the account pays on chain for an offer; false when the
 // offer pays nothing on chain.
-bool OfferPayment(int32_t direction, const std::string& symbol1, const std::string& symbol2, long double amount,
-                  long double ratio, std::string& paySymbol, long double& payAmount) {
+bool OfferPayment(int32_t direction, const std::string& symbol1, const std::string& symbol2,
+                  long double amount, long double ratio, std::string& paySymbol, long double& payAmount) {
   switch (direction) {
     case kOfferBuy:
       paySymbol = symbol2;
@@ -200,15 +200,16 @@ void TAppCore::CloudRequestPairsSummary() {
   CloudCore->SendRequestPairsSummary();
 }
 
-void TAppCore::CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
-                                   int32_t intervalType) {
+void TAppCore::CloudRequestCandles(const std::string& symbol1, const std::string& symbol2,
+                                   TDateTime beginDate, int32_t intervalType) {
   RequireLoggedIn();
   CloudCore->SendRequestCandles(symbol1, symbol2, beginDate, intervalType);
 }
 
 void TAppCore::CloudSetNotifications(bool enabled) { CloudCore->SendRequestSetNotifications(enabled); }
 
-void TAppCore::CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2, int32_t count) {
+void TAppCore::CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                                          int32_t count) {
   RequireLoggedIn();
   CloudCore->SendRequestTradingHistory(symbol1, symbol2, count);
 }
@@ -244,7 +245,8 @@ void TAppCore::CloudPayOffer(int32_t direction, const std::string& symbol1, cons
   PayAgreedCloudPayment(payment, receiver, payAmount);
 }
 
-void TAppCore::CloudExchangeTransfer(const std::string& symbol, const std::string& address, long double amount) {
+void TAppCore::CloudExchangeTransfer(const std::string& symbol, const std::string& address,
+                                     long double amount) {
   const bool waiting = std::exchange(FCloudExchange.Waiting, false);
   try {
     // The amount is the cloud's text read as a number: "nan" is no payment.
@@ -312,6 +314,7 @@ void TAppCore::SetCloudRatio(long double ratioBTC, long double ratioLTC, long do
   PushWalletBalances();
 }
 
-void TAppCore::SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) {
+void TAppCore::SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                                   int32_t eventCode) {
   UI().SetCloudNotifyEvent(symbol1, symbol2, eventCode);
 }

@@ -20,8 +20,8 @@ constexpr char kPaymentMismatch[] = "payment does not match the order";
 // request needs); a request that still fails after its payment is reported
 // with that payment, never dropped unseen.
 template <class TSend>
-void PayAndSend(IAppCore& core, IDEXClient& dex, const char* what, bool pay, bool due, const std::string& symbol,
-                long double amount, const TSend& send) {
+void PayAndSend(IAppCore& core, IDEXClient& dex, const char* what, bool pay, bool due,
+                const std::string& symbol, long double amount, const TSend& send) {
   Require(dex.IsReady(), kNotConnected);
   Require(due, kPaymentMismatch);
   const std::string account = dex.AccountDEX();
@@ -46,7 +46,8 @@ void TAppCore::DEXPlaceOrder(const TDexOrder& order, const std::string& symbol, 
   // leaves the account: what the user confirmed, never a figure reckoned
   // since or under another pair's fee.
   const auto config = FDexPairConfigs.find(order.Pair);
-  const bool due = config != FDexPairConfigs.end() && DexPaymentMatches(order, config->second, symbol, amount);
+  const bool due =
+      config != FDexPairConfigs.end() && DexPaymentMatches(order, config->second, symbol, amount);
   // The DEX never sees an order whose payment failed; a payment made stays made.
   PayAndSend(*this, *DEXClient, "the order", true, due, symbol, amount,
              [&] { return DEXClient->SendRequestOrder(order); });
@@ -55,8 +56,12 @@ void TAppCore::DEXPlaceOrder(const TDexOrder& order, const std::string& symbol, 
 void TAppCore::DEXRequestOrderBook(const std::string& pair) { DEXClient->SendRequestOrderBook(pair); }
 void TAppCore::DEXCancelOrder(int32_t orderID) { DEXClient->SendRequestOrderCancel(orderID); }
 bool TAppCore::IsDEXReady() { return DEXClient->IsReady(); }
-void TAppCore::DEXRequestActiveOrders(const TDexFilterOrder& filter) { DEXClient->SendRequestActiveOrders(filter); }
-void TAppCore::DEXRequestHistoryOrders(const TDexFilterOrder& filter) { DEXClient->SendRequestHistoryOrders(filter); }
+void TAppCore::DEXRequestActiveOrders(const TDexFilterOrder& filter) {
+  DEXClient->SendRequestActiveOrders(filter);
+}
+void TAppCore::DEXRequestHistoryOrders(const TDexFilterOrder& filter) {
+  DEXClient->SendRequestHistoryOrders(filter);
+}
 void TAppCore::DEXRequestTrades(const std::string& pair) { DEXClient->SendRequestTrades(pair); }
 void TAppCore::DEXRequestOrderTrades(int32_t orderID) { DEXClient->SendRequestOrderTrades(orderID); }
 void TAppCore::DEXConnect() { DEXClient->ConnectAndLogin(); }
@@ -86,7 +91,8 @@ void TAppCore::DEXViewListing() { DEXClient->SendRequestViewListing(); }
 
 void TAppCore::SetDEXReady(const std::string& error) { UI().SetDEXReady(error); }
 
-void TAppCore::SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) {
+void TAppCore::SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
+                           const TDexCounters& counters) {
   UI().SetDEXPairs(dexPairs, config, counters);
   StockCore->SetDEXPairs(dexPairs);
 }

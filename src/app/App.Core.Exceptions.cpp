@@ -56,7 +56,9 @@ void TAppCore::HandleException(const std::exception& e) {
         UI().ShowMessage(GetUIText(TUIText::VersionTooOld));
         UI().WaitUnlock();
         return;
-      case kPanicServerStart: DoPanic(GetUIText(TUIText::CannotStartServer) + "\n\n" + panic->Message()); return;
+      case kPanicServerStart:
+        DoPanic(GetUIText(TUIText::CannotStartServer) + "\n\n" + panic->Message());
+        return;
       default: DoException(DeepestMessage(e)); return;
     }
   }
@@ -95,11 +97,12 @@ void TAppCore::DoCorrupted(const std::string& text) {
     Terminate();
     return;
   }
-  UI().ShowMessageOKCancel("blockchain is corrupted: " + text + "\n\n" + GetUIText(TUIText::BlockchainReloadedAtStart),
-                           WhileAlive([this](bool ok) {
-                             const TDefer terminate([this] { Terminate(); });
-                             // The next start loads the chain again.
-                             if (ok) FBlockchain->Delete();
-                           }),
-                           false);
+  UI().ShowMessageOKCancel(
+      "blockchain is corrupted: " + text + "\n\n" + GetUIText(TUIText::BlockchainReloadedAtStart),
+      WhileAlive([this](bool ok) {
+        const TDefer terminate([this] { Terminate(); });
+        // The next start loads the chain again.
+        if (ok) FBlockchain->Delete();
+      }),
+      false);
 }

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "Accounts.Core.h"
+#include "Blockchain.DataTypes.h"
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
-#include "Blockchain.DataTypes.h"
 #include "Lib.Config.h"
 #include "Lib.Folders.h"
 #include "Lib.Text.h"

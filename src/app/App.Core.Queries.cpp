@@ -22,7 +22,9 @@ constexpr char kNativeCoin[] = "JXT";
 constexpr uint8_t kUnknownDecimals = 10;
 
 // A token's display name: its short name unless that merely repeats the symbol.
-std::string TokenName(const Queries::TIco& ico) { return ico.ShortName != ico.Symbol ? ico.ShortName : ico.Name; }
+std::string TokenName(const Queries::TIco& ico) {
+  return ico.ShortName != ico.Symbol ? ico.ShortName : ico.Name;
+}
 
 // The amount with the decimals of `ico` when it is the token asked for, else
 // with the fixed fallback; the display symbol after one space when asked.
@@ -44,8 +46,8 @@ long double TAppCore::GetTokenAmount(const std::string& symbol) {
   const TIcoChain::TBlock ico = FBlockchain->IcoChain()->GetBySymbol(symbol);
   TOwnedTokenChain::TBlock holding{};
   // An unknown symbol (ID 0) would match the chain's empty first record.
-  if (ico.ID == 0 || !FBlockchain->OwnedTokenChain()->GetTokenByAccount(static_cast<int32_t>(GetAccountID()),
-                                                                        static_cast<int32_t>(ico.ID), holding)) {
+  if (ico.ID == 0 || !FBlockchain->OwnedTokenChain()->GetTokenByAccount(
+                         static_cast<int32_t>(GetAccountID()), static_cast<int32_t>(ico.ID), holding)) {
     return 0;
   }
   return TAmountHelper::SafeGet(holding.Data.HoldAmount, ico.Data.Decimals);
@@ -101,7 +103,8 @@ std::vector<std::string> TAppCore::GetWrappedCoinSymbols() {
 
 std::vector<Queries::TFileItem> TAppCore::GetStorageFiles() {
   RequireLoggedIn();
-  std::vector<Queries::TFileItem> files = QueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID()));
+  std::vector<Queries::TFileItem> files =
+      QueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID()));
   for (auto& file : files) file.LocalFilePath = DownloadedFilePath(file.FileName, file.FileID);
   return files;
 }

@@ -118,14 +118,15 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
   Require(sizeKb <= kMaxFileSizeKb, "too big file: %s (limit %s)",
           {FormatFileSize(sizeKb), FormatFileSize(kMaxFileSizeKb)});
   const std::string uploadIdentity = identity;
-  AfterFeeAccepted(GetStoragePrice(size, kUploadPayCategory), GetStoragePaySymbol(kUploadPayCategory),
-                   [this, fileName, name, description, password, category, size, uploadIdentity] {
-                     UploadFile(uploadIdentity, fileName, password, UploadDisplayName(name, fileName),
-                                description, size, category);
-                     UI().DoAddUploadFile(uploadIdentity);
-                   },
-                   // The screen that waits for this upload's end learns that none comes.
-                   [] { UI().WaitCancel(); });
+  AfterFeeAccepted(
+      GetStoragePrice(size, kUploadPayCategory), GetStoragePaySymbol(kUploadPayCategory),
+      [this, fileName, name, description, password, category, size, uploadIdentity] {
+        UploadFile(uploadIdentity, fileName, password, UploadDisplayName(name, fileName), description, size,
+                   category);
+        UI().DoAddUploadFile(uploadIdentity);
+      },
+      // The screen that waits for this upload's end learns that none comes.
+      [] { UI().WaitCancel(); });
 }
 
 std::string TAppCore::DownloadedFilePath(const std::string& fileName, int64_t fileID) {
@@ -209,7 +210,8 @@ void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
                    if (!current) return;
                    UI().DoEndDownloadFile(item);
                    for (size_t i = 0; i < MapFiles.size(); ++i) {
-                     if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
+                     if (MapFiles[i] == fileID)
+                       UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
                    }
                  });
 }

@@ -63,22 +63,22 @@ void TAppCore::RequireFinite(std::initializer_list<long double> amounts) {
 
 void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, TThreadProcedure action,
                                 TThreadProcedure declined) {
-  const std::string question = GetUIText(TUIText::YouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
-  UI().ShowMessageOKCancel(
-      question, InSession([this, fee, feeSymbol, action, declined](bool ok) {
-        // The lock closes the question as a Cancel; an OK that still comes
-        // through while the screen is locked is one too.
-        if (!ok || FScreenLocked) {
-          if (declined) declined();
-          return;
-        }
-        UI().WaitLock();
-        ForceQueue(InSession([this, fee, feeSymbol, action] {
-          CheckBalance(feeSymbol, fee);
-          action();
-        }));
-      }),
-      fee == 0);
+  const std::string question =
+      GetUIText(TUIText::YouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
+  UI().ShowMessageOKCancel(question, InSession([this, fee, feeSymbol, action, declined](bool ok) {
+                             // The lock closes the question as a Cancel; an OK that still comes
+                             // through while the screen is locked is one too.
+                             if (!ok || FScreenLocked) {
+                               if (declined) declined();
+                               return;
+                             }
+                             UI().WaitLock();
+                             ForceQueue(InSession([this, fee, feeSymbol, action] {
+                               CheckBalance(feeSymbol, fee);
+                               action();
+                             }));
+                           }),
+                           fee == 0);
 }
 
 void TAppCore::SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
@@ -184,8 +184,8 @@ void TAppCore::SendAddTokenBatch() {
   }
 }
 
-void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress, const std::string& toAddress,
-                             int32_t toAccountID, long double amount) {
+void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress,
+                             const std::string& toAddress, int32_t toAccountID, long double amount) {
   RequireTokenDecimals(symbol, amount);
   const int32_t accountID = FAccountsCore->AccountID();
   SendOwnRequest(Signer().GetRequestTransferToken(accountID, FAccountsCore->UserRandomKey(), symbol,
@@ -280,7 +280,9 @@ void TAppCore::DoOwnerContract(const std::string& identity, const std::string& u
                                               method, params));
 }
 
-void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) { ContractsResultCore->DoPayment(paymentID, status); }
+void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
+  ContractsResultCore->DoPayment(paymentID, status);
+}
 
 void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {
   RequireFinite({amount});

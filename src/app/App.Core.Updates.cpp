@@ -23,7 +23,8 @@ void TAppCore::AddNote(const std::string& note, const std::string& hashtags, int
 
 void TAppCore::GetNews(bool async) { async ? NewsCore->GetNewsAsync() : NewsCore->GetNewsSync(); }
 
-void TAppCore::SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) {
+void TAppCore::SetAvailableUpdate(const std::string& version, const std::string& description,
+                                  TDateTime date) {
   UI().SetAvailableUpdate(version, description, date);
 }
 

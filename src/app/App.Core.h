@@ -517,15 +517,20 @@ class TAppCore : public IAppCore {
   void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
                            int32_t intervalType) override;
   void CloudSetNotifications(bool enabled) override;
-  void CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2, int32_t count) override;
-  void DoCloudExchange(const std::string& symbol, bool reverse, long double amount, long double commission) override;
+  void CloudRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                                  int32_t count) override;
+  void DoCloudExchange(const std::string& symbol, bool reverse, long double amount,
+                       long double commission) override;
   void CloudPayOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
                      int64_t offerAccount, long double amount, long double ratio) override;
   void SetCloudConnected(bool connected) override;
   void SetCloudError(const std::string& code, const std::string& text) override;
-  void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH, long double ratioTRX) override;
-  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
-  void CloudExchangeTransfer(const std::string& symbol, const std::string& address, long double amount) override;
+  void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH,
+                     long double ratioTRX) override;
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override;
+  void CloudExchangeTransfer(const std::string& symbol, const std::string& address,
+                             long double amount) override;
   void CloudExchangeBack(int32_t actionID) override;
   void DEXRequestPairs() override;
   void DEXSubscribe(const std::string& pair) override;
@@ -549,7 +554,8 @@ class TAppCore : public IAppCore {
   void DEXUnListing(const std::string& token, const std::string& counter) override;
   void DEXViewListing() override;
   void SetDEXReady(const std::string& error) override;
-  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) override;
+  void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
+                   const TDexCounters& counters) override;
   void SetDEXOrderNew(const std::string& error) override {}
   void SetDEXOrderDelete(const std::string& error) override {}
   void SetDEXPairConfig(const TDexPairConfig& pairConfig) override;

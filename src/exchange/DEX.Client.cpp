@@ -202,7 +202,8 @@ void TDEXClient::SetNetwork(const std::string& networkName, const nlohmann::json
   FPort = FSettings.Port;
   FServer.clear();
   // Any network the settings name has its server there, the one-machine network too.
-  if (const auto host = FSettings.Hosts.find(networkName); host != FSettings.Hosts.end()) FServer = host->second;
+  if (const auto host = FSettings.Hosts.find(networkName); host != FSettings.Hosts.end())
+    FServer = host->second;
 }
 
 void TDEXClient::SetAuth(const std::string& email, const std::string& password, int64_t accountID) {

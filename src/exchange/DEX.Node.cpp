@@ -145,7 +145,7 @@ void TDEXNode::ReadSettings(const nlohmann::json& jsConfig) {
   FCountThreadSign = int32_t(ConfigInteger(jsConfig, "dex.thread_count", 1, INT32_MIN, INT32_MAX));
   if (FCountThreadSign > kMaxSignWorkers) {
     WriteLog(kServerLogTag, "dex.thread_count " + std::to_string(FCountThreadSign) + " taken as " +
-                          std::to_string(kMaxSignWorkers));
+                                std::to_string(kMaxSignWorkers));
     FCountThreadSign = kMaxSignWorkers;
   }
 }
@@ -252,7 +252,7 @@ void TDEXNode::TransferOrder(const std::string& data) {
       from, FAccountsCore->UserRandomKey(), order.Token, "", "", from, int32_t(order.ToAccount),
       order.Amount);
   WriteLog(kServerLogTag, "new transfer " + std::to_string(FQueueSign->Length()) + "/" +
-                        std::to_string(FQueueSign->MaxSize()));
+                              std::to_string(FQueueSign->MaxSize()));
   if (!FQueueSign->PushRequestSign(std::move(request))) {
     WriteLog(kServerLogTag, "down speed");
     Send("n.s", "");

@@ -365,8 +365,8 @@ TCloudPair TCloudPair::From(std::string_view element) {
 }
 
 std::string TCloudPair::ToString() const {
-  return CloudTicker(SymbolID1) + "/" + CloudTicker(SymbolID2) + " " + AmountText(Volume) + " " + AmountText(Ratio) +
-         " " + AmountText(Ratio24hAgo) + " " + CloudDateTimeToStr(LastDate);
+  return CloudTicker(SymbolID1) + "/" + CloudTicker(SymbolID2) + " " + AmountText(Volume) + " " +
+         AmountText(Ratio) + " " + AmountText(Ratio24hAgo) + " " + CloudDateTimeToStr(LastDate);
 }
 
 TCloudResponsePairs TCloudResponsePairs::From(std::string_view args) {

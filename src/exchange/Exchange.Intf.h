@@ -106,9 +106,11 @@ class ICloudCore {
                                  long double buyAmount, long double payAmount, long double ratio,
                                  long double commission1, long double commission2) = 0;
   virtual void SendRequestExchange(const std::string& symbol, long double amount, long double commission) = 0;
-  virtual void SendRequestExchangeBack(const std::string& symbol, long double amount, long double commission) = 0;
-  virtual void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
-                                      long double amount, long double ratio, TDateTime endDate) = 0;
+  virtual void SendRequestExchangeBack(const std::string& symbol, long double amount,
+                                       long double commission) = 0;
+  virtual void SendRequestCreateOffer(int32_t direction, const std::string& symbol1,
+                                      const std::string& symbol2, long double amount, long double ratio,
+                                      TDateTime endDate) = 0;
   virtual void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) = 0;
   virtual void SendRequestKillOffers(const std::vector<int64_t>& offers) = 0;
   virtual void SendRequestActiveOffer() = 0;

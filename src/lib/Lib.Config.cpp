@@ -17,7 +17,8 @@ std::string TValuesStorage::FileOf(const std::string& uniqueName) const {
 void TValuesStorage::Save(const std::string& uniqueName, const TBytes& b) {
   const std::string fileName = FileOf(uniqueName);
   ForcePrivateDirectories(FValuesPath);
-  ReplaceFile(fileName, [&](TStream& file) { file.WriteBuffer(b.data(), b.size()); }, false, FIO);
+  ReplaceFile(
+      fileName, [&](TStream& file) { file.WriteBuffer(b.data(), b.size()); }, false, FIO);
 }
 
 TBytes TValuesStorage::Get(const std::string& uniqueName) const {

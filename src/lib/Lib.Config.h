@@ -36,12 +36,8 @@ class TValuesStorage {
   template <typename T>
   T GetValue(const std::string& uniqueName) const;
 
-  void SaveText(const std::string& uniqueName, const std::string& text) {
-    SaveValue(uniqueName, text);
-  }
-  std::string GetText(const std::string& uniqueName) const {
-    return GetValue<std::string>(uniqueName);
-  }
+  void SaveText(const std::string& uniqueName, const std::string& text) { SaveValue(uniqueName, text); }
+  std::string GetText(const std::string& uniqueName) const { return GetValue<std::string>(uniqueName); }
   void SaveInt64(const std::string& uniqueName, int64_t value) { SaveValue(uniqueName, value); }
   int64_t GetInt64(const std::string& uniqueName) const { return GetValue<int64_t>(uniqueName); }
 

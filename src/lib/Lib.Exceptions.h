@@ -14,11 +14,11 @@ class Exception : public std::runtime_error {
   virtual const char* ClassName() const { return "Exception"; }
 };
 
-#define ZT_DECLARE_EXCEPTION(Name, Base)                                \
-  class Name : public Base {                                            \
-   public:                                                              \
-    using Base::Base;                                                   \
-    const char* ClassName() const override { return #Name; }           \
+#define ZT_DECLARE_EXCEPTION(Name, Base)                     \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   }
 
 // A text that is not a number, a date or a value of the wanted kind.

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-
 int TFileIO::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
 ssize_t TFileIO::PRead(int fd, void* buffer, size_t count, off_t offset) {

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -49,9 +49,7 @@ std::string CutUtf8(const std::string& text, size_t maxBytes) {
 
 bool IsControlChar(char c) { return static_cast<unsigned char>(c) < 0x20; }
 
-bool HasControlChar(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), IsControlChar);
-}
+bool HasControlChar(const std::string& text) { return std::any_of(text.begin(), text.end(), IsControlChar); }
 
 std::string EnvironmentPath(const char* name) {
   const char* value = std::getenv(name);
@@ -69,11 +67,9 @@ std::string UserDirectory(const std::string& name, const std::string& fallback) 
   const std::string prefix = "XDG_" + name + "_DIR=\"";
   std::string line;
   while (std::getline(file, line)) {
-    if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
-      continue;
+    if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
     const std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6)
-      return TFolder::Combine(home, value.substr(6));
+    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6) return TFolder::Combine(home, value.substr(6));
     if (!value.empty() && value[0] == '/') return value;
   }
   return TFolder::Combine(home, fallback);
@@ -245,8 +241,7 @@ std::string TFolder::GetHomePath() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr)
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
     return found->pw_dir;
   return {};
 }
@@ -278,8 +273,7 @@ void TFolder::GetPermissionsDownloadsPath(const TPathCallback& proc) {
   PassPermittedFolder(proc, GetSharedDownloadsPath, GetDownloadsPath);
 }
 
-void TFolder::CopyExecutableFile(const std::string& sourceFileName,
-                                 const std::string& destFileName) {
+void TFolder::CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName) {
   std::error_code ec;
   fs::copy_file(sourceFileName, destFileName, fs::copy_options::none, ec);
   if (ec) RaiseFileError(ec.value(), sourceFileName + " -> " + destFileName);
@@ -381,8 +375,7 @@ void AllocateFile(const std::string& fileName, int64_t sizeKB) {
   std::error_code ec;
   // The size comes from settings; one that has no byte count is refused before the file is touched.
   if (sizeKB < 0 || sizeKB > INT64_MAX / 1024) RaiseFileError(EINVAL, fileName);
-  TFileStream file(fileName,
-                   fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
+  TFileStream file(fileName, fs::exists(fileName, ec) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
   int64_t position = file.Size();
   const int64_t target = sizeKB * 1024;
   if (position != target && TFileIO::Default().FTruncate(file.Handle(), target) != 0)
@@ -402,8 +395,7 @@ void AllocateFileAsync(const std::string& fileName, int64_t sizeKB) {
       try {
         AllocateFile(fileName, sizeKB);
       } catch (const Exception& e) {
-        HandleApplicationException(
-            std::make_exception_ptr(EInOutError(e.Message() + " " + fileName)));
+        HandleApplicationException(std::make_exception_ptr(EInOutError(e.Message() + " " + fileName)));
       } catch (...) {
         HandleApplicationException();
       }

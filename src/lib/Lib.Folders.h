@@ -55,8 +55,7 @@ struct TFolder {
   static void SetFileAttributesNormal(const std::string& fileName) {}
   // Copies without overwriting, then gives the copy the source's permission bits.
   // File errors raise EInOutError.
-  static void CopyExecutableFile(const std::string& sourceFileName,
-                                 const std::string& destFileName);
+  static void CopyExecutableFile(const std::string& sourceFileName, const std::string& destFileName);
   // Copies, replacing the target. File errors raise EInOutError.
   static void CopyFile(const std::string& sourceFileName, const std::string& destFileName);
   // Moves the source folder to the target path when the target does not exist;
@@ -106,9 +105,7 @@ int64_t GetDiskFreeKB(const std::string& path);
 int64_t GetFileSize(const std::string& fileName);
 // 0 and below unchanged; otherwise whole KiB rounded down, but at least 1.
 int64_t BytesToKB(int64_t bytes);
-inline int64_t GetFileSizeKB(const std::string& fileName) {
-  return BytesToKB(GetFileSize(fileName));
-}
+inline int64_t GetFileSizeKB(const std::string& fileName) { return BytesToKB(GetFileSize(fileName)); }
 
 // Makes the file (created when missing, its content kept) exactly `sizeKB` × 1024
 // bytes long and writes a zero byte at every 4096th byte from its former end and

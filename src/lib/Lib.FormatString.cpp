@@ -53,13 +53,17 @@ std::string IntegerText(const TFormatArg::TValue& v, char kind, int precision, s
   const int digits = precision < 0 ? 1 : precision;
   if (kind == 'd') {
     if (const auto* i = std::get_if<int64_t>(&v)) return PrintfText("%.*lld", digits, (long long)*i);
-    if (const auto* u = std::get_if<uint64_t>(&v)) return PrintfText("%.*llu", digits, (unsigned long long)*u);
+    if (const auto* u = std::get_if<uint64_t>(&v))
+      return PrintfText("%.*llu", digits, (unsigned long long)*u);
     InvalidFormat(format);
   }
   unsigned long long u;
-  if (const auto* i = std::get_if<int64_t>(&v)) u = uint64_t(*i);
-  else if (const auto* uu = std::get_if<uint64_t>(&v)) u = *uu;
-  else InvalidFormat(format);
+  if (const auto* i = std::get_if<int64_t>(&v))
+    u = uint64_t(*i);
+  else if (const auto* uu = std::get_if<uint64_t>(&v))
+    u = *uu;
+  else
+    InvalidFormat(format);
   if (kind == 'u') return PrintfText("%.*llu", digits, u);
   return kind == 'x' ? PrintfText("%.*llx", digits, u) : PrintfText("%.*llX", digits, u);
 }
@@ -86,9 +90,7 @@ std::string GroupThousands(const std::string& fixed) {
 
 }  // namespace
 
-std::string FloatToStrGeneral(long double value) {
-  return NormalizeExponent(PrintfText("%.15Lg", value));
-}
+std::string FloatToStrGeneral(long double value) { return NormalizeExponent(PrintfText("%.15Lg", value)); }
 
 std::string FormatString(std::string_view format, std::initializer_list<TFormatArg> args) {
   std::string out;
@@ -135,9 +137,7 @@ std::string FormatString(std::string_view format, std::initializer_list<TFormatA
       case 'd':
       case 'u':
       case 'x':
-      case 'X':
-        text = IntegerText(v, kind, precision, format);
-        break;
+      case 'X': text = IntegerText(v, kind, precision, format); break;
       case 'g':
         if (precision < 0) {
           text = FloatToStrGeneral(FloatOf(v, format));
@@ -154,8 +154,7 @@ std::string FormatString(std::string_view format, std::initializer_list<TFormatA
         text = NormalizeExponent(
             PrintfText("%.*Le", precision < 0 ? 14 : std::max(precision - 1, 0), FloatOf(v, format)));
         break;
-      default:
-        InvalidFormat(format);
+      default: InvalidFormat(format);
     }
     out += Pad(std::move(text), width, left);
   }

@@ -18,8 +18,9 @@ class TFormatArg {
 
   template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
   TFormatArg(T v) : FValue(int64_t(v)) {}
-  template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> &&
-                                             !std::is_same_v<T, bool>, int> = 0>
+  template <
+      typename T,
+      std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
   TFormatArg(T v) : FValue(uint64_t(v)) {}
   TFormatArg(bool v) : FValue(int64_t(v)) {}
   template <typename T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>

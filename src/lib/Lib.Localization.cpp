@@ -1,10 +1,10 @@
 #include "Lib.Localization.h"
 
+#include <locale.h>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 #include "Lib.Format.h"
 #include "Lib.FormatString.h"
@@ -14,7 +14,7 @@ namespace {
 
 // Texts of the unit words and the month names.
 enum : int32_t {
-  kTextFirstFullMonth = 134,  // January after a day number, to 145 December
+  kTextFirstFullMonth = 134,   // January after a day number, to 145 December
   kTextFirstShortMonth = 464,  // Jan, to 475 Dec
 };
 
@@ -102,9 +102,13 @@ int32_t DetectLanguage() {
 
 std::string FormatHours(uint16_t hours) { return NumberAndUnit(hours, TUIText::UnitHoursAbbreviated); }
 
-std::string FormatMinutes(uint16_t minutes) { return NumberAndUnit(minutes, TUIText::UnitMinutesAbbreviated); }
+std::string FormatMinutes(uint16_t minutes) {
+  return NumberAndUnit(minutes, TUIText::UnitMinutesAbbreviated);
+}
 
-std::string FormatSeconds(uint16_t seconds) { return NumberAndUnit(seconds, TUIText::UnitSecondsAbbreviated); }
+std::string FormatSeconds(uint16_t seconds) {
+  return NumberAndUnit(seconds, TUIText::UnitSecondsAbbreviated);
+}
 
 std::string FormatDuration(TDateTime value) {
   const TDecodedDateTime t = Decode(value);
@@ -175,18 +179,12 @@ std::string FormatIsoDuration(std::string_view text) {
   if (text.size() < 2 || text.front() != 'P' || !TryParseInt(text.substr(1, text.size() - 2), count))
     return std::string(text);
   switch (text.back()) {
-    case 'D':
-      return FormatDaysCount(count);
-    case 'H':
-      return FormatHoursCount(count);
-    case 'M':
-      return FormatMonthsCount(count);
-    case 'W':
-      return FormatWeeksCount(count);
-    case 'Y':
-      return FormatYearsCount(count);
-    default:
-      return std::string(text);
+    case 'D': return FormatDaysCount(count);
+    case 'H': return FormatHoursCount(count);
+    case 'M': return FormatMonthsCount(count);
+    case 'W': return FormatWeeksCount(count);
+    case 'Y': return FormatYearsCount(count);
+    default: return std::string(text);
   }
 }
 

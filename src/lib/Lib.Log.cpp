@@ -315,8 +315,9 @@ void DeleteOverLimit(const TLogState& state) {
   if (ec) RaiseFileSystemError(ec, state.Folder);
   // What waits in the buffers goes to the current files soon.
   for (const auto& [tag, file] : state.Files) total += file->Size() - file->WrittenSize();
-  std::sort(parts.begin(), parts.end(),
-            [](const TPart& a, const TPart& b) { return std::tie(a.UnixTime, a.Name) < std::tie(b.UnixTime, b.Name); });
+  std::sort(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
+    return std::tie(a.UnixTime, a.Name) < std::tie(b.UnixTime, b.Name);
+  });
   for (const TPart& part : parts) {
     if (total <= TotalLimit.load()) break;
     if (!fs::remove(fs::path(state.Folder) / part.Name, ec) && ec) RaiseFileSystemError(ec, state.Folder);
@@ -351,9 +352,9 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
   std::error_code ec;
   std::string partName;
   int64_t& lastPart = state.LastPart[tag];
-  for (auto unixTime = std::max<int64_t>(std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count(),
-                                         lastPart + 1);;
-       ++unixTime) {
+  for (auto unixTime = std::max<int64_t>(
+           std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count(), lastPart + 1);
+       ; ++unixTime) {
     partName = tag + "_" + std::to_string(unixTime) + ".log";
     if (!fs::exists(fs::path(state.Folder) / partName, ec) && !ec) {
       lastPart = unixTime;

@@ -46,7 +46,8 @@ void TParallelRun::Work() {
 
 void TParallelRun::Wait(size_t index) {
   if (!TryRun(index)) {
-    for (uint8_t state; (state = FStates[index].load(std::memory_order_acquire)) != kDone;) FStates[index].wait(state);
+    for (uint8_t state; (state = FStates[index].load(std::memory_order_acquire)) != kDone;)
+      FStates[index].wait(state);
   }
   if (FFailures[index]) std::rethrow_exception(FFailures[index]);
 }

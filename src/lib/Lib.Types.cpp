@@ -14,8 +14,7 @@ void Require(bool condition, const std::string& message, int32_t code) {
   if (!condition) throw ERequireException(message, code);
 }
 
-void Require(bool condition, std::string_view format, std::initializer_list<TFormatArg> args,
-             int32_t code) {
+void Require(bool condition, std::string_view format, std::initializer_list<TFormatArg> args, int32_t code) {
   Require(condition, FormatString(format, args), code);
 }
 

@@ -23,8 +23,8 @@ const pcre2_code* EmailPattern() {
     static const char kPattern[] = R"([\w.-]+@([\w-]+(.[\w-]+)+))";
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED,
-                                     PCRE2_UTF, &error, &offset, nullptr);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF,
+                                     &error, &offset, nullptr);
     if (code == nullptr) throw EAssertionFailed("e-mail pattern does not compile");
     return std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)>(code, pcre2_code_free);
   }();
@@ -71,8 +71,8 @@ bool IsValidEmail(const std::string& text) {
       pcre2_match_data_create_from_pattern(pattern, nullptr), pcre2_match_data_free);
   if (!match) return false;
   // Malformed UTF-8 makes the match fail with an error code, which counts as no match.
-  return pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                     match.get(), nullptr) > 0;
+  return pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, match.get(),
+                     nullptr) > 0;
 }
 
 bool IsValidUrl(const std::string& text) {
@@ -184,7 +184,7 @@ TFileType GetFileType(const std::string& fileName) {
     const char* Extension;
     TFileType Type;
   } kFileTypes[] = {
-      {".jpg", TFileType::ftImage}, {".png", TFileType::ftImage},  {".jpeg", TFileType::ftImage},
+      {".jpg", TFileType::ftImage},  {".png", TFileType::ftImage}, {".jpeg", TFileType::ftImage},
       {".webp", TFileType::ftImage}, {".gif", TFileType::ftImage}, {".mp4", TFileType::ftVideo},
       {".mov", TFileType::ftVideo},  {".wma", TFileType::ftVideo}, {".mpeg", TFileType::ftVideo},
       {".avi", TFileType::ftVideo},  {".mp3", TFileType::ftMusic}, {".aac", TFileType::ftMusic},

@@ -13,8 +13,8 @@ class ICloudCoreReports;
 class IDEXClientReports;
 
 // `arguments` is the command line after the program's name (the update
-// service's "move"). Sets the NFT market address of the settings at once. The services made report through the process-wide
-// IAppCore and IUI, which must be set before IAppCore.Start.
+// service's "move"). Sets the NFT market address of the settings at once. The services made report through
+// the process-wide IAppCore and IUI, which must be set before IAppCore.Start.
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments);
 
 // The screens as the exchange clients' report target: null while there are

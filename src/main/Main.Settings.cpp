@@ -12,9 +12,13 @@ namespace {
 
 using TJson = nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& what) { throw EConvertError(std::string(kSettingsFileName) + ": " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw EConvertError(std::string(kSettingsFileName) + ": " + what);
+}
 
-std::string KeyName(const std::string& section, const std::string& key) { return "\"" + section + "." + key + "\""; }
+std::string KeyName(const std::string& section, const std::string& key) {
+  return "\"" + section + "." + key + "\"";
+}
 
 std::string Text(const TJson& value, const std::string& section, const std::string& key) {
   if (!value.is_string()) Fail(KeyName(section, key) + " must be a string");
@@ -87,7 +91,8 @@ bool ReadChat(const std::string& key, const TJson& value, TChatSettings& chat) {
     chat.RelayPort = PortOf(value, "chat", key);
   } else if (key == "relay_max_per_address") {
     if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > kMaxChatClients)
-      Fail(KeyName("chat", key) + " must be a number of clients (1 to " + std::to_string(kMaxChatClients) + ")");
+      Fail(KeyName("chat", key) + " must be a number of clients (1 to " + std::to_string(kMaxChatClients) +
+           ")");
     chat.RelayMaxPerAddress = int(value.get<int64_t>());
   } else if (key == "run_relay") {
     if (!value.is_boolean()) Fail(KeyName("chat", key) + " must be true or false");

@@ -9,9 +9,9 @@
 
 #include "Chat.Relay.h"
 #include "Cloud.Core.h"
-#include "Lib.Log.h"
 #include "DEX.Client.h"
 #include "ImportToken.Core.h"
+#include "Lib.Log.h"
 #include "News.Core.h"
 #include "Stock.Core.h"
 #include "Update.Core.h"

@@ -31,7 +31,8 @@ void OnSignal(int) {
 TTerminationSignals::TTerminationSignals() {
   // Not inherited by programs the node starts; a full pipe drops the byte, and
   // one waiting byte is enough.
-  if (pipe2(FPipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+  if (pipe2(FPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw std::system_error(errno, std::generic_category(), "pipe2");
   GWriteEnd = FPipe[1];
   FNotifier = std::make_unique<QSocketNotifier>(FPipe[0], QSocketNotifier::Read);
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(),

@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
     std::fputs("zentalor: the program this update replaced still runs after 30 s; starting anyway\n", stderr);
   // Qt would abort with a long message of its own.
   if (!HasDisplay()) {
-    std::fputs("zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
-               "start it on a desktop or under xvfb-run -a\n",
-               stderr);
+    std::fputs(
+        "zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+        "start it on a desktop or under xvfb-run -a\n",
+        stderr);
     return kNoDisplayStatus;
   }
   TProgramSettings settings;

@@ -75,7 +75,8 @@ std::string ResolveHost(const std::string& name) {
   if (::getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0) return address;
   char text[INET_ADDRSTRLEN];
   for (addrinfo* a = list; a != nullptr; a = a->ai_next)
-    if (::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text)) address = text;
+    if (::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text))
+      address = text;
   ::freeaddrinfo(list);
   return address;
 }
@@ -95,7 +96,8 @@ size_t ConfigCount(const nlohmann::json::object_t& net, const std::string& key, 
 }
 
 int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // What a request takes of the queue's message.
@@ -216,10 +218,12 @@ TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
     const auto net = netValue->get<nlohmann::json::object_t>();
     const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
     if (ip4 != net.end() && !ip4->second.is_null()) config.HostAddress = ip4->second.get<std::string>();
-    if (enabled != net.end() && !enabled->second.is_null()) config.ServerEnabled = enabled->second.get<bool>();
+    if (enabled != net.end() && !enabled->second.is_null())
+      config.ServerEnabled = enabled->second.get<bool>();
     config.MaxClients = ConfigCount(net, "max-clients", kDefaultMaxClients);
     config.MaxClientsPerAddress = ConfigCount(net, "max-clients-per-address", kDefaultMaxClientsPerAddress);
-    config.MaxHeldBytesPerAddress = ConfigCount(net, "max-held-bytes-per-address", kDefaultMaxHeldBytesPerAddress);
+    config.MaxHeldBytesPerAddress =
+        ConfigCount(net, "max-held-bytes-per-address", kDefaultMaxHeldBytesPerAddress);
   }
   return config;
 }
@@ -381,7 +385,8 @@ void TNetCore::ClientClosed() {
 }
 
 void TNetCore::ClientFailed() {
-  if (!FClient.Connected() && FNotifyOnConnectException && OnConnected) OnConnected(false, FClient.RemoteAddress());
+  if (!FClient.Connected() && FNotifyOnConnectException && OnConnected)
+    OnConnected(false, FClient.RemoteAddress());
   if (FClient.Connected()) return ConnectionTimer.SetEnabled(true);
   if (!FirstLossOfAttempt()) return;
   // A server that cannot be reached is passed over at once, within a round.
@@ -430,7 +435,8 @@ bool TNetCore::NextJoinTarget() {
 
 void TNetCore::JoinTargetReached(const std::string& address) {
   const auto asked = std::find(ServerHosts.begin(), ServerHosts.end(), address);
-  if (asked < std::find(ServerHosts.begin(), ServerHosts.end(), HostAddress)) FJoinEarlierReached.push_back(address);
+  if (asked < std::find(ServerHosts.begin(), ServerHosts.end(), HostAddress))
+    FJoinEarlierReached.push_back(address);
 }
 
 bool TNetCore::MayTakeRole() const {
@@ -572,7 +578,9 @@ void TNetCore::ReleaseSent() {
   Dequeue(size_t(seen));
 }
 
-void TNetCore::SendRequests(int32_t code, const TData& items) { FClient.SendStream(*RequestsBody(code, items)); }
+void TNetCore::SendRequests(int32_t code, const TData& items) {
+  FClient.SendStream(*RequestsBody(code, items));
+}
 
 void TNetCore::RequestBlocks(int64_t masterIndex) {
   Log("Request Blocks (" + std::to_string(masterIndex) + ")");
@@ -669,7 +677,8 @@ void TNetCore::AddClient(std::unique_ptr<TNodeSocket> client) {
 }
 
 void TNetCore::RemoveClient(TNodeSocket* client) {
-  const auto it = std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c.get() == client; });
+  const auto it =
+      std::find_if(FClients.begin(), FClients.end(), [&](const auto& c) { return c.get() == client; });
   if (it == FClients.end()) return;
   Log("Remove ServerClient " + client->RemoteAddress());
   if (client->Name() == FElectedName) FElectedName.clear();
@@ -743,9 +752,11 @@ void TNetCore::SendPartBlocksData(const TMemoryStream& stream, TNodeSocket* clie
   SendPacked(stream, client, BLOCKS_PARTDATA, BLOCKS_ZIPPARTDATA);
 }
 
-void TNetCore::SendPacked(const TMemoryStream& stream, TNodeSocket* client, int32_t plainCode, int32_t zipCode) {
+void TNetCore::SendPacked(const TMemoryStream& stream, TNodeSocket* client, int32_t plainCode,
+                          int32_t zipCode) {
   const TBytes& bytes = stream.Bytes();
-  if (int64_t(bytes.size()) < kZipThreshold) return SendBlocksTo(*CreatePackageStream(bytes, plainCode), client);
+  if (int64_t(bytes.size()) < kZipThreshold)
+    return SendBlocksTo(*CreatePackageStream(bytes, plainCode), client);
   const TBytes zipped = Deflate(bytes.data(), bytes.size());
   Log("Data zipped");
   SendBlocksTo(*CreatePackageStream(zipped, zipCode), client);
@@ -836,8 +847,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           else
             Log("Ignore remote command from " + from);
           break;
-        default:
-          break;
+        default: break;
       }
     } catch (const EPanicException&) {
       throw;
@@ -858,7 +868,8 @@ void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package)
   const bool part = package.typ == REQUEST_PARTBLOCKS;
   const std::string name = part ? "REQUEST_PARTBLOCKS" : "REQUEST_BLOCKS";
   int64_t index = 0;
-  if (!ReadMasterIndex(package.obj, index)) return Log(name + " without index from " + client.RemoteAddress());
+  if (!ReadMasterIndex(package.obj, index))
+    return Log(name + " without index from " + client.RemoteAddress());
   Log(name + " (" + std::to_string(index) + ") from " + client.RemoteAddress());
   // A node asks for parts from its count on, for blocks from its last entry on:
   // a configured server that holds more than this node gets the role. While it
@@ -867,7 +878,8 @@ void TNetCore::SendRequestedBlocks(TNodeSocket& client, const TPackage& package)
   // has nothing to learn here.
   const int64_t reported = part ? index : index + 1;
   if (IsServer() && MasterCount && index < kCountQuestionIndex && !client.BindAddress.empty() &&
-      client.BindAddress != HostAddress && Listed(client.BindAddress, ServerHosts) && reported > MasterCount()) {
+      client.BindAddress != HostAddress && Listed(client.BindAddress, ServerHosts) &&
+      reported > MasterCount()) {
     Log(client.BindAddress + " holds more than " + std::to_string(MasterCount()) + " master blocks");
     if (!part) return HandOver(client);
     FLongerName = client.Name();
@@ -927,7 +939,8 @@ void TNetCore::SendChangeServer(TNodeSocket& client) {
             c->BindAddress != ServerAddress)
           choices.push_back(c.get());
       if (choices.empty()) continue;
-      const size_t pick = std::min(choices.size() - 1, size_t(GeneralRandom().NextFraction() * double(choices.size())));
+      const size_t pick =
+          std::min(choices.size() - 1, size_t(GeneralRandom().NextFraction() * double(choices.size())));
       second = choices[pick]->BindAddress;
       break;
     }
@@ -940,7 +953,8 @@ void TNetCore::SendChangeServer(TNodeSocket& client) {
 
 void TNetCore::BroadcastChangeServer(const std::string& address) {
   Log("Send Broadcast CHANGE_SERVER (" + address + "): Clients=" + std::to_string(FClients.size()));
-  const auto body = CreatePackageStream(ChangeServerText(VersionText(Network, NET_VERSION), address), CHANGE_SERVER);
+  const auto body =
+      CreatePackageStream(ChangeServerText(VersionText(Network, NET_VERSION), address), CHANGE_SERVER);
   for (const auto& c : FClients)
     if (c->Connected() && !c->BindAddress.empty()) c->SendStream(*body);
 }
@@ -1029,7 +1043,8 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
             inflatable -= data.size();
           } catch (const EInflateLimit& e) {
             // A payload that inflates without bound is an attack, not a damaged message.
-            Log("Refuse " + std::string(kNames[package.typ - BLOCKS_DATA]) + " from " + server + ": " + e.Message());
+            Log("Refuse " + std::string(kNames[package.typ - BLOCKS_DATA]) + " from " + server + ": " +
+                e.Message());
             FClient.Disconnect();
             ClientClosed();
             return;
@@ -1043,12 +1058,11 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         }
         (part ? partBlocks : blocks).push_back(zipped ? std::move(data) : package.obj);
         // Blocks go on to this node's own clients, unless they came from itself.
-        if (!part && server != HostAddress) SendBlocksTo(*CreatePackageStream(package.obj, package.typ), nullptr);
+        if (!part && server != HostAddress)
+          SendBlocksTo(*CreatePackageStream(package.obj, package.typ), nullptr);
         break;
       }
-      case CHANGE_SERVER:
-        ChangeServer(text);
-        break;
+      case CHANGE_SERVER: ChangeServer(text); break;
       case ECHO:
         // The server took the requests sent up to the count it echoes.
         if (text.rfind(kSentEcho, 0) == 0 && server == FSentTo) {
@@ -1070,7 +1084,8 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
       case REQUEST_ROLL: {
         Log("REQUEST_ROLL (" + LogExcerpt(text) + ") from " + server);
         const int32_t n = Decimal32Or0(text);
-        const int64_t roll = n <= 0 ? 0 : std::min<int64_t>(n - 1, int64_t(GeneralRandom().NextFraction() * n));
+        const int64_t roll =
+            n <= 0 ? 0 : std::min<int64_t>(n - 1, int64_t(GeneralRandom().NextFraction() * n));
         FClient.SendPackage(std::to_string(roll), RESPONSE_ROLL);
         break;
       }
@@ -1084,8 +1099,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         }
         if (OnBindAddress) OnBindAddress(HostAddress, text);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (!blocks.empty()) ReleaseSent();
@@ -1108,7 +1122,8 @@ void TNetCore::ChangeServer(const std::string& text) {
   if (parts.size() >= 2) {
     server = parts[1];
     const std::string own = VersionText(Network, NET_VERSION);
-    Panic(parts[0] != own, "invalid client network \"" + own + "\" (need \"" + parts[0] + "\")", kPanicVersionTooOld);
+    Panic(parts[0] != own, "invalid client network \"" + own + "\" (need \"" + parts[0] + "\")",
+          kPanicVersionTooOld);
   }
   if (server == HostAddress && !IsServer()) {
     // The role is taken through a hand-over or the start rule, never on a
@@ -1135,8 +1150,8 @@ void TNetCore::ChangeServer(const std::string& text) {
     ServerAddress = server;
     ConnectClient(ServerAddress, true, false);
   } else {
-    Log("Reject CHANGE_SERVER " + LogExcerpt(server) + " from " + FClient.RemoteAddress() + " (current server: " + ServerAddress +
-        ")");
+    Log("Reject CHANGE_SERVER " + LogExcerpt(server) + " from " + FClient.RemoteAddress() +
+        " (current server: " + ServerAddress + ")");
     // The node this one is connected to holds the role, whatever this node took it for.
     ServerAddress = server;
     ConfirmConnection(true);
@@ -1178,8 +1193,8 @@ void TNetCore::CheckServer(TNodeSocket& entry) {
   // The probe connects from a worker, so the main thread never waits on the candidate.
   if (FProbe.joinable()) FProbe.join();
   FProbing = true;
-  FProbe = std::thread([token = std::weak_ptr<int>(FAliveToken), this, name = entry.Name(), address, port = Port,
-                        timeout = ProbeTimeout] {
+  FProbe = std::thread([token = std::weak_ptr<int>(FAliveToken), this, name = entry.Name(), address,
+                        port = Port, timeout = ProbeTimeout] {
     const bool ok = ProbeServer(address, port, timeout);
     ForceQueue([token, this, name, address, ok] {
       if (!token.expired()) ProbeAnswered(name, address, ok);

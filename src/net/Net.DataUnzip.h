@@ -54,7 +54,7 @@ class TNetDataUnzip {
   void Replace(const std::string& stagingPath, const std::string& unzipPath);
 
   TBlockchain& FBlockchain;
-  std::string FStagingPath;  // the folder of the last unpacking, until its end
+  std::string FStagingPath;          // the folder of the last unpacking, until its end
   int64_t UncompressedSize = 0;      // the unpacking thread's
   int64_t UncompressedPosition = 0;  // the unpacking thread's
   std::atomic<bool> FAborted{true};

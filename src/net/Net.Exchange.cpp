@@ -41,8 +41,13 @@ bool SnapshotOffered(int64_t a, int64_t c, int64_t d) {
 }
 
 TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore, TNetRating* netRating)
-    : Now(NowDays), Blockchain(blockchain), ContractCore(contractCore), NetCore(std::make_unique<TNetCore>(netRating)) {
-  NetCore->OnAccumulatedTransactionsReceived = [this](const TData& data) { ExecuteAccumulatedTransactions(data); };
+    : Now(NowDays),
+      Blockchain(blockchain),
+      ContractCore(contractCore),
+      NetCore(std::make_unique<TNetCore>(netRating)) {
+  NetCore->OnAccumulatedTransactionsReceived = [this](const TData& data) {
+    ExecuteAccumulatedTransactions(data);
+  };
   NetCore->OnBlocksReceived = [this](const TData& data) { ApplyReceivedBlocks(data); };
   NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
   NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
@@ -286,7 +291,8 @@ TDateTime TNetExchange::EstimateRemaining(int64_t count, int64_t target) {
   const TWaitingTime& before = FWaitingTimes[FWaitingTimes.size() - 3];
   TDateTime remaining = 0;
   if (newest.Count > before.Count)
-    remaining = (newest.Time - before.Time) / TDateTime(newest.Count - before.Count) * TDateTime(target - count);
+    remaining =
+        (newest.Time - before.Time) / TDateTime(newest.Count - before.Count) * TDateTime(target - count);
   FWaitingTimes.erase(FWaitingTimes.begin());
   return remaining;
 }

@@ -54,7 +54,9 @@ class TNetExchange {
   void DoSetConnected(bool active) { NetCore->SetConnected(active); }
   void SetAccount(int64_t accountID) { NetCore->SetAccount(accountID); }
   void DropConnections() { NetCore->DropConnections(); }
-  void SendUnconfirmedTransactions(const TData& transactions) { NetCore->SendUnconfirmedTransactions(transactions); }
+  void SendUnconfirmedTransactions(const TData& transactions) {
+    NetCore->SendUnconfirmedTransactions(transactions);
+  }
   std::string GetExternalAddress() const { return NetCore->GetExternalAddress(); }
   std::string GetServerAddress() const { return NetCore->GetServerAddress(); }
   std::string GetNetServers() const { return NetCore->GetNetServers(); }

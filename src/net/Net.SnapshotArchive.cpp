@@ -76,8 +76,7 @@ std::vector<TEntry> ReadEntries(zip_t* archive, TZipMethods methods, int64_t& to
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
-      throw EZipException(zip_strerror(archive));
+    if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0) throw EZipException(zip_strerror(archive));
     const zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
     if ((stat.valid & wanted) != wanted) throw EZipException("incomplete entry in the archive");
     TEntry entry{zip_uint64_t(i), stat.name, 0, false};

@@ -23,8 +23,8 @@ enum class TZipMethods { Deflate, DeflateOrStored };
 
 // Unpacks `zipFile` into `folder` (created with its parents, for this user
 // alone), keeping the entries' relative paths. Each entry is made a new file:
-// a name that exists already (a link too) raises EInOutError. First every entry is checked: a method other than
-// `methods` allow raises EZipException "Unsupported compression method <n> of entry
+// a name that exists already (a link too) raises EInOutError. First every entry is checked: a method other
+// than `methods` allow raises EZipException "Unsupported compression method <n> of entry
 // "<name>"", an absolute name or a "." or ".." step "unsafe entry name
 // "<name>"", a link or other special file "entry "<name>" is not a plain file";
 // then the declared sizes against the free space of the folder's volume

@@ -134,8 +134,7 @@ void TTCPSocket::Connect() {
   StartSession(FSession, [session = FSession] { session->Open(); });
 }
 
-void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session,
-                              std::function<void()> start) {
+void TTCPSocket::StartSession(std::shared_ptr<TConnectionSession> session, std::function<void()> start) {
   const std::shared_ptr<TConnectionSession> previous = FSession;
   FSession = session;
   session->Started = true;
@@ -167,7 +166,8 @@ void TTCPSocket::Start(uint16_t port, const std::string& address) {
 }
 
 void TTCPSocket::Disconnect() {
-  if (FSession && FSession->Connected.exchange(false)) FSession->Post([session = FSession] { session->Close(); });
+  if (FSession && FSession->Connected.exchange(false))
+    FSession->Post([session = FSession] { session->Close(); });
   if (FListener && FListener->Connected.exchange(false)) CloseListener(true);
 }
 
@@ -211,9 +211,7 @@ int TTCPSocket::Send(TBytes&& bytes) {
   return 0;
 }
 
-int TTCPSocket::Send(const std::string& text) {
-  return Send(text.data(), int(text.size()));
-}
+int TTCPSocket::Send(const std::string& text) { return Send(text.data(), int(text.size())); }
 
 size_t TTCPSocket::PendingOutput() const { return FSession ? FSession->PendingOutput() : 0; }
 
@@ -312,12 +310,8 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
         FSession->Post([session = FSession] { session->EndReading(); });
       }
       break;
-    case TKind::Log:
-      Log(event.Text);
-      break;
-    case TKind::Exception:
-      DoException(event.Error);
-      break;
+    case TKind::Log: Log(event.Text); break;
+    case TKind::Exception: DoException(event.Error); break;
     case TKind::Accepted:
       // A listener closed meanwhile accepts nothing more.
       if (!FListener || !FListener->Connected) break;
@@ -330,12 +324,9 @@ void TTCPSocket::HandleEvent(TSocketChannel& channel, TSocketEvent& event) {
       }
       if (channel.Terminated()) break;
       FAccepted.reset();
-      if (FListener && FListener->Connected)
-        FListener->Post([listener = FListener] { listener->Accept(); });
+      if (FListener && FListener->Connected) FListener->Post([listener = FListener] { listener->Accept(); });
       break;
-    case TKind::Closed:
-      HandleClosed(channel);
-      break;
+    case TKind::Closed: HandleClosed(channel); break;
   }
 }
 

@@ -103,7 +103,8 @@ void NoteAddress(TReceiveBudget& budget, TAddressHolds& address) {
 
 // Whether a part held since `since` has waited its time while a total that
 // passed its bound at `overSince` stayed past it.
-bool HeldTooLong(TSteadyClock::time_point now, TSteadyClock::time_point since, TSteadyClock::time_point overSince) {
+bool HeldTooLong(TSteadyClock::time_point now, TSteadyClock::time_point since,
+                 TSteadyClock::time_point overSince) {
   return now - std::max(since, overSince) >= kMaxHeldPartWait;
 }
 
@@ -163,7 +164,8 @@ void ReleaseBudget(size_t bytes, std::weak_ptr<TSocketChannel> waiting = {}) {
 // Takes `bytes` that `channel` held off its address's total, `done` when it holds
 // nothing more; returns the connections to resume. The caller holds the budget's lock.
 std::vector<std::shared_ptr<TSocketChannel>> ReleaseAddress(TReceiveBudget& budget, const std::string& key,
-                                                            const TSocketChannel* channel, size_t bytes, bool done) {
+                                                            const TSocketChannel* channel, size_t bytes,
+                                                            bool done) {
   std::vector<std::shared_ptr<TSocketChannel>> resumed;
   const auto it = budget.Addresses.find(key);
   if (it == budget.Addresses.end()) return resumed;
@@ -276,7 +278,8 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
   }
   std::lock_guard lock(budget.Mutex);
   if (FHeldBytes == 0)
-    budget.Holding[this] = {weak_from_this(), TSteadyClock::now(), FAddressBound > 0 ? FAddress : std::string()};
+    budget.Holding[this] = {weak_from_this(), TSteadyClock::now(),
+                            FAddressBound > 0 ? FAddress : std::string()};
   const size_t added = bytes - FHeldBytes;
   budget.Bytes += added;
   FHeldBytes = bytes;
@@ -284,7 +287,8 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
   // Past a bound the first holder goes on, up to its message's end, which
   // frees room for the others; they wait. So the total stays below the bound
   // and one message.
-  const auto goesOn = [this](const TSocketChannel*& holder, std::vector<std::weak_ptr<TSocketChannel>>& waiting) {
+  const auto goesOn = [this](const TSocketChannel*& holder,
+                             std::vector<std::weak_ptr<TSocketChannel>>& waiting) {
     if (holder == nullptr || holder == this) {
       holder = this;
       return true;
@@ -301,7 +305,6 @@ bool TSocketChannel::HoldBytes(size_t bytes) {
   }
   return budget.Over && !goesOn(budget.Holder, budget.Waiting);
 }
-
 
 void TSocketChannel::CloseNow() {
   RunOnIOThreads(Executor(), [self = shared_from_this()] { self->Close(); });

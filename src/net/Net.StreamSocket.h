@@ -15,7 +15,8 @@ std::unique_ptr<TNetStream> CreatePackageStream(const TBytes& data, int32_t data
 // The text is sent in the ANSI code page.
 std::unique_ptr<TNetStream> CreatePackageStream(const std::string& data, int32_t dataType);
 // Where the payload of a one-package body starts.
-inline constexpr size_t kPackagePayloadOffset = size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize);
+inline constexpr size_t kPackagePayloadOffset =
+    size_t(TNetStream::kHeaderSize + TNetStream::kPackageHeaderSize);
 // A one-package body with room for `dataSize` bytes of payload at
 // kPackagePayloadOffset, for a large payload to be put there in place. The
 // payload holds whatever the buffer held before: the caller writes every byte.
@@ -44,5 +45,4 @@ class TStreamSocket : public TTCPSocket {
   void DoReceived(TBytes unit) override;
   void DoDisconnected() override;
   std::unique_ptr<TReceiveFilter> CreateReceiveFilter() const override;
-
 };

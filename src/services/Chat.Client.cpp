@@ -124,9 +124,7 @@ void TChatClient::Process(const std::string& message) {
   // text it routes reach the partner as text.
   TChatRouted routed;
   switch (ChatKind(message)) {
-    case TChatKind::Exit:
-      FStopping = true;
-      break;
+    case TChatKind::Exit: FStopping = true; break;
     case TChatKind::Handle:
       FMyID = ExtractTagged(kTagHandle, message);
       Changed();
@@ -148,8 +146,7 @@ void TChatClient::Process(const std::string& message) {
       }
       break;
     case TChatKind::Ping:  // counted above as an answer
-    case TChatKind::Other:
-      break;
+    case TChatKind::Other: break;
   }
   if (*alive && FStopping && FOpen) {
     Reset();

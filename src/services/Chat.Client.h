@@ -34,7 +34,7 @@ class TChatClient {
 
   // The relay's address; takes effect at the next Connect.
   std::string Host = "127.0.0.1";  // empty: no relay is configured
-  uint16_t Port = 0;  // 0: the chat port
+  uint16_t Port = 0;               // 0: the chat port
 
   // The partner as the screen's fields hold them: messages from any other
   // sender are dropped; the password deciphers theirs exactly as typed. Every

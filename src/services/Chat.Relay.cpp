@@ -112,13 +112,12 @@ TChatRelay::TEntry* TChatRelay::Find(const TChatSocket& socket) {
 void TChatRelay::DoAccept(TTCPSocket& listener) {
   auto socket = std::make_unique<TChatSocket>(listener.Accept());
   const std::string& address = socket->RemoteAddress();
-  const auto fromAddress = std::count_if(FTable.begin(), FTable.end(), [&](const TEntry& e) {
-    return e.Socket->RemoteAddress() == address;
-  });
+  const auto fromAddress = std::count_if(
+      FTable.begin(), FTable.end(), [&](const TEntry& e) { return e.Socket->RemoteAddress() == address; });
   // One host may not take every place.
   const char* refusal = FTable.size() >= size_t(kMaxChatClients) ? " (нет мест)"
-                        : fromAddress >= MaxClientsPerAddress    ? " (много подключений с адреса)"
-                                                                 : nullptr;
+                        : fromAddress >= MaxClientsPerAddress ? " (много подключений с адреса)"
+                                                              : nullptr;
   if (refusal) {
     AddLog(Stamp() + " Отклонён клиент с ip:" + address + ";Порт:" + std::to_string(socket->RemotePort()) +
            refusal);
@@ -129,7 +128,9 @@ void TChatRelay::DoAccept(TTCPSocket& listener) {
   entry.LastActive = std::chrono::steady_clock::now();
   entry.ID = NewID(socket->RemotePort());
   entry.IDText = std::to_string(entry.ID);
-  socket->OnMessage = [this](TChatSocket& sender, const TCutChatMessage& message) { DoMessage(sender, message); };
+  socket->OnMessage = [this](TChatSocket& sender, const TCutChatMessage& message) {
+    DoMessage(sender, message);
+  };
   socket->OnUnitEnd = [this](TChatSocket& sender, TBytes& unit) {
     if (TEntry* from = Find(sender)) from->InRead = false;
     FlushAllPending(unit);
@@ -271,8 +272,9 @@ void TChatRelay::FlushPending(TEntry& entry, TBytes* unit) {
   }
   if (entry.Socket->Send(std::move(batch)) == 0)
     for (std::string_view message : entry.Pending)
-      AddLog({Stamp(), " Ошибка передачи сообщения для ", entry.IDText, " от ", ExtractTagged(kTagFrom, message),
-              " :", ExtractTagged(kTagText, message), ".(ош: send failed)"});
+      AddLog({Stamp(), " Ошибка передачи сообщения для ", entry.IDText, " от ",
+              ExtractTagged(kTagFrom, message), " :", ExtractTagged(kTagText, message),
+              ".(ош: send failed)"});
   entry.Pending.clear();
   entry.PendingBytes = 0;
 }

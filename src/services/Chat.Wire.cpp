@@ -403,20 +403,13 @@ bool CutAgrees(const TCut& cut, std::string_view message) {
   const size_t size = message.size();
   const bool routedRead = cut.RoutedRead != 0;
   switch (TChatKind(cut.Kind)) {
-    case TChatKind::Exit:
-      return message == kTagExit && !routedRead;
-    case TChatKind::Ping:
-      return size >= 6 && TagAt(text, kTagPing) && !routedRead;
-    case TChatKind::Handle:
-      return size >= 6 && TagAt(text, kTagHandle) && !routedRead;
-    case TChatKind::List:
-      return size >= 4 && TagAt(text, kTagList) && !routedRead;
-    case TChatKind::Other:
-      return !routedRead;
-    case TChatKind::Routed:
-      break;
-    default:
-      return false;
+    case TChatKind::Exit: return message == kTagExit && !routedRead;
+    case TChatKind::Ping: return size >= 6 && TagAt(text, kTagPing) && !routedRead;
+    case TChatKind::Handle: return size >= 6 && TagAt(text, kTagHandle) && !routedRead;
+    case TChatKind::List: return size >= 4 && TagAt(text, kTagList) && !routedRead;
+    case TChatKind::Other: return !routedRead;
+    case TChatKind::Routed: break;
+    default: return false;
   }
   if (size < 7 || !TagAt(text, kTagTo)) return false;
   if (!routedRead) return true;

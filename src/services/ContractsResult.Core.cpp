@@ -59,8 +59,8 @@ std::string PaymentDetail(const std::string& uri, const TPaymentData& data, cons
 
 }  // namespace
 
-TContractsResultCore::TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage&,
-                                           TContractsResultReports reports)
+TContractsResultCore::TContractsResultCore(TBlockchain& blockchain, TQueriesCore& queriesCore,
+                                           TValuesStorage&, TContractsResultReports reports)
     : FBlockchain(blockchain), FQueriesCore(queriesCore), FReports(std::move(reports)) {}
 
 void TContractsResultCore::DoSwitchNetwork(const std::string&) { SetAccount(0); }
@@ -167,12 +167,13 @@ void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
   // Gone from the list (started over meanwhile): nothing is sent, and the tap
   // that asked is given back.
   if (payment == FPayments.end()) return Report(FReports.WaitCancel);
-  if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN) RaiseError("forbidden payment status");
+  if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN)
+    RaiseError("forbidden payment status");
   // One answer per request: none while an earlier one waits to be executed.
   if (payment->Waiting) return Report(FReports.WaitCancel);
   const std::string text = FormatUIText(
       TUIText::ConfirmPayInvoice, {std::to_string(payment->Invoice), payment->PaymentContractName,
-                            AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
+                                   AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
   // Paying waits for the user's OK; declining goes at once.
   Report(
       FReports.ShowMessageOKCancel, text,
@@ -196,10 +197,12 @@ void TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status)
   Report(FReports.ShowPaymentWait, *payment);
 }
 
-void TContractsResultCore::CheckBet(const std::string& gameURI, long double amount, const std::string& currency) {
+void TContractsResultCore::CheckBet(const std::string& gameURI, long double amount,
+                                    const std::string& currency) {
   const long double minimum = GetMinBet(currency);
   Require(amount <= AppCore().GetBalance(currency, true), GetUIText(TUIText::InsufficientFunds));
-  Require(amount >= minimum, FormatUIText(TUIText::MinimumBet, {FloatToStrGeneral(minimum) + " " + currency}));
+  Require(amount >= minimum,
+          FormatUIText(TUIText::MinimumBet, {FloatToStrGeneral(minimum) + " " + currency}));
   const Queries::TContract game = FQueriesCore.Contracts().GetContract(gameURI, true);
   const long double maximum =
       std::trunc(FQueriesCore.Tokens().GetToken(game.OwnerID, currency).Amount / kMaxBetShare);
@@ -219,9 +222,9 @@ void TContractsResultCore::DoDiceGame(uint8_t sides, long double amount, const s
 void TContractsResultCore::DoCoinGame(TCoinSide side, long double amount, const std::string& currency) {
   CheckBet(kCoinURI, amount, currency);
   FCoinIdentity = RandomIdString(kIdentityLength);
-  AppCore().DoContract(FCoinIdentity, kCoinURI, "DoGame",
-                       JoinParams({std::to_string(static_cast<int>(side)), FloatToParam(kAmountDecimals, amount),
-                                   currency}));
+  AppCore().DoContract(
+      FCoinIdentity, kCoinURI, "DoGame",
+      JoinParams({std::to_string(static_cast<int>(side)), FloatToParam(kAmountDecimals, amount), currency}));
 }
 
 void TContractsResultCore::RequireLogged() const {

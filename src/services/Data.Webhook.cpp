@@ -91,7 +91,8 @@ void TDataWebhook::DoSwitchNetwork(const std::string&, const nlohmann::json&) {
     FMasterIndex = FBlockchain.MasterChain()->Count();
     if (!FWebhook.empty()) FValuesStorage.SaveInt64(kMasterIndexKey, FMasterIndex);
   }
-  if (!FWebhook.empty()) DataWebhookLog("Use Webhook: " + FWebhook + " (index=" + std::to_string(FMasterIndex) + ")");
+  if (!FWebhook.empty())
+    DataWebhookLog("Use Webhook: " + FWebhook + " (index=" + std::to_string(FMasterIndex) + ")");
 }
 
 void TDataWebhook::SetWebhook(const std::string& url, int64_t masterIndex) {
@@ -150,8 +151,9 @@ void TDataWebhook::BuildSlice(uint64_t generation) {
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
   // At most twice the last slice: entries list ever more blocks further on, and
   // a slice sized from a sparse one would hold the loop for long.
-  FSliceEntries = std::clamp<int64_t>(FSliceEntries * kDataWebhookTurn.count() / std::max<int64_t>(spent.count(), 1),
-                                      1, std::min(2 * FSliceEntries, kDataWebhookMaxSlice));
+  FSliceEntries =
+      std::clamp<int64_t>(FSliceEntries * kDataWebhookTurn.count() / std::max<int64_t>(spent.count(), 1), 1,
+                          std::min(2 * FSliceEntries, kDataWebhookMaxSlice));
   FSliceStart = end + 1;
   if (FSliceStart <= FReadMasterIndex) {
     ForceQueue([self = std::weak_ptr<TDataWebhook*>(FSelf), generation] {
@@ -171,8 +173,8 @@ void TDataWebhook::StartPost() {
   FChainData.clear();
   if (post->Chains.empty()) return;
 
-  DataWebhookLog("Send changes (index=" + std::to_string(FMasterIndex) + "-" + std::to_string(FReadMasterIndex) +
-      ") to " + FWebhook);
+  DataWebhookLog("Send changes (index=" + std::to_string(FMasterIndex) + "-" +
+                 std::to_string(FReadMasterIndex) + ") to " + FWebhook);
   post->URL = FWebhook;
   post->CAFile = FCAFile;
   post->NextIndex = FReadMasterIndex + 1;

@@ -141,8 +141,8 @@ void TImportTokenCore::Auth(const std::string& identity, const std::string& pass
     RaiseError("import service not configured");
   }
   const std::string& key = FSettings.WebAccount.ServiceKey;
-  std::string form =
-      FormField("api_key", key) + "&" + FormField("identity", identity) + "&" + FormField("password", password);
+  std::string form = FormField("api_key", key) + "&" + FormField("identity", identity) + "&" +
+                     FormField("password", password);
   if (!code.empty()) form += "&" + FormField("code", code);
   struct TLogin {
     std::string Token;
@@ -161,8 +161,8 @@ void TImportTokenCore::Auth(const std::string& identity, const std::string& pass
         // Read here, so that the balances step opens with them.
         try {
           if (balancePath.empty()) RaiseError("import service not configured");
-          const THttpAnswer balance =
-              client.PostForm(balancePath, FormField("api_key", key) + "&" + FormField("token", login->Token));
+          const THttpAnswer balance = client.PostForm(
+              balancePath, FormField("api_key", key) + "&" + FormField("token", login->Token));
           if (balance.Status != 200) RaiseError(balance.Body);
           login->Balance = ReadBalanceReply(balance.Body);
         } catch (...) {

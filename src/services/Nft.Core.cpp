@@ -68,7 +68,8 @@ TNftCore::TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesSt
     : FBlockchain(blockchain),
       FQueriesCore(queriesCore),
       FReports(std::move(reports)),
-      FWebhook(std::make_unique<TNftWebhook>(blockchain, queriesCore, valuesStorage, std::move(webhookCAFile))) {}
+      FWebhook(
+          std::make_unique<TNftWebhook>(blockchain, queriesCore, valuesStorage, std::move(webhookCAFile))) {}
 
 TNftCore::~TNftCore() = default;
 
@@ -112,11 +113,14 @@ void TNftCore::Update() {
   {
     // A chain the scans read is opened once for all of them rather than again
     // for every record, and one they do not read is not opened.
-    const TDefer holds[] = {
-        FBlockchain.NftChain()->HoldOnceOpened(),      FBlockchain.NftStateChain()->HoldOnceOpened(),
-        FBlockchain.NftItemsChain()->HoldOnceOpened(), FBlockchain.NftItemsStateChain()->HoldOnceOpened(),
-        FBlockchain.NftOwnerChain()->HoldOnceOpened(), FBlockchain.NftBidsChain()->HoldOnceOpened(),
-        FBlockchain.NftConditionsChain()->HoldOnceOpened(), FBlockchain.FilesChain()->HoldOnceOpened()};
+    const TDefer holds[] = {FBlockchain.NftChain()->HoldOnceOpened(),
+                            FBlockchain.NftStateChain()->HoldOnceOpened(),
+                            FBlockchain.NftItemsChain()->HoldOnceOpened(),
+                            FBlockchain.NftItemsStateChain()->HoldOnceOpened(),
+                            FBlockchain.NftOwnerChain()->HoldOnceOpened(),
+                            FBlockchain.NftBidsChain()->HoldOnceOpened(),
+                            FBlockchain.NftConditionsChain()->HoldOnceOpened(),
+                            FBlockchain.FilesChain()->HoldOnceOpened()};
     // What the blocks name is kept for this update only.
     const TDefer forget([this] { FOwnerItems = FConditionItems = {}; });
     ScanCreated();
@@ -240,7 +244,8 @@ void TNftCore::ScanMarket() {
     const std::vector<int64_t>& conditions = ItemsOfConditionBlocks(last, count);
     const std::vector<int64_t>& owners = ItemsOfOwnerBlocks(FMarketOwnerCount, ownerCount);
     std::vector<int64_t> items;
-    std::set_union(conditions.begin(), conditions.end(), owners.begin(), owners.end(), std::back_inserter(items));
+    std::set_union(conditions.begin(), conditions.end(), owners.begin(), owners.end(),
+                   std::back_inserter(items));
     VisitStates(false, items, [&](const TItemState& state) {
       if (state.Data.OwnerID == FAccountID && state.Data.LastConditionBlock >= last)
         Report(FReports.UpdateNftItem, BuildItem(state));
@@ -269,9 +274,8 @@ std::string TNftCore::FileName(int64_t fileID, int64_t* size) {
 }
 
 bool TNftCore::IsUploading(int64_t dataFileID, int64_t promoFileID, int64_t coverFileID) const {
-  return std::any_of(FUploadQueue.begin(), FUploadQueue.end(), [&](int64_t id) {
-    return id == dataFileID || id == promoFileID || id == coverFileID;
-  });
+  return std::any_of(FUploadQueue.begin(), FUploadQueue.end(),
+                     [&](int64_t id) { return id == dataFileID || id == promoFileID || id == coverFileID; });
 }
 
 template <typename TRecord>
@@ -293,7 +297,8 @@ TNftCreated TNftCore::BuildCreated(const TNftBlock& nft) {
   const std::string cleanName = TFolder::GetValidFileName(result.Name);
   result.OpenFileName = cleanName + FileExtension(result.DataFileName);
   result.ShareFileID = data.PromoFileID != data.DataFileID ? data.PromoFileID : 0;
-  if (result.ShareFileID != 0) result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
+  if (result.ShareFileID != 0)
+    result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
   result.DataURI = data.DataURI.ToString();
   result.PairsKeys = data.PairsKeys.ToString();
   result.TimeCreated = nft.TimeEvent.ToLocalDateTime();
@@ -308,7 +313,8 @@ TNftItem TNftCore::BuildItem(const TItemState& state) {
   const TNftItemsChain::TBlock item = FBlockchain.NftItemsChain()->Get(state.ID);
   const TNftBlock nft = FBlockchain.NftChain()->Get(item.Data.NftID);
   const TNftOwnerChain::TBlock owner = FBlockchain.NftOwnerChain()->Get(state.Data.LastOwnerBlock);
-  const TNftConditionsChain::TBlock condition = FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
+  const TNftConditionsChain::TBlock condition =
+      FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
   const TBlockDataNft& data = nft.Data;
   const TNftCondition code = state.Data.ConditionCode;
   TNftItem result;
@@ -322,18 +328,20 @@ TNftItem TNftCore::BuildItem(const TItemState& state) {
     result.OpenFileName = cleanName + FileExtension(result.DataFileName);
   }
   result.ShareFileID = data.PromoFileID != data.DataFileID ? data.PromoFileID : 0;
-  if (result.ShareFileID != 0) result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
+  if (result.ShareFileID != 0)
+    result.ShareFileName = cleanName + ".promo" + FileExtension(FileName(data.PromoFileID));
   result.DataURI = data.DataURI.ToString();
   result.TimeOwned = owner.TimeEvent.ToLocalDateTime();
   if (condition.Data.BidID != 0)
-    result.MarketRef = NftMarketLink(FBlockchain.NftBidsChain()->Get(condition.Data.BidID).Data.Ref.ToString());
+    result.MarketRef =
+        NftMarketLink(FBlockchain.NftBidsChain()->Get(condition.Data.BidID).Data.Ref.ToString());
   result.IsUploading = IsUploading(data.DataFileID, data.PromoFileID, data.CoverFileID);
   const bool movable = CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE, CONDITION_CODE_REJECTED,
                                      CONDITION_CODE_SOLD, CONDITION_CODE_CANCELLED});
   result.CanSend = result.IsOwned && movable;
   result.CanDelete = result.IsOwned && movable;
-  result.CanAvailable =
-      result.IsOwned && CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_REJECTED, CONDITION_CODE_CANCELLED});
+  result.CanAvailable = result.IsOwned && CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_REJECTED,
+                                                        CONDITION_CODE_CANCELLED});
   result.CanGoToMarketplace = !CodeIn(code, {CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE});
   result.CanShare = result.ShareFileID != 0;
   result.CanOpen = result.OpenFileID != 0;
@@ -350,7 +358,8 @@ std::string TNftCore::DealerName(int64_t dealerID) {
 TNftMarket TNftCore::BuildMarket(const TItemState& state) {
   const TNftItemsChain::TBlock item = FBlockchain.NftItemsChain()->Get(state.ID);
   const TNftBlock nft = FBlockchain.NftChain()->Get(item.Data.NftID);
-  const TNftConditionsChain::TBlock condition = FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
+  const TNftConditionsChain::TBlock condition =
+      FBlockchain.NftConditionsChain()->Get(state.Data.LastConditionBlock);
   const TNftBidsChain::TBlock bid = FBlockchain.NftBidsChain()->Get(condition.Data.BidID);
   const TBlockDataNft& data = nft.Data;
   const TNftCondition code = state.Data.ConditionCode;

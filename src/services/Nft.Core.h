@@ -47,8 +47,8 @@ struct TNftReports {
 class TNftCore final : public INftCore {
  public:
   // `webhookCAFile`: authorities the webhook trusts instead of the system's.
-  TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage, TNftReports reports,
-           std::string webhookCAFile = {});
+  TNftCore(TBlockchain& blockchain, TQueriesCore& queriesCore, TValuesStorage& valuesStorage,
+           TNftReports reports, std::string webhookCAFile = {});
   ~TNftCore() override;
   TNftCore(const TNftCore&) = delete;
   TNftCore& operator=(const TNftCore&) = delete;

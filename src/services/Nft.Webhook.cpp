@@ -166,8 +166,8 @@ void TNftWebhook::DoWebhook() {
   post->Pause = FRetryPause;
   post->Next = next;
   NftWebhookLog("Send changes (bids_index=" + std::to_string(next.Bids) + ", payments_index=" +
-      std::to_string(next.Payments) + ", transfers_index=" + std::to_string(next.Transfers) +
-      ", owned_index=" + std::to_string(next.Owned) + ") to " + FWebhook);
+                std::to_string(next.Payments) + ", transfers_index=" + std::to_string(next.Transfers) +
+                ", owned_index=" + std::to_string(next.Owned) + ") to " + FWebhook);
   NftWebhookLog(LogExcerpt(post->Body));
   FPost = post;
   post->Thread = std::thread([post, self = std::weak_ptr<TNftWebhook*>(FSelf)] {

@@ -105,8 +105,8 @@ bool TStakingCore::Scan() {
   for (int64_t index = state.LastStakingBlock; index > FLastStakingBlock;) {
     const TStakingChain::TBlock stake = stakes.Get(index);
     if (stake.ID > lastListed || Find(stake.ID) == nullptr) {
-      found.push_back({stake.ID, stake.Data.DelegateAccountID, stake.Data.Amount, stake.TimeEvent.ToLocalDateTime(),
-                       stake.Data.StakeDays});
+      found.push_back({stake.ID, stake.Data.DelegateAccountID, stake.Data.Amount,
+                       stake.TimeEvent.ToLocalDateTime(), stake.Data.StakeDays});
       FTerms[stake.ID] = {stake.TimeEvent.Data, stake.Data.StakeDays, stake.Data.Amount, {}};
     }
     if (stake.Data.FromBlock >= index) break;
@@ -182,7 +182,8 @@ bool TStakingCore::Share(int64_t time, TAmount share) {
   // The royalty weighed every stake running at its time; the holding's share
   // is split by the same weights.
   const auto weightAt = [time](const TTerms& terms) {
-    const bool running = terms.Start <= time && time < terms.Start + int64_t(terms.Days) * kSecondsPerStakeDay;
+    const bool running =
+        terms.Start <= time && time < terms.Start + int64_t(terms.Days) * kSecondsPerStakeDay;
     return running ? (long double)StakeWeightOf(terms.Amount, terms.Days) : 0.0L;
   };
   long double total = 0;
@@ -201,7 +202,8 @@ bool TStakingCore::Share(int64_t time, TAmount share) {
   return true;
 }
 
-void TStakingCore::DescribeEarnings(TStaking& staking, const TTerms& terms, int64_t now, long double today) const {
+void TStakingCore::DescribeEarnings(TStaking& staking, const TTerms& terms, int64_t now,
+                                    long double today) const {
   // Whole days run so far, at least one: the yearly rate of a stake that
   // earned on its first day is not infinite.
   const int64_t end = std::min(now, terms.Start + int64_t(terms.Days) * kSecondsPerStakeDay);
@@ -268,7 +270,8 @@ void TStakingCore::Insert(const std::vector<TFound>& found) {
     // Room for as many again, so that the list seldom moves as it grows.
     if (FStakings.capacity() < FStakings.size() + found.size())
       FStakings.reserve(2 * (FStakings.size() + found.size()));
-    for (auto at = found.rbegin(); at != found.rend(); ++at) Describe(FStakings.emplace_back(), *at, numOf(*at));
+    for (auto at = found.rbegin(); at != found.rend(); ++at)
+      Describe(FStakings.emplace_back(), *at, numOf(*at));
   } else {
     TStakings& added = FAdded;
     added.clear();

@@ -123,8 +123,9 @@ void TRoyaltyTask::UpdateTimer() {
 void TRoyaltyTask::StartTimer(TDateTime time, const std::string& text) {
   const TDateTime now = Now();
   // A second past the time, so that the run comes after it even on a coarse clock.
-  FTimerInterval = now > time ? 1 : static_cast<uint32_t>(std::min<double>(
-                                         std::llround((time - now) * kMsPerDay) + 1000, UINT32_MAX));
+  FTimerInterval = now > time ? 1
+                              : static_cast<uint32_t>(std::min<double>(
+                                    std::llround((time - now) * kMsPerDay) + 1000, UINT32_MAX));
   if (Arm()) {
     std::string line = text;
     Replace(line, "%d", DateTimeText(time));
@@ -171,6 +172,7 @@ void TRoyaltyTask::OnTimer() {
       if (!failure) failure = std::current_exception();
     }
   }
-  StartTimer(Now() + double(kRoyaltyRetrySeconds) / 86400, "Waiting for re-execute royalty: %d UTC (%ms ms left)");
+  StartTimer(Now() + double(kRoyaltyRetrySeconds) / 86400,
+             "Waiting for re-execute royalty: %d UTC (%ms ms left)");
   if (failure) std::rethrow_exception(failure);
 }

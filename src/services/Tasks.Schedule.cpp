@@ -69,11 +69,14 @@ TSchedule TSchedule::Create(const std::string& text) {
       int first = 1;
       int last = 1;
       if (parts.size() == 1) {
-        if (ToInteger(parts[0], first)) schedule.Days.push_back(Day(first));
-        else schedule.Days.push_back(1);
+        if (ToInteger(parts[0], first))
+          schedule.Days.push_back(Day(first));
+        else
+          schedule.Days.push_back(1);
       } else if (parts.size() == 2) {
         if (!ToInteger(parts[0], first) || !ToInteger(parts[1], last)) Invalid();
-        for (int day = Day(first); day <= Day(last); ++day) schedule.Days.push_back(static_cast<uint8_t>(day));
+        for (int day = Day(first); day <= Day(last); ++day)
+          schedule.Days.push_back(static_cast<uint8_t>(day));
       }
     }
   }

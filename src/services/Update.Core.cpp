@@ -387,8 +387,10 @@ void TUpdateCore::InstallPackage() {
       UpdateLog("Not installed: other users may write the folder of " + FAppPath);
       if (FSilentUpdate) return;
       const std::string text = GetUIText(TUIText::SharedProgramFolder);
-      if (FReports.OfferMove) FReports.OfferMove(text);
-      else if (FReports.ShowMessage) FReports.ShowMessage(text);
+      if (FReports.OfferMove)
+        FReports.OfferMove(text);
+      else if (FReports.ShowMessage)
+        FReports.ShowMessage(text);
       return;
     }
     UnpackExecutable(FDownloadPackage, FAppPath);

@@ -187,7 +187,8 @@ bool WaitForPreviousProgram(std::vector<std::string>& arguments, int timeoutMs, 
   char buffer[256];
   while (!ended) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) break;
     pollfd waiting{fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, int(left));

@@ -20,9 +20,10 @@ void ReadOutcome(TResult& result, const TData& data, const char* unknownSeparato
     return;
   }
   result.Status = TGameStatus::ERROR;
-  result.StatusText = data.ErrorCode <= std::size(kGameErrorTexts)
-                          ? GetUIText(kGameErrorTexts[data.ErrorCode - 1])
-                          : GetUIText(TUIText::UnknownError) + unknownSeparator + std::to_string(data.ErrorCode);
+  result.StatusText =
+      data.ErrorCode <= std::size(kGameErrorTexts)
+          ? GetUIText(kGameErrorTexts[data.ErrorCode - 1])
+          : GetUIText(TUIText::UnknownError) + unknownSeparator + std::to_string(data.ErrorCode);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ bool TAccount::GetByEmail(const std::string& email) {
   const TDefer holdDetails = Blockchain.DetailAccountChain()->OpenDefer();
   const auto found = Blockchain.StateAccountChain()->FindFirst([&](const TStateAccountChain::TBlock& state) {
     return state.Data.LastAccount != 0 &&
-           SameTextAscii(Blockchain.DetailAccountChain()->Get(state.Data.LastAccount).Data.Email.ToString(), email);
+           SameTextAscii(Blockchain.DetailAccountChain()->Get(state.Data.LastAccount).Data.Email.ToString(),
+                         email);
   });
   if (found) {
     Load(*found);
@@ -98,7 +99,8 @@ void TAccount::SetAddress(const TAddress& address) {
   block.Data.AccountID = Account.ID;
   block.Data.FromBlock = StateAccount.Data.LastAddress;
   block.Data.Address = address;
-  StateAccount.Data.LastAddress = AppendBlock(Blockchain, *Blockchain.AddressAccountChain(), block, TimeEvent);
+  StateAccount.Data.LastAddress =
+      AppendBlock(Blockchain, *Blockchain.AddressAccountChain(), block, TimeEvent);
   Blockchain.StateAccountChain()->Update(StateAccount.ID, StateAccount);
 }
 

@@ -24,14 +24,10 @@ using TRegistry = std::map<std::string, TContractClass>;
 // complete whatever the order in which static objects start.
 TRegistry& Registry() {
   static TRegistry registry{
-      {"Accounts", NewContract<TContractAccount>},
-      {"Token", NewContract<TContractToken>},
-      {"Update", NewContract<TContractUpdate>},
-      {"Storage", NewContract<TContractStorage>},
-      {"Notes", NewContract<TContractNotes>},
-      {"NFT", NewContract<TContractNft>},
-      {"Contract", NewContract<TContractContracts>},
-      {"#", NewContract<TContractContracts>},
+      {"Accounts", NewContract<TContractAccount>},   {"Token", NewContract<TContractToken>},
+      {"Update", NewContract<TContractUpdate>},      {"Storage", NewContract<TContractStorage>},
+      {"Notes", NewContract<TContractNotes>},        {"NFT", NewContract<TContractNft>},
+      {"Contract", NewContract<TContractContracts>}, {"#", NewContract<TContractContracts>},
   };
   return registry;
 }
@@ -62,7 +58,9 @@ bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now) {
   return now.Data - kRequestTimeWindow < timeEvent.Data && timeEvent.Data < now.Data + kRequestTimeWindow;
 }
 
-void TContractCore::DoTransaction(const TRequestSign& requestSign) { DoTransaction(PrepareRequest(requestSign)); }
+void TContractCore::DoTransaction(const TRequestSign& requestSign) {
+  DoTransaction(PrepareRequest(requestSign));
+}
 
 void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
   if (prepared.Failure) std::rethrow_exception(prepared.Failure);

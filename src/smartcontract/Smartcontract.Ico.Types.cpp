@@ -64,8 +64,9 @@ TBoolean TIco::Get(int64_t icoID) {
   IcoFee = StateIco.Data.LastFee > 0 ? Blockchain.IcoFeeChain()->Get(StateIco.Data.LastFee)
                                      : Blockchain.IcoFeeChain()->NewBlock();
   StateIcoDetail = Blockchain.StateIcoDetailChain()->Get(icoID);
-  IcoDetail = StateIcoDetail.Data.LastBlock != 0 ? Blockchain.IcoDetailChain()->Get(StateIcoDetail.Data.LastBlock)
-                                                 : Blockchain.IcoDetailChain()->NewBlock();
+  IcoDetail = StateIcoDetail.Data.LastBlock != 0
+                  ? Blockchain.IcoDetailChain()->Get(StateIcoDetail.Data.LastBlock)
+                  : Blockchain.IcoDetailChain()->NewBlock();
   return TBoolean::Create(true);
 }
 

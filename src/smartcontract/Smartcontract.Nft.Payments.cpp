@@ -87,9 +87,9 @@ void TContractNft::Buy(const TDataNftBuy& data) {
     AppendBlock(Blockchain, *Blockchain.ContractsResultChain(), result, Request.TimeEvent);
   }
   TContractSystemPayment payments = PaymentContractOf(Request, Blockchain);
-  const auto invoice =
-      payments.AddPayment(data.Identity, data.ToClientID, data.Invoice, UpperAscii(data.Currency), data.Amount,
-                          item.Condition.ID, market.ID, MarketContractData(bid.Data.BidNumber), PAYMENT_UNPAID);
+  const auto invoice = payments.AddPayment(data.Identity, data.ToClientID, data.Invoice,
+                                           UpperAscii(data.Currency), data.Amount, item.Condition.ID,
+                                           market.ID, MarketContractData(bid.Data.BidNumber), PAYMENT_UNPAID);
   // The marketplace pays for its client at once: the sender is the payer.
   if (data.ToClientID == dealerID) {
     TRequest pay = Request;
@@ -208,7 +208,8 @@ bool TContractNft::DoPaid(int64_t payer, int64_t paymentID, const std::string& c
       "author token not found");
   pay(kPlatformFeeAccountID, platformShare, TNftPurpose::PURPOSE_BLOCKCHAIN, ResultAmount(kPlatformPercent),
       "blockchain token not found");
-  pay(dealerID, marketShare, TNftPurpose::PURPOSE_MARKETPLACE, bid.Data.DealerBonus, "market token not found");
+  pay(dealerID, marketShare, TNftPurpose::PURPOSE_MARKETPLACE, bid.Data.DealerBonus,
+      "market token not found");
   pay(item.State.Data.OwnerID, ownerShare, TNftPurpose::PURPOSE_OWNER, 0, "owner token not found");
 
   AddOwner(item, newOwner);

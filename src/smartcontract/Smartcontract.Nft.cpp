@@ -29,12 +29,14 @@ constexpr TConditionSet Conditions(std::initializer_list<TNftCondition> codes) {
   for (const TNftCondition code : codes) set |= TConditionSet(1u << uint8_t(code));
   return set;
 }
-bool Contains(TConditionSet set, TNftCondition code) { return uint8_t(code) < 16 && (set >> uint8_t(code) & 1); }
+bool Contains(TConditionSet set, TNftCondition code) {
+  return uint8_t(code) < 16 && (set >> uint8_t(code) & 1);
+}
 
 // An item held by a bid or a sale keeps its owner.
-constexpr TConditionSet kOwnerChangeable = Conditions(
-    {CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE, CONDITION_CODE_REJECTED, CONDITION_CODE_SOLD,
-     CONDITION_CODE_CANCELLED});
+constexpr TConditionSet kOwnerChangeable =
+    Conditions({CONDITION_CODE_NONE, CONDITION_CODE_AVAILABLE, CONDITION_CODE_REJECTED, CONDITION_CODE_SOLD,
+                CONDITION_CODE_CANCELLED});
 
 enum class TSetter { Anyone, Owner, Dealer };
 
@@ -48,7 +50,8 @@ struct TTransition {
 // so no request sets them.
 constexpr TTransition kTransitions[] = {
     {CONDITION_CODE_NONE,
-     Conditions({CONDITION_CODE_AVAILABLE, CONDITION_CODE_REQUEST, CONDITION_CODE_APPROVED, CONDITION_CODE_SOLD}),
+     Conditions(
+         {CONDITION_CODE_AVAILABLE, CONDITION_CODE_REQUEST, CONDITION_CODE_APPROVED, CONDITION_CODE_SOLD}),
      TSetter::Owner},
     {CONDITION_CODE_AVAILABLE,
      Conditions({CONDITION_CODE_NONE, CONDITION_CODE_REJECTED, CONDITION_CODE_CANCELLED}), TSetter::Anyone},
@@ -166,8 +169,8 @@ void TContractNft::AddItem(const TNftChain::TBlock& nft, TNftStateChain::TBlock&
   item.ID = block.ID;
   item.State = Blockchain.NftItemsStateChain()->NewBlock();
   item.State.Status = 1;
-  AddCondition(item, (nft.Data.Flags & kNftFlagAvailable) != 0 ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE,
-               0);
+  AddCondition(item,
+               (nft.Data.Flags & kNftFlagAvailable) != 0 ? CONDITION_CODE_AVAILABLE : CONDITION_CODE_NONE, 0);
   AddOwner(item, Request.SenderID);
   Blockchain.NftItemsStateChain()->Add(item.State);
 
@@ -206,7 +209,9 @@ void TContractNft::AddOwner(TItem& item, int64_t ownerID) {
   item.State.Data.OwnerID = ownerID;
 }
 
-void TContractNft::WriteState(const TItem& item) { Blockchain.NftItemsStateChain()->Update(item.ID, item.State); }
+void TContractNft::WriteState(const TItem& item) {
+  Blockchain.NftItemsStateChain()->Update(item.ID, item.State);
+}
 
 void TContractNft::Transfer(const TDataNftTransfer& data) {
   Require(data.ToAccountID != 0, "account not defined");

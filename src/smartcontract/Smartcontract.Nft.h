@@ -32,7 +32,8 @@ class TContractNft : public TContract {
   // condition `link`: the shares to co-authors, author, platform, marketplace
   // and owner, and the item to its buyer in SOLD. True when settled here; false
   // for an invoice on an approval, whose amount the marketplace's owner receives.
-  bool DoPaid(int64_t payer, int64_t paymentID, const std::string& currency, int64_t link, long double amount);
+  bool DoPaid(int64_t payer, int64_t paymentID, const std::string& currency, int64_t link,
+              long double amount);
 
   // On the same request: fees and shares move from its sender's holdings.
   TContractToken TokenContract;

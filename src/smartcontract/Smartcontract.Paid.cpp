@@ -15,7 +15,8 @@ namespace {
 // contract is not checked, or the amount goes to its owner).
 using TAskOpened = void (*)(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t link);
 using THandlePaid = bool (*)(TPaidContract& paid, const TContractsChain::TBlock& contract, int64_t payer,
-                             int64_t paymentID, const std::string& currency, int64_t link, long double amount);
+                             int64_t paymentID, const std::string& currency, int64_t link,
+                             long double amount);
 
 // A marketplace's item must still be offered through the invoice's condition.
 void AskMarketplace(TPaidContract& paid, const TContractsChain::TBlock&, int64_t link) {

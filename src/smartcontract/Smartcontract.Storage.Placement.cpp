@@ -39,9 +39,10 @@ TReplicaCounts ReplicaCounts(int64_t secondaryCount, int64_t grayCount) {
 }
 
 std::optional<std::vector<TFilePlacement>> PlanFilePlacement(TStorageCandidates candidates, int64_t fileID,
-                                                            int64_t blockCount, int64_t blockSize) {
+                                                             int64_t blockCount, int64_t blockSize) {
   const int64_t blockKb = blockSize / 1024;
-  TReplicaCounts replicas = ReplicaCounts(int64_t(candidates.Secondary.size()), int64_t(candidates.Gray.size()));
+  TReplicaCounts replicas =
+      ReplicaCounts(int64_t(candidates.Secondary.size()), int64_t(candidates.Gray.size()));
   std::vector<TFilePlacement> placements;
   for (int64_t block = 0; block < blockCount; ++block) {
     int64_t placed = 0;
@@ -52,7 +53,8 @@ std::optional<std::vector<TFilePlacement>> PlanFilePlacement(TStorageCandidates 
         ++replicas.Secondary;
     }
     if (replicas.Secondary > 0)
-      placed += PlaceRound(block, blockKb, fileID + block, replicas.Secondary, candidates.Secondary, placements);
+      placed +=
+          PlaceRound(block, blockKb, fileID + block, replicas.Secondary, candidates.Secondary, placements);
     if (replicas.Gray > 0)
       placed += PlaceRound(block, blockKb, fileID + block, replicas.Gray, candidates.Gray, placements);
     if (placed == 0) return std::nullopt;

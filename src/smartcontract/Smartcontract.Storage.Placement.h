@@ -43,4 +43,4 @@ TReplicaCounts ReplicaCounts(int64_t secondaryCount, int64_t grayCount);
 // block by block, each block's copies in the order primary, secondary, gray.
 // nullopt as soon as a block finds no storage with room: the file cannot be kept.
 std::optional<std::vector<TFilePlacement>> PlanFilePlacement(TStorageCandidates candidates, int64_t fileID,
-                                                            int64_t blockCount, int64_t blockSize);
+                                                             int64_t blockCount, int64_t blockSize);

@@ -103,7 +103,8 @@ void TContractStorage::AddStorage(const TDataStorage& data) {
 
 void TContractStorage::ChangeStorage(const TDataChangeStorage& data) {
   TStoragesChain::TBlock storage;
-  Require(data.StorageID != 0 && Blockchain.StoragesChain()->TryGet(data.StorageID, storage), "unknown storage");
+  Require(data.StorageID != 0 && Blockchain.StoragesChain()->TryGet(data.StorageID, storage),
+          "unknown storage");
   Require(IsOwner(storage.Data.OwnerID), "not owned storage");
   auto state = Blockchain.StoragesStateChain()->Get(storage.ID);
   if (data.SizeKb > 0) Require(data.SizeKb >= UsedKb(Blockchain, state), "not possible decrease size");
@@ -116,7 +117,8 @@ void TContractStorage::ChangeStorage(const TDataChangeStorage& data) {
   if (data.SizeKb > 0) settings.Data.SizeKb = data.SizeKb;
   settings.Data.Flags = data.Flags;
   settings.Data.FromBlock = current.ID;
-  state.Data.LastSettings = AppendBlock(Blockchain, *Blockchain.StoragesSettingsChain(), settings, Request.TimeEvent);
+  state.Data.LastSettings =
+      AppendBlock(Blockchain, *Blockchain.StoragesSettingsChain(), settings, Request.TimeEvent);
   Blockchain.StoragesStateChain()->Update(state.ID, state);
 }
 

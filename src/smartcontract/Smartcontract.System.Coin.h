@@ -16,7 +16,9 @@ class TContractSystemCoin : public TContractSystemGame {
   void ReadBet(const std::vector<std::string>& fields, TOutcome& outcome) override;
   bool Wins(const TOutcome& outcome) const override { return outcome.Draw == outcome.Bet.Choice; }
   long double WinFee(const TBet& bet) const override { return 2 * bet.Stake * kGameFeeRate; }
-  long double WinAmount(const TBet& bet) const override { return 2 * bet.Stake - bet.Stake - bet.Stake * kGameFeeRate; }
+  long double WinAmount(const TBet& bet) const override {
+    return 2 * bet.Stake - bet.Stake - bet.Stake * kGameFeeRate;
+  }
   long double LossFee(const TBet& bet) const override { return 2 * bet.Stake * kGameFeeRate; }
   TResultData ResultOf(const TOutcome& outcome) const override;
 };

@@ -66,7 +66,8 @@ void TContractSystemDadorUzid::DoDraw(const std::string& data) {
   TAmount total = 0;
   auto tickets = CollectTickets<TDadorUzidTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
-  const TAmount h = TAmount(std::truncl(Round((long double)total * kDadorUzidOutsidePoolRate) * kDadorUzidHoldersRate));
+  const TAmount h =
+      TAmount(std::truncl(Round((long double)total * kDadorUzidOutsidePoolRate) * kDadorUzidHoldersRate));
   const std::optional<TBytes> sealed =
       StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, kDadorUzidDigits);
   const TDadorUzidNumbers win = TDadorUzidNumbers::FromString(

@@ -47,7 +47,7 @@ static_assert(offsetof(TPaymentData, Status) == 1 && offsetof(TPaymentData, Link
 struct TPayData {
   uint8_t DataType;  // RESULT_TYPE_PAY
   uint8_t Reserved1[3];
-  int32_t Reserved;  // 0
+  int32_t Reserved;    // 0
   int32_t ToClientID;  // the account that receives the money
   uint8_t Reserved2[4];
   // The request's commission as an 80-bit extended real, then 6 zero bytes;

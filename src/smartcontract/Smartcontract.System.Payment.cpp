@@ -133,8 +133,8 @@ bool TContractSystemPayment::Settled(int64_t paymentID) {
       .has_value();
 }
 
-void TContractSystemPayment::Pay(const TContractsChain::TBlock& paidContract, int64_t payer, int64_t paymentID,
-                                 const TPaymentData& invoice) {
+void TContractSystemPayment::Pay(const TContractsChain::TBlock& paidContract, int64_t payer,
+                                 int64_t paymentID, const TPaymentData& invoice) {
   const long double amount = ResultAmountValue(invoice.Amount);
   const std::string currency = invoice.Currency.ToString();
   const std::string paidURI = paidContract.Data.URI.ToString();

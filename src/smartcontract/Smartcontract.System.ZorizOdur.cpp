@@ -79,7 +79,8 @@ void TContractSystemZorizOdur::DoDraw(const std::string& data) {
   TAmount total = 0;
   auto tickets = CollectTickets<TZorizOdurTicketData>(startIndex, start.Edition, total);
   std::erase_if(tickets, [](const auto& ticket) { return !ticket.Paid; });
-  const TAmount h = TAmount(std::truncl(Round((long double)total * kZorizOdurOutsidePoolRate) * kZorizOdurHoldersRate));
+  const TAmount h =
+      TAmount(std::truncl(Round((long double)total * kZorizOdurOutsidePoolRate) * kZorizOdurHoldersRate));
   const std::optional<TBytes> sealed =
       StartNumbers(start.HashLen, start.WinNumberHash, startBlock.Data.Identity, sizeof(TZorizOdurNumbers));
   const TZorizOdurNumbers win = sealed ? TZorizOdurNumbers::FromBytes(*sealed) : DrawZorizOdurNumbers();

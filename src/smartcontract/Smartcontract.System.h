@@ -33,7 +33,8 @@ class TContractSystem : public TContract {
  public:
   // Copies `contractBlock`, the registered contract being run; `blockchain` is
   // borrowed and must outlive the contract.
-  TContractSystem(const TContractsChain::TBlock& contractBlock, const TRequest& request, TBlockchain& blockchain);
+  TContractSystem(const TContractsChain::TBlock& contractBlock, const TRequest& request,
+                  TBlockchain& blockchain);
 
   TContractsChain::TBlock ContractBlock;
   // On the same request: Request.SenderID is the sender of the request that
@@ -70,9 +71,8 @@ bool FitsResultAmount(long double value);
 long double ResultAmountValue(TAmount amount);
 
 // How the Contract contract makes the system contract of one registered block.
-using TSystemContractClass = std::unique_ptr<TContractSystem> (*)(const TContractsChain::TBlock& contractBlock,
-                                                                    const TRequest& request,
-                                                                    TBlockchain& blockchain);
+using TSystemContractClass = std::unique_ptr<TContractSystem> (*)(
+    const TContractsChain::TBlock& contractBlock, const TRequest& request, TBlockchain& blockchain);
 
 template <typename T>
 std::unique_ptr<TContractSystem> NewSystemContract(const TContractsChain::TBlock& contractBlock,

@@ -88,9 +88,10 @@ TAmount TContractToken::StakeWeight(int64_t tokenID, TUnixTime now) {
 
 void TContractToken::Royalty(const TDataRoyalty& data) {
   // Every holding and its stakes are read; the files stay open throughout.
-  const TDefer holds[] = {Blockchain.IcoChain()->OpenDefer(),          Blockchain.OwnedTokenChain()->OpenDefer(),
-                          Blockchain.StateTokenChain()->OpenDefer(),   Blockchain.TransferChain()->OpenDefer(),
-                          Blockchain.StateStakingChain()->OpenDefer(), Blockchain.StakingChain()->OpenDefer()};
+  const TDefer holds[] = {
+      Blockchain.IcoChain()->OpenDefer(),          Blockchain.OwnedTokenChain()->OpenDefer(),
+      Blockchain.StateTokenChain()->OpenDefer(),   Blockchain.TransferChain()->OpenDefer(),
+      Blockchain.StateStakingChain()->OpenDefer(), Blockchain.StakingChain()->OpenDefer()};
   const TIcoChain::TBlock holdersIco = Blockchain.IcoChain()->GetBySymbol(data.HoldersSymbol);
   const bool found = FromToken.Get(data.TokenID, 0, 0);
   Require(found && IsOwner(FromToken.OwnedToken.Data.OwnerID), "foreign token");

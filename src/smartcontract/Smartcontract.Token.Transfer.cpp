@@ -61,7 +61,8 @@ void TContractToken::Transfer(const TDataTokenTransfer& data) {
   if (fee != 0) Move(FeeToken, fee);
 }
 
-void TContractToken::Transfer(int64_t payerID, int64_t receiverID, const std::string& symbol, long double amount) {
+void TContractToken::Transfer(int64_t payerID, int64_t receiverID, const std::string& symbol,
+                              long double amount) {
   Require(Ico.Get(symbol));
   const TAmount units = Ico.Ico.Data.ToAmount(amount);
   if (units == 0) return;

@@ -62,7 +62,8 @@ TBoolean TToken::Get(int64_t tokenID, int64_t accountID, int64_t icoID) {
   if (tokenID != 0) {
     OwnedToken = Blockchain.OwnedTokenChain()->Get(tokenID);
   } else if (accountID == 0 || icoID == 0 ||
-             !Blockchain.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), OwnedToken)) {
+             !Blockchain.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID),
+                                                              OwnedToken)) {
     return TBoolean::Create(false, "token not found");
   }
   StateToken = Blockchain.StateTokenChain()->Get(OwnedToken.ID);
@@ -96,12 +97,14 @@ void TToken::TransferTo(TToken& receiver, TAmount amount, TTransferChain::TBlock
   transfer.Data.Delta = amount;
   transfer.Data.Tkn[0] = {OwnedToken.ID, TAmountHelper::SafeSub(StateToken.Data.Amount, amount),
                           StateToken.Data.LastBlock};
-  transfer.Data.Tkn[1] = {receiver.OwnedToken.ID, TAmountHelper::SafeAdd(receiver.StateToken.Data.Amount, amount),
+  transfer.Data.Tkn[1] = {receiver.OwnedToken.ID,
+                          TAmountHelper::SafeAdd(receiver.StateToken.Data.Amount, amount),
                           receiver.StateToken.Data.LastBlock};
   AppendBlock(Blockchain, *Blockchain.TransferChain(), transfer, TimeEvent);
-  Blockchain.StateTokenChain()->UpdateBalance(StateToken, transfer.Data.Tkn[0].Amount, transfer.ID, TDirect::From);
+  Blockchain.StateTokenChain()->UpdateBalance(StateToken, transfer.Data.Tkn[0].Amount, transfer.ID,
+                                              TDirect::From);
   Blockchain.StateTokenChain()->UpdateBalance(receiver.StateToken, transfer.Data.Tkn[1].Amount, transfer.ID,
-                                            TDirect::To);
+                                              TDirect::To);
 }
 
 void TToken::Stake(TAmount amount, int64_t delegateAccountID, uint32_t stakeDays) {

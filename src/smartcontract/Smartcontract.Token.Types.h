@@ -30,8 +30,8 @@ struct TToken {
   void Create(int64_t accountID, int64_t icoID, const std::string& address, uint8_t status,
               TAmount holdAmount);
   // Loads the holding (Get), or creates it as above when there is none.
-  void Create(int64_t tokenID, int64_t accountID, int64_t icoID, const std::string& address,
-              uint8_t status, TAmount holdAmount);
+  void Create(int64_t tokenID, int64_t accountID, int64_t icoID, const std::string& address, uint8_t status,
+              TAmount holdAmount);
   void Indefinite();
   // Loads holding `tokenID`, or when it is 0 the first holding of `accountID` for
   // `icoID`; invalid "token not found" when there is none. The balance is read

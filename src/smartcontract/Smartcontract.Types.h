@@ -21,8 +21,7 @@ constexpr int64_t kPlatformFeeAccountID = 3;
 class TContract {
  public:
   // Copies the request; `blockchain` is borrowed and must outlive the contract.
-  TContract(const TRequest& request, TBlockchain& blockchain)
-      : Blockchain(blockchain), Request(request) {}
+  TContract(const TRequest& request, TBlockchain& blockchain) : Blockchain(blockchain), Request(request) {}
   virtual ~TContract() = default;
   TContract(const TContract&) = delete;
   TContract& operator=(const TContract&) = delete;

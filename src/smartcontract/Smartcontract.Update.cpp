@@ -12,8 +12,10 @@ void TContractUpdate::DoTransaction() {
 
 void TContractUpdate::SetUpdate(const TDataUpdate& data) {
   const TIdentity identity = TIdentity::Create(data.NodeIdentity);
-  auto node = Blockchain.NodesChain()->FindFirst(
-                  [&](const TNodesChain::TBlock& block) { return block.ID != 0 && block.Data.Identity == identity; })
+  auto node = Blockchain.NodesChain()
+                  ->FindFirst([&](const TNodesChain::TBlock& block) {
+                    return block.ID != 0 && block.Data.Identity == identity;
+                  })
                   .value_or(Blockchain.NodesChain()->NewBlock());
   auto state = Blockchain.NodesStateChain()->NewBlock();
   if (node.ID != 0) {

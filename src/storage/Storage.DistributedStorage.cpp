@@ -284,7 +284,8 @@ void TDistributedStorage::RunPreparing() {
   std::unique_lock lock(FPayloadLock);
   while (true) {
     FPrepareWake.wait(lock, [this] {
-      return FStopPreparing || (FPrepareAhead && FPayload >= 0 && FPreparedEnd < FWrittenEnd + kPreparedAhead);
+      return FStopPreparing ||
+             (FPrepareAhead && FPayload >= 0 && FPreparedEnd < FWrittenEnd + kPreparedAhead);
     });
     if (FStopPreparing) return;
     // Only within the file: its size is the allocation's to set.

@@ -117,8 +117,10 @@ void TStorageDownloadClient::SetDownloadDirectory(const std::string& directory) 
   FDownloadPath = directory;
   try {
     // The cache holds what the user opened: others may not even list it.
-    if (FCached) ForcePrivateDirectories(directory);
-    else ForceDirectories(directory);
+    if (FCached)
+      ForcePrivateDirectories(directory);
+    else
+      ForceDirectories(directory);
   } catch (const EInOutError&) {
     // A folder that cannot be made fails the download that needs it, with its reason.
   }
@@ -210,8 +212,8 @@ void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std:
   try {
     // A new name of our own: one that exists, or a link there, is refused. The
     // cache's copies are the user's alone from their first byte.
-    const int fd =
-        ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FCached ? 0600 : 0644);
+    const int fd = ::open(FPartFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          FCached ? 0600 : 0644);
     if (fd < 0) RaiseFileError(errno, FPartFile);
     ::close(fd);
   } catch (const std::exception& e) {

@@ -231,8 +231,7 @@ bool TStorageUploadClient::Settled(int64_t index) const {
   // Storages without an end point are reached by no connection of ours.
   return FLocateStates[size_t(index)] != kToSend || !knownBlock ||
          BlockComplete(locate.BlockIndex, FBlocksUploaded[size_t(locate.BlockIndex)]) ||
-         Contains(FBadStorages, locate.StorageID) ||
-         locate.EndPoint.empty();
+         Contains(FBadStorages, locate.StorageID) || locate.EndPoint.empty();
 }
 
 int64_t TStorageUploadClient::NextLocate() const {
@@ -367,7 +366,8 @@ void TStorageUploadClient::Finish() {
     retry.Pause = FRetryPause * (int64_t(1) << std::min(retry.Failures, kMaxUploadRetryDoublings));
     ++retry.Failures;
     retry.NotBefore = std::chrono::steady_clock::now() + retry.Pause;
-    reason = FLastFailure.empty() ? std::string("some blocks have fewer copies than they want") : FLastFailure;
+    reason =
+        FLastFailure.empty() ? std::string("some blocks have fewer copies than they want") : FLastFailure;
     UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " + reason + "; next try in " +
               std::to_string(retry.Pause.count() / 1000) + " s");
   }

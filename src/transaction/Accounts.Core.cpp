@@ -92,10 +92,13 @@ std::string EmailOfFileName(const std::string& name) {
 
 }  // namespace
 
-TAccountsCore::TAccountsCore(TQueriesCore& queriesCore, ICredentialStore& credentials, IHttpClient& httpClient)
+TAccountsCore::TAccountsCore(TQueriesCore& queriesCore, ICredentialStore& credentials,
+                             IHttpClient& httpClient)
     : QueriesCore(queriesCore), Credentials(credentials), HttpClient(httpClient), FPool(NewRSAKey) {}
 
-std::string TAccountsCore::KeyFile(const std::string& name) const { return TFolder::Combine(FAccountsPath, name); }
+std::string TAccountsCore::KeyFile(const std::string& name) const {
+  return TFolder::Combine(FAccountsPath, name);
+}
 
 std::string TAccountsCore::IDFile(int64_t accountID) const { return KeyFile(std::to_string(accountID)); }
 
@@ -119,8 +122,8 @@ void TAccountsCore::DoSwitchNetwork(const std::string& networkName, const std::s
   }
   FAccountsFile = KeyFile("accounts");
   // The name is deleted below, so no network name may lead it out of the folder.
-  FRecoveryFile =
-      TFolder::Combine(TFolder::GetShareDataPath(), TFolder::GetValidFileName("." + networkName + ".recovery"));
+  FRecoveryFile = TFolder::Combine(TFolder::GetShareDataPath(),
+                                   TFolder::GetValidFileName("." + networkName + ".recovery"));
   SetAccount("");
   LoadAccountsList();
   RecoveryAccounts();

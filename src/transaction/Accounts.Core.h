@@ -17,9 +17,9 @@
 
 #include "Accounts.CredentialStore.h"
 #include "Accounts.EmailCheck.h"
-#include "Lib.HttpClient.h"
 #include "Accounts.KeyPool.h"
 #include "Blockchain.DataTypes.h"
+#include "Lib.HttpClient.h"
 #include "Lib.Stream.h"
 #include "Queries.Account.Types.h"
 

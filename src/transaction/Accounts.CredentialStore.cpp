@@ -28,7 +28,8 @@ std::string ReadSecret(const std::string& fileName) {
   if (!std::filesystem::exists(fileName, ec)) return {};
   const TBytes content = ReadFileBytes(fileName, kMaxFileSize);
   const std::string secret(content.begin(), content.end());
-  if (secret.size() != 2 * kSecretBytes || !IsHexText(secret)) RaiseError("invalid credential file " + fileName);
+  if (secret.size() != 2 * kSecretBytes || !IsHexText(secret))
+    RaiseError("invalid credential file " + fileName);
   return secret;
 }
 
@@ -38,7 +39,8 @@ std::string KeepSecret(const std::string& fileName, const std::string& secret, T
   ForcePrivateDirectories(std::filesystem::path(fileName).parent_path().string());
   // Named by the new secret, so that no other store, in this process or another, uses the same name.
   const std::string temporaryName = fileName + ".new-" + secret.substr(0, 16);
-  ReplaceFile(temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true, io);
+  ReplaceFile(
+      temporaryName, [&](TStream& file) { file.WriteBuffer(secret.data(), secret.size()); }, true, io);
   // A hard link never replaces an existing name, so that a secret another store
   // made first, and which may already protect key files, wins.
   const int linked = io.Link(temporaryName.c_str(), fileName.c_str());

@@ -67,10 +67,13 @@ TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials) {
 void WriteKeyFile(const std::string& fileName, const TBytes& privateKey, ICredentialStore& credentials,
                   TFileIO& io) {
   const TBytes enciphered = EncryptBytes(privateKey, credentials.KeyFileSecret());
-  ReplaceFile(fileName, [&](TStream& file) {
-    file.WriteBuffer(kProtectedMarker, sizeof kProtectedMarker);
-    file.WriteBuffer(enciphered.data(), enciphered.size());
-  }, true, io);
+  ReplaceFile(
+      fileName,
+      [&](TStream& file) {
+        file.WriteBuffer(kProtectedMarker, sizeof kProtectedMarker);
+        file.WriteBuffer(enciphered.data(), enciphered.size());
+      },
+      true, io);
 }
 
 void MoveKeyFile(const std::string& fromName, const std::string& toName, TFileIO& io) {

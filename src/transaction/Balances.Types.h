@@ -13,9 +13,9 @@ namespace Balances {
 struct TBalance {
   std::string Name;
   std::string Symbol;
-  std::string Address;           // the account's
-  long double Amount = 0;        // in whole units
-  std::string AmountS;           // the balance as decimal text
+  std::string Address;              // the account's
+  long double Amount = 0;           // in whole units
+  std::string AmountS;              // the balance as decimal text
   long double AvailableAmount = 0;  // the balance less the amount staked
 };
 using TBalances = std::vector<TBalance>;

@@ -6,8 +6,7 @@
 #include "Transaction.Types.h"
 
 TBytes TTransactionCore::GetRequestRegistrationLight(int32_t accountID, const std::string& userRandomKey,
-                                                     const std::string& email,
-                                                     const std::string& password,
+                                                     const std::string& email, const std::string& password,
                                                      const std::string& passPhrase, int32_t referID) {
   TDataRegistrationLight payload;
   payload.Email = email;

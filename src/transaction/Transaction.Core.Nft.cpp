@@ -38,7 +38,8 @@ bool ConditionMoveAllowed(TCondition current, TCondition next) {
     case CONDITION_CODE_AVAILABLE: return isAnyOf({CONDITION_CODE_NONE, CONDITION_CODE_REQUEST});
     case CONDITION_CODE_REQUEST: return isAnyOf({CONDITION_CODE_APPROVED, CONDITION_CODE_REJECTED});
     case CONDITION_CODE_APPROVED:
-      return isAnyOf({CONDITION_CODE_REJECTED, CONDITION_CODE_SALE, CONDITION_CODE_SOLD, CONDITION_CODE_CANCELLED});
+      return isAnyOf(
+          {CONDITION_CODE_REJECTED, CONDITION_CODE_SALE, CONDITION_CODE_SOLD, CONDITION_CODE_CANCELLED});
     case CONDITION_CODE_SALE: return isAnyOf({CONDITION_CODE_SOLD, CONDITION_CODE_CANCELLED});
     case CONDITION_CODE_REJECTED:
     case CONDITION_CODE_SOLD:
@@ -154,7 +155,8 @@ TBytes TTransactionCore::GetRequestNftAddBid(int32_t accountID, int32_t itemID, 
   Require(ItemState(Blockchain, itemID).ConditionCode == TCondition::CONDITION_CODE_AVAILABLE,
           "condition forbidden");
   TNftBidsChain::TBlock bid{};
-  Require(!Blockchain.NftBidsChain()->TryGetByNumber(accountID, uint64_t(number), bid), "duplicate bid number");
+  Require(!Blockchain.NftBidsChain()->TryGetByNumber(accountID, uint64_t(number), bid),
+          "duplicate bid number");
   // The contract reads the price as the request writes it, with 10 decimals.
   Require(ParamToFloat(FloatToParam(10, priceMin), "wrong PriceMin") > 0, "wrong PriceMin");
 
@@ -182,8 +184,7 @@ TBytes TTransactionCore::GetRequestNftSetState(int32_t accountID, int64_t itemID
       // The owner withdraws the item or answers a marketplace's request.
       Require(item.OwnerID == accountID, "not owned");
       break;
-    case CONDITION_CODE_REQUEST:
-      RaiseError("send bid");
+    case CONDITION_CODE_REQUEST: RaiseError("send bid");
     case CONDITION_CODE_SALE:
     case CONDITION_CODE_SOLD:
     case CONDITION_CODE_CANCELLED: {
@@ -194,8 +195,7 @@ TBytes TTransactionCore::GetRequestNftSetState(int32_t accountID, int64_t itemID
       Require(Blockchain.NftBidsChain()->Get(bidID).Data.DealerID == accountID, "invalid dealer");
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   TDataNftState payload;

@@ -42,9 +42,9 @@ TBytes TTransactionCore::GetRequestChangeStorage(int32_t accountID, const std::s
 }
 
 TBytes TTransactionCore::GetRequestAddFile(int32_t accountID, const std::string& fileIdentity,
-                                           const std::string& fileName,
-                                           const std::string& description, int64_t fileSize,
-                                           const std::string& fileHash, uint8_t fileCategory) {
+                                           const std::string& fileName, const std::string& description,
+                                           int64_t fileSize, const std::string& fileHash,
+                                           uint8_t fileCategory) {
   TDataFileCategory payload;
   payload.Identity = fileIdentity;
   payload.FileName = fileName;

@@ -33,11 +33,9 @@ TUnixTime LocalToUnixTime(TDateTime local) {
 
 TBytes TTransactionCore::GetRequestCrowdsale(int32_t accountID, const std::string& userRandomKey,
                                              const std::string& name, const std::string& shortName,
-                                             const std::string& symbol, int32_t decimals,
-                                             long double amount, long double bounty,
-                                             TDateTime startDate, TDateTime endDate,
-                                             long double fiatPrice, int32_t fiatCurrency,
-                                             int64_t imageID) {
+                                             const std::string& symbol, int32_t decimals, long double amount,
+                                             long double bounty, TDateTime startDate, TDateTime endDate,
+                                             long double fiatPrice, int32_t fiatCurrency, int64_t imageID) {
   Require(TIcoChain::IsValidSymbol(symbol));
   Require(0 <= decimals && decimals <= kMaxTokenDecimals, "incorrect asset decimals");
   Require(accountID == kPlatformAccountID ? amount >= 0 : amount > 0, "wrong amount");
@@ -47,7 +45,8 @@ TBytes TTransactionCore::GetRequestCrowdsale(int32_t accountID, const std::strin
   Require(IsFiatCurrency(fiatCurrency), "incorrect asset fiat code");
   const TAmount maxAmount = TAmountHelper::MaxIntValue(uint8_t(decimals));
   Require(amount <= TAmountHelper::SafeGet(maxAmount, uint8_t(decimals)),
-          "amount overflow: max=" + TAmountHelper::ToString(maxAmount, uint8_t(decimals), LocaleDecimalSeparator()));
+          "amount overflow: max=" +
+              TAmountHelper::ToString(maxAmount, uint8_t(decimals), LocaleDecimalSeparator()));
   const TIcoChain::TBlock existing = Blockchain.IcoChain()->GetLikeBySymbol(symbol);
   Require(existing.ID == 0, "duplicate asset " + existing.Data.Symbol.ToString());
 

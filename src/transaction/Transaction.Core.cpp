@@ -23,8 +23,9 @@ void TTransactionCore::CheckPrivateKeyMatches() {
   // A registration signs with a key that the chain does not know yet.
   if (FSignerID == 0) return;
   const TBytes registered = QueriesCore.Account().GetPublicKey(FSignerID);
-  Require(TPublicKey::Create(FPublicKey) == TPublicKey::Create(registered),
-          GetUIText(TUIText::InvalidPrivateKey) + "\n\n" + GetUIText(TUIText::AccountImportedToAnotherDevice));
+  Require(
+      TPublicKey::Create(FPublicKey) == TPublicKey::Create(registered),
+      GetUIText(TUIText::InvalidPrivateKey) + "\n\n" + GetUIText(TUIText::AccountImportedToAnotherDevice));
 }
 
 TRequest TTransactionCore::NewRequest(int32_t senderID, const std::string& userRandomKey,
@@ -59,7 +60,8 @@ std::string_view TTransactionCore::Trimmed(std::string_view text) {
 void TTransactionCore::RequireHolding(const std::string& symbol, int32_t accountID, TIcoChain::TBlock& token,
                                       TOwnedTokenChain::TBlock& holding) {
   Require(Blockchain.IcoChain()->GetBySymbol(symbol, token), "unknown token");
-  Require(Blockchain.OwnedTokenChain()->GetTokenByAccount(accountID, int32_t(token.ID), holding), "unknown token");
+  Require(Blockchain.OwnedTokenChain()->GetTokenByAccount(accountID, int32_t(token.ID), holding),
+          "unknown token");
 }
 
 TDataTokenTransfer TTransactionCore::NewTransfer(int64_t fromTokenID, int64_t toTokenID, int32_t toClientID,
@@ -75,9 +77,8 @@ TDataTokenTransfer TTransactionCore::NewTransfer(int64_t fromTokenID, int64_t to
 
 TDataTokenTransfer TTransactionCore::CheckTransfer(int32_t accountID, const std::string& tokenSymbol,
                                                    const std::string& fromAddress,
-                                                   const std::string& toAddress,
-                                                   int32_t fromClientID, int32_t toClientID,
-                                                   long double amount) {
+                                                   const std::string& toAddress, int32_t fromClientID,
+                                                   int32_t toClientID, long double amount) {
   Require(accountID != 0, "unknown account");
   TOwnedTokenChain& holdings = *Blockchain.OwnedTokenChain();
   TOwnedTokenChain::TBlock from{};
@@ -100,8 +101,7 @@ TDataTokenTransfer TTransactionCore::CheckTransfer(int32_t accountID, const std:
   }
   if (to.ID != 0) Require(from.Data.IcoID == to.Data.IcoID, "different tokens");
   Require(from.ID != to.ID, "transfer yourself");
-  if (token.Data.TokenType == TTokenType::Token)
-    Require(from.Data.OwnerID == fromClientID, "foreign token");
+  if (token.Data.TokenType == TTokenType::Token) Require(from.Data.OwnerID == fromClientID, "foreign token");
   Require(token.Data.ToAmount(amount) != 0, "amount is less than the allowable");
 
   return NewTransfer(from.ID, to.ID, toClientID, amount);
@@ -109,9 +109,9 @@ TDataTokenTransfer TTransactionCore::CheckTransfer(int32_t accountID, const std:
 
 TBytes TTransactionCore::GetRequestTransferToken(int32_t accountID, const std::string& userRandomKey,
                                                  const std::string& tokenSymbol,
-                                                 const std::string& fromAddress,
-                                                 const std::string& toAddress, int32_t fromClientID,
-                                                 int32_t toClientID, long double amount) {
+                                                 const std::string& fromAddress, const std::string& toAddress,
+                                                 int32_t fromClientID, int32_t toClientID,
+                                                 long double amount) {
   const TDataTokenTransfer payload =
       CheckTransfer(accountID, tokenSymbol, fromAddress, toAddress, fromClientID, toClientID, amount);
   return Signed(NewRequest(accountID, userRandomKey, "Token", "Transfer", payload.Format()));
@@ -119,8 +119,8 @@ TBytes TTransactionCore::GetRequestTransferToken(int32_t accountID, const std::s
 
 TBytes TTransactionCore::GetRequestTransferTokenWithoutSign(
     int32_t accountID, const std::string& userRandomKey, const std::string& tokenSymbol,
-    const std::string& fromAddress, const std::string& toAddress, int32_t fromClientID,
-    int32_t toClientID, long double amount) {
+    const std::string& fromAddress, const std::string& toAddress, int32_t fromClientID, int32_t toClientID,
+    long double amount) {
   const TDataTokenTransfer payload =
       CheckTransfer(accountID, tokenSymbol, fromAddress, toAddress, fromClientID, toClientID, amount);
   return NewRequest(accountID, userRandomKey, "Token", "Transfer", payload.Format()).ToBytes();

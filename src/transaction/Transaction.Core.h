@@ -49,13 +49,12 @@ class TTransactionCore {
   // `toClientID` (0 when it has none: the contract creates it).
   TBytes GetRequestTransferToken(int32_t accountID, const std::string& userRandomKey,
                                  const std::string& tokenSymbol, const std::string& fromAddress,
-                                 const std::string& toAddress, int32_t fromClientID,
-                                 int32_t toClientID, long double amount);
+                                 const std::string& toAddress, int32_t fromClientID, int32_t toClientID,
+                                 long double amount);
   // The same checks and request, returned as unsigned TRequest bytes for a
   // signing queue; needs no key.
   TBytes GetRequestTransferTokenWithoutSign(int32_t accountID, const std::string& userRandomKey,
-                                            const std::string& tokenSymbol,
-                                            const std::string& fromAddress,
+                                            const std::string& tokenSymbol, const std::string& fromAddress,
                                             const std::string& toAddress, int32_t fromClientID,
                                             int32_t toClientID, long double amount);
 
@@ -64,30 +63,26 @@ class TTransactionCore {
   TBytes GetRequestRegistrationLight(int32_t accountID, const std::string& userRandomKey,
                                      const std::string& email, const std::string& password,
                                      const std::string& passPhrase, int32_t referID);
-  TBytes GetRequestSignInto(int32_t accountID, const std::string& userRandomKey,
-                            const std::string& email, const std::string& password);
+  TBytes GetRequestSignInto(int32_t accountID, const std::string& userRandomKey, const std::string& email,
+                            const std::string& password);
   // Signed with the builder's (old) key; carries the public key of `privateKey`,
   // which the contract registers.
   TBytes GetRequestSetAccountKey(int32_t accountID, const TBytes& privateKey);
   TBytes GetRequestSetAccountAddress(int32_t accountID, const std::string& address);
 
   // Token definitions. `startDate` and `endDate` are local date-times.
-  TBytes GetRequestCrowdsale(int32_t accountID, const std::string& userRandomKey,
-                             const std::string& name, const std::string& shortName,
-                             const std::string& symbol, int32_t decimals, long double amount,
-                             long double bounty, TDateTime startDate, TDateTime endDate,
+  TBytes GetRequestCrowdsale(int32_t accountID, const std::string& userRandomKey, const std::string& name,
+                             const std::string& shortName, const std::string& symbol, int32_t decimals,
+                             long double amount, long double bounty, TDateTime startDate, TDateTime endDate,
                              long double fiatPrice, int32_t fiatCurrency, int64_t imageID);
-  TBytes GetRequestIcoFee(int32_t accountID, const std::string& userRandomKey,
-                          const std::string& symbol, int32_t recipientFeeID, long double innerFee,
-                          long double outerFee);
-  TBytes GetRequestIcoDetail(int32_t accountID, const std::string& userRandomKey,
-                             const std::string& symbol, long double newPrice, int32_t fiatCurrency,
-                             int64_t imageID);
+  TBytes GetRequestIcoFee(int32_t accountID, const std::string& userRandomKey, const std::string& symbol,
+                          int32_t recipientFeeID, long double innerFee, long double outerFee);
+  TBytes GetRequestIcoDetail(int32_t accountID, const std::string& userRandomKey, const std::string& symbol,
+                             long double newPrice, int32_t fiatCurrency, int64_t imageID);
 
   // Token movements.
-  TBytes GetRequestMineCoin(int32_t accountID, const std::string& userRandomKey,
-                            const std::string& symbol, int32_t clientID,
-                            const std::string& clientAddress, long double amount);
+  TBytes GetRequestMineCoin(int32_t accountID, const std::string& userRandomKey, const std::string& symbol,
+                            int32_t clientID, const std::string& clientAddress, long double amount);
   TBytes GetRequestBurnToken(int32_t accountID, const std::string& symbol, int32_t fromClientID,
                              long double amount);
   // `amount` finite and positive, `commission` finite and not negative.
@@ -96,23 +91,21 @@ class TTransactionCore {
   TBytes GetRequestAddToken(int32_t accountID, int32_t ownerID, const std::string& tokenSymbol);
   // A Token.Transfer from the token owner's own holding; `clientAddress` only
   // finds the buyer's holding.
-  TBytes GetRequestBuyToken(int32_t accountID, const std::string& userRandomKey,
-                            const std::string& symbol, int32_t toClientID,
-                            const std::string& clientAddress, long double amount);
+  TBytes GetRequestBuyToken(int32_t accountID, const std::string& userRandomKey, const std::string& symbol,
+                            int32_t toClientID, const std::string& clientAddress, long double amount);
   // Sent for the owner of the holding `tokenID`.
   TBytes GetRequestRoyalty(int64_t tokenID, const std::string& holdersSymbol);
 
-  TBytes GetRequestUpdate(int32_t accountID, const std::string& nodeIdentity,
-                          const std::string& updatePath);
+  TBytes GetRequestUpdate(int32_t accountID, const std::string& nodeIdentity, const std::string& updatePath);
 
   // Storage. `flags` -1 keeps the storage's flags, `sizeKb` 0 its size.
-  TBytes GetRequestAddStorage(int32_t accountID, const std::string& identity,
-                              const std::string& name, const std::string& endPoint, int64_t sizeKb);
+  TBytes GetRequestAddStorage(int32_t accountID, const std::string& identity, const std::string& name,
+                              const std::string& endPoint, int64_t sizeKb);
   TBytes GetRequestChangeStorage(int32_t accountID, const std::string& identity, int64_t sizeKb,
                                  int32_t flags);
-  TBytes GetRequestAddFile(int32_t accountID, const std::string& fileIdentity,
-                           const std::string& fileName, const std::string& description,
-                           int64_t fileSize, const std::string& fileHash, uint8_t fileCategory);
+  TBytes GetRequestAddFile(int32_t accountID, const std::string& fileIdentity, const std::string& fileName,
+                           const std::string& description, int64_t fileSize, const std::string& fileHash,
+                           uint8_t fileCategory);
 
   TBytes GetRequestAddNote(int32_t accountID, const std::string& note, const std::string& hashtags,
                            int32_t flags);
@@ -133,11 +126,10 @@ class TTransactionCore {
 
   // NFT. Flags of a new NFT: 1 unlockable content, 2 items start available on
   // the market, 4 the creator chose the preview.
-  TBytes GetRequestNftForge(int32_t accountID, const std::string& name,
-                            const std::string& description, const std::string& extraURI,
-                            const std::string& unlockContent, bool useUnlockContent,
-                            bool availableMarket, bool promoIsFixed, long double authorRoyalty,
-                            const std::vector<int64_t>& coauthorsAccounts,
+  TBytes GetRequestNftForge(int32_t accountID, const std::string& name, const std::string& description,
+                            const std::string& extraURI, const std::string& unlockContent,
+                            bool useUnlockContent, bool availableMarket, bool promoIsFixed,
+                            long double authorRoyalty, const std::vector<int64_t>& coauthorsAccounts,
                             const std::vector<long double>& coauthorsRoyalty, uint64_t supply,
                             const std::string& pairsKeys, int64_t dataFileID, int64_t promoFileID,
                             int64_t coverFileID);
@@ -146,26 +138,25 @@ class TTransactionCore {
   TBytes GetRequestNftBurn(int32_t accountID, int32_t itemID);
   TBytes GetRequestNftTransfer(int32_t accountID, int32_t itemID, int32_t toAccountID);
   // A marketplace (an owner of a market contract) offers an available item.
-  TBytes GetRequestNftAddBid(int32_t accountID, int32_t itemID, int64_t number,
-                             const std::string& currency, long double priceMin, long double bonus,
-                             const std::string& auctionPeriod, const std::string& ref);
+  TBytes GetRequestNftAddBid(int32_t accountID, int32_t itemID, int64_t number, const std::string& currency,
+                             long double priceMin, long double bonus, const std::string& auctionPeriod,
+                             const std::string& ref);
   // Moves an item to the condition `stateCode`; a request for the market
   // (CONDITION_CODE_REQUEST) raises Exception "send bid": it is made by a bid.
   TBytes GetRequestNftSetState(int32_t accountID, int64_t itemID, uint8_t stateCode);
   // `accountTo` and `accountOwner` 0 are looked up by their addresses.
-  TBytes GetRequestNftBuy(int32_t accountID, int32_t invoice, int64_t itemID,
-                          const std::string& addressTo, int64_t accountTo,
-                          const std::string& addressOwner, int64_t accountOwner,
+  TBytes GetRequestNftBuy(int32_t accountID, int32_t invoice, int64_t itemID, const std::string& addressTo,
+                          int64_t accountTo, const std::string& addressOwner, int64_t accountOwner,
                           const std::string& currency, long double amount);
   // `itemID` 0 asks for a payment that concerns no item.
   TBytes GetRequestNftAddPayment(int32_t accountID, int32_t invoice, int64_t itemID,
-                                 const std::string& addressTo, int64_t accountTo,
-                                 const std::string& currency, long double amount);
+                                 const std::string& addressTo, int64_t accountTo, const std::string& currency,
+                                 long double amount);
 
   // Staking. `delegateAccountID` 0 is no delegate; `stakeDays` at most 372, the
   // longest stake the token contract rewards.
-  TBytes GetRequestStakeToken(int32_t accountID, const std::string& tokenSymbol,
-                              long double amount, int32_t delegateAccountID, uint32_t stakeDays);
+  TBytes GetRequestStakeToken(int32_t accountID, const std::string& tokenSymbol, long double amount,
+                              int32_t delegateAccountID, uint32_t stakeDays);
   TBytes GetRequestUnstakeToken(int32_t accountID, int32_t stakingID);
 
  private:
@@ -184,9 +175,8 @@ class TTransactionCore {
                                    const std::string& fromAddress, const std::string& toAddress,
                                    int32_t fromClientID, int32_t toClientID, long double amount);
   // The request of `senderID` made now.
-  static TRequest NewRequest(int32_t senderID, const std::string& userRandomKey,
-                             const std::string& contract, const std::string& method,
-                             const std::string& params);
+  static TRequest NewRequest(int32_t senderID, const std::string& userRandomKey, const std::string& contract,
+                             const std::string& method, const std::string& params);
   // Requires a key that matches the chain, then signs.
   TRequestSign SignRequest(const TRequest& request);
   // The TRequestSign bytes of `request` signed.

@@ -203,8 +203,9 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     if (TScrollBox* box = EnclosingScrollBox(static_cast<QWidget*>(receiver))) {
       const auto* wheel = static_cast<QWheelEvent*>(event);
       const QPointF global = wheel->globalPosition();
-      QWheelEvent scroll(box->viewport()->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
-                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+      QWheelEvent scroll(box->viewport()->mapFromGlobal(global), global, wheel->pixelDelta(),
+                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                         wheel->inverted(), wheel->source());
       QApplication::notify(box->viewport(), &scroll);
       return true;
     }

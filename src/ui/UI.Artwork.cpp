@@ -1,8 +1,8 @@
 #include "UI.Artwork.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QColor>
 #include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "UI.DesignTokens.h"
 #include "UI.KitIcons.h"
 #include "UI.Resources.h"
-#include "UI.DesignTokens.h"
 
 // Outside any namespace, as Qt's resource initialisers are.
 static void InitArtworkResource() { Q_INIT_RESOURCE(artwork); }
@@ -54,8 +54,8 @@ void LoadBook(TStyleBook& book, const char* folder) {
 // The path shapes of the image library, by style name ("path_<icon>", white
 // ones "path_<icon>_white"): the kit's icons, which the screens fill in
 // their own colours.
-const char* const kPathNames[] = {"path_close",      "path_dropdown",   "path_dropdown2", "path_menu",
-                                  "path_menu_white", "path_back",       "path_back_white", "path_share",
+const char* const kPathNames[] = {"path_close",          "path_dropdown", "path_dropdown2",  "path_menu",
+                                  "path_menu_white",     "path_back",     "path_back_white", "path_share",
                                   "path_exchange_white", "path_eye"};
 
 QPainterPath PathOf(std::string name) {
@@ -84,8 +84,9 @@ QString ResolveStyleColors(const QString& sheet) {
   for (const QRegularExpressionMatch& m : kName.globalMatch(sheet)) {
     resolved += sheet.mid(last, m.capturedStart() - last);
     last = m.capturedEnd();
-    const auto* token = std::find_if(std::begin(kStyleSheetColors), std::end(kStyleSheetColors),
-                                     [&](const TStyleSheetColor& c) { return m.captured(1) == QLatin1String(c.Name); });
+    const auto* token =
+        std::find_if(std::begin(kStyleSheetColors), std::end(kStyleSheetColors),
+                     [&](const TStyleSheetColor& c) { return m.captured(1) == QLatin1String(c.Name); });
     if (token == std::end(kStyleSheetColors)) {
       resolved += m.captured(0);
     } else {

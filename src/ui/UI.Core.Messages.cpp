@@ -38,10 +38,10 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
   // Inside the program's window, not blocking: the answer comes through
   // `done` when the dialog closes.
   const TUIText caption = kind == TDialogKind::Error ? TUIText::DialogError
-                          : withCancel                ? TUIText::DialogConfirmation
-                                                      : TUIText::Information;
-  auto* dialog = new TKitDialog(kind == TDialogKind::Error ? "error" : "", GetUIText(caption), text, withCancel,
-                                [done = std::move(done)](bool ok, const std::string&) {
+                          : withCancel               ? TUIText::DialogConfirmation
+                                                     : TUIText::Information;
+  auto* dialog = new TKitDialog(kind == TDialogKind::Error ? "error" : "", GetUIText(caption), text,
+                                withCancel, [done = std::move(done)](bool ok, const std::string&) {
                                   if (done) done(ok);
                                 });
   OpenKitDialog(dialog);
@@ -155,9 +155,10 @@ void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
 void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
   if (!FAppActive) return;
   auto* dialog = new TKitDialog("", GetUIText(TUIText::Information), "", false, nullptr);
-  dialog->Frame()->SetLinkedText(QString::fromStdString(message), [proc = std::move(proc)](const QString& link) {
-    if (proc) proc(link.toStdString());
-  });
+  dialog->Frame()->SetLinkedText(QString::fromStdString(message),
+                                 [proc = std::move(proc)](const QString& link) {
+                                   if (proc) proc(link.toStdString());
+                                 });
   OpenKitDialog(dialog);
 }
 
@@ -165,11 +166,13 @@ void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringP
   OpenSecretQuery(message, GetUIText(TUIText::Password), std::move(proc));
 }
 
-void TUICore::OpenSecretQuery(const std::string& title, const std::string& label, TMessageQueryStringProc proc) {
+void TUICore::OpenSecretQuery(const std::string& title, const std::string& label,
+                              TMessageQueryStringProc proc) {
   // A cancelled prompt answers nothing.
-  auto* dialog = new TKitDialog("", title, label, true, [proc = std::move(proc)](bool ok, const std::string& text) {
-    if (ok && proc) proc(text);
-  });
+  auto* dialog =
+      new TKitDialog("", title, label, true, [proc = std::move(proc)](bool ok, const std::string& text) {
+        if (ok && proc) proc(text);
+      });
   dialog->AddField(true);
   OpenKitDialog(dialog);
 }

@@ -70,11 +70,11 @@ void TUICore::DoLogout() {
     if (form != FApplication->MainForm()) CloseForm(form);
   }
   // The screens bound to the account, in this order.
-  for (TScreenSlot slot : {TScreenSlot::Wallets, TScreenSlot::Wallet, TScreenSlot::CoinWallet,
-                           TScreenSlot::DEXMarket, TScreenSlot::NewMainMenu,
-                           TScreenSlot::GameCoin, TScreenSlot::GameDice, TScreenSlot::ZTokensList,
-                           TScreenSlot::DEXExchanges, TScreenSlot::DEXMarketsShedule, TScreenSlot::DEXMarkets,
-                           TScreenSlot::NftList, TScreenSlot::ContractList, TScreenSlot::ContractCreate}) {
+  for (TScreenSlot slot :
+       {TScreenSlot::Wallets, TScreenSlot::Wallet, TScreenSlot::CoinWallet, TScreenSlot::DEXMarket,
+        TScreenSlot::NewMainMenu, TScreenSlot::GameCoin, TScreenSlot::GameDice, TScreenSlot::ZTokensList,
+        TScreenSlot::DEXExchanges, TScreenSlot::DEXMarketsShedule, TScreenSlot::DEXMarkets,
+        TScreenSlot::NftList, TScreenSlot::ContractList, TScreenSlot::ContractCreate}) {
     ReleaseScreen(slot, true);
   }
   // The upload screen keeps a file's name for the next file, not for the next

@@ -10,8 +10,8 @@
 #include "Lib.Localization.h"
 #include "Lib.Log.h"
 #include "UI.Core.h"
-#include "UI.Resources.h"
 #include "UI.DesignTokens.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -184,12 +184,14 @@ void TUICore::DoAddUploadFile(const std::string& fileIdentity) {
 void TUICore::DoUploadFileIdentity(const std::string& fileIdentity, int64_t fileID) {
   Reported("upload identity", [&] {
     Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
-    Fwd<IZTokensTokenCreateForm>([&](IZTokensTokenCreateForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
+    Fwd<IZTokensTokenCreateForm>(
+        [&](IZTokensTokenCreateForm& s) { s.SetFileIdentity(fileIdentity, fileID); });
   });
 }
 
 void TUICore::DoBeginUploadFile(int64_t fileID) {
-  Reported("upload begun", [&] { Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.BeginUpload(fileID); }); });
+  Reported("upload begun",
+           [&] { Fwd<IStorageUploadForm>([&](IStorageUploadForm& s) { s.BeginUpload(fileID); }); });
 }
 
 void TUICore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
@@ -232,7 +234,8 @@ void TUICore::DoBeginDownloadFile(int64_t fileID) {
 
 void TUICore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
   Reported("download progress", [&] {
-    ForEachDownloadScreen(*this, [&](IScreenDownloads& s) { s.DoProcessDownloadFile(fileID, size, position); });
+    ForEachDownloadScreen(*this,
+                          [&](IScreenDownloads& s) { s.DoProcessDownloadFile(fileID, size, position); });
   });
 }
 
@@ -277,7 +280,9 @@ void TUICore::DoEndDownloadSymbolImage(const std::string& symbol, const std::str
               if (ResourcesForm == nullptr || current == FLogoFiles.end() || !(current->second == file))
                 return;
               // A picture the cache lets go is decoded again when its file is reported again.
-              ResourcesForm->OnCacheDropped = [this](const std::string& dropped) { FLogoFiles.erase(dropped); };
+              ResourcesForm->OnCacheDropped = [this](const std::string& dropped) {
+                FLogoFiles.erase(dropped);
+              };
               ResourcesForm->CacheSymbolImage(symbol, image);
               ForwardSymbolImage(symbol);
             },
@@ -663,8 +668,10 @@ void TUICore::SetDEXReady(const std::string& error) {
   if (!error.empty()) {
     if (dexActive) {
       if (auto* frame = CreateFrameOnce<IConnectionWaitingFrame>()) {
-        if (FDEXNotConfigured) frame->NotConfigured(GetActiveForm());
-        else frame->ConnectWaiting(GetActiveForm());
+        if (FDEXNotConfigured)
+          frame->NotConfigured(GetActiveForm());
+        else
+          frame->ConnectWaiting(GetActiveForm());
       }
     }
     ForEachDEXStatusScreen(*this, [](IScreenDEXStatus& s) { s.SetStatusOffline(); });

@@ -53,8 +53,9 @@ std::string ProcessText(int64_t receivedCount, int64_t totalCount) {
 void TUICore::ShowRequestBlockchain(int64_t) {}
 
 void TUICore::ShowWaitingBlockchain() {
-  Fwd<IBlockchainStatus>(
-      [&](IBlockchainStatus& s) { s.ShowWait(GetUIText(TUIText::WaitingForBlockchainData), GetActiveForm()); });
+  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) {
+    s.ShowWait(GetUIText(TUIText::WaitingForBlockchainData), GetActiveForm());
+  });
 }
 
 void TUICore::HideWaitingBlockchain() {

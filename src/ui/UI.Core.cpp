@@ -9,17 +9,17 @@
 
 #include "App.Intf.h"
 #include "Lib.ExceptionHook.h"
-#include "Lib.Log.h"
 #include "Lib.Exceptions.h"
+#include "Lib.Log.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
 #include "UI.QtMainLoop.h"
 #include "UI.Resources.h"
-#include "UI.DesignTokens.h"
 
 namespace {
 

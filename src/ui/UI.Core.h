@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,9 +20,9 @@
 #include "Cloud.OrderBook.h"
 #include "Lib.Timer.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.Intf.h"
 #include "UI.Screens.h"
-#include "UI.DesignTokens.h"
 
 class QScreen;
 class TResourcesForm;

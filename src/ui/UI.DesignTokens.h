@@ -258,8 +258,8 @@ constexpr int kBodyTextSize = kTypeSmall;
 // not compile).
 struct TTypeStep {
   consteval TTypeStep(int size) : Size(size) {
-    if (size != kTypeFloor && size != kTypeCaption && size != kTypeSmall && size != kTypeBody && size != kTypeButton &&
-        size != kTypeTitle && size != kTypeHeadline && size != kTypeDisplay)
+    if (size != kTypeFloor && size != kTypeCaption && size != kTypeSmall && size != kTypeBody &&
+        size != kTypeButton && size != kTypeTitle && size != kTypeHeadline && size != kTypeDisplay)
       throw "a text size off the type scale";
   }
   constexpr operator int() const { return Size; }
@@ -284,8 +284,16 @@ struct TStyleSheetColor {
   uint32_t Argb;
 };
 inline constexpr TStyleSheetColor kStyleSheetColors[] = {
-    {"kAccent", kAccent},           {"kTextPrimary", kTextPrimary},     {"kTextSecondary", kTextSecondary},
-    {"kTextInactive", kTextInactive}, {"kSurface", kSurface},           {"kPageBackground", kPageBackground},
-    {"kHairline", kHairline},       {"kLightPanel", kLightPanel},       {"kSecondaryDark", kSecondaryDark},
-    {"kSell", kSell},               {"kBuy", kBuy},                     {"kDanger", kDanger},
+    {"kAccent", kAccent},
+    {"kTextPrimary", kTextPrimary},
+    {"kTextSecondary", kTextSecondary},
+    {"kTextInactive", kTextInactive},
+    {"kSurface", kSurface},
+    {"kPageBackground", kPageBackground},
+    {"kHairline", kHairline},
+    {"kLightPanel", kLightPanel},
+    {"kSecondaryDark", kSecondaryDark},
+    {"kSell", kSell},
+    {"kBuy", kBuy},
+    {"kDanger", kDanger},
 };

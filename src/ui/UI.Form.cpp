@@ -35,8 +35,8 @@ bool Uncovered(QWidget* window, QWidget* control) {
 std::vector<QWidget*> TabChain(QWidget* window) {
   std::vector<std::pair<QPoint, QWidget*>> controls;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisible() || !w->isEnabled() || w->window() != window ||
-        w->focusProxy() != nullptr || !Uncovered(window, w))
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisible() || !w->isEnabled() ||
+        w->window() != window || w->focusProxy() != nullptr || !Uncovered(window, w))
       continue;
     controls.emplace_back(w->mapTo(window, QPoint(0, 0)), w);
   }

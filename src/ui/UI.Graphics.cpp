@@ -72,7 +72,8 @@ bool TryLoadPreview(const QString& fileName, QSize size, int64_t maxPixels, QIma
   // The widest part of the source with the target's aspect ratio, centred.
   QSize crop = size.scaled(source, Qt::KeepAspectRatio);
   crop = crop.boundedTo(source).expandedTo(QSize(1, 1));
-  reader.setClipRect(QRect(QPoint((source.width() - crop.width()) / 2, (source.height() - crop.height()) / 2), crop));
+  reader.setClipRect(
+      QRect(QPoint((source.width() - crop.width()) / 2, (source.height() - crop.height()) / 2), crop));
   reader.setScaledSize(size);
   QImage image;
   if (!reader.read(&image)) return false;
@@ -104,7 +105,8 @@ void CopyBitmapRect(const QImage& source, QImage& destination, QRectF rect) {
 }
 
 QImage MakeThumbnail(const QImage& source, int maxWidth, int maxHeight) {
-  return ScaleCentredCrop(source, QSize(std::min(maxWidth, source.width()), std::min(maxHeight, source.height())));
+  return ScaleCentredCrop(source,
+                          QSize(std::min(maxWidth, source.width()), std::min(maxHeight, source.height())));
 }
 
 QImage ScaleCentredCrop(const QImage& source, QSize size) {

@@ -3,9 +3,9 @@
 // bounds, font weight, a screen's asks once it is made. Main thread only.
 
 #include <QFont>
+#include <QLocale>
 #include <QMargins>
 #include <QRectF>
-#include <QLocale>
 #include <QString>
 #include <QWidget>
 #include <functional>

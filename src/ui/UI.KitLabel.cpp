@@ -5,7 +5,9 @@
 #include <QTextDocument>
 #include <cmath>
 
-void SetFontSize(QFont& font, qreal size) { font.setPixelSize(std::max(1, static_cast<int>(std::lround(size)))); }
+void SetFontSize(QFont& font, qreal size) {
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+}
 
 void SetWidgetFontSize(QWidget* widget, qreal size) {
   QFont font = widget->font();
@@ -30,7 +32,8 @@ QSize TKitLabel::minimumSizeHint() const {
   if (!Elidable()) return size;
   // As narrow as the ellipsis: the layout shares the width, the text elides.
   const QMargins m = contentsMargins();
-  const int narrowest = fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right() + 2 * margin();
+  const int narrowest =
+      fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right() + 2 * margin();
   size.setWidth(std::min(size.width(), narrowest));
   return size;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,15 +11,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
-#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FField);
   FOk = MakeBoxButton(box, "OK", kAccent, kWhite);
   FOk->installEventFilter(this);
-  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent);
+  FCancel =
+      MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent);
   FCancel->installEventFilter(this);
   FCancel->hide();
   auto* buttons = new QHBoxLayout();

@@ -1,5 +1,6 @@
 #include "UI.PlatformServices.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +10,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 #include "Lib.Folders.h"
 #include "Lib.Log.h"

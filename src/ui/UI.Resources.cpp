@@ -178,7 +178,8 @@ QImage TResourcesForm::ReadLogo(const std::string& fileName) {
   const int shorter = std::min(size.width(), size.height()), longer = std::max(size.width(), size.height());
   double scale = std::min(1.0, double(kCachedPictureSide) / shorter);
   scale = std::min(scale, double(4 * kCachedPictureSide) / longer);
-  const QSize target(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+  const QSize target(std::max(1, int(std::lround(size.width() * scale))),
+                     std::max(1, int(std::lround(size.height() * scale))));
   QImage image;
   if (!TryLoadPicture(path, target, kMaxLogoSourcePixels, image)) return {};
   return image;
@@ -208,21 +209,11 @@ TSymbolResource TSymbolResource::CreateBySymbol(const std::string& symbol, bool 
             kEtherColor};
   }
   if (cloud && IsOneOf(s, {"USDT"})) {
-    return {"clouds_emblem_USDT",
-            "cloud_emblem_USDT",
-            "ETH",
-            "cloud_back_ETH",
-            "cloud_background_ETH",
-            2,
+    return {"clouds_emblem_USDT", "cloud_emblem_USDT", "ETH", "cloud_back_ETH", "cloud_background_ETH", 2,
             kEtherColor};
   }
   if (IsOneOf(s, {"TRX", "TRON_USDT"})) {
-    return {"clouds_emblem_" + s,
-            "cloud_emblem_" + s,
-            "TRON",
-            "cloud_back_ETH",
-            "cloud_background_ETH",
-            2,
+    return {"clouds_emblem_" + s, "cloud_emblem_" + s, "TRON", "cloud_back_ETH", "cloud_background_ETH", 2,
             kEtherColor};
   }
   if (IsOneOf(s, {"TON", "zTON"})) {

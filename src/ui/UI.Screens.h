@@ -515,7 +515,8 @@ class IDEXCurrency : public TScreenIntf<TScreenSlot::DEXCurrency> {
  public:
   virtual void SetInfo(const std::string& symbol, const std::string& amount, const std::string& address) = 0;
 };
-class ICloudExchangeForm : public TScreenIntf<TScreenSlot::CloudExchange>, public IScreenCloudBalance,
+class ICloudExchangeForm : public TScreenIntf<TScreenSlot::CloudExchange>,
+                           public IScreenCloudBalance,
                            public IScreenWait {
  public:
   virtual void SetSymbol(const std::string& symbol) = 0;

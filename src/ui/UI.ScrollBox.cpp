@@ -89,9 +89,11 @@ void TScrollBox::PlaceIndicator() {
     return;
   }
   const int track = view.height() - 2 * TScrollIndicator::kInset;
-  const int length = std::max(TScrollIndicator::kShortest, static_cast<int>(int64_t{track} * bar->pageStep() / content));
+  const int length =
+      std::max(TScrollIndicator::kShortest, static_cast<int>(int64_t{track} * bar->pageStep() / content));
   const int travel = std::max(0, track - length);
-  const int offset = static_cast<int>(int64_t{travel} * (bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum()));
+  const int offset =
+      static_cast<int>(int64_t{travel} * (bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum()));
   FIndicator->setGeometry(view.right() + 1 - TScrollIndicator::kInset - TScrollIndicator::kWidth,
                           view.top() + TScrollIndicator::kInset + offset, TScrollIndicator::kWidth, length);
   FIndicator->show();

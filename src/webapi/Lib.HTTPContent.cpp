@@ -143,7 +143,7 @@ void Http::TContent::AddContentFile(const std::string& fileName, const TBytes& b
 }
 
 void Http::TContent::AddContentFile(const std::string& fileName, const std::string& contentType,
-                              const TBytes& bytes) {
+                                    const TBytes& bytes) {
   Content = bytes;
   FContentType = contentType;
   Description = fileName + " (" + SizeText(bytes) + ")";

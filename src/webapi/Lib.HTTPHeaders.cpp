@@ -77,7 +77,7 @@ bool THeaders::ConnectionKeepAlive() const { return SameTextAscii(GetValue("Conn
 int32_t THeaders::KeepAliveTimeout() const {
   int32_t timeout = 0;
   return TryStrToInt32(GetParamValue(GetHeaderParam(GetValue("Keep-Alive"), "timeout")), timeout) ? timeout
-                                                                                                    : 0;
+                                                                                                  : 0;
 }
 
 std::string THeaders::ContentType() const {

@@ -16,8 +16,7 @@ std::string URLDecode(const std::string& text);
 // Percent-encodes path, query and fragment of a whole request target.
 std::string URLEncode(const std::string& resource);
 
-void SplitResource(const std::string& resource, std::string& path, std::string& query,
-                   std::string& fragment);
+void SplitResource(const std::string& resource, std::string& path, std::string& query, std::string& fragment);
 std::string ResourcePath(const std::string& resource);
 void SplitURL(const std::string& url, std::string& scheme, std::string& host, std::string& resource);
 

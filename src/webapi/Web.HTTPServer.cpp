@@ -74,8 +74,8 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
       FTimers(timers),
       FResponse([this](Http::TResponse& response) { DoSendResponse(response); }),
       FNumber(NextClientNumber++) {
-  FResponse.FStreamMethod = [this](Http::TResponse& response, std::string part, Http::TResponse::TStreamStep step,
-                                   std::function<void()> onReady) {
+  FResponse.FStreamMethod = [this](Http::TResponse& response, std::string part,
+                                   Http::TResponse::TStreamStep step, std::function<void()> onReady) {
     DoSendPart(response, std::move(part), step, std::move(onReady));
   };
   asio::error_code ec;
@@ -391,8 +391,8 @@ void THTTPServerClient::ReleaseHeld() {
 // time and never the whole reply. The keep-alive time-out, which is for an idle
 // connection, waits until the last part (see RunHandlers); the write time-out
 // still closes a peer that takes nothing.
-void THTTPServerClient::DoSendPart(Http::TResponse& response, std::string part, Http::TResponse::TStreamStep step,
-                                   std::function<void()> onReady) {
+void THTTPServerClient::DoSendPart(Http::TResponse& response, std::string part,
+                                   Http::TResponse::TStreamStep step, std::function<void()> onReady) {
   using enum Http::TResponse::TStreamStep;
   // A connection whose last owner is gone is being freed; nothing reaches its peer.
   auto self = weak_from_this().lock();
@@ -632,7 +632,9 @@ bool THTTPCore::GiveWay(const std::string& address) {
   THTTPServerClient* oldest = nullptr;
   uint32_t longest = 0;
   for (const auto& client : FConnections) {
-    if (client->FPlaceReleased || !client->FWaiting || (!address.empty() && client->RemoteAddress() != address)) continue;
+    if (client->FPlaceReleased || !client->FWaiting ||
+        (!address.empty() && client->RemoteAddress() != address))
+      continue;
     const uint32_t waited = now - client->FWaitingSince;
     if (oldest == nullptr || waited > longest) {
       oldest = client.get();

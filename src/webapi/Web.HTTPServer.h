@@ -53,7 +53,8 @@ class IMiddleware {
  public:
   virtual ~IMiddleware() = default;
   // True when the request was handled (the response filled or held).
-  virtual bool HandleRequest(Http::TRequest& request, Http::TResponse& response, THTTPServerClient& client) = 0;
+  virtual bool HandleRequest(Http::TRequest& request, Http::TResponse& response,
+                             THTTPServerClient& client) = 0;
 };
 
 class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient> {

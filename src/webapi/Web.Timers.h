@@ -58,7 +58,7 @@ class TTimers {
   std::condition_variable FEvent;
   bool FChanged = false;
   bool FTerminated = false;
-  bool FSleeping = false;       // the thread waits for FSleepUntil
+  bool FSleeping = false;  // the thread waits for FSleepUntil
   uint32_t FSleepUntil = 0;
   // Keyed by (connection, code): a request changes its connection's timers
   // without a walk over every connection's.

@@ -160,7 +160,8 @@ void TWebAccessCore::DoSwitchNetwork(const std::string& networkName, const std::
   FAccountsPath = TFolder::Combine(netDataPath, "webaccounts");
   FAccounts.clear();
   StopKeyPool();
-  if (FWebAccess && !WebLimitOn) FGenKeyThread = std::make_unique<TGenKeyThread>(FKeyPoolSize, FContext.KeyGenerator);
+  if (FWebAccess && !WebLimitOn)
+    FGenKeyThread = std::make_unique<TGenKeyThread>(FKeyPoolSize, FContext.KeyGenerator);
 }
 
 void TWebAccessCore::BlocksReceived() {
@@ -194,7 +195,8 @@ std::unique_ptr<TWebAccount> TWebAccessCore::NewWebAccount() {
   return account;
 }
 
-void TWebAccessCore::CreateAccount(const std::string& mail, const std::string& pass, Http::TResponse& response) {
+void TWebAccessCore::CreateAccount(const std::string& mail, const std::string& pass,
+                                   Http::TResponse& response) {
   TWebAccount::ValidateTooManyRegistration();
   const auto found = std::find_if(FAccounts.begin(), FAccounts.end(), [&](const auto& account) {
     return account->AuthToken().empty() && account->Email() == mail;

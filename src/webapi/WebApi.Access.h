@@ -40,7 +40,8 @@ class TWebAccessCore : public IWebAccessCore {
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
   void BlocksReceived() override;
-  std::string DoMethod(const std::string& method, const std::string& body, Http::TResponse& response) override;
+  std::string DoMethod(const std::string& method, const std::string& body,
+                       Http::TResponse& response) override;
   // Drops the web accounts whose life time is over, unless they still hold replies.
   void ReleaseExpired();
 

@@ -95,7 +95,8 @@ TWebAccount::TWebAccount(TWebAccountContext& context, TGenKeyThread* genKeyThrea
                          int32_t lifeTime)
     : Context(context),
       FGenKeyThread(genKeyThread),
-      FAccountsCore(std::make_unique<TAccountsCore>(context.QueriesCore, context.Credentials, context.HttpClient)),
+      FAccountsCore(
+          std::make_unique<TAccountsCore>(context.QueriesCore, context.Credentials, context.HttpClient)),
       FTransactionCore(std::make_unique<TTransactionCore>(context.Blockchain, context.QueriesCore)),
       FBalancesCore(std::make_unique<TBalancesCore>(context.Blockchain)),
       FCreateTime(context.Now()),
@@ -115,7 +116,8 @@ TWebAccount::~TWebAccount() {
   // numbers they may still ask about and no response refers to this account.
   AnswerRegistration(SuccessReply());
   for (TWaitDataTransaction& entry : FListWait)
-    if (entry.Response != nullptr) SendHeldReply(*std::exchange(entry.Response, nullptr), TransferReply(entry.WaitID));
+    if (entry.Response != nullptr)
+      SendHeldReply(*std::exchange(entry.Response, nullptr), TransferReply(entry.WaitID));
 }
 
 void TWebAccount::SetNetwork(const std::string& networkName, const std::string& dataPath) {
@@ -199,7 +201,8 @@ void TWebAccount::StartRegistrationKeyThread() {
   FKeyThreadRunning = true;
   ++GRegistrationThreads;
   // The account's weak reference is taken here, on the main thread that also drops it.
-  FKeyThread = std::thread([this, self = std::weak_ptr<TWebAccount*>(FSelf)] { RegistrationKeyThread(self); });
+  FKeyThread =
+      std::thread([this, self = std::weak_ptr<TWebAccount*>(FSelf)] { RegistrationKeyThread(self); });
 }
 
 void TWebAccount::RegistrationKeyThread(const std::weak_ptr<TWebAccount*>& self) {
@@ -236,8 +239,8 @@ void TWebAccount::OnRegistrationKeyReady() {
 void TWebAccount::SendRegistration() {
   FAccountsCore->SetCandidate(FEmail);
   FTransactionCore->SetPrivateKey(0, FAccountsCore->GetPrivateKey());
-  SendSigned(FTransactionCore->GetRequestRegistrationLight(0, FAccountsCore->UserRandomKey(), FEmail, FPassword,
-                                                           "", 1));
+  SendSigned(FTransactionCore->GetRequestRegistrationLight(0, FAccountsCore->UserRandomKey(), FEmail,
+                                                           FPassword, "", 1));
   FWaitRegistration = true;
   AccountAccessLog("Registration account " + FEmail);
 }
@@ -301,17 +304,18 @@ int32_t TWebAccount::Transfer(Http::TResponse& response, const std::string& symb
   if (to.empty() || error != std::errc() || end != to.data() + to.size())
     recipient = Context.QueriesCore.Account().GetByAddress(to);
   const int32_t sender = FAccountsCore->AccountID();
-  const TBytes request = FTransactionCore->GetRequestTransferToken(sender, FAccountsCore->UserRandomKey(), symbol,
-                                                                   "", "", sender, recipient, amount);
+  const TBytes request = FTransactionCore->GetRequestTransferToken(sender, FAccountsCore->UserRandomKey(),
+                                                                   symbol, "", "", sender, recipient, amount);
   SendSigned(request);
   AccountAccessLog("Transfer " + Context.AppCore.FormatAmount(symbol, amount, true) + " from " +
-               std::to_string(sender) + " to " + std::to_string(recipient));
+                   std::to_string(sender) + " to " + std::to_string(recipient));
   ++FCounterWaitTransaction;
   AddWaitTransaction(response, symbol, request);
   return FCounterWaitTransaction;
 }
 
-void TWebAccount::AddWaitTransaction(Http::TResponse& response, const std::string& symbol, const TBytes& request) {
+void TWebAccount::AddWaitTransaction(Http::TResponse& response, const std::string& symbol,
+                                     const TBytes& request) {
   TWaitDataTransaction entry;
   entry.WaitID = FCounterWaitTransaction;
   const TSentTransfer sent = ReadSentTransfer(request);
@@ -396,7 +400,7 @@ void TWebAccount::Stake(const std::string& currency, int64_t delegateAccountID, 
   SendSigned(FTransactionCore->GetRequestStakeToken(id, currency, amount, int32_t(delegateAccountID),
                                                     StakeDays(Context.Now(), months)));
   AccountAccessLog("Stake " + Context.AppCore.FormatAmount(currency, amount, true) + " from account " +
-               std::to_string(id) + " delegate to " + std::to_string(delegateAccountID));
+                   std::to_string(id) + " delegate to " + std::to_string(delegateAccountID));
 }
 
 void TWebAccount::UnStake(int64_t stakeID) {

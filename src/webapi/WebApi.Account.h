@@ -45,8 +45,8 @@ using TWebClock = std::function<std::chrono::system_clock::time_point()>;
 struct TWebAccountContext {
   TBlockchain& Blockchain;
   TQueriesCore& QueriesCore;
-  IAppCore& AppCore;               // sends the signed requests, formats amounts
-  ICredentialStore& Credentials;   // protects the key files
+  IAppCore& AppCore;              // sends the signed requests, formats amounts
+  ICredentialStore& Credentials;  // protects the key files
   IHttpClient& HttpClient;
   std::function<TBytes()> KeyGenerator;  // a new private key
   TWebClock Now;
@@ -72,8 +72,7 @@ class TWebAccount {
   };
 
   // `genKeyThread` may be null (no pool); hours below 0 never expire.
-  TWebAccount(TWebAccountContext& context, TGenKeyThread* genKeyThread, int32_t accessTime,
-              int32_t lifeTime);
+  TWebAccount(TWebAccountContext& context, TGenKeyThread* genKeyThread, int32_t accessTime, int32_t lifeTime);
   // Stops the key thread, answers the replies still held.
   ~TWebAccount();
   TWebAccount(const TWebAccount&) = delete;

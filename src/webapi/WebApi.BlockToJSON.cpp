@@ -295,8 +295,8 @@ void ChainToJSON(TChain& chain, TJSON& target) {
                   TAddressAccountChain, TKeysAccountChain, TSignIntoChain, TNotesChain, TPaymentsChain,
                   TContractsResultChain, TContractsChain, TIcoChain, TIcoDetailChain, TIcoFeeChain,
                   TOwnedTokenChain, TTransferChain, TRoyaltyChain, TFilesChain, TStoragesChain,
-                  TStoragesSettingsChain, TFilesLocateChain, TNftChain, TNftItemsChain,
-                  TNftConditionsChain, TNftOwnerChain, TNftBidsChain, TNftCoauthorsChain,
-                  TStakingChain, TUnstakingChain>(chain, data);
+                  TStoragesSettingsChain, TFilesLocateChain, TNftChain, TNftItemsChain, TNftConditionsChain,
+                  TNftOwnerChain, TNftBidsChain, TNftCoauthorsChain, TStakingChain, TUnstakingChain>(chain,
+                                                                                                     data);
   if (!written) RaiseError("unserialized chain \"" + chain.DataName() + "\"");
 }

@@ -369,7 +369,8 @@ struct TContractsResultWriter::TState {
 
 TContractsResultWriter::TContractsResultWriter(TBlockchain& blockchain, TQueriesContracts& contracts,
                                                int64_t index)
-    : F(std::make_unique<TState>(*blockchain.ContractsResultChain(), contracts, std::max<int64_t>(index, 1))) {}
+    : F(std::make_unique<TState>(*blockchain.ContractsResultChain(), contracts,
+                                 std::max<int64_t>(index, 1))) {}
 
 TContractsResultWriter::~TContractsResultWriter() = default;
 
@@ -409,7 +410,8 @@ bool TContractsResultWriter::WriteSlice(std::string& out, const TSliceLimit& lim
       }
     }
     // The first slice shows how long a block's text is.
-    if (whole && F->Next == F->Start) ReserveReply(out, size_t(next - F->Start), size_t(F->Last + 1 - F->Start));
+    if (whole && F->Next == F->Start)
+      ReserveReply(out, size_t(next - F->Start), size_t(F->Last + 1 - F->Start));
     F->Next = next;
   }
   if (F->Next <= F->Last) return false;

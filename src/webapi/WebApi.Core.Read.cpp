@@ -2,11 +2,11 @@
 // thread where blocks are appended too, by record number or through ReadIndex,
 // never through a chain's range, so nothing of a reply stays on a chain.
 
-#include <ctime>
 #include <algorithm>
+#include <ctime>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "App.Intf.h"
@@ -213,8 +213,8 @@ class THoldingsWriter {
   enum class TKind { Transactions, Balances };
   using TAddressOf = std::function<std::string(int64_t account)>;
 
-  THoldingsWriter(TBlockchain& blockchain, std::vector<TWebApiReadIndex::THolding> holdings, TAddressOf addressOf,
-                  TKind kind, const std::string& token, int64_t count)
+  THoldingsWriter(TBlockchain& blockchain, std::vector<TWebApiReadIndex::THolding> holdings,
+                  TAddressOf addressOf, TKind kind, const std::string& token, int64_t count)
       : FBlockchain(blockchain),
         FIcos(blockchain),
         FHoldings(std::move(holdings)),
@@ -313,7 +313,8 @@ class THoldingsWriter {
                                                                : -1;
     if (side < 0) return CloseTransfers(out);  // a link that does not name this holding ends the list
     const TTknFromTo& mine = transfer.Data.Tkn[side];
-    const int64_t other = FBlockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
+    const int64_t other =
+        FBlockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1 - side].TokenID).Data.OwnerID;
     TJSON item = TJSON::object();
     item["txid"] = transfer.ID;
     item["hash"] = transfer.PreviousHash.ToString();
@@ -373,16 +374,16 @@ void TWebApiCore::GetAccount(const std::string& rest, Http::TResponse& response)
 }
 
 std::string TWebApiCore::GetAccountTransactions(int64_t account, int64_t count, const std::string& token) {
-  return THoldingsWriter(Blockchain, ReadIndex.Holdings(account),
-                         [this](int64_t owner) { return AccountAddress(owner); },
-                         THoldingsWriter::TKind::Transactions, token, count)
+  return THoldingsWriter(
+             Blockchain, ReadIndex.Holdings(account), [this](int64_t owner) { return AccountAddress(owner); },
+             THoldingsWriter::TKind::Transactions, token, count)
       .Whole();
 }
 
 std::string TWebApiCore::GetBalances(int64_t account, const std::string& token) {
-  return THoldingsWriter(Blockchain, ReadIndex.Holdings(account),
-                         [this](int64_t owner) { return AccountAddress(owner); }, THoldingsWriter::TKind::Balances,
-                         token, 0)
+  return THoldingsWriter(
+             Blockchain, ReadIndex.Holdings(account), [this](int64_t owner) { return AccountAddress(owner); },
+             THoldingsWriter::TKind::Balances, token, 0)
       .Whole();
 }
 

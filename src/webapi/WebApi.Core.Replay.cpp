@@ -45,7 +45,8 @@ constexpr size_t kLoadRecords = 4096;
 uint32_t CheckOf(const TUsedRecord& record) {
   const auto* bytes = reinterpret_cast<const Bytef*>(&record);
   const uLong head = crc32(0, bytes, offsetof(TUsedRecord, Check));
-  return uint32_t(crc32(head, bytes + offsetof(TUsedRecord, High), sizeof record - offsetof(TUsedRecord, High)));
+  return uint32_t(
+      crc32(head, bytes + offsetof(TUsedRecord, High), sizeof record - offsetof(TUsedRecord, High)));
 }
 
 TSignDigest DigestOfBytes(const uint8_t* bytes) {
@@ -59,7 +60,9 @@ bool IsLowerHex(const std::string& text) {
   return text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-[[noreturn]] void RaiseLastError(const std::string& fileName) { RaiseFileError(errno != 0 ? errno : EIO, fileName); }
+[[noreturn]] void RaiseLastError(const std::string& fileName) {
+  RaiseFileError(errno != 0 ? errno : EIO, fileName);
+}
 
 }  // namespace
 
@@ -180,7 +183,8 @@ void TReplayStore::TakeOver(const std::string& oldFileName) {
     const bool isNumber = TryStrToInt64(first, number);
     if (kind == "S" && isNumber && second.size() == 64 && IsLowerHex(second) && extra.empty()) {
       uint8_t bytes[16];
-      for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = uint8_t(std::stoi(second.substr(2 * i, 2), nullptr, 16));
+      for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = uint8_t(std::stoi(second.substr(2 * i, 2), nullptr, 16));
       const TSignDigest digest = DigestOfBytes(bytes);
       if (!FSigns.Contains(digest)) {
         Append(kSignRecord, digest, false);
@@ -233,7 +237,8 @@ void TReplayStore::UseSign(const TBytes& sign) {
 
 void TReplayStore::RequireOpen() const {
   if (FFile < 0)
-    Require(false, FReason.empty() ? "signed commands unavailable" : "signed commands unavailable: " + FReason);
+    Require(false,
+            FReason.empty() ? "signed commands unavailable" : "signed commands unavailable: " + FReason);
 }
 
 void TReplayStore::CheckPayment(int64_t payment) const {

@@ -83,7 +83,8 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* group, co
 }
 
 // The whole number "http.<name>" from `least` to `most`, or `fallback` when absent.
-int64_t HttpSetting(const nlohmann::json& config, const char* name, int64_t least, int64_t most, int64_t fallback) {
+int64_t HttpSetting(const nlohmann::json& config, const char* name, int64_t least, int64_t most,
+                    int64_t fallback) {
   const nlohmann::json* value = Member(config, "http", name);
   if (value == nullptr) return fallback;
   if (!value->is_number_integer() || value->get<int64_t>() < least || value->get<int64_t>() > most)
@@ -175,7 +176,8 @@ void TWebApiCore::AddHandlerRoutes() {
          TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiData->DoGetBalances(response, rest);
          }));
-  AddGet("/api/data/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
+  AddGet("/api/data/", ResourceRest,
+         TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiData->DoGet(response, SlicedReplies, rest);
          }));
   AddGet("/api/treasury/", ResourceRest,
@@ -187,7 +189,8 @@ void TWebApiCore::AddHandlerRoutes() {
          }));
   AddGet("/api/staking/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiStaking->DoGet(rest); }));
-  AddGet("/api/nft/", ResourceRest, TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
+  AddGet("/api/nft/", ResourceRest,
+         TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
            WebApiNft->DoGet(rest, response);
          }));
   AddGet("/api/storage/", ResourceRest,
@@ -296,24 +299,24 @@ void TWebApiCore::AddRoute(std::vector<TRoute>& routes, const std::vector<std::s
 }
 
 void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TGetHandler handler) {
-  AddRoute(
-      FGetRoutes, kGetOrder,
-      {0, prefix, argument,
-       [handler = std::move(handler)](const std::string& argument, const std::string&, Http::TResponse& response) {
-         const std::string text = handler(argument);
-         response.SetResultOK();
-         response.AddContentJson(text);
-       }});
+  AddRoute(FGetRoutes, kGetOrder,
+           {0, prefix, argument,
+            [handler = std::move(handler)](const std::string& argument, const std::string&,
+                                           Http::TResponse& response) {
+              const std::string text = handler(argument);
+              response.SetResultOK();
+              response.AddContentJson(text);
+            }});
 }
 
 void TWebApiCore::AddGet(const std::string& prefix, TArgument argument, TOwnReplyHandler handler) {
-  AddRoute(
-      FGetRoutes, kGetOrder,
-      {0, prefix, argument,
-       [handler = std::move(handler)](const std::string& argument, const std::string&, Http::TResponse& response) {
-         response.SetResultOK();
-         handler(argument, response);
-       }});
+  AddRoute(FGetRoutes, kGetOrder,
+           {0, prefix, argument,
+            [handler = std::move(handler)](const std::string& argument, const std::string&,
+                                           Http::TResponse& response) {
+              response.SetResultOK();
+              handler(argument, response);
+            }});
 }
 
 void TWebApiCore::AddPost(const std::string& prefix, TArgument argument, TPostHandler handler) {
@@ -377,13 +380,15 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
     httpPort = static_cast<uint16_t>(value);
   }
   dataSignRequire = GetConfigBool(jsConfig, "data.sign_require", dataSignRequire);
-  limits.MaxConnections = size_t(HttpSetting(jsConfig, "max_connections", 1, INT32_MAX, kDefaultMaxConnections));
-  limits.MaxConnectionsPerAddress =
-      size_t(HttpSetting(jsConfig, "max_connections_per_address", 1, INT32_MAX, kDefaultMaxConnectionsPerAddress));
-  limits.LeastStreamRate = HttpSetting(jsConfig, "stream_least_rate", 0, INT32_MAX, kDefaultLeastStreamBytesPerSecond);
+  limits.MaxConnections =
+      size_t(HttpSetting(jsConfig, "max_connections", 1, INT32_MAX, kDefaultMaxConnections));
+  limits.MaxConnectionsPerAddress = size_t(
+      HttpSetting(jsConfig, "max_connections_per_address", 1, INT32_MAX, kDefaultMaxConnectionsPerAddress));
+  limits.LeastStreamRate =
+      HttpSetting(jsConfig, "stream_least_rate", 0, INT32_MAX, kDefaultLeastStreamBytesPerSecond);
   // In seconds in the settings, at most an hour.
-  limits.StreamRateWindow =
-      uint32_t(HttpSetting(jsConfig, "stream_rate_window", 1, 3600, kDefaultStreamRateWindowMs / 1000) * 1000);
+  limits.StreamRateWindow = uint32_t(
+      HttpSetting(jsConfig, "stream_rate_window", 1, 3600, kDefaultStreamRateWindowMs / 1000) * 1000);
 }
 
 void IWebApiCore::CheckConfig(const nlohmann::json& jsConfig) {
@@ -422,12 +427,15 @@ void TWebApiCore::ReplyError(const std::string& message, Http::TResponse& respon
   std::string plain;
   size_t from = 0;
   if (!FNetDataPath.empty()) {
-    for (size_t at = message.find(FNetDataPath); at != std::string::npos; at = message.find(FNetDataPath, from)) {
+    for (size_t at = message.find(FNetDataPath); at != std::string::npos;
+         at = message.find(FNetDataPath, from)) {
       // The folder may hold blanks; the names inside it are the node's own.
-      const size_t end = std::min(message.find_first_of("\"' ,;)\r\n", at + FNetDataPath.size()), message.size());
+      const size_t end =
+          std::min(message.find_first_of("\"' ,;)\r\n", at + FNetDataPath.size()), message.size());
       const size_t name = message.find_last_of('/', end - 1);
       plain.append(message, from, at - from);
-      if (name != std::string::npos && name >= at + FNetDataPath.size()) plain.append(message, name + 1, end - name - 1);
+      if (name != std::string::npos && name >= at + FNetDataPath.size())
+        plain.append(message, name + 1, end - name - 1);
       from = end;
     }
   }
@@ -437,7 +445,8 @@ void TWebApiCore::ReplyError(const std::string& message, Http::TResponse& respon
   ApiLog(LogExcerpt(ErrorJSON(message)));
 }
 
-void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body, Http::TResponse& response) {
+void TWebApiCore::Route(const std::vector<TRoute>& routes, const std::string& body,
+                        Http::TResponse& response) {
   for (const TRoute& route : routes) {
     if (!Query.Route(route.Prefix)) continue;
     route.Handler(ArgumentOf(Query, route.Prefix, route.Argument), body, response);

@@ -73,10 +73,9 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
   // Reads http.enabled, http.port, http.max_connections, http.max_connections_per_address,
-  // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null `jsConfig` gives
-  // the defaults), starts or stops the server, opens the store of used signed
-  // commands in `netDataPath` (where the key files are read too) and passes the
-  // switch on to OnSwitchNetwork.
+  // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null
+  // `jsConfig` gives the defaults), starts or stops the server, opens the store of used signed commands in
+  // `netDataPath` (where the key files are read too) and passes the switch on to OnSwitchNetwork.
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
   // Keeps the handlers that follow the chains up to date with a received batch.
@@ -176,7 +175,8 @@ class TWebApiCore final : public IWebApiCore {
     size_t Rank;
     std::string Prefix;
     TArgument Argument;
-    std::function<void(const std::string& argument, const std::string& body, Http::TResponse& response)> Handler;
+    std::function<void(const std::string& argument, const std::string& body, Http::TResponse& response)>
+        Handler;
   };
   struct TSignedBody;
   // What the settings give of the HTTP server's bounds.

@@ -139,8 +139,8 @@ std::string TWebApiData::DoGet(const std::string& tail) {
 }
 
 void TWebApiData::DoGet(Http::TResponse& response, TSlicedReplies& replies, const std::string& tail) {
-  const auto writer =
-      std::make_shared<TContractsResultWriter>(Blockchain, QueriesCore.Contracts(), ContractsResultIndex(tail));
+  const auto writer = std::make_shared<TContractsResultWriter>(Blockchain, QueriesCore.Contracts(),
+                                                               ContractsResultIndex(tail));
   replies.Start(response, [writer](std::string& out, const TSliceLimit& limit, bool whole) {
     return writer->WriteSlice(out, limit, whole);
   });

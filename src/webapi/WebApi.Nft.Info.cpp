@@ -84,7 +84,8 @@ TJSON TWebApiNft::Statistics() {
     for (int64_t index = 1; index < records->Count(); ++index) {
       const auto record = records->Get(index);
       sharesOf[record.Data.Payment].push_back(record);
-      if (record.Data.Purpose != TNftPurpose::PURPOSE_BLOCKCHAIN || !record.TimeEvent.InRange(start, end)) continue;
+      if (record.Data.Purpose != TNftPurpose::PURPOSE_BLOCKCHAIN || !record.TimeEvent.InRange(start, end))
+        continue;
       if (record.Data.Payment != lastSale) sales.push_back(record);
       lastSale = record.Data.Payment;
     }
@@ -107,21 +108,12 @@ TJSON TWebApiNft::Statistics() {
       const auto holding = Blockchain.OwnedTokenChain()->Get(transfer.Data.Tkn[1].TokenID).Data;
       shares.Decimals = Blockchain.IcoChain()->Get(holding.IcoID).Data.Decimals;
       switch (record.Data.Purpose) {
-        case TNftPurpose::PURPOSE_OWNER:
-          shares.Owner += transfer.Data.Delta;
-          break;
+        case TNftPurpose::PURPOSE_OWNER: shares.Owner += transfer.Data.Delta; break;
         case TNftPurpose::PURPOSE_AUTHOR:
-        case TNftPurpose::PURPOSE_COAUTHOR:
-          shares.Authors += transfer.Data.Delta;
-          break;
-        case TNftPurpose::PURPOSE_BLOCKCHAIN:
-          shares.Blockchain += transfer.Data.Delta;
-          break;
-        case TNftPurpose::PURPOSE_MARKETPLACE:
-          shares.Marketplace += transfer.Data.Delta;
-          break;
-        default:
-          break;
+        case TNftPurpose::PURPOSE_COAUTHOR: shares.Authors += transfer.Data.Delta; break;
+        case TNftPurpose::PURPOSE_BLOCKCHAIN: shares.Blockchain += transfer.Data.Delta; break;
+        case TNftPurpose::PURPOSE_MARKETPLACE: shares.Marketplace += transfer.Data.Delta; break;
+        default: break;
       }
     }
     const std::string currency = invoice.Currency.ToString();
@@ -163,7 +155,8 @@ TJSON TWebApiNft::Statistics() {
     const TDefer hold = conditions->OpenDefer();
     for (int64_t index = 1; index < conditions->Count(); ++index) {
       const auto condition = conditions->Get(index);
-      if (condition.Data.Code == TNftCondition::CONDITION_CODE_APPROVED && condition.TimeEvent.InRange(start, end))
+      if (condition.Data.Code == TNftCondition::CONDITION_CODE_APPROVED &&
+          condition.TimeEvent.InRange(start, end))
         ++approved;
     }
   }

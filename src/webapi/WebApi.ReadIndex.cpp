@@ -88,7 +88,8 @@ class TWebApiReadIndex::TIndex {
  public:
   // An empty index of the database as it is now.
   explicit TIndex(TBlockchain& blockchain)
-      : Blockchain(blockchain), DataPath(blockchain.DataPath()),
+      : Blockchain(blockchain),
+        DataPath(blockchain.DataPath()),
         CoinID(blockchain.IcoChain()->GetBySymbol(kNativeCoinSymbol).ID),
         IcoCount(blockchain.IcoChain()->Count()) {}
 

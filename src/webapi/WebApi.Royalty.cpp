@@ -156,7 +156,8 @@ class TWebApiRoyalty::TReplay {
       AccountTokens[size_t(holding.OwnerID)].push_back(block.ID);
       if (coin) CoinTokens.push_back(block.ID);
       if (holding.OwnerID == kRoyaltyAccount)
-        RoyaltyTokens.emplace(block.ID, TRoyaltyToken{holding.IcoID, Blockchain.IcoChain()->Get(holding.IcoID).Data});
+        RoyaltyTokens.emplace(block.ID,
+                              TRoyaltyToken{holding.IcoID, Blockchain.IcoChain()->Get(holding.IcoID).Data});
     }
     OwnedHash = LastHash(chain, count);
   }
@@ -177,7 +178,8 @@ class TWebApiRoyalty::TReplay {
         TAmount& due = TokenState[size_t(payee)].RoyaltyDue;
         due = TAmountHelper::SafeAdd(due, transfer.Delta);
       }
-      if (Cursor < int64_t(Royalties.size()) && Royalties[size_t(Cursor)].Data.TransferLastBlock == block.ID) {
+      if (Cursor < int64_t(Royalties.size()) &&
+          Royalties[size_t(Cursor)].Data.TransferLastBlock == block.ID) {
         Settle(Royalties[size_t(Cursor)]);
         LastMatch = block.ID;
         ++Cursor;
@@ -220,14 +222,13 @@ class TWebApiRoyalty::TReplay {
       holders += royaltyToken.Text(share);
       holders += '}';
     }
-    std::string text = "{\"index\":" + std::to_string(royalty.ID) +
-                       ",\"time\":" + JSONQuote(royalty.TimeEvent.ToString()) +
-                       ",\"timestamp\":" + std::to_string(royalty.TimeEvent.Data) +
-                       ",\"symbol\":" + JSONQuote(definition.Symbol.ToString()) +
-                       ",\"royalty_amount\":" + royaltyToken.Text(royalty.Data.Royalty) +
-                       ",\"qvx_amount\":" + coin.Text(total) +
-                       ",\"qvx_holders_count\":" + std::to_string(holdersCount) +
-                       ",\"qvx_holders\":[" + holders + "]}";
+    std::string text =
+        "{\"index\":" + std::to_string(royalty.ID) + ",\"time\":" + JSONQuote(royalty.TimeEvent.ToString()) +
+        ",\"timestamp\":" + std::to_string(royalty.TimeEvent.Data) +
+        ",\"symbol\":" + JSONQuote(definition.Symbol.ToString()) +
+        ",\"royalty_amount\":" + royaltyToken.Text(royalty.Data.Royalty) +
+        ",\"qvx_amount\":" + coin.Text(total) + ",\"qvx_holders_count\":" + std::to_string(holdersCount) +
+        ",\"qvx_holders\":[" + holders + "]}";
     Entries.push_back({DayOf(royalty.TimeEvent), std::move(text)});
   }
 
@@ -244,9 +245,9 @@ class TWebApiRoyalty::TReplay {
   // The royalty account's holdings, by owned-token ID.
   std::unordered_map<int64_t, TRoyaltyToken> RoyaltyTokens;
   std::vector<TRoyaltyChain::TBlock> Royalties;
-  int64_t Cursor = 0;       // the royalty the replay waits for
+  int64_t Cursor = 0;  // the royalty the replay waits for
   int64_t NextTransfer = 0;
-  int64_t LastMatch = -1;   // the transfer of the last matched royalty
+  int64_t LastMatch = -1;  // the transfer of the last matched royalty
   TBlockHash OwnedHash, TransferHash, RoyaltyHash;
   std::vector<TEntry> Entries;
 };

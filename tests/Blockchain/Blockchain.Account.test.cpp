@@ -73,8 +73,7 @@ TEST_F(AccountChains, SignInsAreLoggedWhateverTheirOutcome) {
   EXPECT_EQ(unknown.Data.AccountID, 0);
   EXPECT_EQ(unknown.Data.UserRandomKey.ToString().substr(0, 6), "nobody");
   // No state block points at a sign-in that named no account.
-  for (const auto& state : *L.Db.StateAccountChain())
-    EXPECT_NE(state.Data.LastSignInto, h.UnknownAccount);
+  for (const auto& state : *L.Db.StateAccountChain()) EXPECT_NE(state.Data.LastSignInto, h.UnknownAccount);
 }
 
 TEST_F(AccountChains, SignIntoPaddingIsZeroAndHashed) {

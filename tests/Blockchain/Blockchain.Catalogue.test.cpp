@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "LedgerFixture.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

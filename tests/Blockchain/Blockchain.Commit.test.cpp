@@ -158,8 +158,7 @@ TEST_F(Commit, ABatchCachedWhileAnUndoIsPendingIsRefused) {
   // This batch builds on blocks that the pending undo removes.
   auto account = f.Db.AccountChain()->NewBlock();
   f.AddWithMaster(*f.Db.AccountChain(), 1, account);
-  EXPECT_EQ(MessageOf([&] { f.Db.ApplyUpdates(); }),
-            "cached updates dropped: an earlier commit was undone");
+  EXPECT_EQ(MessageOf([&] { f.Db.ApplyUpdates(); }), "cached updates dropped: an earlier commit was undone");
   ExpectNothingCached(f.Db);
   EXPECT_TRUE(f.DataFiles() == before);
   f.Db.ApplyUpdates();
@@ -283,7 +282,8 @@ TEST_F(Commit, AnImportKilledAtAnyWriteIsUndoneAtOpen) {
       db.Open("testnet", data, nullptr);
       io.StopAt = k;
       Import(db, stream);
-    })) << "write " << k;
+    })) << "write "
+        << k;
 
     TBlockchain db;
     db.Open("testnet", data, nullptr);
@@ -320,7 +320,8 @@ TEST_F(Commit, CommitsGoOnAfterOpenUndidACommitKilledAtAnyWrite) {
       io.StopAt = k;
       CacheABatch(f);
       f.Db.ApplyUpdates();
-    })) << "write " << k;
+    })) << "write "
+        << k;
 
     f.Db.Open("testnet", data, nullptr);
     for (int i = 0; i < 10; ++i) {

@@ -126,8 +126,7 @@ TEST_F(BlockchainCore, DeleteRemovesChainFilesAndPartsButNotTheLock) {
   fs::create_directories(DataPath + "/keep");
   Db.Delete();
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(DataPath))
-    left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(DataPath)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".lock", "keep"}));
   EXPECT_FALSE(fs::exists(DataPath + "-parts"));
@@ -175,8 +174,13 @@ TEST_F(BlockchainCore, AnotherThreadUsesTheDatabaseOnlyUnderItsMonitor) {
       {"all chains", [&] { Db.SetChainsCachedUpdates(false); }},
       {"count", [&] { accounts->Count(); }},
       {"get", [&] { accounts->Get(1); }},
-      {"walk", [&] { for ([[maybe_unused]] const auto& block : *accounts) {} }},
-      {"add", [&] {
+      {"walk",
+       [&] {
+         for ([[maybe_unused]] const auto& block : *accounts) {
+         }
+       }},
+      {"add",
+       [&] {
          auto block = accounts->NewBlock();
          accounts->Add(block);
        }},
@@ -363,13 +367,11 @@ TEST(GetConfigBool, ReadsTheDottedPath) {
     bool defaultValue;
     bool expected;
   } cases[] = {
-      {"blockchain.discard", false, true}, {"blockchain.off", true, false},
-      {"blockchain.none", true, true},     {"blockchain.absent", true, true},
-      {"absent.discard", false, false},    {"flat", false, true},
+      {"blockchain.discard", false, true}, {"blockchain.off", true, false},  {"blockchain.none", true, true},
+      {"blockchain.absent", true, true},   {"absent.discard", false, false}, {"flat", false, true},
       {"flat.deeper", true, true},         {"list.discard", false, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(GetConfigBool(config, c.path, c.defaultValue), c.expected) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(GetConfigBool(config, c.path, c.defaultValue), c.expected) << c.path;
 
   for (const char* path : {"blockchain.count", "blockchain.text", "blockchain", "list"})
     EXPECT_THROW(GetConfigBool(config, path, false), EConvertError) << path;

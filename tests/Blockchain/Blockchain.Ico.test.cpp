@@ -33,7 +33,10 @@ TEST(Ico, IsValidSymbol) {
       {"ABCDEFGHIJ0123456789", ""},
       {"abc", "incorrect symbol abc"},
       {"A-B", "incorrect symbol A-B"},
-      {"\xC3\x84" "B", "incorrect symbol \xC3\x84" "B"},
+      {"\xC3\x84"
+       "B",
+       "incorrect symbol \xC3\x84"
+       "B"},
       {"", "forbidden symbol "},
       {"ETH", "forbidden symbol ETH"},
       {"BTC", "forbidden symbol BTC"},
@@ -79,10 +82,9 @@ TEST_F(IcoChain, SymbolLookups) {
     const char* symbol;
     int64_t exact, like;  // the ICO IDs found; 0 for none
   } cases[] = {
-      {"ABC", 1, 1},          {"abc", 1, 1},          {"", 0, 0},
-      {"B0B", 0, 2},          {"bob", 2, 2},          {"S1", 0, 4},
-      {"5i", 4, 4},           {"B8", 0, 0},           {"ABCDEFGHIJ", 0, 5},
-      {"ABCDEFGH", 5, 5},     {"abcdefgh0", 0, 5},    {"ABCD", 0, 0},
+      {"ABC", 1, 1},        {"abc", 1, 1},      {"", 0, 0},          {"B0B", 0, 2},
+      {"bob", 2, 2},        {"S1", 0, 4},       {"5i", 4, 4},        {"B8", 0, 0},
+      {"ABCDEFGHIJ", 0, 5}, {"ABCDEFGH", 5, 5}, {"abcdefgh0", 0, 5}, {"ABCD", 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Find(c.symbol), c.exact) << c.symbol;

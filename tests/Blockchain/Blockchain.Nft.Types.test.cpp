@@ -5,8 +5,8 @@
 #include "ChainTestSupport.h"
 
 TEST(NftTypes, ConditionTexts) {
-  const char* const texts[] = {"none", "available", "request", "approved",
-                               "rejected", "sale", "sold", "cancelled"};
+  const char* const texts[] = {"none",     "available", "request", "approved",
+                               "rejected", "sale",      "sold",    "cancelled"};
   for (uint8_t code = 0; code < 8; ++code)
     EXPECT_EQ(TNftConditionHelper::AsString(TNftCondition(code)), texts[code]) << int(code);
   for (const int code : {8, 255})

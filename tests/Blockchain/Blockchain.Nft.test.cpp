@@ -18,10 +18,7 @@ TEST_F(Nft, FileSearches) {
     bool anyFile;
   } cases[] = {
       {0, true, true},  // the initial block's file fields are 0
-      {10, true, true},
-      {11, false, true},
-      {12, false, true},
-      {13, false, false},
+      {10, true, true}, {11, false, true}, {12, false, true}, {13, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Db.NftChain()->ExistsDataFile(c.fileID), c.dataFile) << c.fileID;

@@ -16,8 +16,8 @@ TEST(RoyaltyChain, PaymentSumsItsSharesAndNamesTheLastTransfer) {
   EXPECT_EQ(payment.Status, 1);
   EXPECT_EQ(payment.Data.TokenID, h.AliceAbc);
   EXPECT_EQ(payment.Data.TransferLastBlock, h.ShareCarol);
-  const TAmount shares = l.Db.TransferChain()->Get(h.ShareBob).Data.Delta +
-                         l.Db.TransferChain()->Get(h.ShareCarol).Data.Delta;
+  const TAmount shares =
+      l.Db.TransferChain()->Get(h.ShareBob).Data.Delta + l.Db.TransferChain()->Get(h.ShareCarol).Data.Delta;
   EXPECT_EQ(payment.Data.Royalty, shares);
 
   // A payment of nothing still leaves a block, naming the holding's last transfer.

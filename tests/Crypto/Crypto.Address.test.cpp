@@ -60,16 +60,16 @@ TEST(Address, InvalidAddressesDecodeToZero) {
     std::string address;
     int64_t id;
   } rows[] = {
-      {valid.substr(0, 31), 0},                         // 31 characters
-      {valid + "1", 0},                                 // 33 characters
+      {valid.substr(0, 31), 0},  // 31 characters
+      {valid + "1", 0},          // 33 characters
       {"", 0},
-      {key + "111111111111112B", 0},                    // decodes to a letter
-      {key + "1111111111111125", 14},                   // no check digit: another ID
-      {key + "111111111111112-", 0},                    // foreign character: position 0
-      {std::string(15, '0') + "y" + "111111111111112-", 0},  // key at 56: invalid position
+      {key + "111111111111112B", 0},                          // decodes to a letter
+      {key + "1111111111111125", 14},                         // no check digit: another ID
+      {key + "111111111111112-", 0},                          // foreign character: position 0
+      {std::string(15, '0') + "y" + "111111111111112-", 0},   // key at 56: invalid position
       {std::string(15, '0') + "o" + "111111111111112-", 19},  // key at 46: digit "9"
-      {"\xC3\xA9" + valid.substr(2), 0},                // 31 characters in 32 bytes
-      {"\xC3\xA9" + valid.substr(1), 1000000000000013},  // key character outside: position 0
+      {"\xC3\xA9" + valid.substr(2), 0},                      // 31 characters in 32 bytes
+      {"\xC3\xA9" + valid.substr(1), 1000000000000013},       // key character outside: position 0
   };
   for (const auto& row : rows) EXPECT_EQ(DecodeAccountAddress(row.address), row.id) << row.address;
 }

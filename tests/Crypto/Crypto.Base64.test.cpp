@@ -4,10 +4,7 @@
 
 #include "TestBytes.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Base64, EncodesRfc4648Vectors) {
   const struct {
@@ -48,12 +45,12 @@ TEST(Base64, DecodingSkipsWhatIsNotInTheAlphabet) {
   } cases[] = {
       {"Zm9v\r\nYmFy", BytesOf("foobar")},
       {" Z m 9 v ", BytesOf("foo")},
-      {"Zm9", BytesOf("fo")},                // three characters: two bytes
-      {"Zm", BytesOf("f")},                  // two characters: one byte
-      {"Z", {}},                          // one character: nothing
+      {"Zm9", BytesOf("fo")},  // three characters: two bytes
+      {"Zm", BytesOf("f")},    // two characters: one byte
+      {"Z", {}},               // one character: nothing
       {"Zm9vY", BytesOf("foo")},
-      {"Z\xC3\xA9m==8", BytesOf("fo")},       // non-ASCII and padding inside are skipped
-      {"-_8", {}},                        // URL-safe characters are not standard
+      {"Z\xC3\xA9m==8", BytesOf("fo")},  // non-ASCII and padding inside are skipped
+      {"-_8", {}},                       // URL-safe characters are not standard
       {"!!!", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Base64ToBytes(c.text), c.bytes) << c.text;
@@ -70,7 +67,7 @@ TEST(Base64, TellsHexFromBase64) {
       {"abcd", true, {0xAB, 0xCD}},  // hex digits only: read as hex
       {"abc=", true, {0x69, 0xB7}},
       {"Zm9v\r\nYmFy ", true, BytesOf("foobar")},
-      {"-_8", false, {}},            // URL-safe text is not recognised
+      {"-_8", false, {}},  // URL-safe text is not recognised
       {"Zm9v!", false, BytesOf("foo")},
   };
   for (const auto& c : cases) {

@@ -33,7 +33,8 @@ std::string HashInPieces(AHash& hash, const std::string& message, const std::str
 
 const std::string kAbc56 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
 const std::string kAbc112 =
-    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopq"
+    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrst"
+    "nopq"
     "rstu";
 
 struct TDigestCase {
@@ -62,13 +63,16 @@ TEST(Digests, PublishedVectorsThroughClassesAndOneShots) {
       {"SHA256", sha256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       {"SHA256", sha256, kAbc56, "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
       {"SHA512", sha512, "",
-       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a"
+       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b93"
+       "1bd47417a"
        "81a538327af927da3e"},
       {"SHA512", sha512, "abc",
-       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce8"
+       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4"
+       "423643ce8"
        "0e2a9ac94fa54ca49f"},
       {"SHA512", sha512, kAbc112,
-       "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26"
+       "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d32"
+       "9eeb6dd26"
        "545e96e55b874be909"},
       {"RIPEMD160", ripemd, "", "9c1185a5c5e9fc54612808977ee8f548b2258d31"},
       {"RIPEMD160", ripemd, "abc", "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
@@ -111,7 +115,8 @@ TEST(Digests, HMACVectorsAndKeysAroundTheBlockSize) {
       {[] { return std::make_unique<THMAC_SHA256Hash>(); }, std::string(20, '\x0b'), hiThere,
        "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
       {[] { return std::make_unique<THMAC_SHA512Hash>(); }, std::string(20, '\x0b'), hiThere,
-       "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f"
+       "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d9"
+       "14eeb61f"
        "1702e696c203a126854"},
       {[] { return std::make_unique<THMAC_MD5Hash>(); }, std::string(80, '\xaa'), longKeyText,
        "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
@@ -120,7 +125,8 @@ TEST(Digests, HMACVectorsAndKeysAroundTheBlockSize) {
       {[] { return std::make_unique<THMAC_SHA256Hash>(); }, std::string(131, '\xaa'), longKeyText,
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
       {[] { return std::make_unique<THMAC_SHA512Hash>(); }, std::string(131, '\xaa'), longKeyText,
-       "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0a"
+       "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64"
+       "f73f63f0a"
        "ec8b915a985d786598"},
       {[] { return std::make_unique<THMAC_SHA256Hash>(); }, "", "",
        "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},

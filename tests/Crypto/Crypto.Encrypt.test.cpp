@@ -23,8 +23,8 @@ class CipherFiles : public ::testing::Test {
  protected:
   std::string Path(const char* name) const { return FFolder / name; }
   static void Write(const std::string& path, const TBytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   static TBytes Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -80,7 +80,8 @@ TEST_F(HashFileTest, FailuresCarryTheirCodes) {
     std::string name;
     int64_t offset;
     uint32_t code;
-  } kCases[] = {{"", 0, 7}, {FileName() + ".missing", 0, 8}, {FileName(), -30000, 9}, {FFolder.Path(), 0, 10}};
+  } kCases[] = {
+      {"", 0, 7}, {FileName() + ".missing", 0, 8}, {FileName(), -30000, 9}, {FFolder.Path(), 0, 10}};
   for (const auto& row : kCases) {
     hash.Init(&crc);
     try {

@@ -14,12 +14,14 @@ TEST(Hex, TextToBytes) {
   } cases[] = {
       {"", {}},
       {"0aFF", {0x0A, 0xFF}},
-      {"abc", {0xAB}},                     // an odd last character is ignored
-      {"0aFG", {0x0A, 0x00}},              // conversion stops at the first bad pair
-      {"zz0a", {0x00, 0x00}},              // and the bytes after it stay zero
+      {"abc", {0xAB}},         // an odd last character is ignored
+      {"0aFG", {0x0A, 0x00}},  // conversion stops at the first bad pair
+      {"zz0a", {0x00, 0x00}},  // and the bytes after it stay zero
       {"0 1a", {0x00, 0x00}},
-      {"\xC3\xA9\xC3\xA9", {0x00}},        // "éé": two characters, one byte
-      {"12\xC3\xA9" "34", {0x12, 0x00}},
+      {"\xC3\xA9\xC3\xA9", {0x00}},  // "éé": two characters, one byte
+      {"12\xC3\xA9"
+       "34",
+       {0x12, 0x00}},
   };
   for (const auto& c : cases) EXPECT_EQ(HexToBytes(c.text), c.bytes) << c.text;
 }
@@ -29,8 +31,10 @@ TEST(Hex, IsHexText) {
     const char* text;
     bool hex;
   } cases[] = {
-      {"", true}, {"0123456789abcdefABCDEF", true}, {"abc", true},
-      {"0x1F", false}, {"12 34", false}, {"g", false}, {"\xC3\xA9", false},
+      {"", true},          {"0123456789abcdefABCDEF", true},
+      {"abc", true},       {"0x1F", false},
+      {"12 34", false},    {"g", false},
+      {"\xC3\xA9", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsHexText(c.text), c.hex) << c.text;
 }

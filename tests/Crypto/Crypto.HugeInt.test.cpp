@@ -50,7 +50,11 @@ TEST(HugeInt, SignedTextDivisionAndPower) {
     const char* b;
     const char* q;
     int64_t rem;
-  } kDivisions[] = {{"-7", "2", "-3", 1}, {"7", "-2", "-3", 1}, {"-7", "-2", "3", 1}, {"6", "-3", "-2", 0}, {"0", "-3", "0", 0}};
+  } kDivisions[] = {{"-7", "2", "-3", 1},
+                    {"7", "-2", "-3", 1},
+                    {"-7", "-2", "3", 1},
+                    {"6", "-3", "-2", 0},
+                    {"0", "-3", "0", 0}};
   for (const auto& row : kDivisions) {
     HugeIntDivide(Set(a, row.a), Set(b, row.b), q, r);
     EXPECT_EQ(HugeIntToStr(q), row.q) << row.a << " / " << row.b;
@@ -69,7 +73,8 @@ TEST(HugeInt, SignedTextDivisionAndPower) {
     const char* base;
     uint32_t e;
     const char* result;
-  } kPowers[] = {{"-2", 3, "-8"}, {"-2", 2, "4"}, {"-5", 0, "1"}, {"0", 0, "1"}, {"-1", 4, "1"}, {"-3", 5, "-243"}};
+  } kPowers[] = {{"-2", 3, "-8"}, {"-2", 2, "4"}, {"-5", 0, "1"},
+                 {"0", 0, "1"},   {"-1", 4, "1"}, {"-3", 5, "-243"}};
   for (const auto& row : kPowers) {
     HugeIntPower(Set(a, row.base), row.e);
     EXPECT_EQ(HugeIntToStr(a), row.result) << row.base << "^" << row.e;

@@ -199,7 +199,8 @@ TEST(HugeWordNumberTheory, KnownValues) {
   static const struct {
     const char* value;
     const char* root;
-  } kRoots[] = {{"0", "0"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "2"}, {"15", "3"},
+  } kRoots[] = {{"0", "0"},  {"1", "1"},  {"2", "1"},
+                {"3", "1"},  {"4", "2"},  {"15", "3"},
                 {"16", "4"}, {"17", "4"}, {"100000000000000000000", "10000000000"}};
   for (const auto& row : kRoots) {
     HugeWordAssignStr(row.value, a);
@@ -247,10 +248,18 @@ TEST(HugeWordPrimality, TrialDivisionAndMillerRabin) {
     const char* value;
     TPrimality expected;
   } kCases[] = {
-      {"0", pNotPrime},          {"1", pNotPrime},        {"2", pPrime},
-      {"3", pPrime},             {"97", pPrime},          {"251", pPrime},
-      {"257", pPrime},           {"9", pNotPrime},        {"253", pNotPrime},
-      {"63001", pNotPrime},      {"62501", pPotentialPrime}, {"65537", pPotentialPrime},
+      {"0", pNotPrime},
+      {"1", pNotPrime},
+      {"2", pPrime},
+      {"3", pPrime},
+      {"97", pPrime},
+      {"251", pPrime},
+      {"257", pPrime},
+      {"9", pNotPrime},
+      {"253", pNotPrime},
+      {"63001", pNotPrime},
+      {"62501", pPotentialPrime},
+      {"65537", pPotentialPrime},
       {"2305843009213693951", pPotentialPrime},  // 2^61 - 1
       {"18446744073709551616", pNotPrime},       // even, two words
       {"3215031751", pNotPrime},                 // strong pseudoprime to 2, 3, 5, 7

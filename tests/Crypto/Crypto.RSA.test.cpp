@@ -58,11 +58,11 @@ TEST_F(RSAKeys, ByteLayouts) {
   ASSERT_EQ(priv.size(), 174u);
   ASSERT_EQ(pub.size(), 96u);
   EXPECT_EQ(Int32At(priv, 0), 512u);
-  EXPECT_EQ(Int32At(priv, 4), 72u);   // modulus block
-  EXPECT_EQ(Int32At(priv, 8), 16u);   // words
-  EXPECT_EQ(Int32At(priv, 12), 16u);  // allocated words
-  EXPECT_NE(priv[16 + 63], 0);        // the top word of the modulus is in use
-  EXPECT_EQ(Int32At(priv, 80), 72u);  // d block
+  EXPECT_EQ(Int32At(priv, 4), 72u);    // modulus block
+  EXPECT_EQ(Int32At(priv, 8), 16u);    // words
+  EXPECT_EQ(Int32At(priv, 12), 16u);   // allocated words
+  EXPECT_NE(priv[16 + 63], 0);         // the top word of the modulus is in use
+  EXPECT_EQ(Int32At(priv, 80), 72u);   // d block
   EXPECT_EQ(Int32At(priv, 156), 12u);  // e block
   EXPECT_EQ(Int32At(priv, 160), 1u);
   const uint32_t e = Int32At(priv, 168);

@@ -102,19 +102,13 @@ TEST(SHA1M, GoldenVectors) {
     std::string input;
     const char* hash;
   } golden[] = {
-      {"",
-       "0531adce9f12b7fef5917d555757e95429d7174374ef89675dc8cd01cf00646c"},
-      {"abc",
-       "229734174f906747199539c5adaa90d0d02a6d4d158c2a4c5e44f6dfcce1f94c"},
-      {std::string(88, '\0'),
-       "a4fdff9606321ec6475d1c6e123edf1e1fbed2e2f089cdc80b4a6a4cc1166bca"},
-      {PrimePeriodBytes(33),
-       "45cf9e5afd21178eec37a77a60356cedaeb92674425c334de6eee0e65672f897"},
-      {PrimePeriodBytes(1 << 20),
-       "f373a989667292eb3737e344cfc357efb07adac8b5e9a155040494047397e5a8"},
+      {"", "0531adce9f12b7fef5917d555757e95429d7174374ef89675dc8cd01cf00646c"},
+      {"abc", "229734174f906747199539c5adaa90d0d02a6d4d158c2a4c5e44f6dfcce1f94c"},
+      {std::string(88, '\0'), "a4fdff9606321ec6475d1c6e123edf1e1fbed2e2f089cdc80b4a6a4cc1166bca"},
+      {PrimePeriodBytes(33), "45cf9e5afd21178eec37a77a60356cedaeb92674425c334de6eee0e65672f897"},
+      {PrimePeriodBytes(1 << 20), "f373a989667292eb3737e344cfc357efb07adac8b5e9a155040494047397e5a8"},
   };
-  for (const auto& row : golden)
-    EXPECT_EQ(BlockHashHex(row.input), row.hash) << row.input.size() << " bytes";
+  for (const auto& row : golden) EXPECT_EQ(BlockHashHex(row.input), row.hash) << row.input.size() << " bytes";
 }
 
 TEST(SHA1M, EachUpdateStartsAfreshAndKeepsTheLastByteZero) {

@@ -46,8 +46,8 @@ class SignCheck : public ::testing::Test {
     OpenSSL({"pkey", "-in", "private.pem", "-pubout", "-out", "public.pem"});
     OpenSSL({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", "other.pem"});
     OpenSSL({"pkey", "-in", "other.pem", "-pubout", "-out", "other-public.pem"});
-    OpenSSL({"req", "-x509", "-new", "-key", "private.pem", "-subj", "/CN=zentalor", "-days", "1",
-             "-out", "certificate.pem"});
+    OpenSSL({"req", "-x509", "-new", "-key", "private.pem", "-subj", "/CN=zentalor", "-days", "1", "-out",
+             "certificate.pem"});
     OpenSSL({"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", "ec.pem"});
     OpenSSL({"pkey", "-in", "ec.pem", "-pubout", "-out", "ec-public.pem"});
     // Private-key encryption with block-type-1 padding of the text given, no digest header.
@@ -116,7 +116,8 @@ class SignCheck : public ::testing::Test {
       const std::string digest = SHA1HexDigest(data);
       TBytes sign(size_t(EVP_PKEY_get_size(key)));
       size_t size = sign.size();
-      EVP_PKEY_sign(context, sign.data(), &size, reinterpret_cast<const uint8_t*>(digest.data()), digest.size());
+      EVP_PKEY_sign(context, sign.data(), &size, reinterpret_cast<const uint8_t*>(digest.data()),
+                    digest.size());
       if (size == sign.size() && sign[0] == 0) {
         result = {data, sign};
         break;

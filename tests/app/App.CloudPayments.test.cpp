@@ -13,12 +13,9 @@ TEST(TCloudPayments, AnAgreementPaysOneMatchingPaymentOnce) {
     TCloudPayment Payment;
     bool Taken;
   } cases[] = {
-      {{TCloudPaymentKind::Exchange, "QVX", 499}, false},
-      {{TCloudPaymentKind::Offer, "QVX", 500}, false},
-      {{TCloudPaymentKind::Exchange, "qvx", 500}, true},
-      {{TCloudPaymentKind::Exchange, "QVX", 500}, true},
-      {{TCloudPaymentKind::Exchange, "QVX", 500}, false},
-      {{TCloudPaymentKind::Offer, "JXT", 30}, true},
+      {{TCloudPaymentKind::Exchange, "QVX", 499}, false}, {{TCloudPaymentKind::Offer, "QVX", 500}, false},
+      {{TCloudPaymentKind::Exchange, "qvx", 500}, true},  {{TCloudPaymentKind::Exchange, "QVX", 500}, true},
+      {{TCloudPaymentKind::Exchange, "QVX", 500}, false}, {{TCloudPaymentKind::Offer, "JXT", 30}, true},
       {{TCloudPaymentKind::Offer, "JXT", 30}, false},
   };
   for (const auto& c : cases) {
@@ -32,7 +29,8 @@ TEST(TCloudPayments, NothingAgreedToPayNothingAndTheOldestAreForgotten) {
   payments.Add({TCloudPaymentKind::Offer, "QVX", 0});
   EXPECT_FALSE(payments.Take({TCloudPaymentKind::Offer, "QVX", 0}));
 
-  for (TAmount amount = 1; amount <= kMaxCloudPayments + 1; ++amount) payments.Add({TCloudPaymentKind::Offer, "QVX", amount});
+  for (TAmount amount = 1; amount <= kMaxCloudPayments + 1; ++amount)
+    payments.Add({TCloudPaymentKind::Offer, "QVX", amount});
   EXPECT_FALSE(payments.Has({TCloudPaymentKind::Offer, "QVX", 1}));
   EXPECT_TRUE(payments.Has({TCloudPaymentKind::Offer, "QVX", 2}));
   EXPECT_TRUE(payments.Has({TCloudPaymentKind::Offer, "QVX", kMaxCloudPayments + 1}));

@@ -1,5 +1,5 @@
-#include "AppChainFixture.h"
 #include "Accounts.Core.h"
+#include "AppChainFixture.h"
 #include "Crypto.Address.h"
 #include "Lib.Networks.h"
 #include "Lib.UIText.h"
@@ -89,12 +89,18 @@ TEST_F(TAppCoreAccounts, SignInMovesEveryServiceToTheAccountInOrder) {
   FCore->DoSignInto("user@example.com", "pw");
 
   EXPECT_EQ(FCore->GetAccountID(), User);
-  const std::vector<std::string> order = {"DEXClient.SetAuth user@example.com", "Stock.Authorization",
-                                          "Cloud.SetAuth user@example.com",   "Net.SetAccount " + std::to_string(User),
-                                          "Royalty.SetAccount",               "Cloud.SetKeepAlive",
-                                          "Cloud.SendRequestRatio",           "UI.ShowAccount",
-                                          "ContractsResult.SetAccount",       "Nft.SetAccount",
-                                          "Staking.SetAccount",               "UI.ShowAccountAddress"};
+  const std::vector<std::string> order = {"DEXClient.SetAuth user@example.com",
+                                          "Stock.Authorization",
+                                          "Cloud.SetAuth user@example.com",
+                                          "Net.SetAccount " + std::to_string(User),
+                                          "Royalty.SetAccount",
+                                          "Cloud.SetKeepAlive",
+                                          "Cloud.SendRequestRatio",
+                                          "UI.ShowAccount",
+                                          "ContractsResult.SetAccount",
+                                          "Nft.SetAccount",
+                                          "Staking.SetAccount",
+                                          "UI.ShowAccountAddress"};
   std::vector<std::string> seen;
   for (const auto& call : FLog.Calls) {
     for (const auto& expected : order) {
@@ -130,7 +136,8 @@ TEST_F(TAppCoreWithoutCloud, SignInAsksTheCloudForNothing) {
 TEST_F(TAppCoreAccounts, SignInFailuresAndTheLockScreen) {
   EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", ""); }), GetUIText(TUIText::EmptyPassword));
   FCore->BlocksReceived();
-  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", "wrong"); }), GetUIText(TUIText::WrongPassword));
+  EXPECT_EQ(MessageOf([&] { FCore->DoSignInto("user@example.com", "wrong"); }),
+            GetUIText(TUIText::WrongPassword));
   EXPECT_EQ(FCore->GetAccountID(), 0);
 
   FCore->LockScreen();

@@ -44,8 +44,8 @@ TEST_F(TAppCoreBlocks, EveryBatchIsFannedOutInOrderAndListChangesOnlyWhenCountsC
   EXPECT_EQ(FLog.Calls,
             (std::vector<std::string>{"ContractsResult.DoContractsResult", "Storage.ChangeStorage",
                                       "Storage.Upload", "Royalty.UpdateTimer", "WebAccess.BlocksReceived",
-                                      "WebApi.BlocksReceived", "DEXNode.BlocksReceived", "Nft.Update", "DataWebhook.DoWebhook",
-                                      "Staking.DoStaking", "Cloud.BlocksReceived"}));
+                                      "WebApi.BlocksReceived", "DEXNode.BlocksReceived", "Nft.Update",
+                                      "DataWebhook.DoWebhook", "Staking.DoStaking", "Cloud.BlocksReceived"}));
 }
 
 TEST_F(TAppCoreBlocks, AServiceThatRaisesIsReportedAndTheLaterServicesStillGetTheBatch) {

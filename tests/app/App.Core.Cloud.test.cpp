@@ -30,11 +30,13 @@ TEST_F(TAppCoreCloudErrors, CodesBecomeTheCoresTexts) {
       {"782", "anything", insufficient},
       {"809", "tron: account resource insufficient error.", insufficient},
       {"809",
-       "TRON: CLASS ORG.TRON.CORE.EXCEPTION.CONTRACTVALIDATEEXCEPTION : VALIDATE TRANSFERCONTRACT ERROR, BALANCE IS "
+       "TRON: CLASS ORG.TRON.CORE.EXCEPTION.CONTRACTVALIDATEEXCEPTION : VALIDATE TRANSFERCONTRACT ERROR, "
+       "BALANCE IS "
        "NOT SUFFICIENT.",
        insufficient},
       {"809", "Tron: Account resource insufficient error", "Tron: Account resource insufficient error"},
-      {"9000", "ignored", GetUIText(TUIText::TemporaryRestriction) + "\n\n" + GetUIText(TUIText::OneOfferOfEachType)},
+      {"9000", "ignored",
+       GetUIText(TUIText::TemporaryRestriction) + "\n\n" + GetUIText(TUIText::OneOfferOfEachType)},
       {"688", "ignored", GetUIText(TUIText::UnresolvedSwapCurrency)},
       {"689", "ignored", GetUIText(TUIText::UnresolvedRefundCurrency)},
       {"not a number", "the exchange's own text", "the exchange's own text"},
@@ -152,7 +154,8 @@ TEST_F(TAppCoreCloud, AnOfferPaysItsOnChainSideOnce) {
   EXPECT_EQ(MessageOf([&] { FCore->CloudPayOffer(1, "BTC", "QVX", Other, 2, 1.5L); }), kNotConfirmed);
   // A foreign coin is not paid on chain, so nothing needs an agreement.
   FCore->CloudPayOffer(1, "QVX", "BTC", Other, 2, 1.5L);
-  EXPECT_EQ(MessageOf([&] { FCore->CloudPayOffer(1, "BTC", "QVX", 0, 2, 1.5L); }), "indefinite offer account");
+  EXPECT_EQ(MessageOf([&] { FCore->CloudPayOffer(1, "BTC", "QVX", 0, 2, 1.5L); }),
+            "indefinite offer account");
   EXPECT_EQ(MessageOf([&] { FCore->CloudPayOffer(1, "BTC", "QVX", Other, 0, 1.5L); }), "wrong amount");
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
 }
@@ -170,8 +173,9 @@ TEST_F(TAppCoreCloud, AnOfferPaymentOtherThanTheOneCreatedIsRefused) {
       {2, "JXT", "BTC", 4, 1.5L},  // another coin
   };
   for (const auto& c : refused) {
-    EXPECT_EQ(MessageOf([&] { FCore->CloudPayOffer(c.Direction, c.Symbol1, c.Symbol2, Other, c.Amount, c.Ratio); }),
-              kNotConfirmed);
+    EXPECT_EQ(
+        MessageOf([&] { FCore->CloudPayOffer(c.Direction, c.Symbol1, c.Symbol2, Other, c.Amount, c.Ratio); }),
+        kNotConfirmed);
   }
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   // Selling pays the amount itself, whatever the ratio.
@@ -204,7 +208,8 @@ TEST_F(TAppCoreCloud, AConfirmedExchangePaysWhatWasConfirmedOnce) {
   // The cloud asks for more than was confirmed: refused, and the exchange ends.
   FLog.Clear();
   EXPECT_EQ(MessageOf([&] { FCore->CloudExchangeTransfer("QVX", OtherID(), 6); }), kNotConfirmed);
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{std::string("UI.ShowCloudExchangeResult ") + kNotConfirmed}));
+  EXPECT_EQ(FLog.Calls,
+            (std::vector<std::string>{std::string("UI.ShowCloudExchangeResult ") + kNotConfirmed}));
   EXPECT_FALSE(FCore->FCloudExchange.Waiting);
 
   FLog.Clear();
@@ -226,20 +231,24 @@ TEST_F(TAppCoreCloud, AnExchangeTheUserDidNotConfirmPaysNothing) {
     std::function<void()> Before;
   } cases[] = {
       {"nothing asked", [] {}},
-      {"refused", [&] {
+      {"refused",
+       [&] {
          FCore->DoCloudExchange("QVX", false, 5, 0);
          FCore->ConfirmResult(false, kConfirmCloudExchange);
        }},
-      {"coins come to the account", [&] {
+      {"coins come to the account",
+       [&] {
          FCore->DoCloudExchange("QVX", true, 5, 0);
          FCore->ConfirmResult(true, kConfirmCloudExchange);
        }},
-      {"the exchange failed", [&] {
+      {"the exchange failed",
+       [&] {
          FCore->DoCloudExchange("QVX", false, 5, 0);
          FCore->ConfirmResult(true, kConfirmCloudExchange);
          FCore->SetCloudError("1", "failed");
        }},
-      {"the account signed out and in again", [&] {
+      {"the account signed out and in again",
+       [&] {
          FCore->DoCloudExchange("QVX", false, 5, 0);
          FCore->ConfirmResult(true, kConfirmCloudExchange);
          FCore->Logout();

@@ -44,7 +44,8 @@ TEST_F(TAppCoreDEX, AnOrderWhosePaymentFailsIsNotSent) {
   TDexOrder large = Order();
   large.Amount = 2 * 100.01L / 3;
   Configure(0, large.Pair);
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(large, "QVX", large.Amount * large.Price); }), GetUIText(TUIText::InsufficientFunds));
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(large, "QVX", large.Amount * large.Price); }),
+            GetUIText(TUIText::InsufficientFunds));
   for (const char* account : {"", "3", "4294967298", "-2", "no such address"}) {
     FDoubles.DEXAccount = account;
     EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3); }), "unknown receiver") << account;
@@ -85,7 +86,8 @@ TEST_F(TAppCoreDEX, APaymentThatIsNotWhatTheOrderNeedsIsRefusedAndNothingIsSent)
   // The terms of the order's pair changed since the question: its old figure no longer pays.
   Configure(0.001L);
   Configure(0.002L);
-  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3.003L); }), "payment does not match the order");
+  EXPECT_EQ(MessageOf([&] { FCore->DEXPlaceOrder(Order(), "QVX", 3.003L); }),
+            "payment does not match the order");
   FCore->DEXPlaceOrder(Order(), "QVX", 3.006L);
   EXPECT_EQ(FLog.Starting("DEXClient.SendRequestOrder").size(), 1u);
 }

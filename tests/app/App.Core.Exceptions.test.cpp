@@ -16,8 +16,11 @@ TEST_F(TAppCoreExceptions, EachPanicCodeHasItsReaction) {
   } cases[] = {
       {0, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic boom"}},
       {1, {"UI.ShowException boom"}},
-      {3, {"Net.DoSetConnected false", "UI.ShowMessage " + GetUIText(TUIText::VersionTooOld), "UI.WaitUnlock"}},
-      {4, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic " + GetUIText(TUIText::CannotStartServer) + "\n\nboom"}},
+      {3,
+       {"Net.DoSetConnected false", "UI.ShowMessage " + GetUIText(TUIText::VersionTooOld), "UI.WaitUnlock"}},
+      {4,
+       {"Net.Destroy", "UI.ShowConnected false ",
+        "UI.ShowMessagePanic " + GetUIText(TUIText::CannotStartServer) + "\n\nboom"}},
       {5, {"UI.ShowException boom"}},
   };
   for (const auto& c : cases) {
@@ -50,8 +53,8 @@ TEST_F(TAppCoreExceptions, ACorruptedChainMayBeDeletedBeforeTheApplicationEnds) 
     const std::string chainFile = FCore->Blockchain()->DataPath() + "/accounts";
     ASSERT_TRUE(std::filesystem::exists(chainFile));
     FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
-    EXPECT_EQ(FLog.Calls.back(),
-              "UI.ShowMessageOKCancel blockchain is corrupted: bad block\n\n" + GetUIText(TUIText::BlockchainReloadedAtStart));
+    EXPECT_EQ(FLog.Calls.back(), "UI.ShowMessageOKCancel blockchain is corrupted: bad block\n\n" +
+                                     GetUIText(TUIText::BlockchainReloadedAtStart));
     EXPECT_TRUE(FLog.Has("Net.Destroy"));
     ASSERT_TRUE(FUI.OKCancelProc);
     FUI.OKCancelProc(ok);
@@ -244,7 +247,8 @@ TEST_F(TAppCoreExceptions, ATooOldProgramAfterAFatalErrorIsStillReported) {
   FCore->HandleException(EPanicException("boom", kPanicEnvironment));
   FLog.Clear();
   FCore->HandleException(EPanicException("version 6", kPanicVersionTooOld));
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMessage " + GetUIText(TUIText::VersionTooOld), "UI.WaitUnlock"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"UI.ShowMessage " + GetUIText(TUIText::VersionTooOld),
+                                                  "UI.WaitUnlock"}));
 }
 
 }  // namespace

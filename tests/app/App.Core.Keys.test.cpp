@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "AppChainFixture.h"
 #include "Accounts.Core.h"
+#include "AppChainFixture.h"
 #include "Lib.Config.h"
 #include "Lib.Networks.h"
 #include "Lib.UIText.h"
@@ -28,11 +28,13 @@ TEST_F(TAppCoreKeys, ThePinMustHaveFourToEightCharacters) {
   // Counted in characters: "\xC3\xA9" is one "e" with an acute accent, and
   // "\xF0\x9F\x98\x80" one emoji (two UTF-16 units).
   const std::string emoji = "\xF0\x9F\x98\x80";
-  for (const std::string& pin : {std::string("123"), std::string("123456789"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9"),
-                                 emoji + emoji})
-    EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(TUIText::PinShorterThan4Digits)) << pin;
-  for (const std::string& pin : {std::string("1234"), std::string("12345678"),
-                                 std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), emoji + emoji + emoji + emoji + emoji})
+  for (const std::string& pin :
+       {std::string("123"), std::string("123456789"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9"), emoji + emoji})
+    EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey(pin); }), GetUIText(TUIText::PinShorterThan4Digits))
+        << pin;
+  for (const std::string& pin :
+       {std::string("1234"), std::string("12345678"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
+        emoji + emoji + emoji + emoji + emoji})
     EXPECT_FALSE(FCore->ExportPrivateKey(pin).empty()) << pin;
   FCore->Logout();
   EXPECT_EQ(MessageOf([&] { FCore->ExportPrivateKey("1234"); }), "indefinite private key");
@@ -87,8 +89,10 @@ TEST_F(TAppCoreKeys, ABadKeyTextSendsNothing) {
   FDoubles.Net->Sent.clear();
   FCore->AccountsCore()->SetPrivateKey(NewRSAKey());
   FCore->BlocksReceived();
-  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }), GetUIText(TUIText::UnknownDataFormat));
-  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), GetUIText(TUIText::WrongPin)) << "the wrong PIN";
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey("not base64!", "4711"); }),
+            GetUIText(TUIText::UnknownDataFormat));
+  EXPECT_EQ(MessageOf([&] { FCore->ImportPrivateKey(text, "4712"); }), GetUIText(TUIText::WrongPin))
+      << "the wrong PIN";
   EXPECT_TRUE(FDoubles.Net->Sent.empty());
   EXPECT_EQ(FCore->FRegistrationWait.Flags, 0);
 }
@@ -100,7 +104,8 @@ TEST_F(TAppCoreKeys, ImportingTheKeyOfAHiddenAccountListsItAgainAndSaysSo) {
   FCore->BlocksReceived();
   FLog.Clear();
   FCore->ImportPrivateKey(text, "4711");
-  EXPECT_TRUE(FLog.Has("UI.ShowToastMessage " + FormatUIText(TUIText::HiddenAccountShown, {"user@example.com"})))
+  EXPECT_TRUE(
+      FLog.Has("UI.ShowToastMessage " + FormatUIText(TUIText::HiddenAccountShown, {"user@example.com"})))
       << testing::PrintToString(FLog.Calls);
   // Shown again: a second import has nothing to show.
   FLog.Clear();

@@ -18,28 +18,17 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
   FCore->Start();
 
   const auto net = NetworkFile("testnet");
-  const std::vector<std::string> expected = {"UI.ShowBlockchainStatus",
-                                             "UI.DoStartWork",
-                                             // The network left: its import, then its session.
-                                             "Net.EndImport",
-                                             "ImportToken.EndSession",
-                                             "UI.SetNetwork testnet null",
-                                             "Stock.Open",
-                                             "UI.SetAccounts",
-                                             "Cloud.SetNetwork testnet",
-                                             "Storage.DoSwitchNetwork testnet",
-                                             "Net.DoSwitchNetwork testnet " + net + "/temp",
-                                             "DEXNode.DoSwitchNetwork testnet",
-                                             "DEXClient.SetNetwork testnet",
-                                             "WebAccess.DoSwitchNetwork testnet",
-                                             "ImportToken.DoSwitchNetwork testnet",
-                                             "Royalty.DoSwitchNetwork testnet",
-                                             "Update.DoSwitchNetwork testnet",
-                                             "ContractsResult.DoSwitchNetwork testnet",
-                                             "Staking.DoSwitchNetwork testnet",
-                                             "WebApi.DoSwitchNetwork testnet null",
-                                             "DataWebhook.DoSwitchNetwork testnet",
-                                             "UI.WaitLock"};
+  const std::vector<std::string> expected = {
+      "UI.ShowBlockchainStatus", "UI.DoStartWork",
+      // The network left: its import, then its session.
+      "Net.EndImport", "ImportToken.EndSession", "UI.SetNetwork testnet null", "Stock.Open", "UI.SetAccounts",
+      "Cloud.SetNetwork testnet", "Storage.DoSwitchNetwork testnet",
+      "Net.DoSwitchNetwork testnet " + net + "/temp", "DEXNode.DoSwitchNetwork testnet",
+      "DEXClient.SetNetwork testnet", "WebAccess.DoSwitchNetwork testnet",
+      "ImportToken.DoSwitchNetwork testnet", "Royalty.DoSwitchNetwork testnet",
+      "Update.DoSwitchNetwork testnet", "ContractsResult.DoSwitchNetwork testnet",
+      "Staking.DoSwitchNetwork testnet", "WebApi.DoSwitchNetwork testnet null",
+      "DataWebhook.DoSwitchNetwork testnet", "UI.WaitLock"};
   const auto first = std::find(FLog.Calls.begin(), FLog.Calls.end(), "UI.ShowBlockchainStatus");
   std::vector<std::string> switching(first, FLog.Calls.end());
   EXPECT_EQ(switching, expected);
@@ -115,10 +104,13 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
 // switch: every one of them stays on the network it was on.
 TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
   const std::pair<const char*, std::string> cases[] = {
-      {R"({"tasks": {"royalty": {"schedule": "0 24 1,15 * *"}}})", "invalid value \"tasks.royalty.schedule\""},
-      {R"({"tasks": {"royalty": {"schedule": "0  0 1,15 * *"}}})", "invalid value \"tasks.royalty.schedule\""},
+      {R"({"tasks": {"royalty": {"schedule": "0 24 1,15 * *"}}})",
+       "invalid value \"tasks.royalty.schedule\""},
+      {R"({"tasks": {"royalty": {"schedule": "0  0 1,15 * *"}}})",
+       "invalid value \"tasks.royalty.schedule\""},
       {R"({"tasks": {"royalty": {"schedule": 5}}})", "invalid value \"tasks.royalty.schedule\""},
-      {R"({"blockchain": {"discard": "yes"}})", "Conversion from string to Boolean at \"blockchain.discard\" is not supported"},
+      {R"({"blockchain": {"discard": "yes"}})",
+       "Conversion from string to Boolean at \"blockchain.discard\" is not supported"},
       {R"({"servers": "a"})", ""},
       {R"({"services": [1]})", ""},
       {R"({"net": 5})", ""},
@@ -126,13 +118,17 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
       {R"({"net": {"server-enabled": "yes"}})", ""},
       {R"({"net": {"max-clients": 0}})", "invalid value \"net.max-clients\""},
       {R"({"snapshot": {"host": 5}})", "snapshot.host is not a text"},
-      {R"({"webuser": {"enabled": "yes"}})", "Conversion from string to Boolean at \"webuser.enabled\" is not supported"},
-      {R"({"http": {"enabled": 1}})", "Conversion from number to Boolean at \"http.enabled\" is not supported"},
+      {R"({"webuser": {"enabled": "yes"}})",
+       "Conversion from string to Boolean at \"webuser.enabled\" is not supported"},
+      {R"({"http": {"enabled": 1}})",
+       "Conversion from number to Boolean at \"http.enabled\" is not supported"},
       {R"({"http": {"port": 70000}})", "invalid value \"http.port\""},
       {R"({"http": {"max_connections": 0}})", "invalid value \"http.max_connections\""},
-      {R"({"data": {"sign_require": "no"}})", "Conversion from string to Boolean at \"data.sign_require\" is not supported"},
+      {R"({"data": {"sign_require": "no"}})",
+       "Conversion from string to Boolean at \"data.sign_require\" is not supported"},
       {R"({"marketplace": {"key_file": 5}})", "marketplace.key_file is not a text"},
-      {R"({"staking": {"key_file": 5}})", "Conversion from number to string at \"/staking/key_file\" is not supported"},
+      {R"({"staking": {"key_file": 5}})",
+       "Conversion from number to string at \"/staking/key_file\" is not supported"},
   };
   StartOn("testnet");
   int n = 0;
@@ -318,11 +314,11 @@ namespace {
 TEST_F(TAppCoreSwitch, SelectingNoAccountMovesEveryServiceOffTheAccount) {
   StartOn("testnet");
   FCore->SetAccount("");
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"ImportToken.EndSession", "DEXClient.Disconnect",
-                                                  "DEXClient.SetAuth", "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.Cancel", "Cloud.SetAuth", "Royalty.SetAccount 0",
-                                                  "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
-                                                  "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount",
-                                                  "UI.WaitUnlock"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
+                            "ImportToken.EndSession", "DEXClient.Disconnect", "DEXClient.SetAuth",
+                            "Stock.DEXDisconnect", "WalletClient.Cancel", "Cloud.Cancel", "Cloud.SetAuth",
+                            "Royalty.SetAccount 0", "ContractsResult.SetAccount 0", "Nft.SetAccount 0",
+                            "Staking.SetAccount 0", "UI.WaitCancel", "UI.SetAccount", "UI.WaitUnlock"}));
   FLog.Clear();
   FCore->Logout();  // nobody is logged in
   EXPECT_TRUE(FLog.Calls.empty());

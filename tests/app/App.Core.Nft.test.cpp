@@ -104,7 +104,8 @@ TEST_F(TAppCoreNft, ACreationIsCheckedBeforeAnythingIsStored) {
     TEdit edit;
     std::string error;  // empty: passes
   } cases[] = {
-      {"no data file", [](TForgeArgs& a) { a.DataFileName.clear(); }, GetUIText(TUIText::TokenFileMustBeDefined)},
+      {"no data file", [](TForgeArgs& a) { a.DataFileName.clear(); },
+       GetUIText(TUIText::TokenFileMustBeDefined)},
       {"no name", [](TForgeArgs& a) { a.Name.clear(); }, GetUIText(TUIText::TitleMustNotBeEmpty)},
       {"royalty 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50; }, ""},
       {"royalty above 50", [](TForgeArgs& a) { a.AuthorRoyalty = 50.01L; }, GetUIText(TUIText::WrongRoyalty)},
@@ -332,7 +333,8 @@ TEST_F(TAppCoreNft, AnAccountHoldingExactlyTheFeeShownPaysIt) {
   EXPECT_EQ(Count("UI.ShowNftGetAssetConfirmation"), 0u);
   ASSERT_TRUE(FLog.Has("UI.ShowNftForging"));
   ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "the data file's registration";
-  FCore->DoUploadFileIdentity(FCore->FNftCreation.DataIdentity, FCore->Blockchain()->FilesChain()->Count() - 1);
+  FCore->DoUploadFileIdentity(FCore->FNftCreation.DataIdentity,
+                              FCore->Blockchain()->FilesChain()->Count() - 1);
   ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""}) << "the NFT";
   EXPECT_EQ(Nubx(), 0);
 }

@@ -174,13 +174,16 @@ TEST_F(TAppCoreStorage, TheScreensFindTheCopyWhereTheDownloadWroteIt) {
     std::string ChainName;
     const char* Local;  // nullptr: the file's ID
   } cases[] = {
-      {"note.txt", "note.txt"},       {"../../.bashrc", ".bashrc"}, {"a/b.txt", "b.txt"},
-      {"a\\b.txt", "b.txt"},         {"..", nullptr},              {".", nullptr},
-      {"dir/..", nullptr},            {"dir/", nullptr},            {"~user", "~user"},
-      {"tab\there.txt", "tabhere.txt"}, {"a~b.png", "a~b.png"},    {"\x01\x02", nullptr},
+      {"note.txt", "note.txt"}, {"../../.bashrc", ".bashrc"},
+      {"a/b.txt", "b.txt"},     {"a\\b.txt", "b.txt"},
+      {"..", nullptr},          {".", nullptr},
+      {"dir/..", nullptr},      {"dir/", nullptr},
+      {"~user", "~user"},       {"tab\there.txt", "tabhere.txt"},
+      {"a~b.png", "a~b.png"},   {"\x01\x02", nullptr},
   };
   std::vector<int64_t> ids;
-  for (const auto& c : cases) ids.push_back(Ledger.AddFile(User, c.ChainName, int64_t(content.size()), {}, hash));
+  for (const auto& c : cases)
+    ids.push_back(Ledger.AddFile(User, c.ChainName, int64_t(content.size()), {}, hash));
   StartAndSignIn();
   FDoubles.DownloadPath = FTemp.File("files");
   const std::vector<Queries::TFileItem> files = FCore->GetStorageFiles();
@@ -193,11 +196,13 @@ TEST_F(TAppCoreStorage, TheScreensFindTheCopyWhereTheDownloadWroteIt) {
     FLog.Clear();
     FCore->ShowStorageFile(int32_t(ids[i]));
     // The copy is hashed on a worker: its answer is waited for.
-    ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); },
+                               std::chrono::seconds(10)));
     EXPECT_EQ(FLog.Starting("UI.ShowStorageFile"),
               std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(ids[i]) + " " + copy});
     std::filesystem::remove(copy);
-    const auto listed = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.FileID == ids[i]; });
+    const auto listed =
+        std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.FileID == ids[i]; });
     ASSERT_NE(listed, files.end());
     EXPECT_EQ(listed->LocalFilePath, copy);
   }
@@ -214,7 +219,8 @@ TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
   const auto answers = [&] {
     std::vector<std::string> seen;
     for (const std::string& call : FLog.Calls)
-      if (call.starts_with("UI.ShowStorageFile") || call.starts_with("UI.DoEndDownloadFile")) seen.push_back(call);
+      if (call.starts_with("UI.ShowStorageFile") || call.starts_with("UI.DoEndDownloadFile"))
+        seen.push_back(call);
     return seen;
   };
   const auto settle = [&](size_t count) {
@@ -236,10 +242,10 @@ TEST_F(TAppCoreStorage, ALocalCopyCountsOnlyWithTheChainsHash) {
   // An ID past 32 bits is no file's, however it ends.
   FCore->DoEndDownloadFile(fileID + (int64_t(1) << 32), copy);
   settle(5);
-  EXPECT_EQ(answers(), (std::vector<std::string>{"UI.ShowStorageFile " + id + " ",
-                                                 "UI.ShowStorageFile " + id + " " + copy,
-                                                 "UI.DoEndDownloadFile " + id + " " + copy,
-                                                 "UI.ShowStorageFile " + id + " ", "UI.DoEndDownloadFile " + id + " "}));
+  EXPECT_EQ(answers(), (std::vector<std::string>{
+                           "UI.ShowStorageFile " + id + " ", "UI.ShowStorageFile " + id + " " + copy,
+                           "UI.DoEndDownloadFile " + id + " " + copy, "UI.ShowStorageFile " + id + " ",
+                           "UI.DoEndDownloadFile " + id + " "}));
 
   // An answer that comes after the account changed opens nothing.
   FLog.Clear();
@@ -257,7 +263,8 @@ TEST_F(TAppCoreStorage, AFileNameFromTheChainStaysInTheDownloadFolder) {
   FDoubles.DownloadPath = FTemp.File("files");
   std::ofstream(FTemp.File("outside.txt"), std::ios::binary) << content;
   FCore->ShowStorageFile(int32_t(fileID));
-  ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(
+      FLoop.RunUntil([&] { return !FLog.Starting("UI.ShowStorageFile").empty(); }, std::chrono::seconds(10)));
   EXPECT_EQ(FLog.Starting("UI.ShowStorageFile"),
             std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(fileID) + " "});
 }

@@ -123,7 +123,8 @@ TEST_F(TAppCoreTokens, TheAdministratorIssuesATokenWithoutAFeeDialog) {
 TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
   StartAndSignIn("payer@example.com");
   FCore->DoAddPaymentContract("Vendor", "shop", "");
-  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " + FCore->FormatAmount("NUBX", 50, true)));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " +
+                       FCore->FormatAmount("NUBX", 50, true)));
   ASSERT_NE(FUI.OKCancelProc, nullptr);
   FUI.OKCancelProc(true);
   FLoop.ProcessMessages();
@@ -145,13 +146,17 @@ TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
 
 TEST_F(TAppCoreTokens, APaymentContractsNamesAreCheckedBeforeItsFeeIsAsked) {
   StartAndSignIn("payer@example.com");
-  const std::string badName = "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
+  const std::string badName =
+      "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
   const struct {
     const char* Vendor;
     const char* Name;
     std::string Message;  // empty: the fee is asked
-  } cases[] = {{"Vendor", "abcd", ""},       {"Vendor", "abc", badName},   {"Vendor", "Shop1", badName},
-               {"Vendor", "my-shop", badName}, {" ab ", "abcd", "Invalid vendor name: must length>3"},
+  } cases[] = {{"Vendor", "abcd", ""},
+               {"Vendor", "abc", badName},
+               {"Vendor", "Shop1", badName},
+               {"Vendor", "my-shop", badName},
+               {" ab ", "abcd", "Invalid vendor name: must length>3"},
                {"Bakery 1", "a_b9", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Vendor) + " / " + c.Name);

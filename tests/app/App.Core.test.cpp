@@ -59,7 +59,11 @@ TEST_F(TAppCoreStart, CommandsBeforeTheServicesAreMadeAreRefused) {
       {"ShowChat", [](TAppCore& core) { core.ShowChat(); }, kTextNotStarted},
       {"DoSignInto", [](TAppCore& core) { core.DoSignInto("alice@example.com", "secret"); },
        "during network initialization error occurred"},
-      {"SendRequest", [](TAppCore& core) { core.SendRequest(TBytes{1, 2, 3}); }, "no connection"},
+      {"SendRequest",
+       [](TAppCore& core) {
+         core.SendRequest(TBytes{1, 2, 3});
+       },
+       "no connection"},
       {"Transfer", [](TAppCore& core) { core.Transfer("QVX", "2", 1.5L); }, "must logged in"},
       {"StartWork", [](TAppCore& core) { core.StartWork(); }, nullptr},
   };

@@ -12,8 +12,8 @@
 #include "Crypto.RSA.h"
 #include "LedgerFixture.h"
 #include "Lib.Folders.h"
-#include "Transaction.Request.h"
 #include "Smartcontract.Core.h"
+#include "Transaction.Request.h"
 
 class TAppChainFixture : public TAppCoreFixture {
  protected:

@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "DEX.Server.Types.h"
 #include "AppCoreDouble.h"
+#include "DEX.Server.Types.h"
 #include "DexCoreFixture.h"
 #include "ScopedEnv.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FaultyFileIO.h"
 #include "Lib.Config.h"
 #include "Lib.Exceptions.h"
-#include "FaultyFileIO.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -32,8 +32,7 @@ TEST_F(ValuesStorageTest, KeyNeverSavedReadsEmpty) {
 
 TEST_F(ValuesStorageTest, ValuesRoundTripAsTheirBytes) {
   FStore.SaveInt64("data_master_index", -2);
-  EXPECT_EQ(FileBytes("data_master_index"),
-            TBytes({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(FileBytes("data_master_index"), TBytes({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(FStore.GetInt64("data_master_index"), -2);
 
   FStore.SaveText("HiddenWallets.17", "Кошелёк,2");
@@ -50,8 +49,7 @@ TEST_F(ValuesStorageTest, ValuesRoundTripAsTheirBytes) {
 
   // Only the values are in the folder: no temporary file is left behind.
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry :
-       fs::directory_iterator(FFolder / "networks/testnet/values"))
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(FFolder / "networks/testnet/values"))
     ++files;
   EXPECT_EQ(files, 3u);
 }
@@ -79,8 +77,8 @@ TEST_F(ValuesStorageTest, OpenSwitchesToAnotherNetwork) {
 }
 
 TEST_F(ValuesStorageTest, KeysThatAreNoPlainFileNamesAreRefused) {
-  for (const std::string& key : std::vector<std::string>{"", ".", "..", "../escape", "a/b",
-                                                         ".hidden", std::string("a\0b", 3)}) {
+  for (const std::string& key :
+       std::vector<std::string>{"", ".", "..", "../escape", "a/b", ".hidden", std::string("a\0b", 3)}) {
     EXPECT_THROW(FStore.SaveText(key, "x"), EArgumentException) << key;
     EXPECT_THROW(FStore.GetText(key), EArgumentException) << key;
   }
@@ -106,11 +104,13 @@ TEST(ValuesStorage, AFailedWriteLeavesTheOldValueWhole) {
     TBytes after;
   } cases[] = {{{}, oldValue}, {oldValue, newValue}};
   for (const auto& c : cases) {
-    const int writes = FailEachWrite(io, [&] { store.Save("key", c.after); }, [&](int k) {
-      SCOPED_TRACE("write " + std::to_string(k));
-      EXPECT_EQ(store.Get("key"), c.before);
-      expectFiles(!c.before.empty());
-    });
+    const int writes = FailEachWrite(
+        io, [&] { store.Save("key", c.after); },
+        [&](int k) {
+          SCOPED_TRACE("write " + std::to_string(k));
+          EXPECT_EQ(store.Get("key"), c.before);
+          expectFiles(!c.before.empty());
+        });
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(store.Get("key"), c.after);
     expectFiles(true);

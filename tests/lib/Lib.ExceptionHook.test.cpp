@@ -19,10 +19,8 @@ std::string DefaultOutputOf(std::exception_ptr e) {
 
 TEST(ExceptionHook, DefaultWritesClassAndMessage) {
   SetExceptionHook(nullptr);
-  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("disk full"))),
-            "EInOutError: disk full\n");
-  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(std::runtime_error("bad"))),
-            "std::exception: bad\n");
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("disk full"))), "EInOutError: disk full\n");
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(std::runtime_error("bad"))), "std::exception: bad\n");
   EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EAbort("quiet"))), "");
   EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(42)),
             "unknown exception: a thrown object that is not an exception\n");
@@ -61,8 +59,7 @@ TEST(ExceptionHook, InstalledHookReceivesExceptionsOfAnyThread) {
 
   // A hook that raises anyway does not end the process: its exception is displayed.
   SetExceptionHook([](std::exception_ptr) { throw EAssertionFailed("hook broke"); });
-  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("x"))),
-            "EAssertionFailed: hook broke\n");
+  EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("x"))), "EAssertionFailed: hook broke\n");
 
   SetExceptionHook(nullptr);
   EXPECT_EQ(DefaultOutputOf(std::make_exception_ptr(EInOutError("back"))), "EInOutError: back\n");

@@ -131,9 +131,7 @@ TEST(Folders, UserFoldersFromUserDirsFile) {
   EXPECT_EQ(given, home / "Загрузки");
 }
 
-TEST(Folders, AppPathIsArgumentZero) {
-  EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib");
-}
+TEST(Folders, AppPathIsArgumentZero) { EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib"); }
 
 TEST(Folders, CopyMoveAndDelete) {
   TTempFolder folder;
@@ -245,12 +243,15 @@ TEST(Folders, ReplaceFileOwnerOnlyHidesTheContentFromOthers) {
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
   const std::string fileName = shared + "/secret";
   TWatchedFileIO io;
-  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
-  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("public", 6); }, false, io);
+  ReplaceFile(
+      fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
+  ReplaceFile(
+      fileName, [](TStream& file) { file.WriteBuffer("public", 6); }, false, io);
   ASSERT_EQ(io.ReadableByOthers.size(), 2u);
   EXPECT_FALSE(io.ReadableByOthers[0]) << "the secret could be read while it was written";
   EXPECT_TRUE(io.ReadableByOthers[1]) << "an ordinary file is readable as before";
-  ReplaceFile(fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
+  ReplaceFile(
+      fileName, [](TStream& file) { file.WriteBuffer("s", 1); }, true, io);
   struct stat info {};
   ASSERT_EQ(::stat(fileName.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -264,7 +265,8 @@ TEST(Folders, ReplaceFileWritesNothingThroughALinkAtItsTemporaryName) {
   WriteFile(folder / "target", "old");
   TWatchedFileIO io;
   io.PlantLinkTo = victim;
-  EXPECT_THROW(ReplaceFile(folder / "target", [](TStream& file) { file.WriteBuffer("secret", 6); }, true, io),
+  EXPECT_THROW(ReplaceFile(
+                   folder / "target", [](TStream& file) { file.WriteBuffer("secret", 6); }, true, io),
                EInOutError);
   EXPECT_EQ(ReadFile(victim), "victim's own");
   EXPECT_EQ(ReadFile(folder / "target"), "old");
@@ -281,8 +283,8 @@ TEST(Folders, PrivateFoldersAreTheOwnersAlone) {
     const char* path;
     unsigned mode;
   } cases[] = {
-      {"data", 0700}, {"data/networks", 0700}, {"data/networks/local", 0700},
-      {"public", 0755}, {"public/a", 0755}, {"public/a/b", 0700},
+      {"data", 0700},   {"data/networks", 0700}, {"data/networks/local", 0700},
+      {"public", 0755}, {"public/a", 0755},      {"public/a/b", 0700},
   };
   for (const auto& c : cases) {
     struct stat info {};
@@ -416,15 +418,14 @@ TEST(Folders, DataDirectoryLockReportsWhyTheLockFileCannotBeOpened) {
 TEST(Folders, OpenerGetsArgumentsWithoutShell) {
   TTempFolder folder;
   // A stand-in opener that records its arguments.
-  WriteFile(
-      folder / "xdg-open",
-      "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$(dirname \"$0\")/args\"\n");
+  WriteFile(folder / "xdg-open",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$(dirname \"$0\")/args\"\n");
   ::chmod((folder / "xdg-open").c_str(), 0755);
   TScopedEnv pathEnv("PATH", (folder.Path() + ":" + std::getenv("PATH")).c_str());
 
   const auto opened = [&](size_t length) {
-    for (int i = 0;
-         i < 3000 && (!fs::exists(folder / "args") || fs::file_size(folder / "args") < length); ++i)
+    for (int i = 0; i < 3000 && (!fs::exists(folder / "args") || fs::file_size(folder / "args") < length);
+         ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return ReadFile(folder / "args");
   };

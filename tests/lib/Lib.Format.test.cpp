@@ -53,7 +53,8 @@ TEST(Format, DecimalSeparatorFollowsTheUsersLocale) {
   for (const auto& c : cases) {
     TLocaleEnvironment::Set(c.lcAll, c.lcNumeric, nullptr, c.lang);
     EXPECT_EQ(EnvironmentDecimalSeparator(), c.separator)
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " "
+        << (c.lang ? c.lang : "-");
   }
 }
 
@@ -63,9 +64,8 @@ TEST(Format, FixedDecimals) {
     int minDecimals, maxDecimals;
     const char* expected;
   } cases[] = {
-      {1234.5, 2, 2, "1234,50"}, {0.123456, 2, 4, "0,1235"}, {2, 2, 8, "2,00"},
-      {0.5, 0, 0, "1"},          {1200, 0, 3, "1200"},       {-0.0001, 2, 3, "0,00"},
-      {-1.25, 1, 4, "-1,25"},
+      {1234.5, 2, 2, "1234,50"}, {0.123456, 2, 4, "0,1235"}, {2, 2, 8, "2,00"},      {0.5, 0, 0, "1"},
+      {1200, 0, 3, "1200"},      {-0.0001, 2, 3, "0,00"},    {-1.25, 1, 4, "-1,25"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatFixed(c.value, c.minDecimals, c.maxDecimals, ','), c.expected) << double(c.value);

@@ -15,12 +15,16 @@ TEST(JsonErrors, TellWhatWasWrongInTheSystemsWords) {
       {"a text cut short", [] { const TJson j = TJson::parse(R"({"a":)"); }, "not valid JSON (at byte 6)"},
       {"a text read as a number", [] { (void)TJson::parse(R"({"a":"x"})").at("a").get<int>(); },
        "a value has the wrong type"},
-      {"a missing member", [] { (void)TJson::parse(R"({"a":1})").at("b"); }, "a value is missing or out of range"},
-      {"a number too large", [] { const TJson j = TJson::parse(R"({"a":1e999})"); }, "a value is missing or out of range"},
-      {"an iterator of another value", [] {
+      {"a missing member", [] { (void)TJson::parse(R"({"a":1})").at("b"); },
+       "a value is missing or out of range"},
+      {"a number too large", [] { const TJson j = TJson::parse(R"({"a":1e999})"); },
+       "a value is missing or out of range"},
+      {"an iterator of another value",
+       [] {
          const TJson a = TJson::array({1}), b = TJson::array({2});
          (void)(a.begin() == b.begin());
-       }, "unexpected JSON content"},
+       },
+       "unexpected JSON content"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <algorithm>
 #include <chrono>
-#include <locale.h>
 
 #include "Lib.Format.h"
 #include "Lib.Localization.h"
@@ -115,7 +115,8 @@ TEST_F(Localization, FormatLocaleDateTimeWritesTheDateAndTimeOfTheEnvironmentsLo
   // A locale that is not installed gives the C forms.
   SetLocale("xx_XX.UTF-8", nullptr);
   EXPECT_EQ(FormatLocaleDateTime(broken), "03/05/24 06:07:08");
-  if (const locale_t russian = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", locale_t(0)); russian != locale_t(0)) {
+  if (const locale_t russian = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", locale_t(0));
+      russian != locale_t(0)) {
     ::freelocale(russian);
     SetLocale(nullptr, "ru_RU.UTF-8");
     EXPECT_EQ(FormatLocaleDateTime(broken), "05.03.2024 06:07:08");

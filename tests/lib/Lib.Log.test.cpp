@@ -336,7 +336,8 @@ TEST_F(LogTest, TheFolderKeepsWithinItsTotalBoundOldestPartsFirst) {
   const struct {
     const char* name;
     uintmax_t size;
-  } earlier[] = {{"web_100.log", 3 << 20}, {"net_200.log", 3 << 20}, {"dex_300.log", 1 << 20}, {"dex.log", 10}};
+  } earlier[] = {
+      {"web_100.log", 3 << 20}, {"net_200.log", 3 << 20}, {"dex_300.log", 1 << 20}, {"dex.log", 10}};
   for (const auto& f : earlier) {
     std::ofstream(FFolder / f.name).close();
     fs::resize_file(FFolder / f.name, f.size);

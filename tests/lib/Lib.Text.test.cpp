@@ -9,7 +9,9 @@ TEST(Text, Utf8Utf16RoundTrip) {
 }
 
 TEST(Text, MalformedInputIsReplaced) {
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD");
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
   EXPECT_EQ(ValidUtf8("Привет \xF0\x9F\x98\x80"), "Привет \xF0\x9F\x98\x80");
@@ -19,12 +21,19 @@ TEST(Text, MalformedInputIsReplaced) {
     const char* bytes;
     const char* text;
   } cases[] = {
-      {"a\xFF" "b\xE2\x82", "a\uFFFD" "b\uFFFD"},
+      {"a\xFF"
+       "b\xE2\x82",
+       "a\uFFFD"
+       "b\uFFFD"},
       {"\xD0\x9F\xD1", "П\uFFFD"},  // a Cyrillic letter cut at the end
-      {"\xF0\x9F\x98" "x", "\uFFFDx"},
-      {"\xE2\x82" "\xD0\x9F", "\uFFFDП"},  // the next character is read afresh
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"\xC0\xAF", "\uFFFD\uFFFD"},          // an overlong "/"
+      {"\xF0\x9F\x98"
+       "x",
+       "\uFFFDx"},
+      {"\xE2\x82"
+       "\xD0\x9F",
+       "\uFFFDП"},                                       // the next character is read afresh
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                      // an overlong "/"
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\x80", "\uFFFD"},
   };

@@ -53,8 +53,10 @@ TEST_F(UIText, OnlyTextZeroIsEmptyAndNothingOutsideTheTableIsRead) {
     EXPECT_EQ(GetUIText(TUIText::Empty, language), "");
     for (int32_t n = 1; n < kUITextCount; ++n) EXPECT_NE(GetUIText(n, language), "") << n << "/" << language;
   }
-  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageEnglish), "Please confirm your transfer of %s %s to address %s");
-  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageRussian), "Пожалуйста, подтвердите перевод %s %s на адрес %s");
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageEnglish),
+            "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion, kUILanguageRussian),
+            "Пожалуйста, подтвердите перевод %s %s на адрес %s");
   for (const auto& [number, language] : {std::pair{-1, 0}, {kUITextCount, 0}, {1, 2}, {1, -2}})
     EXPECT_EQ(GetUIText(number, language), "") << number << "/" << language;
 }
@@ -119,15 +121,18 @@ TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
       EXPECT_EQ(std::count(en.begin(), en.end(), lineBreak), std::count(ru.begin(), ru.end(), lineBreak))
           << n;
   }
-  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageEnglish), "Choose other file from your system\r(max. %s)");
-  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageRussian), "Выберите любой файл из своей системы\r(не более %s)");
+  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageEnglish),
+            "Choose other file from your system\r(max. %s)");
+  EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageRussian),
+            "Выберите любой файл из своей системы\r(не более %s)");
   EXPECT_EQ(GetUIText(TUIText::UnitSecondsSpaced, kUILanguageEnglish), " sec");
 }
 
 TEST_F(UIText, PluralGroupsDifferOnlyInRussian) {
   EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageEnglish), "%s day");
   EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageRussian), "%s день");
-  EXPECT_EQ(GetUIText(TUIText::CountDaysFew, kUILanguageEnglish), GetUIText(TUIText::CountDaysMany, kUILanguageEnglish));
+  EXPECT_EQ(GetUIText(TUIText::CountDaysFew, kUILanguageEnglish),
+            GetUIText(TUIText::CountDaysMany, kUILanguageEnglish));
   EXPECT_EQ(GetUIText(TUIText::CountDaysFew, kUILanguageRussian), "%s дня");
   EXPECT_EQ(GetUIText(TUIText::CountDaysMany, kUILanguageRussian), "%s дней");
 }
@@ -139,7 +144,8 @@ TEST_F(UIText, NamesStandForTheirNumbers) {
   EXPECT_EQ(FormatUIText(TUIText::ConfirmTransferQuestion, {"1", "QVX", "Z1"}),
             "Please confirm your transfer of 1 QVX to address Z1");
   // A text stored twice has the name of its first entry: both entries read the same.
-  for (const auto& [twice, first] : {std::pair{63, TUIText::UseTouchIDAccess}, {1054, TUIText::UnitHoursMany}})
+  for (const auto& [twice, first] :
+       {std::pair{63, TUIText::UseTouchIDAccess}, {1054, TUIText::UnitHoursMany}})
     for (int32_t language = 0; language < kUILanguageCount; ++language)
       EXPECT_EQ(GetUIText(twice, language), GetUIText(first, language)) << twice;
 }

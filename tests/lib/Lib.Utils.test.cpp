@@ -11,7 +11,7 @@ TEST(Utils, IsValidEmail) {
   } cases[] = {
       {"a@b.cd", true},
       {"a@bc", false},
-      {"a@bcd", true},  // the unescaped "." matches the middle letter
+      {"a@bcd", true},        // the unescaped "." matches the middle letter
       {"mail a@b.cd", true},  // the match need not span the text
       {"first.last-x@my-host.org", true},
       {"@b.cd", false},
@@ -92,9 +92,10 @@ TEST(Utils, CalcPageRange) {
   const struct {
     int64_t page, pageSize, minIndex, count, start, len;
   } cases[] = {
-      {1, 10, 1, 25, 15, 10}, {2, 10, 1, 25, 5, 10}, {3, 10, 1, 25, 1, 4}, {4, 10, 1, 25, 1, 0},
-      {3, 10, 1, 30, 1, 9},   {1, 10, 1, 1, 1, 0},   {1, 10, 0, 5, 0, 4},
-      {INT64_MAX, INT64_MAX, 1, 25, 1, 0},  // no overflow on request-supplied numbers
+      {1, 10, 1, 25, 15, 10}, {2, 10, 1, 25, 5, 10},
+      {3, 10, 1, 25, 1, 4},   {4, 10, 1, 25, 1, 0},
+      {3, 10, 1, 30, 1, 9},   {1, 10, 1, 1, 1, 0},
+      {1, 10, 0, 5, 0, 4},    {INT64_MAX, INT64_MAX, 1, 25, 1, 0},  // no overflow on request-supplied numbers
   };
   for (const auto& c : cases) {
     int64_t start = -1, len = -1;
@@ -157,8 +158,9 @@ TEST(Utils, GetFileType) {
     const char* name;
     TFileType expected;
   } cases[] = {
-      {"photo.JPG", TFileType::ftImage}, {"a/b.c/file", TFileType::ftAny}, {"song.wma", TFileType::ftVideo},
-      {"notes", TFileType::ftAny},       {".pdf", TFileType::ftDoc},       {"track.mp3", TFileType::ftMusic},
+      {"photo.JPG", TFileType::ftImage}, {"a/b.c/file", TFileType::ftAny},
+      {"song.wma", TFileType::ftVideo},  {"notes", TFileType::ftAny},
+      {".pdf", TFileType::ftDoc},        {"track.mp3", TFileType::ftMusic},
       {"x.tar.gz", TFileType::ftAny},    {"dir.v2/clip.MOV", TFileType::ftVideo},
   };
   for (const auto& c : cases) EXPECT_EQ(GetFileType(c.name), c.expected) << c.name;

@@ -386,7 +386,8 @@ void TAccountIsolationWalkTest::OpenEndAndScan(const std::function<void()>& endS
     EXPECT_EQ(OpenQuestions(), std::vector<std::string>{});
     for (const std::string& text : VisibleTexts())
       for (const std::string& mark : allMarks)
-        EXPECT_FALSE(isolation::HoldsMark(text, mark)) << screen.Name << ": \"" << text << "\" shows " << mark;
+        EXPECT_FALSE(isolation::HoldsMark(text, mark))
+            << screen.Name << ": \"" << text << "\" shows " << mark;
     putAway(form);
   }
   FUI->ShowMenu();

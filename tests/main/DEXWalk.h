@@ -21,7 +21,8 @@ inline constexpr uint32_t kDexWalkReconnectMs = 200;
 
 class TDEXWalkTest : public TScreensWalkTest {
  protected:
-  TDEXWalkTest(int host, std::string walk) : TScreensWalkTest(host, std::move(walk)), Server(Loopback(29, host)) {}
+  TDEXWalkTest(int host, std::string walk)
+      : TScreensWalkTest(host, std::move(walk)), Server(Loopback(29, host)) {}
   TAppServiceFactories Factories() override {
     TAppServiceFactories factories = TScreensWalkTest::Factories();
     factories.DEXClient = [this](IAppCore& core) {

@@ -113,7 +113,8 @@ TEST_F(AccountIsolationSwitchWalk, NothingOfTheFirstNetworkAfterASwitch) {
   EXPECT_EQ(Core().GetBalance("QVX", false) - Core().GetBalance("QVX", true), FFirstStaked);
   NothingAskedWasSent();
   // Connections the switches ended are ended on purpose: no error reaches the user.
-  EXPECT_EQ(std::ranges::count_if(FUI->Asked, [](const std::string& call) { return call.starts_with("ShowException"); }),
+  EXPECT_EQ(std::ranges::count_if(FUI->Asked,
+                                  [](const std::string& call) { return call.starts_with("ShowException"); }),
             0)
       << Asked();
 }

@@ -96,10 +96,13 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
   // A question left open: the lock answers it Cancel, and the core signs
   // nothing under the lock whatever asks.
   std::vector<std::string> answers;
-  FUI->ShowMessageOKCancel("Confirm the payment", [&](bool ok) {
-    answers.push_back(ok ? "OK" : "Cancel");
-    if (ok) Core().SetAccountAddress("");
-  }, false);
+  FUI->ShowMessageOKCancel(
+      "Confirm the payment",
+      [&](bool ok) {
+        answers.push_back(ok ? "OK" : "Cancel");
+        if (ok) Core().SetAccountAddress("");
+      },
+      false);
   FUI->AppDeactivated();
   FClock.Advance(301);
   FUI->AppActivated();
@@ -118,7 +121,9 @@ TEST_F(AccountScreens, ANewAccountIsRegisteredLoggedInLockedAndUnlocked) {
 
   lock->PasswordEdit->setText("wrong");
   lock->StartWorkRectangle->Click();
-  EXPECT_EQ(std::count(FUI->Asked.begin(), FUI->Asked.end(), "ShowException " + GetUIText(TUIText::WrongPassword)), 2)
+  EXPECT_EQ(
+      std::count(FUI->Asked.begin(), FUI->Asked.end(), "ShowException " + GetUIText(TUIText::WrongPassword)),
+      2)
       << Asked();
   EXPECT_TRUE(Core().IsLocked());
   EXPECT_EQ(lock->PasswordEdit->text(), "wrong");

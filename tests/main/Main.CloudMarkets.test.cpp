@@ -26,8 +26,8 @@ constexpr char kSummary[] =
 constexpr int64_t kCancelled = 101, kKept = 102;
 
 std::string Offer(int64_t id, int direction, int64_t start) {
-  return "<1 " + std::to_string(id) + " 7 " + std::to_string(direction) + " 4 1 0.5 10 2.5 " + std::to_string(start) +
-         " " + std::to_string(start) + " " + std::to_string(start + 1728000) + ">";
+  return "<1 " + std::to_string(id) + " 7 " + std::to_string(direction) + " 4 1 0.5 10 2.5 " +
+         std::to_string(start) + " " + std::to_string(start) + " " + std::to_string(start + 1728000) + ">";
 }
 
 class CloudMarketsWalk : public TScreensWalkTest {
@@ -41,8 +41,8 @@ class CloudMarketsWalk : public TScreensWalkTest {
   }
   TAppServiceFactories Factories() override {
     // The service's side listens from now on; the local network names it.
-    FCloud = std::make_unique<TScriptedCloud>(kMarketsConnection,
-                                              [this](const std::string& line) { return Answer(line); }, false);
+    FCloud = std::make_unique<TScriptedCloud>(
+        kMarketsConnection, [this](const std::string& line) { return Answer(line); }, false);
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     return ProgramFactories(TProgramSettings{}, {});
   }
@@ -55,7 +55,8 @@ class CloudMarketsWalk : public TScreensWalkTest {
     if (word == "SetNotifications") return head + " 1";
     if (word == "GetPairsSummary") return head + " " + kSummary;
     if (word == "GetActiveOffers")
-      return head + " " + (FKilled ? "" : Offer(kCancelled, 1, 1700000000) + " ") + Offer(kKept, 2, 1700003600);
+      return head + " " + (FKilled ? "" : Offer(kCancelled, 1, 1700000000) + " ") +
+             Offer(kKept, 2, 1700003600);
     if (word == "GetClosedOffers" || word == "GetHistoryOffers") return head;
     if (word == "KillOffer") {
       FKilled = true;
@@ -100,8 +101,7 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
       if (row->Symbol1() == symbol1) return row->LastPriceText->text().toStdString();
     return std::string();
   };
-  ASSERT_TRUE(Serve([&] { return lastPrice("JXT") == "0.5"; }))
-      << Seen();
+  ASSERT_TRUE(Serve([&] { return lastPrice("JXT") == "0.5"; })) << Seen();
   EXPECT_EQ(lastPrice("LTC"), "0.002");
   // The screen asks for the prices as it shows and for the notifications
   // after: that request may reach the service only after the prices showed.
@@ -119,8 +119,7 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   ASSERT_NO_FATAL_FAILURE(Click(markets->PagesLayout->Items[TCloudBottomBar::Orders]));
   auto* orders = Active<TDEXOrdersForm>();
   ASSERT_NE(orders, nullptr) << Asked();
-  ASSERT_TRUE(Serve([&] { return TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).size() == 2; }))
-      << Seen();
+  ASSERT_TRUE(Serve([&] { return TDEXOrdersForm::Rows(orders->OpenedOrdersListBox).size() == 2; })) << Seen();
   ASSERT_TRUE(Serve([&] { return FCloud->Count("GetHistoryOffers") == 1; }));
   SettleAnimations();
   KeepPicture(orders, "orders");
@@ -142,7 +141,9 @@ TEST_F(CloudMarketsWalk, TheMarketsSortAndSearchAndOneOrderIsCancelled) {
   EXPECT_EQ(FCloud->Count("KillOffer"), 1) << "one cancel line";
   const std::vector<std::string>& requests = FCloud->Requests();
   EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
-                          [](const std::string& line) { return line.rfind("KillOffer", 0) == 0 && line.ends_with(" 101"); }),
+                          [](const std::string& line) {
+                            return line.rfind("KillOffer", 0) == 0 && line.ends_with(" 101");
+                          }),
             1);
 }
 

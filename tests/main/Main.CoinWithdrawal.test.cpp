@@ -43,7 +43,8 @@ class TCoinCloud {
     const std::string& word = f[0];
     const auto has = [&](size_t n) { return f.size() >= n; };
     if (word == "CheckPW")
-      return FAccount.empty() ? "URKError x y 816" : std::string("_StartClient x ") + kToken + " 1 " + FAccount;
+      return FAccount.empty() ? "URKError x y 816"
+                              : std::string("_StartClient x ") + kToken + " 1 " + FAccount;
     if (word == "RegLight" && has(5)) {
       FAccount = f[4];
       return "_RegLight x " + FAccount;
@@ -81,12 +82,13 @@ class CoinWithdrawalWalk : public TScreensWalkTest {
   TAppServiceFactories Factories() override {
     // The local network's configuration names the scripted service; it is
     // made before the core starts, and the service with it.
-    FCloud = std::make_unique<TScriptedCloud>(kConnection,
-                                              [this](const std::string& line) { return FScript.Answer(line); });
+    FCloud = std::make_unique<TScriptedCloud>(
+        kConnection, [this](const std::string& line) { return FScript.Answer(line); });
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TScreensWalkTest::Factories();
     // The program's own, kept in view to tell when its queue has run empty.
-    factories.CloudCore = [make = factories.CloudCore, this](TBlockchain& blockchain, TValuesStorage& values) {
+    factories.CloudCore = [make = factories.CloudCore, this](TBlockchain& blockchain,
+                                                             TValuesStorage& values) {
       std::unique_ptr<ICloudCore> core = make(blockchain, values);
       FCloudCore = dynamic_cast<TCloudCore*>(core.get());
       return core;
@@ -124,10 +126,11 @@ TEST_F(CoinWithdrawalWalk, FromTheBtcCardOneWithdrawalOfAHundredthGoesOut) {
   ASSERT_NE(wallet, nullptr) << Asked();
 
   // The balance, its dollars at the exchange's ratio and the deposit address.
-  ASSERT_TRUE(RunUntil([&] { return wallet->AccountBalanceValueLabel->text().toStdString() == Cloud(kBalance); },
-                       30s))
+  ASSERT_TRUE(RunUntil(
+      [&] { return wallet->AccountBalanceValueLabel->text().toStdString() == Cloud(kBalance); }, 30s))
       << wallet->AccountBalanceValueLabel->text().toStdString() << "; the service got " << Requests();
-  EXPECT_EQ(wallet->AccountDollarsBalanceValueLabel->text().toStdString(), FormatDollars(kBalance * kUsdPerBTC));
+  EXPECT_EQ(wallet->AccountDollarsBalanceValueLabel->text().toStdString(),
+            FormatDollars(kBalance * kUsdPerBTC));
   EXPECT_EQ(wallet->FWalletAddress, kDepositAddress);
 
   // Deposit: the address and a QR code that reads back as the address.
@@ -174,7 +177,8 @@ TEST_F(CoinWithdrawalWalk, FromTheBtcCardOneWithdrawalOfAHundredthGoesOut) {
 
   // One withdrawal line, then the new balance on the screen.
   const long double after = kBalance - 0.01L - kFeeBTC;
-  ASSERT_TRUE(RunUntil([&] { return wallet->AccountBalanceValueLabel->text().toStdString() == Cloud(after); }, 30s))
+  ASSERT_TRUE(
+      RunUntil([&] { return wallet->AccountBalanceValueLabel->text().toStdString() == Cloud(after); }, 30s))
       << wallet->AccountBalanceValueLabel->text().toStdString() << "; the service got " << Requests();
   // Every request the taps queued has been answered.
   ASSERT_NE(FCloudCore, nullptr);

@@ -134,7 +134,8 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   TDEXMarketForm* market = OpenMarketList(menu, {"QVX/NUBX", "ZBTC/NUBX"});
   ASSERT_NE(market, nullptr);
   const std::vector<TDEXMarketItem*> listed = market->Rows();
-  const auto row = std::ranges::find_if(listed, [](const TDEXMarketItem* r) { return r->toolTip() == kPair; });
+  const auto row =
+      std::ranges::find_if(listed, [](const TDEXMarketItem* r) { return r->toolTip() == kPair; });
   ASSERT_NE(row, listed.end());
   ASSERT_NO_FATAL_FAILURE(Click(*row));
   auto* trades = Active<TDEXTradesForm>();
@@ -170,7 +171,8 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
     scroll->setValue(at);
     const QRect buy(trades->BuyRectangle->mapTo(window, QPoint()), trades->BuyRectangle->size());
     const QRect tabs(trades->NavigationFooter->mapTo(window, QPoint()), trades->NavigationFooter->size());
-    const QRect view(trades->VertScrollBox->viewport()->mapTo(window, QPoint()), trades->VertScrollBox->viewport()->size());
+    const QRect view(trades->VertScrollBox->viewport()->mapTo(window, QPoint()),
+                     trades->VertScrollBox->viewport()->size());
     EXPECT_TRUE(trades->BuyRectangle->isVisible()) << at;
     EXPECT_TRUE(window->rect().contains(buy)) << at << ": " << buy.y() << " + " << buy.height();
     EXPECT_LE(buy.bottom(), tabs.top()) << at;
@@ -192,8 +194,9 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   KeepPicture(trades, "retyped");
   // The count answered: the drawer with the order as tapped.
   Server.Send(Message("t.o.m", "0"));
-  ASSERT_TRUE(RunUntil([&] { return trades->FConfirmOrderBaseFrame != nullptr && trades->FConfirmOrderBaseFrame->Shown(); },
-                       30s))
+  ASSERT_TRUE(RunUntil(
+      [&] { return trades->FConfirmOrderBaseFrame != nullptr && trades->FConfirmOrderBaseFrame->Shown(); },
+      30s))
       << testing::PrintToString(Server.Lines()) << "; " << Asked();
   EXPECT_EQ(Sent("t.o.m").size(), 1u);
   SettleAnimations();

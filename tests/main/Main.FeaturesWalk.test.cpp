@@ -1,10 +1,9 @@
 // A payment contract and the node's power switch through the program's own
 // screens: the real core on the one-machine network in this process
 // (127.0.29.15). From the first start: the welcome pages, the network
-// "local" and three accounts (the third takes the platform's fees). The first (the network's administrator) puts
-// the platform's USD token NUBX on the chain and sends the second the
-// contract fee; the second opens products → Payment Contract → Add
-// Contract, types the vendor and the system name, answers the fee question
+// "local" and three accounts (the third takes the platform's fees). The first (the network's administrator)
+// puts the platform's USD token NUBX on the chain and sends the second the contract fee; the second opens
+// products → Payment Contract → Add Contract, types the vendor and the system name, answers the fee question
 // OK, and once the block holds the contract the screen goes back to the list,
 // which shows it. Then main menu → node: power off shows "offline", power on
 // "Online" again. The pictures are kept in the build folder.
@@ -130,11 +129,13 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
       << node->NodeStatusLabel->text().toStdString();
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(node->PowerLayout));
-  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOffline); }, 30s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOffline); }, 30s))
+      << Asked();
   EXPECT_FALSE(node->Connected());
   KeepPicture(node, "node-offline");
   ASSERT_NO_FATAL_FAILURE(Click(node->PowerLayout));
-  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOnline); }, 60s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return node->NodeStatusLabel->text() == UIText(TUIText::StatusOnline); }, 60s))
+      << Asked();
   EXPECT_TRUE(node->Connected());
   KeepPicture(node, "node-online");
 }

@@ -41,7 +41,8 @@ class ForgingWalk : public TScreensWalkTest {
     if (word == "GetCrRatio") return "_GetCrRatio x 40000 100 2000 0.1";
     if (word == "GetCommission") return "ResponseCommission x 0.001 0.01 0.002";
     // 1.5 BTC at one address, on the port the request names.
-    if (word == "GetWaletFullInfo") return "GetWaletFullInfo x y addr1=1,5 " + line.substr(line.rfind(' ') + 1);
+    if (word == "GetWaletFullInfo")
+      return "GetWaletFullInfo x y addr1=1,5 " + line.substr(line.rfind(' ') + 1);
     // Forging is answered by the case itself, once it has seen the request.
     return std::nullopt;
   }
@@ -99,8 +100,8 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   RunUntil([] { return false; }, 500ms);
   EXPECT_EQ(FCloud->Count("UForging"), 1);
   const std::vector<std::string>& lines = FCloud->Requests();
-  const auto forging =
-      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("UForging ", 0) == 0; });
+  const auto forging = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.rfind("UForging ", 0) == 0; });
   ASSERT_NE(forging, lines.end());
   EXPECT_NE(forging->find(" ZBTC BTC "), std::string::npos) << *forging;
 

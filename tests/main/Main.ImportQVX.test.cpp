@@ -38,10 +38,10 @@ class ImportQVXWalk : public TScreensWalkTest {
                                         ? TAnswer{200, "OK", R"({"success":true,"token":"t0k"})"}
                                         : TAnswer{200, "OK", R"({"success":false,"error":"is_2fa"})"};
                            }));
-    FWebAccount.SetHandler("/balance", later([](const TRequest&) {
-                             return TAnswer{200, "OK",
-                                            R"({"balance_personal":12.5,"balance_partner":7.5,"balance_total":20})"};
-                           }));
+    FWebAccount.SetHandler(
+        "/balance", later([](const TRequest&) {
+          return TAnswer{200, "OK", R"({"balance_personal":12.5,"balance_partner":7.5,"balance_total":20})"};
+        }));
     FWebAccount.SetHandler("/import", later([](const TRequest&) {
                              return TAnswer{200, "OK", R"({"success":true})"};
                            }));

@@ -82,7 +82,8 @@ TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorkin
   ASSERT_TRUE(RunUntil([&] { return fs::exists(keyFile); }, 10s)) << Asked();
   const TBytes saved = ReadFileBytes(keyFile);
   EXPECT_EQ(std::string(saved.begin(), saved.end()), keyText);
-  EXPECT_EQ(fs::status(keyFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(keyFile).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 
   // Skip, back on the main menu; quick access → log out.
   ASSERT_NO_FATAL_FAILURE(Click(exporting->rctnglBackSkip));
@@ -98,7 +99,8 @@ TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorkin
   EXPECT_EQ(Core().GetAccountID(), 0);
 
   // The device forgets the account's key, as another machine never had it.
-  const std::string accountKey = TFolder::Combine(Core().AccountsCore()->AccountsPath(), std::to_string(accountID));
+  const std::string accountKey =
+      TFolder::Combine(Core().AccountsCore()->AccountsPath(), std::to_string(accountID));
   ASSERT_TRUE(fs::exists(accountKey));
   fs::remove(accountKey);
 
@@ -120,7 +122,8 @@ TEST_F(KeyExportImport, AnExportedKeyMovesToAFreshDeviceAndItsOldTextStopsWorkin
   import = Import(keyFile);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(import, nullptr);
-  const std::string inactive = "ShowException " + GetUIText(TUIText::PrivateKeyInactive) + " (" + kAccount + ")";
+  const std::string inactive =
+      "ShowException " + GetUIText(TUIText::PrivateKeyInactive) + " (" + kAccount + ")";
   ASSERT_TRUE(RunUntil([&] { return FUI->WasAsked(inactive); }, 30s)) << Asked();
   EXPECT_FALSE(import->rctnglBackExport->Waiting());
   EXPECT_EQ(Active<TImportPrivateKeyForm>(), import);

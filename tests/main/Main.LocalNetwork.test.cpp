@@ -102,7 +102,8 @@ TEST_F(OneMachineNetwork, TheNodeIsItsOwnServerAndTheFirstRegistrationIsAccount1
 
   Core().DoSwitchNetwork("local");
   // Without an automatic log-in the first blocks end the wait.
-  ASSERT_TRUE(WaitForCall("UI.WaitUnlock", 30s)) << "no blocks arrived: " << testing::PrintToString(FLog.Calls);
+  ASSERT_TRUE(WaitForCall("UI.WaitUnlock", 30s))
+      << "no blocks arrived: " << testing::PrintToString(FLog.Calls);
   EXPECT_EQ(Core().GetServerAddress(), address);
   EXPECT_TRUE(Core().IsConnected());
 

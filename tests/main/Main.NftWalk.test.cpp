@@ -51,10 +51,12 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
         for (const char* name : {"Sunset", "Birds"}) {
           bool pictured = false;
           for (TNftCreatedItemFrame* tile : list->CreatedFrames())
-            if (tile->lbNftName->text().toStdString() == name && tile->PreviewFrame->ShowsPicture()) pictured = true;
+            if (tile->lbNftName->text().toStdString() == name && tile->PreviewFrame->ShowsPicture())
+              pictured = true;
           if (!pictured) return false;
         }
-        return Tile(list->CreatedFrames(), "Sunset") != nullptr || Tile(list->CreatedFrames(), "Birds") != nullptr;
+        return Tile(list->CreatedFrames(), "Sunset") != nullptr ||
+               Tile(list->CreatedFrames(), "Birds") != nullptr;
       },
       60s))
       << list->CreatedNfts().size() << " created; " << Tiles(list) << Asked() << Log("storage");
@@ -87,11 +89,14 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
     ASSERT_NO_FATAL_FAILURE(Click(created->RectButtonSendNft));
     SettleAnimations();
     ASSERT_NE(created->FCreateItemFrame, nullptr);
-    EXPECT_TRUE(created->FCreateItemFrame->PreviewFrame->ShowsPicture()) << "the copies panel shows the picture";
+    EXPECT_TRUE(created->FCreateItemFrame->PreviewFrame->ShowsPicture())
+        << "the copies panel shows the picture";
     EXPECT_EQ(created->FCreateItemFrame->SupplyEdit->text(), "1") << "one copy unless told";
     ASSERT_NO_FATAL_FAILURE(Click(created->FCreateItemFrame->CreateButton));
     ASSERT_TRUE(RunUntil(
-        [&] { return created->FCongratulationFrame != nullptr && created->FCongratulationFrame->isVisible(); },
+        [&] {
+          return created->FCongratulationFrame != nullptr && created->FCongratulationFrame->isVisible();
+        },
         90s))
         << number << ": " << Asked();
     SettleAnimations();
@@ -111,7 +116,8 @@ TEST_F(NftWalk, NftsAreListedSentAndCopied) {
   ASSERT_NE(list, nullptr);
   ASSERT_NO_FATAL_FAILURE(ChooseTab(list, 1));
   ASSERT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset") != nullptr; }, 30s)) << Asked();
-  EXPECT_TRUE(RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset")->PreviewFrame->ShowsPicture(); }, 60s))
+  EXPECT_TRUE(
+      RunUntil([&] { return Tile(list->OwnedFrames(), "Sunset")->PreviewFrame->ShowsPicture(); }, 60s))
       << "the NFT received shows its picture; " << Asked();
   KeepPicture(list, "owned");
 }

@@ -33,8 +33,8 @@ class PairChartWalk : public TScreensWalkTest {
     TScreensWalkTest::TearDown();
   }
   TAppServiceFactories Factories() override {
-    FCloud = std::make_unique<TScriptedCloud>(kChartConnection,
-                                              [this](const std::string& line) { return Answer(line); }, false);
+    FCloud = std::make_unique<TScriptedCloud>(
+        kChartConnection, [this](const std::string& line) { return Answer(line); }, false);
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     return ProgramFactories(TProgramSettings{}, {});
   }
@@ -46,9 +46,10 @@ class PairChartWalk : public TScreensWalkTest {
     std::string elements;
     for (int i = 0; i < kChartCandles; ++i) {
       const double open = 0.4 + i * 0.01;
-      elements += " <" + std::to_string(now - (kChartCandles - 1 - i) * seconds) + " " + std::to_string(open) + " " +
-                  std::to_string(open + 0.005) + " " + std::to_string(open - 0.004) + " " +
-                  std::to_string(open + 0.009) + " " + std::to_string(10 + i) + ">";
+      elements += " <" + std::to_string(now - (kChartCandles - 1 - i) * seconds) + " " +
+                  std::to_string(open) + " " + std::to_string(open + 0.005) + " " +
+                  std::to_string(open - 0.004) + " " + std::to_string(open + 0.009) + " " +
+                  std::to_string(10 + i) + ">";
     }
     return request[3] + " " + request[4] + " " + request.back() + elements;
   }
@@ -64,7 +65,8 @@ class PairChartWalk : public TScreensWalkTest {
     if (word == "GetOffersD") return head + " <1 11 7 1 4 1 0.49 10 4 1700000000 1700000000 1701728000>";
     if (word == "GetCandles" && fields.size() >= 7) return head + " " + Candles(fields);
     if (word == "GetTradingHistory") return head + " 4 1 <1 2.5 0.5 1700000000>";
-    if (word == "GetWaletFullInfo") return "GetWaletFullInfo x y addrB=2,5 " + line.substr(line.rfind(' ') + 1);
+    if (word == "GetWaletFullInfo")
+      return "GetWaletFullInfo x y addrB=2,5 " + line.substr(line.rfind(' ') + 1);
     if (word == "GetOfferAccount") return "_GetOfferAccount x 1";
     return std::nullopt;
   }
@@ -104,9 +106,10 @@ TEST_F(PairChartWalk, TheChartOfARowShowsItsNewestCandlesTakesAnIntervalAndOpens
   ASSERT_NE(chart, nullptr) << Asked();
   EXPECT_EQ(chart->NavigationBar->Caption->text().toStdString(), "JXT/BTC");
   ASSERT_TRUE(Serve([&] { return chart->Chart->Candles.Data.size() == kChartCandles; })) << Seen();
-  ASSERT_TRUE(Serve([&] { return !TDEXMarketsShedule::TradeRows(chart->TradeHistoryBox).empty() &&
-                                 TDEXMarketsShedule::TradeRows(chart->TradeHistoryBox)[0]->AmountText->text() == "0.5"; }))
-      << Seen();
+  ASSERT_TRUE(Serve([&] {
+    return !TDEXMarketsShedule::TradeRows(chart->TradeHistoryBox).empty() &&
+           TDEXMarketsShedule::TradeRows(chart->TradeHistoryBox)[0]->AmountText->text() == "0.5";
+  })) << Seen();
   // Twenty candles wide, at the right end: the newest candle is drawn last.
   EXPECT_EQ(chart->Chart->Duration(), 20000);
   EXPECT_TRUE(chart->Chart->EOE());

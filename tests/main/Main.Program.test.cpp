@@ -33,11 +33,12 @@ std::string DataFolder(const TTempFolder& temp) { return temp.File("data/" ZT_BU
 
 TEST(Program, WithoutADisplayItSaysSoAndExits2) {
   TTempFolder temp("zt_main_program");
-  const pid_t pid = StartProgram(ProgramPath(), {{"DISPLAY", std::nullopt},
-                                              {"WAYLAND_DISPLAY", std::nullopt},
-                                              {"QT_QPA_PLATFORM", std::nullopt},
-                                              {"XDG_DATA_HOME", temp.File("data")},
-                                              {"HOME", temp.File("home")}},
+  const pid_t pid = StartProgram(ProgramPath(),
+                                 {{"DISPLAY", std::nullopt},
+                                  {"WAYLAND_DISPLAY", std::nullopt},
+                                  {"QT_QPA_PLATFORM", std::nullopt},
+                                  {"XDG_DATA_HOME", temp.File("data")},
+                                  {"HOME", temp.File("home")}},
                                  temp.File("stderr"));
   const std::optional<int> status = WaitForExit(pid, 60s);
   ASSERT_TRUE(status.has_value());
@@ -88,8 +89,9 @@ class ProgramOnDisplay : public testing::Test {
     for (pid_t pid : FStarted) WaitForExit(pid, 0s);  // kills what still runs
   }
   pid_t Start(const std::vector<std::string>& arguments = {}) {
-    const pid_t pid = StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
-                                   FTemp.File("stderr"), arguments);
+    const pid_t pid =
+        StartProgram(ProgramPath(), {{"XDG_DATA_HOME", FTemp.File("data")}, {"HOME", FTemp.File("home")}},
+                     FTemp.File("stderr"), arguments);
     FStarted.push_back(pid);
     return pid;
   }
@@ -210,15 +212,15 @@ TEST_F(ProgramOnDisplay, StartedWithMoveItMovesItselfIntoTheProposedFolder) {
     // under it shows its hover look instead of the accent.
     ASSERT_EQ(std::system("xdotool mousemove 0 0"), 0);
     std::optional<QPoint> move;
-    for (auto until = std::chrono::steady_clock::now() + 30s; !move && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(100ms))
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         !move && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms))
       move = LowestBlueButton(Shot(window));
     ASSERT_TRUE(move.has_value()) << "no Move button";
     const std::string click = "xdotool windowraise " + id + " mousemove --sync --window " + id + " " +
                               std::to_string(move->x()) + " " + std::to_string(move->y()) + " click 1";
     ASSERT_EQ(std::system(click.c_str()), 0);
-    for (auto until = std::chrono::steady_clock::now() + 10s; !started && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(100ms))
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         !started && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms))
       started = std::filesystem::exists(std::filesystem::path(moved).parent_path());
   }
   ASSERT_TRUE(started) << "the copy did not begin; stderr: " << Stderr();

@@ -70,9 +70,10 @@ TEST_F(RestartWalk, TheStakeIsShownFromTheLogInAfterARestart) {
   // The whole balance, the stake inside it, and what is left to send.
   const long double balance = Core().GetBalance("QVX", false);
   const std::string staked = Core().FormatAmount("QVX", kStaked, true);
-  const TShown expected{staked, GetUIText(TUIText::CurrentWalletBalance) + " " + Core().FormatAmount("QVX", balance, true),
-                        GetUIText(TUIText::Available) + " " + Core().FormatAmount("QVX", balance - kStaked, true) + " · " +
-                            GetUIText(TUIText::StakingAmount) + " " + staked};
+  const TShown expected{
+      staked, GetUIText(TUIText::CurrentWalletBalance) + " " + Core().FormatAmount("QVX", balance, true),
+      GetUIText(TUIText::Available) + " " + Core().FormatAmount("QVX", balance - kStaked, true) + " · " +
+          GetUIText(TUIText::StakingAmount) + " " + staked};
   const TShown before = Shown(menu, staked);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(before.WalletHeader, expected.WalletHeader);

@@ -99,7 +99,8 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
       {s.Explorers.TronTx, "https://t.example/#/transaction/"},
   };
   for (const auto& [actual, expected] : texts) EXPECT_EQ(actual, expected);
-  EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"}, {"testnet", "dex-test.example"}}));
+  EXPECT_EQ(s.DEX.Hosts, (std::map<std::string, std::string>{{"mainnet", "dex.example"},
+                                                             {"testnet", "dex-test.example"}}));
   EXPECT_EQ(s.DEX.Port, 20001);
   EXPECT_TRUE(s.Chat.RunRelay);
   EXPECT_EQ(s.Chat.RelayPort, 48998);
@@ -119,23 +120,28 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"news\": \"https://news.example\"}", "settings.json: \"news\" must be an object"},
       {"{\"news\": {\"sit\": \"x\"}}", "settings.json: unknown key \"news.sit\""},
       {"{\"news\": {\"site\": 1}}", "settings.json: \"news.site\" must be a string"},
-      {"{\"update\": {\"package_password\": null}}", "settings.json: \"update.package_password\" must be a string"},
+      {"{\"update\": {\"package_password\": null}}",
+       "settings.json: \"update.package_password\" must be a string"},
       {"{\"dex\": {\"port\": 0}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
       {"{\"dex\": {\"port\": 65536}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
       {"{\"dex\": {\"port\": \"20000\"}}", "settings.json: \"dex.port\" must be a port number (1 to 65535)"},
-      {"{\"dex\": {\"hosts\": [\"a\"]}}", "settings.json: \"dex.hosts\" must be an object of network names and hosts"},
+      {"{\"dex\": {\"hosts\": [\"a\"]}}",
+       "settings.json: \"dex.hosts\" must be an object of network names and hosts"},
       {"{\"dex\": {\"hosts\": {\"mainnet\": 5}}}", "settings.json: \"dex.hosts.mainnet\" must be a string"},
       {"{\"dex\": {\"server\": \"a\"}}", "settings.json: unknown key \"dex.server\""},
       {"{\"chat\": {\"run_relay\": \"yes\"}}", "settings.json: \"chat.run_relay\" must be true or false"},
-      {"{\"chat\": {\"relay_port\": 0}}", "settings.json: \"chat.relay_port\" must be a port number (1 to 65535)"},
+      {"{\"chat\": {\"relay_port\": 0}}",
+       "settings.json: \"chat.relay_port\" must be a port number (1 to 65535)"},
       {"{\"chat\": {\"relay_max_per_address\": 0}}",
        "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
       {"{\"chat\": {\"relay_max_per_address\": 101}}",
        "settings.json: \"chat.relay_max_per_address\" must be a number of clients (1 to 100)"},
       {"{\"chat\": {\"relay_host\": 1}}", "settings.json: \"chat.relay_host\" must be a string"},
       {"{\"chat\": {\"relay\": true}}", "settings.json: unknown key \"chat.relay\""},
-      {"{\"log\": {\"max_total_mb\": 0}}", "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
-      {"{\"log\": {\"max_total_mb\": \"9\"}}", "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
+      {"{\"log\": {\"max_total_mb\": 0}}",
+       "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
+      {"{\"log\": {\"max_total_mb\": \"9\"}}",
+       "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
       {"{\"log\": {\"max_parts\": 9}}", "settings.json: unknown key \"log.max_parts\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;

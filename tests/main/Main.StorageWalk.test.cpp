@@ -94,7 +94,10 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(Click(create->Rectangle5));
   ASSERT_EQ(Active<TStorageSettings>(), settings) << Asked();
   ASSERT_TRUE(RunUntil(
-      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline); },
+      [&] {
+        return settings->FStorageExists &&
+               settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline);
+      },
       90s))
       << Asked();
   KeepPicture(settings, "settings");
@@ -125,7 +128,8 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   if (upload->ExecuteFrame->isVisible()) KeepPicture(upload, "uploading");
   EXPECT_EQ(Answer(), GetUIText(TUIText::UploadedSuccessfully)) << Log("storage");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
+  ASSERT_TRUE(
+      RunUntil([&] { return Names(explorer->LastView) == std::vector<std::string>{"notes.txt"}; }, 30s));
   EXPECT_EQ(Names(explorer->FilesView), std::vector<std::string>{"notes.txt"});
   EXPECT_EQ(Names(explorer->SelfView), std::vector<std::string>{"notes.txt"});
   KeepPicture(explorer, "explorer");

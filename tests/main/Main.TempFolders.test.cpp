@@ -39,9 +39,8 @@ TEST(TempFolders, AFolderLeftByAnEndedProcessIsDeletedAndNothingElse) {
       folder(prefix + "_" + std::to_string(getppid()) + "_aB3xYz"),  // its process still runs
       folder(prefix + "_" + std::to_string(getpid()) + "_aB3xYz"),   // this one's
       folder(prefix + "_" + std::to_string(ended) + "_aB3xY"),       // not a name of ours
-      folder(prefix + "_x" + std::to_string(ended) + "_aB3xYz"),
-      folder(prefix + "__aB3xYz"),
-      folder(prefix + "x_" + std::to_string(ended) + "_aB3xYz"),      // another prefix
+      folder(prefix + "_x" + std::to_string(ended) + "_aB3xYz"),    folder(prefix + "__aB3xYz"),
+      folder(prefix + "x_" + std::to_string(ended) + "_aB3xYz"),  // another prefix
   };
   const fs::path file = temp / (prefix + "_" + std::to_string(ended) + "_fileXX");
   std::ofstream(file) << "a file";
@@ -50,7 +49,8 @@ TEST(TempFolders, AFolderLeftByAnEndedProcessIsDeletedAndNothingElse) {
 
   {
     TTempFolder fresh(ProcessTempPrefix(prefix));
-    EXPECT_EQ(TempFolderProcess(fs::path(fresh.Path()).filename().string(), prefix), getpid()) << fresh.Path();
+    EXPECT_EQ(TempFolderProcess(fs::path(fresh.Path()).filename().string(), prefix), getpid())
+        << fresh.Path();
     EXPECT_FALSE(fs::exists(left));
     for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path / "inner" / "file")) << path;
     EXPECT_TRUE(fs::exists(file));

@@ -109,8 +109,8 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   ASSERT_TRUE(terms != nullptr && terms->Shown()) << Asked();
   SettleAnimations();
   TZTermsAndRulesFrame& content = *terms->TermsAndRules;
-  for (QCheckBox* box : {content.StepOneDeclareCheckBox, content.StepOneAskCheckBox,
-                         content.StepOneCheckThreeCheckBox})
+  for (QCheckBox* box :
+       {content.StepOneDeclareCheckBox, content.StepOneAskCheckBox, content.StepOneCheckThreeCheckBox})
     ASSERT_NO_FATAL_FAILURE(Tick(box));
   KeepPicture(listing, "terms");
   ASSERT_NO_FATAL_FAILURE(Click(content.NextStepRectangle));
@@ -122,7 +122,8 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   // One payment in a block, one listing line, the result page.
   ASSERT_TRUE(RunUntil([&] { return Sent("t.l.n").size() == 1; }, 30s)) << Asked();
   ASSERT_TRUE(RunUntil([&] { return Active<TZCongratulationsForm>() != nullptr; }, 30s)) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) == 100 - kListingPrice; }, 90s)) << Asked();
+  ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) == 100 - kListingPrice; }, 90s))
+      << Asked();
   EXPECT_EQ(DexFromJSON<TDexServerTokenInfoEx>(Sent("t.l.n")[0].Data).Pair, symbol + "/NUBX");
   RunUntil([] { return false; }, 1s);
   EXPECT_EQ(Sent("t.l.n").size(), 1u);
@@ -138,7 +139,8 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   ASSERT_TRUE(RunUntil(
       [&] {
         for (TNewTokenFrame* r : list->Rows())
-          if (r->FIco.Symbol == symbol && r->TokenStatusLabel->text() == UIText(TUIText::Waiting)) return true;
+          if (r->FIco.Symbol == symbol && r->TokenStatusLabel->text() == UIText(TUIText::Waiting))
+            return true;
         return false;
       },
       30s))
@@ -169,8 +171,8 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(edit->Rows()[0]->MyTokenFrameRectangle));
   ASSERT_NO_FATAL_FAILURE(Click(edit->RemoveButton));
-  ASSERT_TRUE(RunUntil([&] { return edit->FZConfirmRemoveFrame != nullptr && edit->FZConfirmRemoveFrame->isVisible(); },
-                       10s))
+  ASSERT_TRUE(RunUntil(
+      [&] { return edit->FZConfirmRemoveFrame != nullptr && edit->FZConfirmRemoveFrame->isVisible(); }, 10s))
       << Asked();
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(edit->FZConfirmRemoveFrame->RemoveRectangle));

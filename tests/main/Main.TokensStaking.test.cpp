@@ -9,6 +9,7 @@
 // The pictures of the staking list and the token list are kept in the build
 // folder.
 
+#include "DexScriptedServer.h"
 #include "Form.Products.h"
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
@@ -16,7 +17,6 @@
 #include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokensList.h"
 #include "Frame.ProductItem.h"
-#include "DexScriptedServer.h"
 #include "Lib.UIText.h"
 #include "Main.Factories.h"
 #include "ScreensWalk.h"
@@ -93,7 +93,8 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_NO_FATAL_FAILURE(Click(row->FrameCloseButtonLayout));
   // A stake leaves only once its period has passed: the core refuses this one
   // before sending anything, the user is told from when, and the row stays.
-  const std::string refusal = "ShowException " + GetUIText(TUIText::StakeIsNotCompleted) + ": " + FormatUIText(TUIText::WithdrawnFrom, {""});
+  const std::string refusal = "ShowException " + GetUIText(TUIText::StakeIsNotCompleted) + ": " +
+                              FormatUIText(TUIText::WithdrawnFrom, {""});
   ASSERT_TRUE(RunUntil(
       [&] {
         return std::any_of(FUI->Asked.begin(), FUI->Asked.end(),
@@ -123,7 +124,8 @@ TEST_F(TokensStakingWalk, AStakeComesAndGoesAndANewTokenIsListed) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(RunUntil([&] { return DEXReady(); }, 30s))
-      << "the DEX log-in: " << FDex->Accepted() << " " << testing::PrintToString(FDex->Lines()) << " " << Asked();
+      << "the DEX log-in: " << FDex->Accepted() << " " << testing::PrintToString(FDex->Lines()) << " "
+      << Asked();
   SettleAnimations();
   ASSERT_TRUE(list->Rows().empty());
   ASSERT_NO_FATAL_FAILURE(IssueToken(list, "Bob coin", "BOBC", "1000", "0.5"));

@@ -83,7 +83,8 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   for (int button : {11, 4, 16, 17}) ASSERT_NO_FATAL_FAILURE(AdminButton(admin, button));
   ASSERT_TRUE(RunUntil(
       [&] {
-        return Core().GetBalance("NUBX", false) >= 1000000 && Core().IsContractRegistered("system://dice.games") &&
+        return Core().GetBalance("NUBX", false) >= 1000000 &&
+               Core().IsContractRegistered("system://dice.games") &&
                Core().IsContractRegistered("system://coin.games");
       },
       90s))
@@ -130,7 +131,10 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   SettleAnimations();
   ASSERT_NO_FATAL_FAILURE(Click(create->Rectangle5));
   ASSERT_TRUE(RunUntil(
-      [&] { return settings->FStorageExists && settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline); },
+      [&] {
+        return settings->FStorageExists &&
+               settings->lblConnected->text().toStdString() == GetUIText(TUIText::StatusOnline);
+      },
       90s))
       << Asked();
   const std::string local = TFolder::Combine(TFolder::GetDocumentsPath(), "tour.txt");
@@ -153,7 +157,8 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   // One storage holds every block once: the upload is done.
   EXPECT_EQ(Answer(), GetUIText(TUIText::UploadedSuccessfully)) << Log("upload");
   ASSERT_TRUE(RunUntil([&] { return Active<TStorageExplorerForm>() == explorer; }, 10s)) << Asked();
-  ASSERT_TRUE(RunUntil([&] { return Names(explorer->FilesView) == std::vector<std::string>{"tour.txt"}; }, 30s));
+  ASSERT_TRUE(
+      RunUntil([&] { return Names(explorer->FilesView) == std::vector<std::string>{"tour.txt"}; }, 30s));
   ASSERT_NO_FATAL_FAILURE(Click(TStorageExplorerForm::Rows(explorer->FilesView)[0]));
   auto* file = Active<TStorageFileForm>();
   ASSERT_NE(file, nullptr) << Asked();
@@ -188,7 +193,8 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   auto* dice = OpenProduct<TGameDiceForm>(menu, &TProducts::DiceItem);
   ASSERT_NE(dice, nullptr) << Asked();
   SettleAnimations();
-  EXPECT_NE(dice->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork)) << "the network holds the game";
+  EXPECT_NE(dice->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork))
+      << "the network holds the game";
   TKitChoice* currency = dice->Stake.Currency;
   ASSERT_NO_FATAL_FAILURE(Click(currency));
   ASSERT_TRUE(RunUntil([&] { return currency->Picker() != nullptr && currency->Picker()->isVisible(); }, 5s));
@@ -228,7 +234,8 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   ASSERT_NO_FATAL_FAILURE(Type(contract->NameEdit, "bob_tour"));
   ASSERT_NO_FATAL_FAILURE(Click(contract->CreateButton));
   EXPECT_EQ(Answer().rfind(GetUIText(TUIText::YouWillBeCharged), 0), 0u);
-  ASSERT_TRUE(RunUntil([&] { return Active<TContractListForm>() == contracts && contracts->Rows().size() == 1; }, 90s))
+  ASSERT_TRUE(RunUntil(
+      [&] { return Active<TContractListForm>() == contracts && contracts->Rows().size() == 1; }, 90s))
       << Asked();
   ASSERT_NO_FATAL_FAILURE(Click(contracts->NavigationBar->ToolButton2));
   SettleAnimations();

@@ -116,7 +116,8 @@ void RemoveTempFoldersOfEndedProcesses(const std::string& prefix) {
     const pid_t pid = TempFolderProcess(entry.path().filename().string(), prefix);
     if (pid <= 0 || pid == getpid()) continue;
     struct stat info {};
-    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) continue;
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+      continue;
     // Only a process that is gone: one that runs, or that we may not ask about, keeps its folder.
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;
     std::filesystem::remove_all(entry.path(), ec);

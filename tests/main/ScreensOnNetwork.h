@@ -63,7 +63,9 @@ class TNotingUICore : public TUICore {
     TUICore::DoUpdateLastTransactions(transactions);
   }
   // The desktop's viewer is not started from a test.
-  void ShowPreviewFile(const std::string& fileName) override { Asked.push_back("ShowPreviewFile " + fileName); }
+  void ShowPreviewFile(const std::string& fileName) override {
+    Asked.push_back("ShowPreviewFile " + fileName);
+  }
   using TUICore::AppActivated;
   using TUICore::AppDeactivated;
 };

@@ -8,17 +8,17 @@
 // platform.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QAbstractItemView>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -158,7 +158,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     SettleAnimations();
     QLabel* local = nullptr;
     for (int i = 0; i < status->NetworkPicker->Count(); ++i)
-      if (auto* item = qobject_cast<QLabel*>(status->NetworkPicker->ItemAt(i)); item->text() == "local") local = item;
+      if (auto* item = qobject_cast<QLabel*>(status->NetworkPicker->ItemAt(i)); item->text() == "local")
+        local = item;
     ASSERT_NE(local, nullptr) << "\"local\" is not in the network list";
     ASSERT_NO_FATAL_FAILURE(Click(local));
     // The status screen hands over to the start screen once the chain is ready.
@@ -250,7 +251,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   // opens the token list, whose Back key leads to the main menu (a first one
   // may close the overlay of a DEX that is not there).
   void LeaveTokenCongratulation() {
-    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s))
+        << Asked();
     auto* congratulation = Active<TZTokensTokenCreateCongratForm>();
     SettleAnimations();
     ASSERT_NO_FATAL_FAILURE(Click(congratulation->ContinueRectangle));
@@ -323,7 +325,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NO_FATAL_FAILURE(Click(token->SaveRectangle));
     ASSERT_TRUE(RunUntil([&] { return OpenMessage() != nullptr; }, kWindowWait)) << Asked();
     ASSERT_NO_FATAL_FAILURE(Click(OpenMessage()->Frame()->OkButton()));
-    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s)) << Asked();
+    ASSERT_TRUE(RunUntil([&] { return Active<TZTokensTokenCreateCongratForm>() != nullptr; }, 30s))
+        << Asked();
     auto* congrat = Active<TZTokensTokenCreateCongratForm>();
     EXPECT_EQ(congrat->SymbolLabel->text().toStdString(), symbol);
     ASSERT_TRUE(RunUntil(
@@ -434,8 +437,8 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
       if (name == nullptr || buttons == nullptr) return dialog->reject();
       name->clear();
       Type(name, path);
-      QPushButton* accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                          : QDialogButtonBox::Open);
+      QPushButton* accept = buttons->button(
+          dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
       EXPECT_NE(accept, nullptr);
       if (accept == nullptr) return dialog->reject();
       // The field's suggestions come up as the folder is read, and a click
@@ -504,4 +507,3 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
   std::string FWalk;
   std::string FCode;
 };
-

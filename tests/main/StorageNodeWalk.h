@@ -42,9 +42,9 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     TTransactionCore signer(*Core().Blockchain(), *FPeerQueries);
     const int64_t account = Core().GetAccountID();
     signer.SetPrivateKey(account, Core().AccountsCore()->GetPrivateKey());
-    Core().SendRequest(signer.GetRequestAddStorage(static_cast<int32_t>(account), kIdentity, "peer",
-                                                   Loopback(29, FPeerHost) + ":" + std::to_string(kStoragePort),
-                                                   kSizeKb));
+    Core().SendRequest(
+        signer.GetRequestAddStorage(static_cast<int32_t>(account), kIdentity, "peer",
+                                    Loopback(29, FPeerHost) + ":" + std::to_string(kStoragePort), kSizeKb));
     ASSERT_TRUE(RunUntil([&] { return FPeerQueries->Storage().GetStorage(kIdentity).StorageID != 0; }, 90s))
         << Asked();
     const std::string folder = TFolder::Combine(NetworksFolder(), "peer-storage");
@@ -67,7 +67,8 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
   // The file names a list of the explorer shows.
   static std::vector<std::string> Names(const TScrollViewFrame* list) {
     std::vector<std::string> names;
-    for (TFileItemFrame* row : TStorageExplorerForm::Rows(list)) names.push_back(row->TagString.toStdString());
+    for (TFileItemFrame* row : TStorageExplorerForm::Rows(list))
+      names.push_back(row->TagString.toStdString());
     return names;
   }
   // `open` clicked, the password question it raises answered with

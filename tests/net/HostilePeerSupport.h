@@ -29,7 +29,8 @@ class THostileConnection {
  public:
   // Connects without waiting; a `receiveBuffer` above 0 makes the peer's window
   // that small, so that the node's replies pile up on its side.
-  THostileConnection(const std::string& from, const std::string& to, int receiveBuffer = 0, uint16_t port = kNetPort) {
+  THostileConnection(const std::string& from, const std::string& to, int receiveBuffer = 0,
+                     uint16_t port = kNetPort) {
     FHandle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (FHandle < 0) return;
     if (receiveBuffer > 0) ::setsockopt(FHandle, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
@@ -65,7 +66,8 @@ class THostileConnection {
 
   // Sends all of `bytes`, running `loop` (when given) while the node has no room
   // for them; false when the connection failed or `timeout` passed.
-  bool Send(const TBytes& bytes, TPlainMainLoop* loop = nullptr, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+  bool Send(const TBytes& bytes, TPlainMainLoop* loop = nullptr,
+            std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     size_t done = 0;
     while (done < bytes.size()) {

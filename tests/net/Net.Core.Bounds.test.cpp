@@ -136,10 +136,12 @@ TEST(NetCoreBounds, SilentConnectionsGoAtTheDeadlineAndWrongBindsAtTheAccountles
   auto s = TPeer::ConnectFrom(silent, address);
   auto b = TPeer::ConnectFrom(bound, address);
   auto w = TPeer::ConnectFrom(wrong, address);
-  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(CHANGE_SERVER).empty() && !w->Texts(CHANGE_SERVER).empty(); }));
+  ASSERT_TRUE(
+      WaitFor(loop, [&] { return !b->Texts(CHANGE_SERVER).empty() && !w->Texts(CHANGE_SERVER).empty(); }));
   b->Send(BIND_ACCOUNT, "5 " + bound);
   w->Send(BIND_ACCOUNT, "5 10.9.9.9");
-  ASSERT_TRUE(WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty() && !w->Texts(BIND_ADDRESS).empty(); }));
+  ASSERT_TRUE(
+      WaitFor(loop, [&] { return !b->Texts(BIND_ADDRESS).empty() && !w->Texts(BIND_ADDRESS).empty(); }));
   ASSERT_NE(ClientFrom(node, silent), nullptr);
 
   now += kFirstMessageDeadline;
@@ -289,9 +291,13 @@ TEST(NetCoreBounds, ALogThatCannotBeWrittenLeavesTheNodeServing) {
     auto peer = TPeer::ConnectFrom(from, address);
     // Bounded against a hang only: every failed write of the log is tried and
     // counted, which takes a loaded machine its time.
-    ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }, 60s)) << c.Sentence;
+    ASSERT_TRUE(WaitFor(
+        loop, [&] { return peer->Socket->Connected(); }, 60s))
+        << c.Sentence;
     peer->Send(ECHO, std::string("still here"));
-    EXPECT_TRUE(WaitFor(loop, [&] { return !peer->Texts(ECHO).empty(); }, 60s)) << c.Sentence;
+    EXPECT_TRUE(WaitFor(
+        loop, [&] { return !peer->Texts(ECHO).empty(); }, 60s))
+        << c.Sentence;
     // Lines are lost when they are written out.
     FlushLog();
     EXPECT_GT(LostLogLines(), lost) << c.Sentence;

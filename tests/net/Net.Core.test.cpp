@@ -29,7 +29,8 @@ TEST(NetCoreServer, BindsAnAccountOnlyToTheAddressItComesFrom) {
 
   a->Send(BIND_ACCOUNT, "42 " + near);
   b->Send(BIND_ACCOUNT, "42 10.0.0.5");
-  ASSERT_TRUE(WaitFor(loop, [&] { return !a->Texts(BIND_ADDRESS).empty() && !b->Texts(BIND_ADDRESS).empty(); }));
+  ASSERT_TRUE(
+      WaitFor(loop, [&] { return !a->Texts(BIND_ADDRESS).empty() && !b->Texts(BIND_ADDRESS).empty(); }));
   EXPECT_EQ(a->Codes(), (std::vector<int32_t>{CHANGE_SERVER, CHANGE_SERVER, REQUEST_ROLL, BIND_ADDRESS}));
   EXPECT_EQ(a->Texts(REQUEST_ROLL), std::vector<std::string>{"3"});  // the node's own connection, a and b
   EXPECT_EQ(a->Texts(BIND_ADDRESS), std::vector<std::string>{near});
@@ -203,8 +204,12 @@ TEST(NetCoreClient, HandlesWhatItsServerSends) {
   SetExceptionHook([&](std::exception_ptr e) { failures.push_back(e); });
   const TDefer restore([] { SetExceptionHook(nullptr); });
   node.Core.OnAlive = [&] { events.push_back("alive"); };
-  node.Core.OnBlocksReceived = [&](const TData& data) { events.push_back("blocks " + PayloadText(data.at(0))); };
-  node.Core.OnPartBlocksReceived = [&](const TData& data) { events.push_back("part " + PayloadText(data.at(0))); };
+  node.Core.OnBlocksReceived = [&](const TData& data) {
+    events.push_back("blocks " + PayloadText(data.at(0)));
+  };
+  node.Core.OnPartBlocksReceived = [&](const TData& data) {
+    events.push_back("part " + PayloadText(data.at(0)));
+  };
   node.Core.OnBindAddress = [&](const std::string& local, const std::string& external) {
     events.push_back("bind " + local + " " + external);
   };
@@ -239,8 +244,9 @@ TEST(NetCoreClient, HandlesWhatItsServerSends) {
   EXPECT_EQ(node.Core.ServerAddress, address);
   EXPECT_EQ(node.Core.GetExternalAddress(), address);
   EXPECT_EQ(node.Count("Don't have external address (" + address + " is local address)"), 1u);
-  EXPECT_EQ(events, (std::vector<std::string>{"alive", "bind " + address + " 10.1.1.1",
-                                              "bind " + address + " " + address, "blocks blocks", "part part"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"alive", "bind " + address + " 10.1.1.1",
+                                      "bind " + address + " " + address, "blocks blocks", "part part"}));
 
   s.Send(CHANGE_SERVER, "mainnet.7 " + serverAddress);
   ASSERT_TRUE(WaitFor(loop, [&] { return !failures.empty(); }));
@@ -310,7 +316,8 @@ TEST(NetCoreJoin, TakesTheRoleOnlyWhenNoServerReachedHoldsMore) {
     node.Core.MasterCount = [] { return int64_t(10); };
     node.Core.JoinTimer.SetInterval(300);
     node.Start(NodeConfig(address, c.PeerFirst ? std::vector{peer, address} : std::vector{address, peer}));
-    ASSERT_TRUE(WaitFor(loop, [&] { return server.Accepted.size() == 1 && !server.Accepted[0]->Received.empty(); }));
+    ASSERT_TRUE(
+        WaitFor(loop, [&] { return server.Accepted.size() == 1 && !server.Accepted[0]->Received.empty(); }));
     ASSERT_EQ(server.Accepted[0]->Codes(), std::vector<int32_t>{REQUEST_PARTBLOCKS});
     int64_t index = 0;
     ASSERT_TRUE(ReadMasterIndex(server.Accepted[0]->Received[0].obj, index));
@@ -352,7 +359,8 @@ TEST(NetCoreJoin, ANodeNamedAsTheServerByAPeerDoesNotTakeTheRole) {
 
 TEST(NetCoreClient, SynchronisesFromTheServiceNodeItsServerNames) {
   TPlainMainLoop loop;
-  const std::string address = TestAddress(44), serverAddress = TestAddress(45), serviceAddress = TestAddress(46);
+  const std::string address = TestAddress(44), serverAddress = TestAddress(45),
+                    serviceAddress = TestAddress(46);
   TScriptedServer server(serverAddress), service(serviceAddress);
   TNode node(address);
   int alive = 0;
@@ -394,7 +402,8 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
   }
   {
     TNode node(TestAddress(23));
-    node.Start({{"servers", {"10.0.0.1", "10.0.0.2"}}, {"services", {"10.0.0.3"}},
+    node.Start({{"servers", {"10.0.0.1", "10.0.0.2"}},
+                {"services", {"10.0.0.3"}},
                 {"net", {{"ip4", TestAddress(23)}, {"server-enabled", nullptr}}}});
     EXPECT_EQ(node.Core.ServerAddress, "10.0.0.1");
     EXPECT_EQ(node.Core.GetNetServers(), "10.0.0.1 10.0.0.2");

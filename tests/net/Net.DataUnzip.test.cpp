@@ -55,7 +55,9 @@ class DataUnzip : public ::testing::Test {
     Node.Register("old@node.ab", "pw", "phrase", "key");
     OldFiles = Node.DataFiles();
     Unzipper.OnUnzip = [this](int64_t total, int64_t position, const std::string& name, int64_t size,
-                              int64_t filePosition) { Progress.push_back({total, position, name, size, filePosition}); };
+                              int64_t filePosition) {
+      Progress.push_back({total, position, name, size, filePosition});
+    };
     Unzipper.OnUnziped = End.DoneHandler();
     Unzipper.OnException = End.FailureHandler();
   }
@@ -68,7 +70,8 @@ class DataUnzip : public ::testing::Test {
     End = {};
     Progress.clear();
     Unzipper.Unzip(ZipFile, Node.Db.DataPath());
-    ASSERT_TRUE(WaitFor(Loop, [&] { return End.Ended(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitFor(
+        Loop, [&] { return End.Ended(); }, std::chrono::seconds(30)));
   }
   // The node's chain is the one it had, still open, and nothing was left beside it.
   void ExpectOldChain(const std::string& what) {
@@ -127,7 +130,10 @@ TEST_F(DataUnzip, ABadArchiveLeavesTheOldChain) {
     std::map<std::string, std::string> files;
     std::string message;  // the start of it
   } cases[] = {
-      {"stored entry", {{"notes", "plain", true}}, SnapshotFiles, "Unsupported compression method 0 of entry \"notes\""},
+      {"stored entry",
+       {{"notes", "plain", true}},
+       SnapshotFiles,
+       "Unsupported compression method 0 of entry \"notes\""},
       {"parent step", {{"../evil", "x"}}, SnapshotFiles, "unsafe entry name \"../evil\""},
       {"inner parent step", {{"a/../../evil", "x"}}, SnapshotFiles, "unsafe entry name"},
       {"absolute name", {{outside, "x"}}, SnapshotFiles, "unsafe entry name"},

@@ -34,17 +34,17 @@ TEST(Election, ChoosesAmongListedCandidatesByTheirRolls) {
     connected.back()->Send(BIND_ACCOUNT, p.bind);
   }
   ASSERT_TRUE(WaitFor(loop, [&] {
-    return std::all_of(connected.begin(), connected.end(), [](const auto& p) { return !p->Texts(BIND_ADDRESS).empty(); });
+    return std::all_of(connected.begin(), connected.end(),
+                       [](const auto& p) { return !p->Texts(BIND_ADDRESS).empty(); });
   }));
-  for (const std::string& other : {unlisted, accountless, unbound}) ClientFrom(node, other)->Roll = 4000000000u;
+  for (const std::string& other : {unlisted, accountless, unbound})
+    ClientFrom(node, other)->Roll = 4000000000u;
 
   const struct {
     uint32_t rolls[3];
     std::string chosen;
   } cases[] = {
-      {{5, 7, 9}, a},
-      {{5, 7, 10}, b},
-      {{4294967295u, 1, 2}, c},  // the sum wraps to 2
+      {{5, 7, 9}, a}, {{5, 7, 10}, b}, {{4294967295u, 1, 2}, c},  // the sum wraps to 2
   };
   for (const auto& k : cases) {
     for (int i = 0; i < 3; ++i) ClientFrom(node, TestAddress(31 + i))->Roll = k.rolls[i];
@@ -105,11 +105,17 @@ TEST(Election, HandsTheServerRoleOverAndBlocksFollowTheNewServer) {
   auto admin = TPeer::ConnectFrom(TestAddress(43), addressA);
   ASSERT_TRUE(WaitFor(loop, [&] { return !admin->Received.empty(); }));
   admin->Send(REMOTE_COMMAND, "change_server");
-  ASSERT_TRUE(WaitFor(loop, [&] {
-    return a.Core.ServerAddress == addressB && b.Core.IsServer() && c.Core.Client().RemoteAddress() == addressB &&
-           c.Core.Connected() && a.Core.Client().RemoteAddress() == addressB && ClientFrom(b, addressA) &&
-           ClientFrom(b, addressC) && ClientFrom(b, addressA)->Validated && ClientFrom(b, addressC)->Validated;
-  })) << Join(a.Lines) << "\n----\n" << Join(b.Lines) << "\n----\n" << Join(c.Lines);
+  ASSERT_TRUE(WaitFor(loop,
+                      [&] {
+                        return a.Core.ServerAddress == addressB && b.Core.IsServer() &&
+                               c.Core.Client().RemoteAddress() == addressB && c.Core.Connected() &&
+                               a.Core.Client().RemoteAddress() == addressB && ClientFrom(b, addressA) &&
+                               ClientFrom(b, addressC) && ClientFrom(b, addressA)->Validated &&
+                               ClientFrom(b, addressC)->Validated;
+                      }))
+      << Join(a.Lines) << "\n----\n"
+      << Join(b.Lines) << "\n----\n"
+      << Join(c.Lines);
   EXPECT_EQ(a.Count("Send SET_SERVER to " + addressB), 1u);
   EXPECT_EQ(b.Count("Send ACCEPT_SERVER " + addressB), 1u);
   EXPECT_FALSE(a.Core.IsServer());
@@ -235,7 +241,8 @@ TEST(Election, AtTheHandOverTimeOutTheOldServerAsksTheElectedAddress) {
     const char* Name;
     bool ElectedServes;
   };
-  const TCase cases[] = {{"the elected node took the role", true}, {"the elected node follows the old server", false}};
+  const TCase cases[] = {{"the elected node took the role", true},
+                         {"the elected node follows the old server", false}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const TCase& c = cases[i];
     SCOPED_TRACE(c.Name);

@@ -34,7 +34,8 @@ TEST(NetExchange, OffersTheSnapshotOnlyToANodeFarBehindAFreshSnapshot) {
       {850'000, 1'000'000, 900'000, false},  // the node lacks no more than a fifth
       {50'000, 1'000'000, -1, false},        // the snapshot is not known yet
   };
-  for (const TCase& c : cases) EXPECT_EQ(SnapshotOffered(c.a, c.c, c.d), c.offered) << c.a << " " << c.c << " " << c.d;
+  for (const TCase& c : cases)
+    EXPECT_EQ(SnapshotOffered(c.a, c.c, c.d), c.offered) << c.a << " " << c.c << " " << c.d;
 }
 
 TEST(NetExchange, EstimatesTheTimeLeftFromTheLastThreeSamples) {
@@ -139,8 +140,8 @@ TEST(NetExchange, ARefusedRequestIsNotExecutedLaterFromTheSameBytes) {
     exchange.ExecuteAccumulatedTransactions({overdraft.ToBytes(), forged.ToBytes()});
     EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers);
     // The payer is topped up; the refused request is sent again, in the same batch too.
-    exchange.ExecuteAccumulatedTransactions(
-        {ledger.SignedTransfer(2, 1, 1000).ToBytes(), overdraft.ToBytes(), later.ToBytes(), overdraft.ToBytes()});
+    exchange.ExecuteAccumulatedTransactions({ledger.SignedTransfer(2, 1, 1000).ToBytes(), overdraft.ToBytes(),
+                                             later.ToBytes(), overdraft.ToBytes()});
     EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
   }
   TContractCore restarted(ledger.Db);
@@ -324,7 +325,8 @@ TEST(NetExchange, BroadcastsBlocksBySizeToClientsThatHaveSpoken) {
   node.Start(NodeConfig(FacadeAddress(10), {FacadeAddress(10)}));
   auto talking = TPeer::ConnectFrom(FacadeAddress(11), FacadeAddress(10));
   auto silent = TPeer::ConnectFrom(FacadeAddress(12), FacadeAddress(10));
-  ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(11)) && ClientFrom(node, FacadeAddress(12)); }));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return ClientFrom(node, FacadeAddress(11)) && ClientFrom(node, FacadeAddress(12)); }));
   talking->Send(CLIENT_INFO, std::string("6"));
   ASSERT_TRUE(WaitFor(loop, [&] { return ClientFrom(node, FacadeAddress(11))->Validated; }));
 

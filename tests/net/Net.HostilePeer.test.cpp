@@ -70,7 +70,8 @@ class NetHostilePeers : public testing::Test {
   // figure. The node is a server of its own unless it is given `servers`.
   // The node's `net` settings add `net` to its own.
   void StartNode(const std::string& address, const std::string& clientAddress, rlim_t descriptors = 0,
-                 std::vector<std::string> servers = {}, const nlohmann::json& net = nlohmann::json::object()) {
+                 std::vector<std::string> servers = {},
+                 const nlohmann::json& net = nlohmann::json::object()) {
     OwnServer = servers.empty();
     if (OwnServer) servers = {address};
     // The sanitizer's allocator keeps freed memory for itself unless told otherwise.
@@ -326,9 +327,10 @@ TEST_F(NetHostilePeers, ThousandsOfConnectionsFromOneAddressKeepNoOtherNodeOut) 
   EXPECT_TRUE(WaitFor(
       Loop, [&] { return joined(*node); }, 20s))
       << node->Report() << Node->Report();
-  RecordProperty("join_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count()));
+  RecordProperty(
+      "join_ms",
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+              .count()));
   EXPECT_TRUE(Served());
 }
 
@@ -356,9 +358,10 @@ TEST_F(NetHostilePeers, PartsHeldFromOneAddressLeaveOtherPeersServed) {
   EXPECT_TRUE(WaitFor(
       Loop, [&] { return Client->Texts(ECHO).size() > before; }, 60s))
       << Node->Report();
-  RecordProperty("echo_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count()));
+  RecordProperty(
+      "echo_ms",
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+              .count()));
   // Read while the holders hold their parts, not once some were closed.
   EXPECT_EQ(std::count_if(holders.begin(), holders.end(), [](const auto& h) { return h.Closed(); }), 0);
 }

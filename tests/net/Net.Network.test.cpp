@@ -26,7 +26,8 @@ std::string SeedFolder(const TTransferFixture& genesis, const TTempFolder& root,
 }
 
 // Sends the signed requests to `node`'s address as one message of 500 packages each.
-void SendTransfers(TPlainMainLoop& loop, const std::string& address, const std::vector<TRequestSign>& requests) {
+void SendTransfers(TPlainMainLoop& loop, const std::string& address,
+                   const std::vector<TRequestSign>& requests) {
   auto peer = TPeer::ConnectFrom("127.0.0.1", address);
   ASSERT_TRUE(WaitFor(loop, [&] { return peer->Socket->Connected(); }));
   TNetStream body;
@@ -170,7 +171,8 @@ TEST(NetNetwork, ThreeNodesAgreeOnEveryTransferAndALateNodeCatchesUp) {
   TNodeProcess first(LoopbackAddress(3), root.Path() + "/b", servers, 2);
   TNodeProcess second(LoopbackAddress(4), root.Path() + "/c", servers, 3);
   const int64_t genesisHeight = genesis.Db.MasterChain()->Count();
-  ASSERT_TRUE(WaitLevel(loop, {&server, &first, &second}, genesisHeight, 120s)) << Reports({&server, &first, &second});
+  ASSERT_TRUE(WaitLevel(loop, {&server, &first, &second}, genesisHeight, 120s))
+      << Reports({&server, &first, &second});
 
   // 1,000 transfers, half to each client, which pass them on to the server.
   constexpr int kTransfers = 1000;
@@ -183,7 +185,8 @@ TEST(NetNetwork, ThreeNodesAgreeOnEveryTransferAndALateNodeCatchesUp) {
 
   for (TNodeProcess* node : {&server, &first, &second, &late}) node->Kill(SIGTERM);
   const auto expected = server.ChainFiles();
-  for (TNodeProcess* node : {&first, &second, &late}) EXPECT_TRUE(node->ChainFiles() == expected) << node->Address;
+  for (TNodeProcess* node : {&first, &second, &late})
+    EXPECT_TRUE(node->ChainFiles() == expected) << node->Address;
   EXPECT_EQ(TransferCount(server.Folder + "/data"), genesisTransfers + kTransfers);
 }
 
@@ -204,7 +207,8 @@ TEST(NetNetwork, TheRoleMovesOnAndTheNodesGoOnWhenTheServerIsKilled) {
   // The new server goes away: the others ask the configured servers, the first takes the role and they go on.
   nodes[elected]->Kill(SIGKILL);
   nodes.erase(nodes.begin() + std::ptrdiff_t(elected));
-  ASSERT_TRUE(WaitFor(loop, [&] { return nodes[0]->Status().IsServer && nodes[1]->Status().Server == servers[0]; }, 60s));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return nodes[0]->Status().IsServer && nodes[1]->Status().Server == servers[0]; }, 60s));
   SendTransfers(loop, nodes[1]->Address, RingTransfers(genesis, 0, 100));
   ASSERT_TRUE(WaitLevel(loop, {nodes[0].get(), nodes[1].get()}, height + 100, 60s));
 }
@@ -221,7 +225,8 @@ TEST(NetNetwork, ANodeKilledWhileImportingReopensConsistentAndCatchesUp) {
   auto client = std::make_unique<TNodeProcess>(LoopbackAddress(23), root.Path() + "/b", servers);
   // Killed once it takes in parts: how many it has written by then is the
   // machine's speed, but each is written whole or not at all.
-  ASSERT_TRUE(WaitFor(loop, [&] { return LogHolds(client->Folder, "PARTDATA"); }, 60s));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return LogHolds(client->Folder, "PARTDATA"); }, 60s));
   client->Kill(SIGKILL);
   {
     TBlockchain db;
@@ -364,7 +369,8 @@ TEST(NetNetwork, AfterTheWholeNetworkRestartsTheLongestChainServes) {
       loop,
       [&] {
         const TNodeStatus b = nodes[1]->Status(), c = nodes[2]->Status();
-        return Serving(rest) == 1 && b.Server == c.Server && b.Server != servers[0] && !b.PartBlocks && !c.PartBlocks;
+        return Serving(rest) == 1 && b.Server == c.Server && b.Server != servers[0] && !b.PartBlocks &&
+               !c.PartBlocks;
       },
       60s))
       << Reports(all());
@@ -375,13 +381,17 @@ TEST(NetNetwork, AfterTheWholeNetworkRestartsTheLongestChainServes) {
   for (size_t i = 0; i < servers.size(); ++i) {
     nodes[i] = std::make_unique<TNodeProcess>(servers[i], nodes[i]->Folder, servers, int64_t(i) + 1);
     if (i == 0) {
-      ASSERT_TRUE(WaitFor(loop, [&] { return nodes[0]->Status().IsServer; }, 60s)) << Reports(all());
+      ASSERT_TRUE(WaitFor(
+          loop, [&] { return nodes[0]->Status().IsServer; }, 60s))
+          << Reports(all());
     }
   }
   ASSERT_TRUE(WaitLevel(loop, all(), height + 30, 120s)) << Reports(all());
   // The level may be reached while the first still hands the role on: for a
   // moment of the hand-over no node serves.
-  EXPECT_TRUE(WaitFor(loop, [&] { return Serving(all()) == 1; }, 60s)) << Reports(all());
+  EXPECT_TRUE(WaitFor(
+      loop, [&] { return Serving(all()) == 1; }, 60s))
+      << Reports(all());
   SendTransfers(loop, servers[0], RingTransfers(genesis, 30, 10));
   ASSERT_TRUE(WaitLevel(loop, all(), height + 40, 60s)) << Reports(all());
   for (TNodeProcess* n : all()) n->Kill(SIGTERM);
@@ -418,8 +428,9 @@ TEST(NetNetwork, AnElectedNodeStartedAgainInTheWindowLeavesOneServer) {
   ExpectOneServerAfterARestartInTheWindow(servers, [&](TPlainMainLoop& loop, auto& nodes) {
     // Stopped, it still accepts connections (the probe's) but answers nothing.
     ::kill(nodes[1]->Pid(), SIGSTOP);
-    ASSERT_TRUE(ElectUntil(loop, servers[0], [&] { return LogHolds(nodes[0]->Folder, "Send SET_SERVER to " + servers[1]); }))
-        << nodes[0]->Report();
+    ASSERT_TRUE(ElectUntil(loop, servers[0], [&] {
+      return LogHolds(nodes[0]->Folder, "Send SET_SERVER to " + servers[1]);
+    })) << nodes[0]->Report();
     nodes[1]->Kill(SIGKILL);
   });
 }

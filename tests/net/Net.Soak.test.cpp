@@ -170,8 +170,10 @@ TEST(NetSoak, OneChainUnderSteadyTrafficElectionsAndKilledServers) {
   const auto turnsUntil = [&](bool sending, std::chrono::seconds timeout, const std::function<bool()>& done) {
     const auto until = TClock::now() + timeout;
     while (!done())
-      if (TClock::now() > until) return false;
-      else turn(sending);
+      if (TClock::now() > until)
+        return false;
+      else
+        turn(sending);
     return true;
   };
   const auto restart = [&](size_t i) {

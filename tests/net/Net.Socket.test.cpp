@@ -71,7 +71,8 @@ TEST(TCPSocket, ConnectRaisesItsEventsOnTheMainThreadInOrder) {
   TTCPSocket client;
   trace.Watch(client, "client");
   client.Connect("127.0.0.1", server.Port());
-  ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("server OnAfterConnect") && trace.Has("client OnAfterConnect"); }));
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return trace.Has("server OnAfterConnect") && trace.Has("client OnAfterConnect"); }));
   const std::string name = client.Name();
   EXPECT_EQ(trace.Only("client"), (std::vector<std::string>{"client log Socket(" + name + ") DoConnect",
                                                             "client OnConnect", "client OnAfterConnect"}));
@@ -129,7 +130,8 @@ TEST(TCPSocket, ConnectElsewhereEndsTheFirstConnectionBeforeTheSecondBegins) {
   ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("client OnAfterConnect"); }));
   trace.Lines.clear();
   client.Connect("127.0.0.1", second.Port());
-  ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("client OnAfterConnect") && second.Accepted.size() == 1; }));
+  ASSERT_TRUE(
+      WaitFor(loop, [&] { return trace.Has("client OnAfterConnect") && second.Accepted.size() == 1; }));
   const std::string n = client.Name();
   // Disconnected first, so the first connection ends without OnClose.
   EXPECT_EQ(trace.Lines, (std::vector<std::string>{
@@ -149,11 +151,13 @@ TEST(TCPSocket, APeerCloseEndsTheLoopWithOnCloseBetweenTheLogLines) {
   TRawSocket peer = TRawSocket::ConnectTo(server.Port());
   ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("server OnAfterConnect"); }));
   peer.Close();
-  ASSERT_TRUE(WaitFor(loop, [&] { return trace.Has("server OnClose") && trace.Lines.back().find("Lock.Leave") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return trace.Has("server OnClose") && trace.Lines.back().find("Lock.Leave") != std::string::npos;
+  }));
   const std::string n = server.Accepted[0]->Name();
   const std::vector<std::string> tail(trace.Lines.end() - 3, trace.Lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"server log Socket(" + n + ") Receive loop is terminated",
-                                             "server OnClose", "server log Socket(" + n + ") Lock.Leave"}));
+                                            "server OnClose", "server log Socket(" + n + ") Lock.Leave"}));
   EXPECT_FALSE(server.Accepted[0]->Connected());
 }
 
@@ -242,7 +246,9 @@ TEST(TCPSocket, AConnectThatFailsReportsASocketError) {
   TTCPSocket client;
   trace.Watch(client, "c");
   client.Connect("127.0.0.1", port);
-  ASSERT_TRUE(WaitFor(loop, [&] { return !trace.Only("c OnExcept").empty() && trace.Lines.back().find("Lock.Leave") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor(loop, [&] {
+    return !trace.Only("c OnExcept").empty() && trace.Lines.back().find("Lock.Leave") != std::string::npos;
+  }));
   EXPECT_FALSE(trace.Has("c OnConnect"));
   EXPECT_FALSE(trace.Has("c OnClose"));
 }
@@ -309,7 +315,8 @@ TEST(TCPSocket, WritesThatMakeNoProgressCloseTheConnection) {
   const TBytes big(32 * 1024 * 1024, 0x42);
   EXPECT_EQ(client.Send(big), int(big.size()));
   ASSERT_TRUE(WaitFor(loop, [&] { return !trace.Only("c OnExcept").empty(); }));
-  const std::vector<std::string> logs = trace.Only("c log Exception send: Error sending data: send 33554432 bytes, sending ");
+  const std::vector<std::string> logs =
+      trace.Only("c log Exception send: Error sending data: send 33554432 bytes, sending ");
   EXPECT_EQ(logs.size(), 1u);
   EXPECT_EQ(trace.Only("c OnExcept Error sending data: send 33554432 bytes, sending ").size(), 1u);
   EXPECT_FALSE(client.Connected());
@@ -341,7 +348,8 @@ TEST(TCPSocket, OutputPastTheCapClosesTheConnection) {
   while (accepted < 10 && client.Send(half) == int(half.size())) ++accepted;
   EXPECT_GE(accepted, 1);
   EXPECT_LT(accepted, 10);
-  const std::string error = "Error sending data: send " + std::to_string(half.size()) + " bytes, sending 0 bytes";
+  const std::string error =
+      "Error sending data: send " + std::to_string(half.size()) + " bytes, sending 0 bytes";
   EXPECT_TRUE(trace.Has("c log Exception send: " + error));
   EXPECT_TRUE(trace.Has("c OnExcept " + error));
   EXPECT_FALSE(client.Connected());

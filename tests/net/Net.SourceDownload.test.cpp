@@ -116,8 +116,8 @@ TEST_F(SourceDownload, AnAbortedFetchReportsNothing) {
 }
 
 TEST(SnapshotSettings, ReadFromTheConfiguration) {
-  const nlohmann::json config = nlohmann::json::parse(
-      R"({"snapshot": {"host": "snap.example:8443", "ca_file": "/etc/ca.pem"}})");
+  const nlohmann::json config =
+      nlohmann::json::parse(R"({"snapshot": {"host": "snap.example:8443", "ca_file": "/etc/ca.pem"}})");
   const TSnapshotSettings settings = ReadSnapshotSettings(&config);
   EXPECT_EQ(settings.DescriptorURL(), "https://snap.example:8443/data.json");
   EXPECT_EQ(settings.CAFile, "/etc/ca.pem");

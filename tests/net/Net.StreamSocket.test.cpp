@@ -41,23 +41,23 @@ struct TRawPeerFixture {
   void ConnectTo(TRawSocket& listener) {
     Peer = TRawSocket();
     Client.Connect("127.0.0.1", listener.Port());
-    if (!WaitFor(Loop, [&] { return Client.Connected() && (Peer.Valid() || (Peer = listener.TryAccept()).Valid()); }))
+    if (!WaitFor(Loop, [&] {
+          return Client.Connected() && (Peer.Valid() || (Peer = listener.TryAccept()).Valid());
+        }))
       throw std::runtime_error("no connection");
   }
 };
 
-TBytes Body(int32_t typ, const std::string& payload) {
-  return CreatePackageStream(payload, typ)->Bytes();
-}
+TBytes Body(int32_t typ, const std::string& payload) { return CreatePackageStream(payload, typ)->Bytes(); }
 
 TEST(StreamSocket, APackageOfThreeBytesIs32BytesOnTheWire) {
   TRawPeerFixture f;
   const TBytes payload{'a', 'b', 'c'};
   f.Client.SendPackage(payload, 720);
   ASSERT_TRUE(WaitFor(f.Loop, [&] { return f.Peer.Poll() && f.Peer.Received.size() >= 32; }));
-  const TBytes expected{24, 0, 0, 0, 0, 0, 0, 0,                     // body length
-                        1,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,      // count 1, reserved
-                        3,  0, 0, 0, 0xD0, 2, 0, 0, 'a', 'b', 'c'};  // size 3, code 720
+  const TBytes expected{24, 0, 0, 0, 0,    0, 0, 0,                      // body length
+                        1,  0, 0, 0, 0,    0, 0, 0, 0,   0,   0,  0, 0,  // count 1, reserved
+                        3,  0, 0, 0, 0xD0, 2, 0, 0, 'a', 'b', 'c'};      // size 3, code 720
   EXPECT_EQ(f.Peer.Received, expected);
   EXPECT_EQ(f.Lines, (std::vector<std::string>{"Socket(" + f.Client.Name() + ") DoConnect",
                                                "Send 24 bytes to 127.0.0.1", "End Send"}));
@@ -116,9 +116,8 @@ TEST(StreamSocket, ABurstThenACloseDeliversEveryMessageAfterItsReadThenCloses) {
   };
   f.Peer.SendAll(wire);
   f.Peer.Close();
-  ASSERT_TRUE(WaitFor(f.Loop, [&] {
-    return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos;
-  }));
+  ASSERT_TRUE(WaitFor(
+      f.Loop, [&] { return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos; }));
   ASSERT_EQ(f.Messages.size(), payloads.size());
   for (size_t i = 0; i < payloads.size(); ++i) {
     ASSERT_EQ(f.Messages[i].size(), 1u) << i;
@@ -133,12 +132,14 @@ TEST(StreamSocket, ABurstThenACloseDeliversEveryMessageAfterItsReadThenCloses) {
 TEST(StreamSocket, ALengthOverTheCapClosesTheConnection) {
   TRawPeerFixture f;
   f.Peer.SendAll(Framed(Body(500, "ok")) + TBytes{1, 0, 0, 0, 1, 0, 0, 0});
-  ASSERT_TRUE(WaitFor(f.Loop, [&] { return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor(
+      f.Loop, [&] { return !f.Lines.empty() && f.Lines.back().find("Lock.Leave") != std::string::npos; }));
   const std::string n = f.Client.Name();
   const std::string text = "Message of 4294967297 bytes is over the limit of 67108864 bytes";
   const std::vector<std::string> tail(f.Lines.end() - 5, f.Lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{text, "OnExcept " + text, "Socket(" + n + ") Receive loop is terminated",
-                                            "OnClose", "Socket(" + n + ") Lock.Leave"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{text, "OnExcept " + text,
+                                            "Socket(" + n + ") Receive loop is terminated", "OnClose",
+                                            "Socket(" + n + ") Lock.Leave"}));
   EXPECT_EQ(f.Messages.size(), 1u);
   EXPECT_FALSE(f.Client.Connected());
   EXPECT_FALSE(f.Client.Validated);
@@ -149,7 +150,8 @@ TEST(StreamSocket, AReconnectStartsWithAnEmptyBuffer) {
   const TBytes first = Framed(Body(500, "never completed"));
   f.Peer.SendAll(TBytes(first.begin(), first.end() - 4));
   ASSERT_TRUE(WaitFor(f.Loop, [&] {
-    return std::count_if(f.Lines.begin(), f.Lines.end(), [](const std::string& l) { return l.rfind("Received", 0) == 0; }) > 0;
+    return std::count_if(f.Lines.begin(), f.Lines.end(),
+                         [](const std::string& l) { return l.rfind("Received", 0) == 0; }) > 0;
   }));
   TRawSocket other = TRawSocket::Listen();
   f.ConnectTo(other);
@@ -197,7 +199,9 @@ TEST(StreamSocket, ManyConnectionsDeliverEveryMessageWholeAndInOrder) {
   std::uniform_int_distribution<size_t> size(0, 600);
   for (uint32_t seq = 0; seq < kMessages; ++seq)
     for (uint32_t c = 0; c < kClients; ++c) clients[c]->SendPackage(payload(c, seq, size(random)), 500);
-  ASSERT_TRUE(WaitFor(loop, [&] { return received == size_t(kClients) * kMessages; }, 120s)) << received << " bad " << bad;
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return received == size_t(kClients) * kMessages; }, 120s))
+      << received << " bad " << bad;
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(next.size(), size_t(kClients));
 }
@@ -214,7 +218,8 @@ TEST(StreamSocket, AReceiverThatFallsBehindLosesNothing) {
       std::vector<TPackage> packages;
       static_cast<TStreamSocket&>(socket).DataStream->ReadPackages(packages);
       uint32_t seq = UINT32_MAX;
-      if (packages.size() == 1 && packages[0].obj.size() == kSize) std::memcpy(&seq, packages[0].obj.data(), 4);
+      if (packages.size() == 1 && packages[0].obj.size() == kSize)
+        std::memcpy(&seq, packages[0].obj.data(), 4);
       seen.push_back(seq);
     };
   };
@@ -242,7 +247,9 @@ TEST(StreamSocket, PartsOfMessagesStillArrivingShareTheReceiveBudget) {
   TTestServer<> server;
   std::vector<size_t> sizes;
   server.Setup = [&](TStreamSocket& s) {
-    s.OnReceived = [&](TTCPSocket& socket) { sizes.push_back(size_t(static_cast<TStreamSocket&>(socket).DataStream->Size())); };
+    s.OnReceived = [&](TTCPSocket& socket) {
+      sizes.push_back(size_t(static_cast<TStreamSocket&>(socket).DataStream->Size()));
+    };
   };
   std::vector<THostileConnection> peers;
   for (int i = 0; i < kPeers; ++i) peers.emplace_back("127.0.0.1", "127.0.0.1", 0, server.Port());
@@ -271,7 +278,8 @@ TEST(StreamSocket, PartsOfMessagesStillArrivingShareTheReceiveBudget) {
   EXPECT_LT(total, kMaxUnhandledBytes + kMaxMessageSize + kPeers * kKernelBuffers);
   EXPECT_TRUE(sizes.empty());
 
-  ASSERT_TRUE(WaitFor(loop, [&] { return !sendUpTo(wire.size()) && sizes.size() == kPeers; }, 120s))
+  ASSERT_TRUE(WaitFor(
+      loop, [&] { return !sendUpTo(wire.size()) && sizes.size() == kPeers; }, 120s))
       << sizes.size() << " messages";
   EXPECT_EQ(sizes, std::vector<size_t>(kPeers, kMaxMessageSize));
 }

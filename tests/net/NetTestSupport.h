@@ -37,7 +37,8 @@ struct TNode {
   }
   void Start(const nlohmann::json& config) { Core.DoSwitchNetwork("testnet", config); }
   size_t Count(const std::string& prefix) const {
-    return size_t(std::count_if(Lines.begin(), Lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return size_t(std::count_if(Lines.begin(), Lines.end(),
+                                [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
 };
 

@@ -46,7 +46,8 @@ class TNodeProcess {
  public:
   // Starts a node at `address` on `folder` (its chain data in "data") that knows
   // `servers` and binds `account` (0: none).
-  TNodeProcess(std::string address, std::string folder, const std::vector<std::string>& servers, int64_t account = 0)
+  TNodeProcess(std::string address, std::string folder, const std::vector<std::string>& servers,
+               int64_t account = 0)
       : Address(std::move(address)), Folder(std::move(folder)) {
     std::string list;
     for (const std::string& s : servers) list += (list.empty() ? "" : ",") + s;
@@ -112,13 +113,15 @@ class TNodeProcess {
     std::filesystem::remove(Folder + "/status");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     // ZT_NODE_HARNESS in the environment names another build of the harness (a
     // Release one, say), else the one built beside the tests runs.
     const char* harness = std::getenv("ZT_NODE_HARNESS");
     if (harness == nullptr || *harness == 0) harness = ZT_NODE_HARNESS;
-    const char* argv[] = {harness, Address.c_str(), Folder.c_str(), servers.c_str(), accountText.c_str(), nullptr};
+    const char* argv[] = {harness,         Address.c_str(),     Folder.c_str(),
+                          servers.c_str(), accountText.c_str(), nullptr};
     const int failed = posix_spawn(&FPid, harness, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("node_harness did not start");

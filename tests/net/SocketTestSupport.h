@@ -41,7 +41,8 @@ inline bool WaitFor(TPlainMainLoop& loop, const std::function<bool()>& done,
 // grows while the work goes on) has stood still for `stall`: how long the work
 // takes is the machine's business, a stop is the test's.
 inline bool WaitWhileProgressing(TPlainMainLoop& loop, const std::function<bool()>& done,
-                                 const std::function<size_t()>& progress, std::chrono::milliseconds stall = 30s) {
+                                 const std::function<size_t()>& progress,
+                                 std::chrono::milliseconds stall = 30s) {
   size_t last = progress();
   auto since = std::chrono::steady_clock::now();
   while (!done()) {
@@ -151,8 +152,7 @@ class TRawSocket {
   static TRawSocket Listen() {
     TRawSocket s(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address = LocalHost(0);
-    if (::bind(s.FFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(s.FFd, 16) != 0)
+    if (::bind(s.FFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s.FFd, 16) != 0)
       throw std::runtime_error("raw listen failed");
     return s;
   }

@@ -254,8 +254,11 @@ TEST(ChatWire, UnitWhoseTableDisagreesWithItsBytesHandsOutNothing) {
     TBytes unit;
     std::vector<std::string> messages;
   } cases[] = {
-      {"two messages", unit("#EXIT##PING#1#PING#", {{6, kExit}, {19, kPing}}, 2), {"#EXIT#", "#PING#1#PING#"}},
-      {"a routed message", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 35}, {48, kExit}}, 2),
+      {"two messages",
+       unit("#EXIT##PING#1#PING#", {{6, kExit}, {19, kPing}}, 2),
+       {"#EXIT#", "#PING#1#PING#"}},
+      {"a routed message",
+       unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 35}, {48, kExit}}, 2),
        {std::string(kRouted), "#EXIT#"}},
       {"a routed message not read", unit("#ADDR1#5#ADDR1#", {{15, kRoutedKind}}, 1), {"#ADDR1#5#ADDR1#"}},
       {"none", unit("", {}, 0), {}},
@@ -270,7 +273,9 @@ TEST(ChatWire, UnitWhoseTableDisagreesWithItsBytesHandsOutNothing) {
       {"a kind that is none", unit("#EXIT#", {{6, kExit, 0, 0, 0, 0, 9}}, 1), {}},
       {"fields of a message not routed", unit("#PING#1#PING#", {{13, kPing, 1, 8, 22, 35}}, 1), {}},
       {"a field moved", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 21, 35}, {48, kExit}}, 2), {}},
-      {"a field past its message", unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 41}, {48, kExit}}, 2), {}},
+      {"a field past its message",
+       unit(routedThenExit, {{42, kRoutedKind, 1, 8, 22, 41}, {48, kExit}}, 2),
+       {}},
       {"fields overlapping", unit(routedThenExit, {{42, kRoutedKind, 1, 22, 8, 35}, {48, kExit}}, 2), {}},
   };
   for (Case& c : cases) {

@@ -264,7 +264,6 @@ TEST_F(DataWebhookTest, ANewAddressDuringAPostDropsItAndStartsOver) {
   EXPECT_EQ(MasterSpan(seen.back().Body).first, 2);
 }
 
-
 // Counts the flushes made on the thread that created it (the main thread) and
 // on others, and fails them while told to.
 class TFlushWatch : public TFileIO {
@@ -337,7 +336,8 @@ TEST(WebhookPost, ALargeBodyGoesAtOnceWithoutAskingToContinue) {
   THttpsTestServer server(folder.File("ca.pem"));
   server.SetAnswer("/hook", {200, "OK", kConfirm});
   const std::string body = "[" + std::string(3 << 20, ' ') + "]";
-  const THttpAnswer answer = PostWebhook(server.BaseURL() + "/hook", body, folder.File("ca.pem"), [] { return false; });
+  const THttpAnswer answer =
+      PostWebhook(server.BaseURL() + "/hook", body, folder.File("ca.pem"), [] { return false; });
   EXPECT_NO_THROW(CheckWebhookReply(answer));
   ASSERT_EQ(server.Seen().size(), 1u);
   EXPECT_EQ(server.Seen()[0].Body, body);

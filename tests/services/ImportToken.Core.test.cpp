@@ -333,7 +333,8 @@ TEST_F(ImportTokenTest, EndpointsFollowTheNetworkAndItsConfiguration) {
 TEST_F(ImportTokenTest, TheMainThreadIsFreeWhileTheWebAccountAnswers) {
   Server.SetHandler(kLogin, [](const THttpsTestServer::TRequest&) {
     std::this_thread::sleep_for(2s);
-    return THttpsTestServer::TAnswer{200, "OK", R"({"success":false,"error":"x","message":"Wrong password"})"};
+    return THttpsTestServer::TAnswer{200, "OK",
+                                     R"({"success":false,"error":"x","message":"Wrong password"})"};
   });
   std::vector<std::string> order;
   Core.Handled.clear();

@@ -17,7 +17,8 @@ TEST(NftNumbers, FeesTitlesAndLinks) {
   struct TJoin {
     std::string Base, Path, Url;
   } joins[] = {
-      {"a/", "/b", "a//b"}, {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"", "b", "b"}, {"a", "", "a"},
+      {"a/", "/b", "a//b"}, {"a", "b", "a/b"}, {"a/", "b", "a/b"},
+      {"a", "/b", "a/b"},   {"", "b", "b"},    {"a", "", "a"},
   };
   for (const TJoin& c : joins) EXPECT_EQ(JoinUrl(c.Base, c.Path), c.Url) << c.Base << " " << c.Path;
 
@@ -41,7 +42,8 @@ TEST(NftNumbers, PropertiesInBothFormsOfNames) {
   } cases[] = {
       // Names as an object: the values' order, names the keys' own.
       {R"({"c":"Color"})", R"({"c":"red","x":"1"})", "Color: red", R"({"Color":"red"})"},
-      {R"({"a":"color","b":"size"})", R"({"b":3,"a":"red"})", "size: 3, color: red", R"({"color":"red","size":"3"})"},
+      {R"({"a":"color","b":"size"})", R"({"b":3,"a":"red"})", "size: 3, color: red",
+       R"({"color":"red","size":"3"})"},
       {R"({"a":"color","b":"size"})", R"({"a":"red"})", "color: red", R"({"color":"red","size":null})"},
       {R"({"a":"color"})", "", "", R"({"color":null})"},
       {R"({"a":"color"})", R"({"a":[1]})", "", R"({"color":null})"},

@@ -246,9 +246,9 @@ TEST_F(UpdateTest, ASignedPackageReplacesTheProgramAndStartsItToRunAfterThisOne)
   const std::string state = Folder.Path() + "/state", marker = Folder.Path() + "/started";
   std::ofstream(state) << "running";
   // The new program waits for the end of this one on descriptor 3.
-  const std::string program = MakeZip({{"zentalor", "#!/bin/sh\ncat <&3 >/dev/null 2>&1\necho \"$(cat '" +
-                                                         state + "') $#: $*\" > '" + marker + ".part'\nmv '" +
-                                                         marker + ".part' '" + marker + "'\n"}});
+  const std::string program =
+      MakeZip({{"zentalor", "#!/bin/sh\ncat <&3 >/dev/null 2>&1\necho \"$(cat '" + state + "') $#: $*\" > '" +
+                                marker + ".part'\nmv '" + marker + ".part' '" + marker + "'\n"}});
   Publish("2.0", program, Sha256Signed(Publisher, "2.0", program));
   fs::remove_all(Downloads());  // made when needed
   auto update = NewCore();
@@ -642,8 +642,9 @@ TEST_F(UpdateTest, MovingTheApplicationReportsEachStep) {
   EXPECT_EQ(moved, target + "/zentalor");
   EXPECT_EQ(ReadFile(moved), ReadFile(AppPath()));
   EXPECT_EQ(ReadFile(target + "/data/networks/config"), "cfg");
-  EXPECT_EQ(Actions,
-            (std::vector<std::string>{GetUIText(TUIText::CreatingDestinationFolder), GetUIText(TUIText::CopyingExecutableFile), GetUIText(TUIText::CopyingDataFiles)}));
+  EXPECT_EQ(Actions, (std::vector<std::string>{GetUIText(TUIText::CreatingDestinationFolder),
+                                               GetUIText(TUIText::CopyingExecutableFile),
+                                               GetUIText(TUIText::CopyingDataFiles)}));
 
   const struct {
     std::string Target, Message;

@@ -78,7 +78,8 @@ TEST_F(AccountRecord, KeysAndAddressesLinkToTheirPredecessors) {
 
   account.SetAddress(TAddress::Create("first"));
   account.SetAddress(TAddress::Create("second"));
-  const auto address = Db.AddressAccountChain()->Get(Db.StateAccountChain()->Get(account.Account.ID).Data.LastAddress);
+  const auto address =
+      Db.AddressAccountChain()->Get(Db.StateAccountChain()->Get(account.Account.ID).Data.LastAddress);
   EXPECT_EQ(address.Data.Address.ToString(), "second");
   EXPECT_EQ(Db.AddressAccountChain()->Get(address.Data.FromBlock).Data.Address.ToString(), "first");
 }

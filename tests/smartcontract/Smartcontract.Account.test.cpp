@@ -40,7 +40,8 @@ class AccountsContract : public TContractFixture {
 
 TEST_F(AccountsContract, RegistrationOnTestnetGrantsNubxFromTheIssuer) {
   DefineRegistrationTokens(10 * kGrant);
-  const TBytes request = As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "new@example.com", "pw", "phrase", 3);
+  const TBytes request =
+      As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "new@example.com", "pw", "phrase", 3);
   const TDataRegistrationLight sent = TDataRegistrationLight::Parse(RequestOf(request).Params);
   ASSERT_EQ(ErrorOf(request), "");
   const int64_t account = Db.AccountChain()->Count() - 1;
@@ -97,7 +98,8 @@ TEST_F(AccountsContract, RegistrationRefusesAKnownEmailAndAForeignKey) {
   const auto files = DataFiles();
   EXPECT_EQ(ErrorOf(As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "ALICE@example.com", "pw", "", 0)),
             "duplicate email");
-  const TRequest request = RequestOf(As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "x@example.com", "pw", "", 0));
+  const TRequest request =
+      RequestOf(As(0, Key(0)).GetRequestRegistrationLight(0, "urk", "x@example.com", "pw", "", 0));
   EXPECT_EQ(ErrorOf(Sign(request, 0, Key(0), PublicKey(1))), "invalid signature");
   EXPECT_EQ(DataFiles(), files);
 }

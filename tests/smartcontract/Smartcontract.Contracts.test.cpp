@@ -78,7 +78,9 @@ class ContractContract : public TTokenFixture {
     data.URI = uri;
     return CallContract(sender, "Contract", "AddContractOwner", data.Format());
   }
-  TContractsChain::TBlock LastContract() { return Db.ContractsChain()->Get(Db.ContractsChain()->Count() - 1); }
+  TContractsChain::TBlock LastContract() {
+    return Db.ContractsChain()->Get(Db.ContractsChain()->Count() - 1);
+  }
 
   int64_t Nubx = 0;
 };
@@ -112,8 +114,10 @@ TEST_F(ContractContract, PaymentContractsCostFiftyNubxAfterTheirBlock) {
     std::string URI;
     TAmount Fee;
   } cases[] = {
-      {4, "system://payments/shop", 5'000'000'000}, {3, "system://payments/platform", 0},
-      {1, "system://payments/admin", 0},            {5, "system://marketplace/art", 0},
+      {4, "system://payments/shop", 5'000'000'000},
+      {3, "system://payments/platform", 0},
+      {1, "system://payments/admin", 0},
+      {5, "system://marketplace/art", 0},
       {2, "system://paymentsx", 0},
   };
   for (const auto& c : cases) {
@@ -135,8 +139,8 @@ TEST_F(ContractContract, PaymentContractsCostFiftyNubxAfterTheirBlock) {
 TEST_F(ContractContract, OnlyTheAdministratorRegistersSystemContracts) {
   for (const std::string uri :
        {"system://coin.games", "system://dice.games", "system://payments", "system://epic.lotto649",
-        "system://epic.duzividudever", "system://epic.dadoruzid", "system://epic.zorizodur", "system://treasury",
-        "system://zuduzaridu"}) {
+        "system://epic.duzividudever", "system://epic.dadoruzid", "system://epic.zorizodur",
+        "system://treasury", "system://zuduzaridu"}) {
     SCOPED_TRACE(uri);
     EXPECT_TRUE(IsSystemContractURI(uri));
     EXPECT_EQ(AddContract(4, uri), "forbidden sender");

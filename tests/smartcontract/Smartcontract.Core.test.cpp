@@ -119,7 +119,8 @@ TEST_F(ContractCore, LogsEveryCallWithItsSecretsMasked) {
 TEST_F(ContractCore, DispatchesByExactNameAndSystemContractsByHash) {
   EXPECT_EQ(ContractLookupName("#7"), "#");
   // The Contract contract takes every "#" call: contract 7 is not on the chain.
-  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "#7", "Any", ""), Signer, Key(0))), "unknown contract 7");
+  EXPECT_EQ(ErrorOf(Sign(NewRequest(int32_t(Signer), "#7", "Any", ""), Signer, Key(0))),
+            "unknown contract 7");
 
   const struct {
     std::string Contract, Error;
@@ -173,7 +174,6 @@ TEST_F(ContractCore, AFailingContractIsFreedAndLeavesEveryChainUnchanged) {
   EXPECT_EQ(ProbeLog.Alive, 0);
   EXPECT_EQ(Db.NotesChain()->Count(), 1);
   EXPECT_EQ(DataFiles(), files);
-
 }
 
 // A request sent twice (again by its client, by a relaying node, by anyone on

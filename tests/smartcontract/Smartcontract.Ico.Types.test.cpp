@@ -57,10 +57,8 @@ TEST_F(IcoRecord, AddRefusesBadLookAlikeAndNegativeDefinitions) {
     std::string Error;
   } cases[] = {
       {Definition("BOB", 10, 0), "duplicate ico"},  // "B0B" exists
-      {Definition("ab", 10, 0), "incorrect symbol ab"},
-      {Definition("ETH", 10, 0), "forbidden symbol ETH"},
-      {Definition("NEGATIVE", -1, 0), "wrong amount"},
-      {Definition("HUGE", 1e30L, 0), "amount overflow"},
+      {Definition("ab", 10, 0), "incorrect symbol ab"}, {Definition("ETH", 10, 0), "forbidden symbol ETH"},
+      {Definition("NEGATIVE", -1, 0), "wrong amount"},  {Definition("HUGE", 1e30L, 0), "amount overflow"},
   };
   const auto files = DataFiles();
   for (const auto& c : cases) {

@@ -46,7 +46,7 @@ class NftMarket : public TNftFixture {
 TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
   const struct {
     const char* Name;
-    long double Coauthor;  // percent, 0 for none
+    long double Coauthor;     // percent, 0 for none
     int64_t Payer, NewOwner;  // Buy's ToClientID and OwnerID
     // Balance changes in NUBX of accounts 1 (the co-author), 2, 3, 4, 5 and 6.
     long double Changes[6];
@@ -78,8 +78,8 @@ TEST_F(NftMarket, ASettledSaleSplitsThePriceAndHandsTheItemToItsBuyer) {
 
     const std::vector<TAmount> after = Balances();
     for (size_t i = 0; i < after.size(); ++i)
-      EXPECT_EQ((long double)after[i] - (long double)before[i], c.Changes[i] * kUnit) << "account "
-                                                                                          << kShareholders[i];
+      EXPECT_EQ((long double)after[i] - (long double)before[i], c.Changes[i] * kUnit)
+          << "account " << kShareholders[i];
     // Fees went to account 3, shares between the accounts: nothing was made or lost.
     EXPECT_EQ(Sum(after), Sum(start));
 
@@ -130,9 +130,10 @@ TEST_F(NftMarket, AMerchantBillForTheMarketplaceBuysNoItem) {
   bill.ToClientID = int32_t(kBuyer);
   bill.TokenSymbol = "NUBX";
   bill.Amount = 1;
-  ASSERT_EQ(ErrorOf(As(kBuyer, Key(0)).GetRequestDoContract(int32_t(kBuyer), "bill", Payments, "DoNew",
-                                                            bill.Format())),
-            "");
+  ASSERT_EQ(
+      ErrorOf(
+          As(kBuyer, Key(0)).GetRequestDoContract(int32_t(kBuyer), "bill", Payments, "DoNew", bill.Format())),
+      "");
   ASSERT_EQ(PaymentOf(LastResult()).Link, ItemState(item).Data.LastConditionBlock);
   const std::vector<TAmount> before = Balances();
   ASSERT_EQ(Pay(kBuyer, LastResult()), "");
@@ -165,7 +166,8 @@ TEST_F(NftMarket, APayBlockOfABillToThePaymentContractIsNoInvoice) {
 
 TEST_F(NftMarket, AnInvoiceOnTheApprovalPaysTheMarketplaceAndLeavesTheSale) {
   const int64_t item = ItemOnSale(10, 10);
-  const int64_t approval = Db.NftConditionsChain()->Get(ItemState(item).Data.LastConditionBlock).Data.FromBlock;
+  const int64_t approval =
+      Db.NftConditionsChain()->Get(ItemState(item).Data.LastConditionBlock).Data.FromBlock;
   ASSERT_EQ(CreatePayment(kDealer, item, kBuyer, 110), "");
   const TPaymentData data = PaymentOf(LastResult());
   EXPECT_EQ(data.Link, approval);
@@ -302,8 +304,8 @@ TEST_F(NftMarket, AnItemIsSoldEndToEndThroughSignedRequests) {
   const auto as = [&](int64_t account) -> TTransactionCore& { return As(account, Key(0)); };
   const std::vector<TAmount> start = Balances();
   const int64_t file = AddFile(kAuthor, "sunrise.png", 2 * 1024 * 1024, {});
-  Execute(as(kAuthor).GetRequestNftForge(kAuthor, "Sunrise", "at dawn", "https://example.com/sunrise", "", false,
-                                         true, false, 10, {kCoauthor}, {5}, 3, "", file, 0, 0));
+  Execute(as(kAuthor).GetRequestNftForge(kAuthor, "Sunrise", "at dawn", "https://example.com/sunrise", "",
+                                         false, true, false, 10, {kCoauthor}, {5}, 3, "", file, 0, 0));
   const int64_t nftID = Db.NftChain()->Count() - 1;
   EXPECT_EQ(Nubxs(kAuthor), start[1] - 14 * kUnit);  // 10 + 2 for three items, 2 for 2 MiB
   Execute(as(kAuthor).GetRequestNftForgeItem(kAuthor, nftID, 2, "a=1"));
@@ -327,7 +329,8 @@ TEST_F(NftMarket, AnItemIsSoldEndToEndThroughSignedRequests) {
   const long double changes[] = {5, 10, 1, 10, -110, 84};
   const std::vector<TAmount> after = Balances();
   for (size_t i = 0; i < after.size(); ++i)
-    EXPECT_EQ((long double)after[i] - (long double)before[i], changes[i] * kUnit) << "account " << kShareholders[i];
+    EXPECT_EQ((long double)after[i] - (long double)before[i], changes[i] * kUnit)
+        << "account " << kShareholders[i];
   // The fees went to account 3: every unit is still with one of the accounts.
   EXPECT_EQ(Sum(after), Sum(start));
 }

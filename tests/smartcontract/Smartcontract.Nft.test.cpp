@@ -13,7 +13,8 @@ class NftContract : public TNftFixture {
   // The chain IDs of the master entries written from master block `from` on.
   std::vector<int32_t> MasterChainsFrom(int64_t from) {
     std::vector<int32_t> chains;
-    for (int64_t i = from; i < Db.MasterChain()->Count(); ++i) chains.push_back(Db.MasterChain()->Get(i).Data.ChainID);
+    for (int64_t i = from; i < Db.MasterChain()->Count(); ++i)
+      chains.push_back(Db.MasterChain()->Get(i).Data.ChainID);
     return chains;
   }
 };
@@ -77,7 +78,8 @@ TEST_F(NftContract, ForgeRefusalsWriteNothing) {
       {with([](TDataNftForge& d) { d.PromoFileID = 999; }), "NFT preview file not exists"},
       {with([](TDataNftForge& d) { d.CoverFileID = 999; }), "NFT cover file not exists"},
       {with([](TDataNftForge& d) { d.DataFileID = 999; }), "NFT data file not exists"},
-      {with([&](TDataNftForge& d) { d.DataFileID = foreign; }), "NFT data file owner should be same as NFT creator"},
+      {with([&](TDataNftForge& d) { d.DataFileID = foreign; }),
+       "NFT data file owner should be same as NFT creator"},
       {with([&](TDataNftForge& d) { d.DataFileID = used; }), "file already used"},
       {with([](TDataNftForge& d) { d.TotalSupply = 2'000'000; }), "insufficient funds"},
   };
@@ -174,7 +176,8 @@ TEST_F(NftContract, ABidTakesAnAvailableItemToRequest) {
   ASSERT_EQ(Bid(kDealer, item, 10), "");
   const auto state = ItemState(item);
   EXPECT_EQ(state.Data.ConditionCode, CONDITION_CODE_REQUEST);
-  const auto bid = Db.NftBidsChain()->Get(Db.NftConditionsChain()->Get(state.Data.LastConditionBlock).Data.BidID);
+  const auto bid =
+      Db.NftBidsChain()->Get(Db.NftConditionsChain()->Get(state.Data.LastConditionBlock).Data.BidID);
   EXPECT_EQ(bid.Data.ItemID, item);
   EXPECT_EQ(bid.Data.DealerID, kDealer);
   EXPECT_EQ(bid.Data.BidNumber, 7u);

@@ -63,8 +63,6 @@ TEST_F(PaidContract, AsksOnlyTheContractsThatSellOrSettle) {
   }
 }
 
-TEST_F(PaidContract, ReceivesNoRequests) {
-  EXPECT_THROW(Paid.DoTransaction(), ERequireException);
-}
+TEST_F(PaidContract, ReceivesNoRequests) { EXPECT_THROW(Paid.DoTransaction(), ERequireException); }
 
 }  // namespace

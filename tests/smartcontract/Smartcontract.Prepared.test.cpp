@@ -52,11 +52,12 @@ TEST_F(PreparedBatch, ChecksEverySignatureWithTheSignersKeyInTheBatchsOrder) {
       {"own key", Sign(NewRequest(int32_t(Signer), "Notes", "Any", ""), Signer, Key(0)), true, true, true},
       {"forged with another key", Sign(NewRequest(int32_t(Signer), "Notes", "Any", ""), Signer, Key(1)), true,
        true, false},
-      {"registration with its key", Sign(NewRequest(0, "Accounts", "Any", ""), 0, Key(2), PublicKey(2)), true, true,
-       true},
-      {"registration with another key", Sign(NewRequest(0, "Accounts", "Any", ""), 0, Key(2), PublicKey(1)), true,
-       true, false},
-      {"account outside the chains", Sign(NewRequest(99, "Notes", "Any", ""), 99, Key(0)), true, false, false},
+      {"registration with its key", Sign(NewRequest(0, "Accounts", "Any", ""), 0, Key(2), PublicKey(2)), true,
+       true, true},
+      {"registration with another key", Sign(NewRequest(0, "Accounts", "Any", ""), 0, Key(2), PublicKey(1)),
+       true, true, false},
+      {"account outside the chains", Sign(NewRequest(99, "Notes", "Any", ""), 99, Key(0)), true, false,
+       false},
       {"cut short", cut, false, false, false},
       {"request bytes that do not decode", undecodable.ToBytes(), false, false, false},
       {"too short for an account", {1, 2, 3}, false, false, false},
@@ -101,7 +102,9 @@ TEST_F(PreparedBatch, TheDispatcherChecksAgainWhenTheKeyChangedSince) {
       {0, "invalid signature"},
       {1, "unknown call Nothing"},
       {2, "invalid signature"},
-      {3, MessageOf([] { TRequestSign::FromBytes({1, 2, 3}); })},
+      {3, MessageOf([] {
+         TRequestSign::FromBytes({1, 2, 3});
+       })},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Index);

@@ -296,7 +296,8 @@ ContractsProperty::TStep ContractsProperty::NextStep() {
           edition.Numbers.push_back(Chance(95) ? int(Pick(1, 49)) : int(Pick(0, 60)));
         edition.Salt = Chance(50) ? "" : "salt" + std::to_string(Pick(0, 99));
         params["win_numbers"] =
-            Chance(50) ? J(edition.Numbers) : J(Commitment(TBytes(edition.Numbers.begin(), edition.Numbers.end()), edition.Salt));
+            Chance(50) ? J(edition.Numbers)
+                       : J(Commitment(TBytes(edition.Numbers.begin(), edition.Numbers.end()), edition.Salt));
       }
       const std::string text = params.dump();
       return {"Lotto.DoStart", [=, this] {

@@ -24,7 +24,8 @@ std::vector<int64_t> CopiesOf(const std::vector<TFilePlacement>& placements, int
 TEST(StoragePlacement, ReplicaCounts) {
   const struct {
     int64_t Secondary, Gray, S, G;
-  } cases[] = {{4, 0, 4, 0}, {1, 6, 1, 4}, {0, 0, 0, 0}, {0, 9, 0, 5}, {2, 1, 2, 1}, {9, 9, 2, 3}, {6, 0, 5, 0}};
+  } cases[] = {{4, 0, 4, 0}, {1, 6, 1, 4}, {0, 0, 0, 0}, {0, 9, 0, 5},
+               {2, 1, 2, 1}, {9, 9, 2, 3}, {6, 0, 5, 0}};
   for (const auto& c : cases) {
     const TReplicaCounts counts = ReplicaCounts(c.Secondary, c.Gray);
     EXPECT_EQ(counts.Secondary, c.S) << c.Secondary << " secondary, " << c.Gray << " gray";

@@ -182,8 +182,8 @@ TEST_F(StorageContract, BlockSizeFollowsTheFileSize) {
   AddStorage(4, "big", "big", "", 1'000'000);
   const struct {
     int64_t FileSize, BlockSize, Blocks;
-  } cases[] = {{1, 1'024, 1},          {5'120, 1'024, 5},          {5'121, 5'120, 2},
-               {10'241, 10'240, 2},    {1'024'001, 102'400, 11},   {51'200'001, 5'120'000, 11}};
+  } cases[] = {{1, 1'024, 1},       {5'120, 1'024, 5},        {5'121, 5'120, 2},
+               {10'241, 10'240, 2}, {1'024'001, 102'400, 11}, {51'200'001, 5'120'000, 11}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FileSize);
     const int64_t usedBefore = UsedKb(1);
@@ -197,7 +197,8 @@ TEST_F(StorageContract, BlockSizeFollowsTheFileSize) {
 }
 
 TEST_F(StorageContract, TheFileBlockAndThePlacementsLinkEveryCopy) {
-  for (int i = 1; i <= 6; ++i) AddStorage(4, "s" + std::to_string(i), "s", "10.0.0." + std::to_string(i) + ":7777", 10);
+  for (int i = 1; i <= 6; ++i)
+    AddStorage(4, "s" + std::to_string(i), "s", "10.0.0." + std::to_string(i) + ":7777", 10);
   ASSERT_EQ(Storage(5, "AddFileCategory", FileParams(2048)), "");
 
   const int64_t fileID = Db.FilesChain()->Count() - 1;
@@ -230,10 +231,10 @@ TEST_F(StorageContract, TheSenderPaysTheStorageFeeToThePlatform) {
     int64_t Ico;
     TAmount Fee;
   } cases[] = {
-      {"AddFile", PlainFileParams(1024), Jxt, 559},                 // 0.0000000559 JXT
-      {"AddFile", PlainFileParams(2048), Jxt, 1118},                // two units of 1,024 bytes
-      {"AddFileCategory", FileParams(3 * 1048576), Nubx, 30000},    // 0.0003 NUBX
-      {"AddFileCategory", FileParams(1000), Nubx, 10000},           // one unit at least
+      {"AddFile", PlainFileParams(1024), Jxt, 559},               // 0.0000000559 JXT
+      {"AddFile", PlainFileParams(2048), Jxt, 1118},              // two units of 1,024 bytes
+      {"AddFileCategory", FileParams(3 * 1048576), Nubx, 30000},  // 0.0003 NUBX
+      {"AddFileCategory", FileParams(1000), Nubx, 10000},         // one unit at least
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Params);

@@ -41,8 +41,8 @@ class SystemGames : public TTokenFixture {
   // request ("" when it passed).
   std::string Play(int64_t game, int64_t player, const std::vector<std::string>& params) {
     Identity = "game-" + std::to_string(++Plays);
-    return ErrorOf(
-        As(player, Key(0)).GetRequestDoContract(int32_t(player), Identity, game, "DoGame", JoinParams(params)));
+    return ErrorOf(As(player, Key(0))
+                       .GetRequestDoContract(int32_t(player), Identity, game, "DoGame", JoinParams(params)));
   }
   TContractsResultChain::TBlock LastResult() {
     return Db.ContractsResultChain()->Get(Db.ContractsResultChain()->Count() - 1);
@@ -203,8 +203,9 @@ TEST_F(SystemGames, TheCoinResultLayoutIsTheDiceLayout) {
 
 TEST_F(SystemGames, OnlyDoGameIsAMethodAndAnyoneMayPlay) {
   const auto files = DataFiles();
-  EXPECT_EQ(ErrorOf(As(kPlayer, Key(0)).GetRequestDoContract(int32_t(kPlayer), "game-1", Coin, "dogame", "1")),
-            "unknown call dogame");
+  EXPECT_EQ(
+      ErrorOf(As(kPlayer, Key(0)).GetRequestDoContract(int32_t(kPlayer), "game-1", Coin, "dogame", "1")),
+      "unknown call dogame");
   EXPECT_EQ(ErrorOf(As(kPlayer, Key(0)).GetRequestDoContract(int32_t(kPlayer), "game-1", Dice, "Stop", "1")),
             "unknown call Stop");
   EXPECT_EQ(DataFiles(), files);

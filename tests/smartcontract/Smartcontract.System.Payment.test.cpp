@@ -17,8 +17,8 @@ class TProbeMarket : public TContractSystem {
 
   void DoTransaction() override {
     TContractSystemPayment payments = PaymentContractOf(Request, Blockchain);
-    const auto invoice =
-        payments.AddPayment("buy", Request.SenderID, 1, "NUBX", 1000, 0, ContractBlock.ID, {}, PAYMENT_UNPAID);
+    const auto invoice = payments.AddPayment("buy", Request.SenderID, 1, "NUBX", 1000, 0, ContractBlock.ID,
+                                             {}, PAYMENT_UNPAID);
     TRequest pay = Request;
     pay.Method = "DoPayment";
     pay.Params = JoinParams({"buy", std::to_string(invoice.ID), "1"});
@@ -49,7 +49,8 @@ class PaymentContract : public TTokenFixture {
   // A signed "#<payments>" request of `sender`; its failure, "" when it passed.
   std::string Send(int64_t sender, const std::string& method, const std::string& identity,
                    const std::string& params) {
-    return ErrorOf(As(sender, Key(0)).GetRequestDoContract(int32_t(sender), identity, Payments, method, params));
+    return ErrorOf(
+        As(sender, Key(0)).GetRequestDoContract(int32_t(sender), identity, Payments, method, params));
   }
   // Account 5 bills `payer` `amount` NUBX for `contract`; the invoice's ID.
   int64_t Bill(long double amount, int64_t contract = 0, int64_t payer = kPayer) {
@@ -106,7 +107,8 @@ TEST_F(PaymentContract, DoNewBillsThePayerWithAPayBlockAndAnUnpaidInvoice) {
 
   const auto files = DataFiles();
   const std::string call = "#" + std::to_string(Payments);
-  EXPECT_EQ(ErrorOf(Sign(NewRequest(kShopOwner, call, "DoNew", "no identity"), kShopOwner, Key(0))), "invalid data");
+  EXPECT_EQ(ErrorOf(Sign(NewRequest(kShopOwner, call, "DoNew", "no identity"), kShopOwner, Key(0))),
+            "invalid data");
   EXPECT_EQ(Send(kShopOwner, "DoNew", "x", ""), "wrong params count");
   EXPECT_EQ(Send(kShopOwner, "DoPay", "x", "1"), "unknown call DoPay");
   EXPECT_EQ(DataFiles(), files);
@@ -114,7 +116,8 @@ TEST_F(PaymentContract, DoNewBillsThePayerWithAPayBlockAndAnUnpaidInvoice) {
 
 TEST_F(PaymentContract, EveryStatusPath) {
   const auto contractOf = [&](const std::string& uri) { return AddContract(kShopOwner, uri); };
-  const int64_t lottery = contractOf("system://epic.lotto649"), plain = contractOf("https://example.com/shop");
+  const int64_t lottery = contractOf("system://epic.lotto649"),
+                plain = contractOf("https://example.com/shop");
   const struct {
     const char* Name;
     long double Amount;
@@ -198,7 +201,11 @@ TEST_F(PaymentContract, RequestsThatNameNoInvoiceOfTheirPayerWriteNothing) {
   EXPECT_EQ(Pay(kShopOwner, invoice, "1"), "wrong sender");
   EXPECT_EQ(Pay(kPayer, invoice - 1, "1"), "wrong contract");  // the pay block
   EXPECT_EQ(Pay(kPayer, 999, "1"), "wrong contract");
-  EXPECT_EQ(Send(kPayer, "DoPayment", "x", "abc" "\x01" "1"), "incorrect data");
+  EXPECT_EQ(Send(kPayer, "DoPayment", "x",
+                 "abc"
+                 "\x01"
+                 "1"),
+            "incorrect data");
   EXPECT_EQ(Send(kPayer, "DoPayment", "x", std::to_string(invoice)), "wrong params count");
   EXPECT_EQ(DataFiles(), files);
 }

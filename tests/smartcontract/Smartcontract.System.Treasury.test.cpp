@@ -22,7 +22,8 @@ class TreasuryContract : public TTokenFixture {
   }
 
   std::string Send(int64_t sender, int64_t contract, const std::string& method, const std::string& params) {
-    return ErrorOf(As(sender, Key(0)).GetRequestDoContract(int32_t(sender), "treasury-1", contract, method, params));
+    return ErrorOf(
+        As(sender, Key(0)).GetRequestDoContract(int32_t(sender), "treasury-1", contract, method, params));
   }
   std::string Mint(int64_t sender, int64_t fromToken, long double amount) {
     TDataTokenBuy data;

@@ -62,8 +62,8 @@ TEST_F(GameRandom, RangeMapsTheDrawOntoItsBounds) {
     uint32_t Draw;
     int64_t Result;
   } cases[] = {
-      {1, 6, 0, 1},    {1, 6, 9999, 6},  {1, 6, 1666, 1}, {1, 6, 1667, 2},
-      {0, 9, 5000, 5}, {7, 7, 9999, 7},  {-5, 5, 0, -5},  {0, 48, 9999, 48},
+      {1, 6, 0, 1},    {1, 6, 9999, 6}, {1, 6, 1666, 1}, {1, 6, 1667, 2},
+      {0, 9, 5000, 5}, {7, 7, 9999, 7}, {-5, 5, 0, -5},  {0, 48, 9999, 48},
   };
   for (const auto& c : cases) {
     Script = {c.Draw};
@@ -113,8 +113,8 @@ TEST(GamePayouts, MinimumStakesIgnoreLetterCase) {
   const struct {
     const char* Currency;
     long double Stake;
-  } cases[] = {{"JXT", 1},    {"ZBTC", 0.0001L}, {"zbtc", 0.0001L}, {"ZLTC", 0.02L}, {"ZETH", 0.005L},
-               {"zEtH", 0.005L}, {"ETH", 1},      {"QVX", 1},        {"", 1}};
+  } cases[] = {{"JXT", 1},       {"ZBTC", 0.0001L}, {"zbtc", 0.0001L}, {"ZLTC", 0.02L}, {"ZETH", 0.005L},
+               {"zEtH", 0.005L}, {"ETH", 1},        {"QVX", 1},        {"", 1}};
   for (const auto& c : cases) EXPECT_EQ(GetMinBet(c.Currency), c.Stake) << c.Currency;
 }
 
@@ -123,7 +123,8 @@ TEST(GamePayouts, DiceWin) {
     int32_t Faces;
     long double Stake, Win;
   } cases[] = {{3, 10, 19.4L}, {6, 10, 9.6L}, {1, 1, 5.86L}, {0, 10, 0}, {-2, 10, 0}};
-  for (const auto& c : cases) EXPECT_NEAR(double(CalcDiceWin(c.Faces, c.Stake)), double(c.Win), 1e-12) << c.Faces;
+  for (const auto& c : cases)
+    EXPECT_NEAR(double(CalcDiceWin(c.Faces, c.Stake)), double(c.Win), 1e-12) << c.Faces;
 }
 
 TEST(GameRandomSource, TheCryptographicSourceIsUniformOverASmallRange) {

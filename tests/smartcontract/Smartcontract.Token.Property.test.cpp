@@ -18,7 +18,8 @@ class TokenProperty : public TTokenFixture {
     Fixed = CreateToken(2, "FIX", "Fixed", 100000, 0, 10);
     SetFee(Fixed, 5, 1.5f, 0);
     Fund(2, Fixed, 60000, 10000);
-    for (int64_t account = 3; account <= kAccounts; ++account) Stake(Fund(account, Fixed, 10000), 2000, 30, 0);
+    for (int64_t account = 3; account <= kAccounts; ++account)
+      Stake(Fund(account, Fixed, 10000), 2000, 30, 0);
     Coin = CreateToken(2, "CN", "Coin", 0, 0, 0);
     Fund(2, Coin, 0);
     Fund(4, Coin, 500);
@@ -69,9 +70,7 @@ TEST_F(TokenProperty, SupplyChangesOnlyByMintAndBurn) {
 
     std::string error;
     switch (pick(0, 2)) {
-      case 0:
-        error = Call(sender, "Transfer", TransferParams(from, toToken, toAccount, amount));
-        break;
+      case 0: error = Call(sender, "Transfer", TransferParams(from, toToken, toAccount, amount)); break;
       case 1:
         error = Call(sender, "Burn", BurnParams(from, amount));
         if (error.empty()) Supply[ico] -= units;

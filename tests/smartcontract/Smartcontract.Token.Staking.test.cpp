@@ -50,13 +50,31 @@ TEST_F(TokenStaking, AStakeWeighsByItsWindowWhileItRuns) {
     TAmount Weight;
   };
   const TCase cases[] = {
-      {27, kDay, 0},     {28, kDay, 1000},  {31, kDay, 1000},  {32, kDay, 0},     {83, kDay, 0},
-      {84, kDay, 1100},  {93, kDay, 1100},  {94, kDay, 0},     {100, kDay, 0},    {167, kDay, 0},
-      {168, kDay, 1150}, {186, kDay, 1150}, {187, kDay, 0},    {251, kDay, 0},    {252, kDay, 1200},
-      {279, kDay, 1200}, {280, kDay, 0},    {335, kDay, 0},    {336, kDay, 1350}, {372, kDay, 1350},
+      {27, kDay, 0},
+      {28, kDay, 1000},
+      {31, kDay, 1000},
+      {32, kDay, 0},
+      {83, kDay, 0},
+      {84, kDay, 1100},
+      {93, kDay, 1100},
+      {94, kDay, 0},
+      {100, kDay, 0},
+      {167, kDay, 0},
+      {168, kDay, 1150},
+      {186, kDay, 1150},
+      {187, kDay, 0},
+      {251, kDay, 0},
+      {252, kDay, 1200},
+      {279, kDay, 1200},
+      {280, kDay, 0},
+      {335, kDay, 0},
+      {336, kDay, 1350},
+      {372, kDay, 1350},
       {373, kDay, 0},
       // Running until its last second, over at its end.
-      {30, 30 * kDay - 1, 1000}, {30, 30 * kDay, 0}, {30, 31 * kDay, 0},
+      {30, 30 * kDay - 1, 1000},
+      {30, 30 * kDay, 0},
+      {30, 31 * kDay, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Days << " days, " << c.Age << " s old");

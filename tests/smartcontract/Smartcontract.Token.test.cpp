@@ -62,8 +62,9 @@ TEST_F(TokenIssue, CrowdsaleIssuesTheSupplyWithItsHoldAndTakesTheFee) {
     const TAmount payerBefore = c.Fee ? BalanceOf(c.Sender, feeIco) : 0;
     const TAmount platformBefore = BalanceOf(kPlatform, feeIco);
     const int64_t transfers = Db.TransferChain()->Count();
-    ASSERT_EQ(Call(c.Sender, c.Category ? "CrowdsaleCategory" : "Crowdsale", IcoParams(c.Symbol, 1000, c.Category)),
-              "");
+    ASSERT_EQ(
+        Call(c.Sender, c.Category ? "CrowdsaleCategory" : "Crowdsale", IcoParams(c.Symbol, 1000, c.Category)),
+        "");
 
     const auto ico = Db.IcoChain()->GetBySymbol(c.Symbol);
     EXPECT_EQ(ico.Data.OwnerID, c.Sender);

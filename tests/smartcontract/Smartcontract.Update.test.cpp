@@ -11,7 +11,9 @@ namespace {
 class UpdateAndNotes : public TContractFixture {
  protected:
   UpdateAndNotes() { Sender = RegisterWithKey("node@example.com", 0); }
-  TDataBlock<TBlockMaster> MasterFromEnd(int64_t back) { return Db.MasterChain()->Get(Db.MasterChain()->Count() - back); }
+  TDataBlock<TBlockMaster> MasterFromEnd(int64_t back) {
+    return Db.MasterChain()->Get(Db.MasterChain()->Count() - back);
+  }
   int64_t Sender = 0;
 };
 
@@ -44,8 +46,9 @@ TEST_F(UpdateAndNotes, FirstUpdateOfAnIdentityMakesItsNodeThenTheUpdate) {
 
 TEST_F(UpdateAndNotes, UnsignedRequestsWriteNothing) {
   const auto files = DataFiles();
-  for (const TBytes& signedRequest : {As(Sender, Key(0)).GetRequestUpdate(int32_t(Sender), "node-1", "https://a/1"),
-                                      As(Sender, Key(0)).GetRequestAddNote(int32_t(Sender), "hello", "#hi", 0)}) {
+  for (const TBytes& signedRequest :
+       {As(Sender, Key(0)).GetRequestUpdate(int32_t(Sender), "node-1", "https://a/1"),
+        As(Sender, Key(0)).GetRequestAddNote(int32_t(Sender), "hello", "#hi", 0)}) {
     TRequestSign unsigned_ = TRequestSign::FromBytes(signedRequest);
     unsigned_.Sign.clear();
     EXPECT_EQ(ErrorOf(unsigned_.ToBytes()), "invalid signature");

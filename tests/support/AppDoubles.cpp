@@ -100,7 +100,9 @@ class TDEXClientDouble : public IDEXClient, TRecorder {
     return Doubles.DEXSends;
   }
   void SendRequestOrderBook(const std::string& pair) override { Record("SendRequestOrderBook", pair); }
-  void SendRequestOrderCancel(int32_t orderID) override { Record("SendRequestOrderCancel", std::to_string(orderID)); }
+  void SendRequestOrderCancel(int32_t orderID) override {
+    Record("SendRequestOrderCancel", std::to_string(orderID));
+  }
   void SendRequestActiveOrders(const TDexFilterOrder& filter) override {
     Record("SendRequestActiveOrders", filter.Pair);
   }
@@ -108,10 +110,12 @@ class TDEXClientDouble : public IDEXClient, TRecorder {
     Record("SendRequestHistoryOrders", filter.Pair);
   }
   void SendRequestTrades(const std::string& pair) override { Record("SendRequestTrades", pair); }
-  void SendRequestOrderTrades(int32_t orderID) override { Record("SendRequestOrderTrades", std::to_string(orderID)); }
+  void SendRequestOrderTrades(int32_t orderID) override {
+    Record("SendRequestOrderTrades", std::to_string(orderID));
+  }
   void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) override {
-    Record("SendRequestCandles", pair + " " + std::to_string(period) + " " + std::to_string(begin) + " " +
-                                     std::to_string(end));
+    Record("SendRequestCandles",
+           pair + " " + std::to_string(period) + " " + std::to_string(begin) + " " + std::to_string(end));
   }
   void SendRequestCountActiveOrders() override { Record("SendRequestCountActiveOrders"); }
   void SendRequestPairConfig(const std::string& pair) override { Record("SendRequestPairConfig", pair); }
@@ -142,10 +146,12 @@ class TStockCoreDouble : public IStockCore, TRecorder {
   }
   // The exchange bridges' inputs.
   void SetCloudRatio(long double btc, long double ltc, long double eth, long double trx) override {
-    Record("SetCloudRatio", FloatToStrGeneral(btc) + " " + FloatToStrGeneral(ltc) + " " + FloatToStrGeneral(eth) +
-                                " " + FloatToStrGeneral(trx));
+    Record("SetCloudRatio", FloatToStrGeneral(btc) + " " + FloatToStrGeneral(ltc) + " " +
+                                FloatToStrGeneral(eth) + " " + FloatToStrGeneral(trx));
   }
-  void SetDEXPairs(const TDexPairs& dexPairs) override { Record("SetDEXPairs", std::to_string(dexPairs.size())); }
+  void SetDEXPairs(const TDexPairs& dexPairs) override {
+    Record("SetDEXPairs", std::to_string(dexPairs.size()));
+  }
 };
 
 class TCloudCoreDouble : public ICloudCore, TRecorder {
@@ -170,19 +176,20 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     Record("SendRequestTransfer", symbol + " " + address + " " + FloatToStrGeneral(amount));
   }
   void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
-                          long double buyAmount, long double payAmount, long double ratio, long double commission1,
-                          long double commission2) override {
+                          long double buyAmount, long double payAmount, long double ratio,
+                          long double commission1, long double commission2) override {
     Record("SendRequestForging", Trade(owner, tokenSymbol, symbol, commission1, commission2));
   }
   void SendRequestRefund(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
-                         long double buyAmount, long double payAmount, long double ratio, long double commission1,
-                         long double commission2) override {
+                         long double buyAmount, long double payAmount, long double ratio,
+                         long double commission1, long double commission2) override {
     Record("SendRequestRefund", Trade(owner, tokenSymbol, symbol, commission1, commission2));
   }
   void SendRequestExchange(const std::string& symbol, long double amount, long double commission) override {
     Record("SendRequestExchange", symbol + " " + FloatToStrGeneral(amount));
   }
-  void SendRequestExchangeBack(const std::string& symbol, long double amount, long double commission) override {
+  void SendRequestExchangeBack(const std::string& symbol, long double amount,
+                               long double commission) override {
     Record("SendRequestExchangeBack", symbol + " " + FloatToStrGeneral(amount));
   }
   void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
@@ -196,7 +203,9 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     Record("SendRequestKillOffers", std::to_string(offers.size()));
   }
   void SendRequestActiveOffer() override { Record("SendRequestActiveOffer"); }
-  void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) override { Record("SendRequestClosedOffer"); }
+  void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) override {
+    Record("SendRequestClosedOffer");
+  }
   void SendRequestHistoryOffer(TDateTime beginDate, TDateTime endDate) override {
     Record("SendRequestHistoryOffer");
   }
@@ -208,15 +217,16 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
   void SendRequestSetNotifications(bool enabled) override {
     Record("SendRequestSetNotifications", enabled ? "true" : "false");
   }
-  void SendRequestTradingHistory(const std::string& symbol1, const std::string& symbol2, int32_t count) override {
+  void SendRequestTradingHistory(const std::string& symbol1, const std::string& symbol2,
+                                 int32_t count) override {
     Record("SendRequestTradingHistory", symbol1 + "/" + symbol2);
   }
 
  private:
   static std::string Trade(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
                            long double commission1, long double commission2) {
-    return std::to_string(owner) + " " + tokenSymbol + " " + symbol + " " + FloatToStrGeneral(commission1) + " " +
-           FloatToStrGeneral(commission2);
+    return std::to_string(owner) + " " + tokenSymbol + " " + symbol + " " + FloatToStrGeneral(commission1) +
+           " " + FloatToStrGeneral(commission2);
   }
 
  private:
@@ -326,11 +336,15 @@ class TContractsResultCoreDouble : public IContractsResultCore, TRecorder {
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void DoContractsResult() override { Record("DoContractsResult"); }
   void DoUpdatePayments() override { Record("DoUpdatePayments"); }
-  void DoPayment(int64_t paymentID, TPaymentStatus) override { Record("DoPayment", std::to_string(paymentID)); }
+  void DoPayment(int64_t paymentID, TPaymentStatus) override {
+    Record("DoPayment", std::to_string(paymentID));
+  }
   void DoDiceGame(uint8_t sides, long double, const std::string& currency) override {
     Record("DoDiceGame", std::to_string(sides) + " " + currency);
   }
-  void DoCoinGame(TCoinSide, long double, const std::string& currency) override { Record("DoCoinGame", currency); }
+  void DoCoinGame(TCoinSide, long double, const std::string& currency) override {
+    Record("DoCoinGame", currency);
+  }
   void SetWebhook(const std::string& url, const std::string& payName) override {
     Record("SetWebhook", url + " " + payName);
   }

@@ -487,7 +487,9 @@ class TRecordingUI : public IUI {
   void UpdateNftCreated(const TNftCreated& nft) override {
     Log.Record("UI.UpdateNftCreated", std::to_string(nft.NftID));
   }
-  void UpdateNftItem(const TNftItem& nft) override { Log.Record("UI.UpdateNftItem", std::to_string(nft.ItemID)); }
+  void UpdateNftItem(const TNftItem& nft) override {
+    Log.Record("UI.UpdateNftItem", std::to_string(nft.ItemID));
+  }
   void ShowNftSend(const TNftItem& nft) override { Log.Record("UI.ShowNftSend"); }
   void ShowNftBurn(const TNftItem& nft) override { Log.Record("UI.ShowNftBurn"); }
   void NftOwnedUpdate(const TNftItems& nfts) override {

@@ -56,8 +56,7 @@ int64_t TLedgerFixture::ChangeAddress(int64_t accountID, const std::string& addr
   return block.ID;
 }
 
-int64_t TLedgerFixture::SignIn(int64_t accountID, const std::string& userRandomKey,
-                               int32_t statusCode) {
+int64_t TLedgerFixture::SignIn(int64_t accountID, const std::string& userRandomKey, int32_t statusCode) {
   ++Time.Data;
   auto block = Db.SignIntoChain()->NewBlock();
   block.Data.UserRandomKey = TUserRandomKey::Create(userRandomKey);
@@ -72,9 +71,8 @@ int64_t TLedgerFixture::SignIn(int64_t accountID, const std::string& userRandomK
   return block.ID;
 }
 
-int64_t TLedgerFixture::CreateToken(int64_t ownerID, const std::string& symbol,
-                                    const std::string& name, TAmount totalSupply,
-                                    uint8_t decimals, float bounty) {
+int64_t TLedgerFixture::CreateToken(int64_t ownerID, const std::string& symbol, const std::string& name,
+                                    TAmount totalSupply, uint8_t decimals, float bounty) {
   ++Time.Data;
   auto ico = Db.IcoChain()->NewBlock();
   ico.Data.OwnerID = ownerID;
@@ -109,8 +107,7 @@ int64_t TLedgerFixture::CreateToken(int64_t ownerID, const std::string& symbol,
   return icoID;
 }
 
-int64_t TLedgerFixture::SetFee(int64_t icoID, int64_t feeAccountID, float innerFee,
-                               float outerFee) {
+int64_t TLedgerFixture::SetFee(int64_t icoID, int64_t feeAccountID, float innerFee, float outerFee) {
   ++Time.Data;
   auto fee = Db.IcoFeeChain()->NewBlock();
   fee.Data.AccountID = feeAccountID;
@@ -152,16 +149,14 @@ int64_t TLedgerFixture::Transfer(int64_t from, int64_t to, TAmount amount) {
   transfer.Data.Delta = amount;
   const TAmount payerBalance = payer.ID == 0 ? amount : payer.Data.Amount;
   transfer.Data.Tkn[0] = {from, TAmountHelper::SafeSub(payerBalance, amount), payer.Data.LastBlock};
-  transfer.Data.Tkn[1] = {to, TAmountHelper::SafeAdd(payee.Data.Amount, amount),
-                          payee.Data.LastBlock};
+  transfer.Data.Tkn[1] = {to, TAmountHelper::SafeAdd(payee.Data.Amount, amount), payee.Data.LastBlock};
   AddWithMaster(*Db.TransferChain(), 7, transfer);
   Db.StateTokenChain()->UpdateBalance(payer, transfer.Data.Tkn[0].Amount, transfer.ID, TDirect::From);
   Db.StateTokenChain()->UpdateBalance(payee, transfer.Data.Tkn[1].Amount, transfer.ID, TDirect::To);
   return transfer.ID;
 }
 
-int64_t TLedgerFixture::Stake(int64_t tokenID, TAmount amount, uint32_t days,
-                              int64_t delegateAccountID) {
+int64_t TLedgerFixture::Stake(int64_t tokenID, TAmount amount, uint32_t days, int64_t delegateAccountID) {
   ++Time.Data;
   auto state = Db.StateStakingChain()->Get(tokenID);
   auto stake = Db.StakingChain()->NewBlock();
@@ -219,9 +214,8 @@ int64_t TLedgerFixture::ReportUpdate(const std::string& identity, const std::str
   return nodeID;
 }
 
-int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity,
-                                   const std::string& name, const std::string& endPoint,
-                                   int64_t sizeKb) {
+int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity, const std::string& name,
+                                   const std::string& endPoint, int64_t sizeKb) {
   ++Time.Data;
   auto storage = Db.StoragesChain()->NewBlock();
   storage.Data.Identity = TIdentity::Create(identity);
@@ -239,8 +233,8 @@ int64_t TLedgerFixture::AddStorage(int64_t ownerID, const std::string& identity,
   return storageID;
 }
 
-int64_t TLedgerFixture::AddNote(int64_t ownerID, const std::string& note,
-                                const std::string& hashtags, int32_t flags) {
+int64_t TLedgerFixture::AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags,
+                                int32_t flags) {
   ++Time.Data;
   auto block = Db.NotesChain()->NewBlock();
   block.Data.OwnerID = ownerID;
@@ -475,7 +469,8 @@ void TLedgerFixture::BuildMoreHistory() {
   h.BobStorage = AddStorage(h.Bob, "bob-storage", "Bob", "10.0.0.2:7777", 10240);
   h.CarolStorage = AddStorage(h.Carol, "carol-storage", "Carol", "", 1024);
   ChangeStorage(h.BobStorage, 20480, 0);
-  h.Photo = AddFile(h.Alice, "photo.jpg", 3000, {{h.BobStorage, h.CarolStorage}, {h.BobStorage}, {h.BobStorage}});
+  h.Photo =
+      AddFile(h.Alice, "photo.jpg", 3000, {{h.BobStorage, h.CarolStorage}, {h.BobStorage}, {h.BobStorage}});
   h.Lost = AddFile(h.Alice, "lost.bin", 100, {});
   h.Art = Forge(h.Alice, "Art", h.Photo, 0, 0);
   h.FirstItem = ForgeItem(h.Art, h.Alice);

@@ -43,24 +43,24 @@ class TLedgerFixture {
 
   // What BuildHistory made. Request times run from kStartTime + 1, one second apart.
   struct THistory {
-    int64_t Alice = 0, Bob = 0, Carol = 0;   // account IDs
+    int64_t Alice = 0, Bob = 0, Carol = 0;  // account IDs
     int64_t AliceFirstKey = 0, AliceSecondKey = 0;
     int64_t AliceAddress = 0;
     int64_t SignedIn = 0, WrongPassword = 0, UnknownAccount = 0;  // "accounts-signinto"
-    int64_t Abc = 0, Bob0 = 0;               // ICO IDs of "ABC" (Alice's) and "B0B" (Bob's)
-    int64_t AbcFee = 0;                      // "tokens-fee"
-    int64_t AliceAbc = 0, BobAbc = 0, BobB0b = 0, CarolAbc = 0;  // token IDs
+    int64_t Abc = 0, Bob0 = 0;  // ICO IDs of "ABC" (Alice's) and "B0B" (Bob's)
+    int64_t AbcFee = 0;         // "tokens-fee"
+    int64_t AliceAbc = 0, BobAbc = 0, BobB0b = 0, CarolAbc = 0;   // token IDs
     int64_t IssueAbc = 0, PayBob = 0, BurnBob = 0, IssueB0b = 0;  // transfers
-    int64_t ShareBob = 0, ShareCarol = 0;    // the royalty's transfers
-    int64_t Stake = 0, SecondStake = 0, Unstake = 0;  // "staking", "unstaking"
-    int64_t Royalty = 0;                     // "royalty"
+    int64_t ShareBob = 0, ShareCarol = 0;                         // the royalty's transfers
+    int64_t Stake = 0, SecondStake = 0, Unstake = 0;              // "staking", "unstaking"
+    int64_t Royalty = 0;                                          // "royalty"
     // BuildMoreHistory's
-    int64_t CarolB0b = 0;                    // a holding without transfers
-    int64_t NodeA = 0, NodeB = 0;            // node IDs
+    int64_t CarolB0b = 0;                      // a holding without transfers
+    int64_t NodeA = 0, NodeB = 0;              // node IDs
     int64_t BobStorage = 0, CarolStorage = 0;  // storage IDs
-    int64_t Photo = 0, Lost = 0;             // file IDs; Lost has no placement
-    int64_t Art = 0;                         // NFT ID
-    int64_t FirstItem = 0, SecondItem = 0;   // item IDs
+    int64_t Photo = 0, Lost = 0;               // file IDs; Lost has no placement
+    int64_t Art = 0;                           // NFT ID
+    int64_t FirstItem = 0, SecondItem = 0;     // item IDs
   };
 
   static constexpr int64_t kStartTime = 1700000000;
@@ -89,8 +89,8 @@ class TLedgerFixture {
 
   // The writes of the contracts. Each returns the index of the block it added
   // to its chain (the account ID, ICO ID or token ID where it makes one).
-  int64_t Register(const std::string& email, const std::string& password,
-                   const std::string& passPhrase, const std::string& publicKey);
+  int64_t Register(const std::string& email, const std::string& password, const std::string& passPhrase,
+                   const std::string& publicKey);
   int64_t ChangeKey(int64_t accountID, const std::string& publicKey);
   int64_t ChangeAddress(int64_t accountID, const std::string& address);
   int64_t SignIn(int64_t accountID, const std::string& userRandomKey, int32_t statusCode);
@@ -98,8 +98,8 @@ class TLedgerFixture {
                       TAmount totalSupply, uint8_t decimals, float bounty);
   int64_t SetFee(int64_t icoID, int64_t feeAccountID, float innerFee, float outerFee);
   // A holding with a new state block (balance 0, side 2) and a staking state.
-  int64_t NewHolding(int64_t accountID, int64_t icoID, const std::string& address,
-                     uint8_t status = 1, TAmount holdAmount = 0);
+  int64_t NewHolding(int64_t accountID, int64_t icoID, const std::string& address, uint8_t status = 1,
+                     TAmount holdAmount = 0);
   // Moves `amount` from holding `from` to `to`; token ID 0 on the paying side
   // issues, on the receiving side burns. "amount overflow" adds nothing.
   int64_t Transfer(int64_t from, int64_t to, TAmount amount);
@@ -112,8 +112,7 @@ class TLedgerFixture {
   // A storage with its first settings (active) and its state block.
   int64_t AddStorage(int64_t ownerID, const std::string& identity, const std::string& name,
                      const std::string& endPoint, int64_t sizeKb);
-  int64_t AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags,
-                  int32_t flags);
+  int64_t AddNote(int64_t ownerID, const std::string& note, const std::string& hashtags, int32_t flags);
   int64_t AddContract(int64_t ownerID, const std::string& uri);
   int64_t AddResult(int64_t contractID, int64_t accountID, const TResultData& data = {});
   // One share of a paid NFT invoice; `percent` in percent.

@@ -41,8 +41,9 @@ class TNftFixture : public TTokenFixture {
     return data;
   }
   // Account 2 forges an NFT on a new file of its own; the NFT's ID.
-  int64_t ForgeNft(uint64_t supply, long double royalty = 10, const std::vector<TDataNftCoauthor>& coauthors = {},
-                   uint8_t flags = 0, int64_t fileSize = 1024) {
+  int64_t ForgeNft(uint64_t supply, long double royalty = 10,
+                   const std::vector<TDataNftCoauthor>& coauthors = {}, uint8_t flags = 0,
+                   int64_t fileSize = 1024) {
     const int64_t file = AddFile(kAuthor, "art.png", fileSize, {});
     EXPECT_EQ(Nft(kAuthor, "Forge", ForgeData(file, supply, royalty, coauthors, flags).Format()), "");
     return Db.NftChain()->Count() - 1;
@@ -81,7 +82,8 @@ class TNftFixture : public TTokenFixture {
   // An item of a new NFT of supply 1, given by its author to account 6, which
   // approves account 4's bid, which puts it on sale: the life of an item on
   // the market through signed requests. The item's ID.
-  int64_t ItemOnSale(long double royalty, long double bonus, const std::vector<TDataNftCoauthor>& coauthors = {}) {
+  int64_t ItemOnSale(long double royalty, long double bonus,
+                     const std::vector<TDataNftCoauthor>& coauthors = {}) {
     ForgeNft(1, royalty, coauthors);
     const int64_t item = Db.NftItemsChain()->Count() - 1;
     EXPECT_EQ(TransferItem(kAuthor, item, kSeller), "");
@@ -129,8 +131,9 @@ class TNftFixture : public TTokenFixture {
   }
   // `payer` pays invoice `invoiceID`; the failure of the request, "" when it ran.
   std::string Pay(int64_t payer, int64_t invoiceID) {
-    return ErrorOf(As(payer, Key(0)).GetRequestDoContract(int32_t(payer), "pay", Payments, "DoPayment",
-                                                          JoinParams({std::to_string(invoiceID), "1"})));
+    return ErrorOf(As(payer, Key(0))
+                       .GetRequestDoContract(int32_t(payer), "pay", Payments, "DoPayment",
+                                             JoinParams({std::to_string(invoiceID), "1"})));
   }
 
   int64_t Nubx = 0, Payments = 0, Market = 0;

@@ -20,13 +20,14 @@ class TQueriesFixture : public TLedgerFixture {
     block.Data.SizeKb = sizeKb;
     block.Data.Flags = flags;
     block.Data.FromBlock = state.Data.LastSettings;
-    state.Data.LastSettings = AddWithMaster(*Db.StoragesSettingsChain(), Db.StoragesSettingsChain()->ID(), block);
+    state.Data.LastSettings =
+        AddWithMaster(*Db.StoragesSettingsChain(), Db.StoragesSettingsChain()->ID(), block);
     Db.StoragesStateChain()->Update(storageID, state);
     return block.ID;
   }
 
-  int64_t AddFile(int64_t ownerID, const std::string& identity, const std::string& fileName,
-                  int64_t fileSize, uint8_t category) {
+  int64_t AddFile(int64_t ownerID, const std::string& identity, const std::string& fileName, int64_t fileSize,
+                  uint8_t category) {
     ++Time.Data;
     auto block = Db.FilesChain()->NewBlock();
     block.Data.Identity = TIdentity::Create(identity);

@@ -41,7 +41,8 @@ class TTokenFixture : public TContractFixture {
   // `accountID`'s first holding of `icoID`; 0 when it has none.
   int64_t HoldingOf(int64_t accountID, int64_t icoID) {
     TOwnedTokenChain::TBlock holding;
-    return Db.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding) ? holding.ID : 0;
+    return Db.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding) ? holding.ID
+                                                                                                : 0;
   }
   // The balance as the contract reads it: its side of the holding's last transfer.
   TAmount Balance(int64_t tokenID) {
@@ -51,7 +52,8 @@ class TTokenFixture : public TContractFixture {
   }
   TAmount BalanceOf(int64_t accountID, int64_t icoID) { return Balance(HoldingOf(accountID, icoID)); }
 
-  static std::string TransferParams(int64_t fromToken, int64_t toToken, int64_t toClient, long double amount) {
+  static std::string TransferParams(int64_t fromToken, int64_t toToken, int64_t toClient,
+                                    long double amount) {
     TDataTokenTransfer data;
     data.FromTokenID = int32_t(fromToken);
     data.ToTokenID = int32_t(toToken);

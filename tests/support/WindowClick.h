@@ -36,7 +36,8 @@ inline void PlaceInWindow(QWidget* control, QPoint at, QPoint& point) {
   ASSERT_TRUE(window->isVisible()) << "the window is not shown";
   ASSERT_TRUE(control->isVisible()) << control->metaObject()->className() << " is hidden";
   point = window->mapFromGlobal(control->mapToGlobal(at));
-  ASSERT_TRUE(window->rect().contains(point)) << control->metaObject()->className() << " lies outside the window";
+  ASSERT_TRUE(window->rect().contains(point))
+      << control->metaObject()->className() << " lies outside the window";
   QWidget* hit = window->childAt(point);
   // The receiver of the press: the control, a part of it, or a holder that
   // takes its pointer input (a slider); never a control beside or over it.
@@ -57,7 +58,8 @@ inline void PressThroughWindow(QWidget* control, std::optional<QPoint> at = std:
 }
 inline void ReleaseThroughWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
   ASSERT_NE(control, nullptr);
-  const QPoint point = control->window()->mapFromGlobal(control->mapToGlobal(at.value_or(control->rect().center())));
+  const QPoint point =
+      control->window()->mapFromGlobal(control->mapToGlobal(at.value_or(control->rect().center())));
   QTest::mouseRelease(control->window()->windowHandle(), Qt::LeftButton, {}, point);
   QCoreApplication::processEvents();
 }

@@ -9,26 +9,26 @@
 #include <optional>
 #include <thread>
 
-#include "TempFolder.h"
 #include "Accounts.KeyFile.h"
-#include "Crypto.RSA.h"
 #include "ChainTestSupport.h"
+#include "Crypto.RSA.h"
 #include "LedgerFixture.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "ScopedEnv.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-
 // Every file and folder below `path` with its content.
 std::map<std::string, std::string> FolderBytes(const std::string& path) {
   std::map<std::string, std::string> result;
   for (const auto& entry : fs::recursive_directory_iterator(path))
-    result[fs::relative(entry.path(), path).string()] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
+    result[fs::relative(entry.path(), path).string()] =
+        entry.is_directory() ? "<folder>" : ReadFile(entry.path());
   return result;
 }
 
@@ -39,7 +39,9 @@ void WriteText(const std::string& fileName, const std::string& text) {
 
 class AccountsCore : public ::testing::Test {
  protected:
-  AccountsCore() { Core.OnUpdateAccounts = [this] { ++Reports; }; }
+  AccountsCore() {
+    Core.OnUpdateAccounts = [this] { ++Reports; };
+  }
 
   void SwitchNetwork() { Core.DoSwitchNetwork("testnet", Network); }
 
@@ -99,7 +101,9 @@ TEST_F(AccountsCore, SwitchNetworkUsesTheOldConfigFolderUnlessItCannotMove) {
 }
 
 TEST_F(AccountsCore, SwitchNetworkReadsTheListAndDeletesTheRecoveryFile) {
-  WriteText(Path("accounts"), "\xEF\xBB\xBF" "bob@x.com\r\nAlice@x.com\r\nalice@X.com\r\n\r\ncarol@x.com");
+  WriteText(Path("accounts"),
+            "\xEF\xBB\xBF"
+            "bob@x.com\r\nAlice@x.com\r\nalice@X.com\r\n\r\ncarol@x.com");
   const std::string recovery = TFolder::Combine(TFolder::GetShareDataPath(), ".testnet.recovery");
   ASSERT_EQ(recovery.rfind(Ledger.Folder.File("home"), 0), 0u);
   WriteText(recovery, "");
@@ -260,15 +264,17 @@ TEST_F(AccountsCore, SignInChecksThePasswordBeforeAnyFile) {
       {"nobody@x.com", "right", 0, "unknown account"},
       {"user@x.com", "wrong", 0, GetUIText(TUIText::WrongPassword)},
       {"keyless@x.com", "wrong", 0, GetUIText(TUIText::WrongPassword)},
-      {"keyless@x.com", "right", 0, GetUIText(TUIText::PrivateKeyNotFound) + "\n\n" + Path(std::to_string(keyless))},
+      {"keyless@x.com", "right", 0,
+       GetUIText(TUIText::PrivateKeyNotFound) + "\n\n" + Path(std::to_string(keyless))},
       {"", "wrong", id, GetUIText(TUIText::WrongPassword)},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.email);
     Core.AuthLocal("user@x.com", "right");
     ASSERT_EQ(Core.AccountID(), id);
-    const std::string error = f.accountID != 0 ? MessageOf([&] { Core.AuthLocalWeb(f.email, f.password, f.accountID); })
-                                               : MessageOf([&] { Core.AuthLocal(f.email, f.password); });
+    const std::string error = f.accountID != 0
+                                  ? MessageOf([&] { Core.AuthLocalWeb(f.email, f.password, f.accountID); })
+                                  : MessageOf([&] { Core.AuthLocal(f.email, f.password); });
     EXPECT_EQ(error, f.error);
     if (f.accountID == 0) {
       EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb(f.email, f.password, 0); }), f.error);
@@ -294,7 +300,8 @@ TEST_F(AccountsCore, WebSignInAdoptsTheRegistrationFileAfterThePassword) {
   const TBytes key = NewRSAKey();
   PutKeyFile("web@x.com", key);
   const int32_t id = RegisterOnChain("web@x.com", "right", key);
-  EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }), GetUIText(TUIText::WrongPassword));
+  EXPECT_EQ(MessageOf([&] { Core.AuthLocalWeb("web@x.com", "wrong", id); }),
+            GetUIText(TUIText::WrongPassword));
   EXPECT_TRUE(fs::exists(Path("web@x.com")));
   Core.AuthLocalWeb("web@x.com", "right", 0);
   EXPECT_EQ(Core.AccountID(), id);

@@ -32,9 +32,8 @@ TEST(CredentialStore, StoresThatMakeTheSecretAtOnceAgreeOnOne) {
   TTempFolder folder;
   std::vector<std::future<std::string>> secrets;
   for (int i = 0; i < 8; ++i)
-    secrets.push_back(std::async(std::launch::async, [&] {
-      return TFileCredentialStore(folder / "credentials").KeyFileSecret();
-    }));
+    secrets.push_back(std::async(
+        std::launch::async, [&] { return TFileCredentialStore(folder / "credentials").KeyFileSecret(); }));
   const std::string first = secrets[0].get();
   for (size_t i = 1; i < secrets.size(); ++i) EXPECT_EQ(secrets[i].get(), first);
   EXPECT_EQ(ReadFile(folder / "credentials"), first);
@@ -42,8 +41,8 @@ TEST(CredentialStore, StoresThatMakeTheSecretAtOnceAgreeOnOne) {
 
 TEST(CredentialStore, ADamagedFileRaisesAndIsKept) {
   TTempFolder folder;
-  for (const std::string& content : {std::string(), std::string(63, 'a'), std::string(64, 'g'),
-                                    std::string(65, 'a')}) {
+  for (const std::string& content :
+       {std::string(), std::string(63, 'a'), std::string(64, 'g'), std::string(65, 'a')}) {
     std::ofstream(folder / "credentials", std::ios::binary | std::ios::trunc) << content;
     EXPECT_THROW(TFileCredentialStore(folder / "credentials").KeyFileSecret(), Exception) << content;
     EXPECT_EQ(ReadFile(folder / "credentials"), content);
@@ -54,9 +53,11 @@ TEST(CredentialStore, AFailedWriteKeepsNoSecret) {
   TTempFolder folder;
   TFaultyFileIO io;
   const std::string fileName = folder / "credentials";
-  const int writes = FailEachWrite(io, [&] { TFileCredentialStore(fileName, io).KeyFileSecret(); }, [&](int k) {
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0) << "write " << k;
-  });
+  const int writes = FailEachWrite(
+      io, [&] { TFileCredentialStore(fileName, io).KeyFileSecret(); },
+      [&](int k) {
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0) << "write " << k;
+      });
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(ReadFile(fileName).size(), 64u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);

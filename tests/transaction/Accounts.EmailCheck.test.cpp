@@ -24,7 +24,8 @@ class TLocalHttpServer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FListener, 8) != 0 ||
+    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(FListener, 8) != 0 ||
         ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
       throw std::runtime_error("cannot listen on 127.0.0.1");
     FPort = ntohs(address.sin_port);
@@ -68,8 +69,9 @@ class TLocalHttpServer {
       {
         const std::lock_guard<std::mutex> guard(FLock);
         FRequest = request;
-        answer = "HTTP/1.1 " + std::to_string(FStatus) + " Status\r\nContent-Length: " +
-                 std::to_string(FBody.size()) + "\r\nConnection: close\r\n\r\n" + FBody;
+        answer = "HTTP/1.1 " + std::to_string(FStatus) +
+                 " Status\r\nContent-Length: " + std::to_string(FBody.size()) +
+                 "\r\nConnection: close\r\n\r\n" + FBody;
       }
       ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
       ::close(connection);
@@ -132,11 +134,14 @@ TEST(EmailCheck, NoAnswerOrAnErrorStatusRaises) {
     TLocalHttpServer server;
     closedURL = server.BaseURL();
     server.SetAnswer(500, R"({"available":true})");
-    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}), "impossible to check zentalor email\r\rHTTP status 500");
+    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}),
+              "impossible to check zentalor email\r\rHTTP status 500");
     server.SetAnswer(404, "");
-    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}), "impossible to check zentalor email\r\rHTTP status 404");
+    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}),
+              "impossible to check zentalor email\r\rHTTP status 404");
     server.SetAnswer(200, std::string(kMaxHttpAnswerSize + 1, ' '));
-    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}), "impossible to check zentalor email\r\ranswer too large");
+    EXPECT_EQ(CheckError(client, {server.BaseURL(), "k"}),
+              "impossible to check zentalor email\r\ranswer too large");
   }
   const std::string unavailable = CheckError(client, {closedURL, "k"});
   EXPECT_EQ(unavailable.rfind("impossible to check zentalor email\r\r", 0), 0u);

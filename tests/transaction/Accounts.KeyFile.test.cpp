@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-#include "TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Crypto.RSA.h"
 #include "Crypto.RSAKeyBytes.h"
 #include "Lib.Exceptions.h"
 #include "Lib.UIText.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -75,11 +75,13 @@ TEST_F(KeyFile, ContentThatGivesNoKeyRaisesTheDecryptionText) {
     std::string file;
     ICredentialStore& credentials;
   } cases[] = {
-      {"protected", otherSecret}, {"tail", Credentials}, {"flipped", Credentials},
-      {"empty", Credentials}, {"padded", Credentials}, {"padded protected", Credentials},
+      {"protected", otherSecret}, {"tail", Credentials},   {"flipped", Credentials},
+      {"empty", Credentials},     {"padded", Credentials}, {"padded protected", Credentials},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }), GetUIText(TUIText::KeyDecryptionError) + "\n\n" + (Folder / c.file)) << c.file;
+    EXPECT_EQ(MessageOf([&] { ReadKeyFile(Folder / c.file, c.credentials); }),
+              GetUIText(TUIText::KeyDecryptionError) + "\n\n" + (Folder / c.file))
+        << c.file;
   EXPECT_THROW(ReadKeyFile(Folder / "huge", Credentials), EReadError);
   EXPECT_THROW(ReadKeyFile(Folder / "missing", Credentials), EInOutError);
 }
@@ -103,14 +105,16 @@ TEST_F(KeyFile, AFailedWriteLeavesTheOldKeyWhole) {
     const TBytes& after;
   } cases[] = {{nullptr, Key}, {&Key, newKey}};
   for (const auto& c : cases) {
-    const int writes = FailEachWrite(io, [&] { WriteKeyFile(fileName, c.after, Credentials, io); }, [&](int k) {
-      SCOPED_TRACE("write " + std::to_string(k));
-      // Nothing but the key file (when there is one) is in the folder.
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), c.before ? 1 : 0);
-      if (c.before) {
-        EXPECT_EQ(ReadKeyFile(fileName, Credentials), *c.before);
-      }
-    });
+    const int writes = FailEachWrite(
+        io, [&] { WriteKeyFile(fileName, c.after, Credentials, io); },
+        [&](int k) {
+          SCOPED_TRACE("write " + std::to_string(k));
+          // Nothing but the key file (when there is one) is in the folder.
+          EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), c.before ? 1 : 0);
+          if (c.before) {
+            EXPECT_EQ(ReadKeyFile(fileName, Credentials), *c.before);
+          }
+        });
     EXPECT_EQ(writes, 2);  // the marker, then the enciphered key
     EXPECT_EQ(ReadKeyFile(fileName, Credentials), c.after);
   }

@@ -90,10 +90,10 @@ TEST_F(BalancesCore, LastTransactionsNewestFirstWithTheOtherSide) {
     const char* token;
     const char* address;
   } expected[] = {
-      {2, "ABC", "AliceAddress0000000000000000000A"},   // received from Alice
-      {-5, "ABC", ""},                                  // burnt: no other side
+      {2, "ABC", "AliceAddress0000000000000000000A"},  // received from Alice
+      {-5, "ABC", ""},                                 // burnt: no other side
       {30, "ABC", "AliceAddress0000000000000000000A"},
-      {5000, "B0B", ""},                                // issued
+      {5000, "B0B", ""},  // issued
   };
   for (size_t i = 0; i < last.size(); ++i) {
     EXPECT_DOUBLE_EQ(double(last[i].Amount), expected[i].amount) << i;

@@ -45,7 +45,8 @@ TEST_F(TAccountBuildersTest, FillsTheOtherAccountRequests) {
       {Core->GetRequestSignInto(int32_t(Dave), "urk", "unused@example.com", "pw"), "urk", "Accounts.SignInto",
        "4\x01pw"},
       {Core->GetRequestSetAccountAddress(int32_t(Dave), "DaveAddress"), "", "Accounts.SetAddress",
-       "4\x01" "DaveAddress"},
+       "4\x01"
+       "DaveAddress"},
       {Core->GetRequestUpdate(int32_t(Dave), "node", "https://x/y"), "*", "Update.SetUpdate",
        "node\x01https://x/y"},
   };

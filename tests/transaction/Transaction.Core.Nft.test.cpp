@@ -101,7 +101,9 @@ TEST_F(TNftBuildersTest, ForgingItemsStopsAtTheSupply) {
       {"one too many", forgeItem(2), "limited supply"},
       {"past every number", forgeItem(UINT64_MAX), "limited supply"},
   });
-  EXPECT_EQ(ParamsOf(forgeItem(1)()), std::to_string(small) + "\x01" "1\x01k=v\x01");
+  EXPECT_EQ(ParamsOf(forgeItem(1)()), std::to_string(small) +
+                                          "\x01"
+                                          "1\x01k=v\x01");
   // An NFT whose supply is used up takes no more.
   ForgeItem(small, History.Bob);
   EXPECT_EQ(MessageOf(forgeItem(1)), "limited supply");
@@ -158,14 +160,17 @@ TEST_F(TNftBuildersTest, ConditionChangesFollowTheMarketRules) {
   ChangeCondition(Approved, CONDITION_CODE_REQUEST, 0);
   ChangeCondition(Approved, CONDITION_CODE_APPROVED, 0);
   EXPECT_EQ(MessageOf(set(Carol(), Approved, CONDITION_CODE_CANCELLED)), "invalid bid");
-  EXPECT_EQ(ParamsOf(set(Carol(), OnSale, CONDITION_CODE_SOLD)()), std::to_string(OnSale) + "\x01" "6");
+  EXPECT_EQ(ParamsOf(set(Carol(), OnSale, CONDITION_CODE_SOLD)()), std::to_string(OnSale) +
+                                                                       "\x01"
+                                                                       "6");
 }
 
 TEST_F(TNftBuildersTest, PurchasesAndPaymentsChecksInOrder) {
   const std::string aliceAddress = "AliceAddress0000000000000000000A";
-  const auto buy = [this](int32_t market, int64_t item, const std::string& addressTo, int64_t to, int64_t owner,
-                          const std::string& currency) {
-    return [=, this] { return Core->GetRequestNftBuy(market, 5, item, addressTo, to, "", owner, currency, 12); };
+  const auto buy = [this](int32_t market, int64_t item, const std::string& addressTo, int64_t to,
+                          int64_t owner, const std::string& currency) {
+    return
+        [=, this] { return Core->GetRequestNftBuy(market, 5, item, addressTo, to, "", owner, currency, 12); };
   };
   const auto pay = [this](int32_t market, int64_t item, const std::string& addressTo, int64_t to,
                           const std::string& currency) {
@@ -190,7 +195,8 @@ TEST_F(TNftBuildersTest, PurchasesAndPaymentsChecksInOrder) {
       {"pay in another currency", pay(Carol(), OnSale, "", Alice(), "USDT"), "different currencies"},
       {"pay for the item", pay(Carol(), OnSale, "", Alice(), "NUBX"), ""},
   });
-  const TDataNftBuy bought = TDataNftBuy::Parse(ParamsOf(buy(Carol(), OnSale, aliceAddress, 0, Me(), "nubx")()));
+  const TDataNftBuy bought =
+      TDataNftBuy::Parse(ParamsOf(buy(Carol(), OnSale, aliceAddress, 0, Me(), "nubx")()));
   EXPECT_EQ(bought.Identity.size(), 32u);
   EXPECT_EQ(bought.ContractID, CarolMarket);
   EXPECT_EQ(bought.Invoice, 5);

@@ -42,11 +42,15 @@ TEST_F(TStakingBuildersTest, StakeAndUnstakeChecksInOrder) {
   // Before its day: the day it can be withdrawn is told.
   TUnixTime until = Time;
   until.Data += 86400;
-  EXPECT_EQ(MessageOf(unstake(bob, tomorrow)),
-            "Stake is not completed: it can be withdrawn from " + FormatDayMonthTime(until.ToLocalDateTime()));
+  EXPECT_EQ(MessageOf(unstake(bob, tomorrow)), "Stake is not completed: it can be withdrawn from " +
+                                                   FormatDayMonthTime(until.ToLocalDateTime()));
   const TRequest staked = RequestOf(stake(bob, "ABC", 3)());
   EXPECT_EQ(staked.UserRandomKey, "");
   EXPECT_EQ(staked.Contract + "." + staked.Method, "Token.Stake");
-  EXPECT_EQ(staked.Params, std::to_string(History.BobAbc) + "\x01" "2.5\x01" "3\x01" "30");
+  EXPECT_EQ(staked.Params, std::to_string(History.BobAbc) +
+                               "\x01"
+                               "2.5\x01"
+                               "3\x01"
+                               "30");
   EXPECT_EQ(ParamsOf(unstake(bob, today)()), std::to_string(today));
 }

@@ -43,19 +43,33 @@ TEST_F(TStorageBuildersTest, StorageChecksInOrder) {
   const TRequest added = RequestOf(add("store-3", "Name")());
   EXPECT_EQ(added.UserRandomKey, "*");
   EXPECT_EQ(added.Contract + "." + added.Method, "Storage.AddStorage");
-  EXPECT_EQ(added.Params, "store-3\x01Name\x01\x01" "10");
+  EXPECT_EQ(added.Params,
+            "store-3\x01Name\x01\x01"
+            "10");
 }
 
 TEST_F(TStorageBuildersTest, ChangeOfStorageKeepsTheFlagsWithMinusOne) {
-  EXPECT_EQ(ParamsOf(Change("store-1", 0, -1)()), std::to_string(StorageID) + "\x01" "0\x01" "0");
-  EXPECT_EQ(ParamsOf(Change("store-1", 60, 2)()), std::to_string(StorageID) + "\x01" "60\x01" "2");
+  EXPECT_EQ(ParamsOf(Change("store-1", 0, -1)()), std::to_string(StorageID) +
+                                                      "\x01"
+                                                      "0\x01"
+                                                      "0");
+  EXPECT_EQ(ParamsOf(Change("store-1", 60, 2)()), std::to_string(StorageID) +
+                                                      "\x01"
+                                                      "60\x01"
+                                                      "2");
 }
 
 TEST_F(TStorageBuildersTest, FileAndNoteRequests) {
   const TRequest file = RequestOf(Core->GetRequestAddFile(int32_t(Dave), "id", "a.txt", "text", 5, "ff", 3));
   EXPECT_EQ(file.Contract + "." + file.Method, "Storage.AddFileCategory");
   // The fee is always paid in NUBX.
-  EXPECT_EQ(file.Params, "id\x01" "a.txt\x01text\x01" "5\x01" "ff\x01" "3\x01" "1");
+  EXPECT_EQ(file.Params,
+            "id\x01"
+            "a.txt\x01text\x01"
+            "5\x01"
+            "ff\x01"
+            "3\x01"
+            "1");
 
   const auto note = [this](const std::string& text) {
     return [=, this] { return Core->GetRequestAddNote(int32_t(Dave), text, "#tag", 7); };
@@ -67,5 +81,7 @@ TEST_F(TStorageBuildersTest, FileAndNoteRequests) {
   });
   const TRequest sent = RequestOf(note(" hi ")());
   EXPECT_EQ(sent.Contract + "." + sent.Method, "Notes.AddNote");
-  EXPECT_EQ(sent.Params, " hi \x01#tag\x01" "7");
+  EXPECT_EQ(sent.Params,
+            " hi \x01#tag\x01"
+            "7");
 }

@@ -105,8 +105,16 @@ TEST_F(TTokenBuildersTest, FeeAndDetailChangesNeedTheOwner) {
   });
   // The fee rates go out with 2 decimals, cut; a fresh address follows them.
   const std::string feeParams = ParamsOf(fee(Alice(), "ABC")());
-  EXPECT_EQ(feeParams.substr(0, feeParams.rfind('\x01')), "1\x01" "3\x01" "1.23\x01" "0");
-  EXPECT_EQ(ParamsOf(detail(Alice(), "ABC", 2)()), "1\x01" "2.5\x01" "2\x01" "8");
+  EXPECT_EQ(feeParams.substr(0, feeParams.rfind('\x01')),
+            "1\x01"
+            "3\x01"
+            "1.23\x01"
+            "0");
+  EXPECT_EQ(ParamsOf(detail(Alice(), "ABC", 2)()),
+            "1\x01"
+            "2.5\x01"
+            "2\x01"
+            "8");
 }
 
 TEST_F(TTokenBuildersTest, MiningFindsTheReceiversHolding) {
@@ -194,7 +202,8 @@ TEST_F(TTokenBuildersTest, BurnAddAndForgeChecksInOrder) {
 TEST_F(TTokenBuildersTest, SaleOfOwnTokensAndRoyalty) {
   CreateToken(History.Bob, "CNC", "Coin", 0, 0, 0);
   CreateToken(Dave, "DDD", "Dave's", 10, 0, 0);
-  const auto buy = [this](int32_t accountID, const std::string& symbol, int32_t to, const std::string& address) {
+  const auto buy = [this](int32_t accountID, const std::string& symbol, int32_t to,
+                          const std::string& address) {
     return [=, this] { return Core->GetRequestBuyToken(accountID, "urk", symbol, to, address, 1); };
   };
   ExpectChecks({
@@ -224,5 +233,7 @@ TEST_F(TTokenBuildersTest, SaleOfOwnTokensAndRoyalty) {
   const TRequest royalty = RequestOf(Core->GetRequestRoyalty(int32_t(History.BobAbc), "ABC"));
   EXPECT_EQ(royalty.SenderID, History.Bob);
   EXPECT_EQ(royalty.UserRandomKey, "*");
-  EXPECT_EQ(royalty.Params, std::to_string(History.BobAbc) + "\x01" "ABC");
+  EXPECT_EQ(royalty.Params, std::to_string(History.BobAbc) +
+                                "\x01"
+                                "ABC");
 }

@@ -69,7 +69,7 @@ TEST_F(TTransactionCoreTest, TransferChecksInOrder) {
     std::string Symbol, FromAddress, ToAddress;
     int32_t FromClientID, ToClientID;
     long double Amount;
-    std::string Error;        // empty when the request is built
+    std::string Error;  // empty when the request is built
     int64_t FromTokenID = 0, ToTokenID = 0;
   } const cases[] = {
       {0, "XYZ", "", "", alice, bob, 1, "unknown account"},

@@ -267,10 +267,11 @@ TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensI
     if (call.ends_with(".destroyed")) destroyed.push_back(call);
   }
   EXPECT_EQ(destroyed,
-            (TCalls{"WalletsForm.destroyed", "WalletForm.destroyed", "CoinWalletForm.destroyed", "DEXMarketForm.destroyed", "NewMainMenuForm.destroyed",
-                    "GameCoinForm.destroyed", "GameDiceForm.destroyed", "ZTokensListForm.destroyed",
-                    "DEXExchangesForm.destroyed", "DEXMarketsShedule.destroyed", "DEXMarketsForm.destroyed",
-                    "NftListForm.destroyed", "ContractListForm.destroyed", "ContractCreateForm.destroyed"}));
+            (TCalls{"WalletsForm.destroyed", "WalletForm.destroyed", "CoinWalletForm.destroyed",
+                    "DEXMarketForm.destroyed", "NewMainMenuForm.destroyed", "GameCoinForm.destroyed",
+                    "GameDiceForm.destroyed", "ZTokensListForm.destroyed", "DEXExchangesForm.destroyed",
+                    "DEXMarketsShedule.destroyed", "DEXMarketsForm.destroyed", "NftListForm.destroyed",
+                    "ContractListForm.destroyed", "ContractCreateForm.destroyed"}));
   EXPECT_NE(Form(TScreenSlot::NewNode), nullptr);
   EXPECT_EQ(UI->Storage().StorageID, 0);
   EXPECT_EQ(UI->CloudPair().Ratio, 0);
@@ -502,7 +503,9 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.DoUpdateLastTransactions({}); },
        {"NewMainMenuForm.DoUpdateLastTransactions", "WalletForm.DoUpdateLastTransactions"}},
       {"SetTxs", [](TUICore& ui) { ui.SetTxs("BTC", {}); }, {"CoinWalletForm.DoUpdateLastTransactions"}},
-      {"SetTxsFailed", [](TUICore& ui) { ui.SetTxsFailed("BTC", "500"); }, {"CoinWalletForm.ShowTransactionsFailed"}},
+      {"SetTxsFailed",
+       [](TUICore& ui) { ui.SetTxsFailed("BTC", "500"); },
+       {"CoinWalletForm.ShowTransactionsFailed"}},
       {"UpdateNftCreated",
        [](TUICore& ui) { ui.UpdateNftCreated({}); },
        {"NftCreatedForm.Update", "NftListForm.CreatedItemUpdate"}},
@@ -723,7 +726,8 @@ TEST_F(UIOperationsTest, TheTokenListNeedsNoDEXAndANetworkWithoutOneSaysSoOnTheD
   Journal.Clear();
   UI->SetDEXReady("Error");
   UI->SetDEXReady(kDexNotConfigured);
-  for (const std::string& call : Journal.Calls) EXPECT_EQ(call.find("ConnectionWaitingFrame"), std::string::npos) << call;
+  for (const std::string& call : Journal.Calls)
+    EXPECT_EQ(call.find("ConnectionWaitingFrame"), std::string::npos) << call;
   // A DEX screen on a network without a DEX host: the screens' own "Error"
   // says so too; once a DEX answers, the old waiting comes back.
   const struct {
@@ -844,7 +848,8 @@ TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProceduresInsideTheWindow) {
   Clock.Advance(0.5);
   ProcessAniTicks();
   ProcessDeferredDeletes();
-  for (QWidget* child : Active()->findChildren<QWidget*>()) EXPECT_EQ(dynamic_cast<TKitDialog*>(child), nullptr);
+  for (QWidget* child : Active()->findChildren<QWidget*>())
+    EXPECT_EQ(dynamic_cast<TKitDialog*>(child), nullptr);
 }
 
 TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) {
@@ -1256,9 +1261,12 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
       return form;
     });
   };
-  sized(TScreenSlot::Products, [](TStubJournal& j) { return new TStubProducts(j); }, QSize(400, 500));
-  sized(TScreenSlot::GameCoin, [](TStubJournal& j) { return new TStubGameCoinForm(j); }, QSize(344, 672));
-  sized(TScreenSlot::GameDice, [](TStubJournal& j) { return new TStubGameDiceForm(j); }, QSize(346, 5000));
+  sized(
+      TScreenSlot::Products, [](TStubJournal& j) { return new TStubProducts(j); }, QSize(400, 500));
+  sized(
+      TScreenSlot::GameCoin, [](TStubJournal& j) { return new TStubGameCoinForm(j); }, QSize(344, 672));
+  sized(
+      TScreenSlot::GameDice, [](TStubJournal& j) { return new TStubGameDiceForm(j); }, QSize(346, 5000));
   UI->ShowMenu();
   TForm* first = Active();
   ASSERT_TRUE(WaitForWindowShown(first));
@@ -1267,11 +1275,11 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
   const QRect start(area.topLeft() + QPoint(40, 24), first->frameGeometry().size());
   ASSERT_TRUE(WaitForFrame(*first, start));
   const std::function<void(TUICore&)> opens[] = {
-      [](TUICore& ui) { ui.ShowListWallet(); },        [](TUICore& ui) { ui.ShowProducts(); },
-      [](TUICore& ui) { ui.ShowGameCoin(); },          [](TUICore& ui) { ui.ShowGameDice(); },
-      [](TUICore& ui) { ui.ShowNode(); },              [](TUICore& ui) { ui.ShowNodeStatistics(); },
-      [](TUICore& ui) { ui.ShowDEXExchanges(); },      [](TUICore& ui) { ui.ShowNftList(); },
-      [](TUICore& ui) { ui.ShowListICO(); },           [](TUICore& ui) { ui.ShowDEXMarketsShedule(); }};
+      [](TUICore& ui) { ui.ShowListWallet(); },   [](TUICore& ui) { ui.ShowProducts(); },
+      [](TUICore& ui) { ui.ShowGameCoin(); },     [](TUICore& ui) { ui.ShowGameDice(); },
+      [](TUICore& ui) { ui.ShowNode(); },         [](TUICore& ui) { ui.ShowNodeStatistics(); },
+      [](TUICore& ui) { ui.ShowDEXExchanges(); }, [](TUICore& ui) { ui.ShowNftList(); },
+      [](TUICore& ui) { ui.ShowListICO(); },      [](TUICore& ui) { ui.ShowDEXMarketsShedule(); }};
   std::vector<TForm*> shown{first};
   for (const auto& open : opens) {
     open(*UI);
@@ -1279,9 +1287,9 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
     ASSERT_NE(form, shown.back());
     shown.push_back(form);
     ASSERT_TRUE(WaitForWindowShown(form));
-    EXPECT_TRUE(WaitForFrame(*form, start)) << shown.size() - 1 << ": " << form->frameGeometry().x() << ", "
-                                            << form->frameGeometry().y() << ", " << form->width() << " x "
-                                            << form->height();
+    EXPECT_TRUE(WaitForFrame(*form, start))
+        << shown.size() - 1 << ": " << form->frameGeometry().x() << ", " << form->frameGeometry().y() << ", "
+        << form->width() << " x " << form->height();
   }
   for (size_t i = shown.size() - 1; i > 0; --i) {
     UI->Backward();
@@ -1302,8 +1310,8 @@ TEST_F(CorePaintedOnDisplay, AMessageBoxLiesInsideItsWindow) {
   EXPECT_EQ(boxes[0]->window(), form);
   EXPECT_EQ(boxes[0]->geometry(), form->rect());
   const QRect box = boxes[0]->Frame()->geometry();
-  EXPECT_TRUE(form->rect().contains(box)) << box.x() << ", " << box.y() << ", " << box.width() << " x "
-                                          << box.height();
+  EXPECT_TRUE(form->rect().contains(box))
+      << box.x() << ", " << box.y() << ", " << box.width() << " x " << box.height();
   Tap(boxes[0]->Frame()->OkButton());
 }
 
@@ -1464,7 +1472,8 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
       {"OK", [](TKitDialog* open) { ClickThroughWindow(open->Frame()->OkButton()); }},
       {"the veil", [](TKitDialog* open) { ClickThroughWindow(open, QPoint(2, 2)); }},
       {"Escape", [](TKitDialog* open) { QTest::keyClick(open->window()->windowHandle(), Qt::Key_Escape); }},
-      {"the back key", [](TKitDialog* open) { QTest::keyClick(open->window()->windowHandle(), Qt::Key_Back); }},
+      {"the back key",
+       [](TKitDialog* open) { QTest::keyClick(open->window()->windowHandle(), Qt::Key_Back); }},
       {"the lock",
        [this](TKitDialog*) {
          Core->Locked = true;
@@ -1475,7 +1484,8 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
     SCOPED_TRACE(c.Case);
     Core->Locked = false;
     UI->ShowMenu();
-    QPointer<TKitDialog> open = c.Case == std::string("OK") ? QPointer<TKitDialog>(box) : QPointer<TKitDialog>(show());
+    QPointer<TKitDialog> open =
+        c.Case == std::string("OK") ? QPointer<TKitDialog>(box) : QPointer<TKitDialog>(show());
     ASSERT_FALSE(open.isNull());
     // It follows the screen shown under it.
     UI->ShowListWallet();

@@ -147,12 +147,8 @@ TEST_F(ResourcesFormTest, CachesALargePictureScaledToTheTilesSide) {
   const struct {
     QSize File, Cached;
   } cases[] = {
-      {{4032, 3024}, {853, 640}},
-      {{3024, 4032}, {639, 853}},
-      {{4096, 4096}, {640, 640}},
-      {{2048, 100}, {2048, 100}},
-      {{8192, 2048}, {2560, 640}},
-      {{100, 8000}, {32, 2560}},
+      {{4032, 3024}, {853, 640}}, {{3024, 4032}, {639, 853}},  {{4096, 4096}, {640, 640}},
+      {{2048, 100}, {2048, 100}}, {{8192, 2048}, {2560, 640}}, {{100, 8000}, {32, 2560}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.File.width()) + "x" + std::to_string(c.File.height()));
@@ -275,8 +271,8 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "FaceIDImage",
                                 "MailImage",
                                 "MoreStyle"};
-  const char* const paths[] = {"path_close",     "path_dropdown",   "path_dropdown2",  "path_menu",
-                               "path_back",      "path_back_white", "path_menu_white", "path_share",
+  const char* const paths[] = {"path_close",          "path_dropdown",   "path_dropdown2",  "path_menu",
+                               "path_back",           "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
   EXPECT_EQ(Form.Resources.Count(), 114u);
   for (const char* name : images) {
@@ -326,7 +322,8 @@ TEST(StyleSheetColors, ATokenNamedInASheetIsWrittenAsItsColourAndAnUnknownNameIs
   };
   const TCase cases[] = {
       {"color: @kAccent;", "color: #1167e7;"},
-      {"border: 1px solid @kHairline; background: @kSurface;", "border: 1px solid #dfe4eb; background: #ffffff;"},
+      {"border: 1px solid @kHairline; background: @kSurface;",
+       "border: 1px solid #dfe4eb; background: #ffffff;"},
       {"color: @kSell", "color: #fa4d55"},
       {"color: @kNoSuchToken;", "color: @kNoSuchToken;"},
       {"no colour at all", "no colour at all"},

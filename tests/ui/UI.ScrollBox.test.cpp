@@ -2,9 +2,9 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
-#include <QVBoxLayout>
 
 #include "UI.BaseForm.h"
 #include "UI.ScrollBox.h"
@@ -67,7 +67,8 @@ TEST(ScrollIndicator, ItShowsWhereTheViewIsInPlaceOfDesktopScrollBarsAndLetsClic
     TScrollPage page(c.Rows);
     EXPECT_FALSE(page.box->verticalScrollBar()->isVisible());
     EXPECT_FALSE(page.box->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(page.box->viewport()->width(), page.box->contentsRect().width()) << "no room kept for a desktop bar";
+    EXPECT_EQ(page.box->viewport()->width(), page.box->contentsRect().width())
+        << "no room kept for a desktop bar";
     TScrollIndicator* indicator = page.box->Indicator();
     ASSERT_EQ(indicator->isVisible(), c.Shown);
     if (!c.Shown) continue;

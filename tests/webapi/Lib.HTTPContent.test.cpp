@@ -21,8 +21,8 @@ class TRecordingParser {
     FRequest.FOnComplete = [this](Http::TContent&) {
       Events += "E";
       Done.push_back({FRequest.Method, FRequest.Resource, FRequest.Protocol,
-                      std::string(FRequest.Content.begin(), FRequest.Content.end()), FRequest.Headers().Data(),
-                      FRequest.Refusal()});
+                      std::string(FRequest.Content.begin(), FRequest.Content.end()),
+                      FRequest.Headers().Data(), FRequest.Refusal()});
     };
   }
   int32_t Feed(const std::string& bytes) {
@@ -48,7 +48,9 @@ TEST(HTTPContent, ParsesFeeds) {
       {"pipelined", {post3 + "abc" + post3 + "def"}, {"abc", "def"}},
       {"split blank line", {"GET / HTTP/1.1\r\nA: 1\r\n\r", "\n"}, {""}},
       {"split body", {"POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\n1234", "567890"}, {"1234567890"}},
-      {"chunked", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"}, {"hello"}},
+      {"chunked",
+       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"},
+       {"hello"}},
       {"chunked over feeds",
        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", "2\r\nde\r\n0\r\n\r\n"},
        {"abcde"}},
@@ -63,9 +65,11 @@ TEST(HTTPContent, ParsesFeeds) {
   };
   for (const TCase& c : cases) {
     TRecordingParser parser;
-    for (const std::string& feed : c.Feeds) EXPECT_EQ(parser.Feed(feed), static_cast<int32_t>(feed.size())) << c.Name;
+    for (const std::string& feed : c.Feeds)
+      EXPECT_EQ(parser.Feed(feed), static_cast<int32_t>(feed.size())) << c.Name;
     ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name;
-    for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
+    for (size_t i = 0; i < c.Bodies.size(); ++i)
+      EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
     if (!c.Bodies.empty()) {
       EXPECT_EQ(parser.FRequest.State(), Http::TContent::TState::stNone) << c.Name;
     }
@@ -144,8 +148,7 @@ TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
   TRecordingParser chunked;
   chunked.Feed("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
   const std::string block = "100000\r\n" + std::string(1024 * 1024, 'x') + "\r\n";
-  for (int i = 0; i <= kMaxContentLength / (1024 * 1024) && chunked.Done.empty(); ++i)
-    chunked.Feed(block);
+  for (int i = 0; i <= kMaxContentLength / (1024 * 1024) && chunked.Done.empty(); ++i) chunked.Feed(block);
   ASSERT_EQ(chunked.Done.size(), 1u);
   EXPECT_EQ(chunked.Done[0].Refusal, 413);
 }
@@ -197,14 +200,16 @@ TEST(HTTPContent, FramesEveryBodyOneWayOrRefusesIt) {
 TEST(HTTPContent, ReadsTheChunkFraming) {
   struct TCase {
     const char* Name;
-    std::string Body;           // after the head
-    int32_t Refusal;            // of the first message
+    std::string Body;                 // after the head
+    int32_t Refusal;                  // of the first message
     std::vector<std::string> Bodies;  // of the completed messages, in order
   };
   const std::string next = "GET /next HTTP/1.1\r\n\r\n";
   const TCase cases[] = {
       {"extensions ignored", "3\r\nabc\r\n3;x=1\r\ndef\r\n3 ; y\r\nghi\r\n0\r\n\r\n", 0, {"abcdefghi"}},
-      {"sizes in either case, leading zeros", "000A\r\n0123456789\r\nb\r\n0123456789a\r\n0\r\n\r\n", 0,
+      {"sizes in either case, leading zeros",
+       "000A\r\n0123456789\r\nb\r\n0123456789a\r\n0\r\n\r\n",
+       0,
        {"01234567890123456789a"}},
       {"the last chunk inside data", "b\r\n0\r\n\r\nGET /x\r\n0\r\n\r\n" + next, 0, {"0\r\n\r\nGET /x", ""}},
       {"trailers read past", "2\r\nab\r\n0\r\nX-Sum: 1\r\nY: 2\r\n\r\n" + next, 0, {"ab", ""}},
@@ -229,7 +234,8 @@ TEST(HTTPContent, ReadsTheChunkFraming) {
       for (size_t i = 0; byByte && i < c.Body.size(); ++i) parser.Feed(c.Body.substr(i, 1));
       ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name << " " << byByte;
       EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Name << " " << byByte;
-      for (size_t i = 0; i < c.Bodies.size(); ++i) EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
+      for (size_t i = 0; i < c.Bodies.size(); ++i)
+        EXPECT_EQ(parser.Done[i].Body, c.Bodies[i]) << c.Name << " " << i;
       if (c.Bodies.size() > 1) {
         EXPECT_EQ(parser.Done[1].Resource, "/next") << c.Name;
       }

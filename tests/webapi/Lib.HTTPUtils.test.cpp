@@ -21,13 +21,8 @@ TEST(HTTPUtils, URLCoding) {
     const char* Out;
   };
   const TCase cases[] = {
-      {"a+b%20c", "a b c"},
-      {"100%", "100%"},
-      {"%zz", "%zz"},
-      {"%4", "%4"},
-      {"50%%", "50%"},
-      {"%C3%a9", "\xC3\xA9"},
-      {"\xC3\xA9x", "\xC3\xA9x"},
+      {"a+b%20c", "a b c"},   {"100%", "100%"},           {"%zz", "%zz"}, {"%4", "%4"}, {"50%%", "50%"},
+      {"%C3%a9", "\xC3\xA9"}, {"\xC3\xA9x", "\xC3\xA9x"},
   };
   for (const TCase& c : cases) EXPECT_EQ(URLDecode(c.In), c.Out) << c.In;
 }
@@ -40,11 +35,8 @@ TEST(HTTPUtils, SplitResourceAndURL) {
     const char* Fragment;
   };
   const TCase cases[] = {
-      {"/p?x=1#f", "/p", "x=1", "f"},
-      {"/p#f", "/p", "", "f"},
-      {"/a#b?c", "/a#b", "c", ""},
-      {"/a?b#c#d", "/a", "b", "c#d"},
-      {"", "", "", ""},
+      {"/p?x=1#f", "/p", "x=1", "f"}, {"/p#f", "/p", "", "f"}, {"/a#b?c", "/a#b", "c", ""},
+      {"/a?b#c#d", "/a", "b", "c#d"}, {"", "", "", ""},
   };
   for (const TCase& c : cases) {
     std::string path, query, fragment;

@@ -49,9 +49,9 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
   };
   const TCase cases[] = {
       {"kept", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", okKept, true},
-      {"any case", "GET /ok HTTP/1.1\r\nConnection: Keep-Alive\r\nKeep-Alive: timeout=60\r\n\r\n", okKept, true},
-      {"no Connection header",
-       "GET /ok HTTP/1.1\r\n\r\n",
+      {"any case", "GET /ok HTTP/1.1\r\nConnection: Keep-Alive\r\nKeep-Alive: timeout=60\r\n\r\n", okKept,
+       true},
+      {"no Connection header", "GET /ok HTTP/1.1\r\n\r\n",
        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
        "Content-Length: 17\r\n\r\n{\"success\": true}",
        false},
@@ -67,20 +67,20 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
       {"negative length", "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: -5\r\n\r\nabc",
        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
       {"length past 32 bits",
-       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 4294967299\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
+       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 4294967299\r\n\r\nGET /ok "
+       "HTTP/1.1\r\n\r\n",
        "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
       {"two lengths",
        "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Length: 19\r\n\r\n"
        "GET /ok HTTP/1.1\r\n\r\n",
        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
-      {"length after a tab",
-       "POST /ok HTTP/1.1\r\nContent-Length:\t19\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
+      {"length after a tab", "POST /ok HTTP/1.1\r\nContent-Length:\t19\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
        "Content-Length: 17\r\n\r\n{\"success\": true}",
        false},
       {"body over the cap",
-       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " + std::to_string(kMaxContentLength + 1) +
-           "\r\n\r\nabc",
+       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " +
+           std::to_string(kMaxContentLength + 1) + "\r\n\r\nabc",
        "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
   };
   THTTPServerFixture fixture;
@@ -89,7 +89,8 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
     TRawSocket client = fixture.Connect();
     EXPECT_EQ(fixture.Exchange(client, c.Request), c.Response) << c.Name;
     if (c.Kept)
-      EXPECT_EQ(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), okKept) << c.Name;
+      EXPECT_EQ(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), okKept)
+          << c.Name;
     else
       EXPECT_TRUE(fixture.WaitClosed(client)) << c.Name;
   }
@@ -120,16 +121,21 @@ TEST(HTTPServer, GoesOnAfterAnAnswerWithoutAHandler) {
   const std::string kept = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
   {
     TRawSocket client = fixture.Connect();
-    client.SendAll(BytesOf("GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /ok HTTP/2.0\r\n"
-                           "Connection: keep-alive\r\n\r\n" + kept));
+    client.SendAll(
+        BytesOf("GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /ok HTTP/2.0\r\n"
+                "Connection: keep-alive\r\n\r\n" +
+                kept));
     const auto responses = ReadResponses(fixture.Loop, client, 3);
     ASSERT_EQ(responses.size(), 3u);
-    EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
-    EXPECT_TRUE(responses[1].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(
+        responses[0].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
+    EXPECT_TRUE(
+        responses[1].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
     EXPECT_TRUE(responses[2].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive"));
   }
   // The peer's close is seen at once, not at the keep-alive time-out.
-  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 5s));
+  EXPECT_TRUE(WaitFor(
+      fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 5s));
   TRawSocket closing = fixture.Connect();
   closing.SendAll(BytesOf("GET /ok HTTP/1.0\r\n\r\n" + kept));
   EXPECT_EQ(fixture.NextResponse(closing),
@@ -291,10 +297,11 @@ TEST(HTTPServer, TimesOutByTheTick) {
   };
   const TCase cases[] = {
       {"read time-out before the first bytes", "", 29999, " read-timeout"},
-      {"client's shorter keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n",
-       2999, " keepalive-timeout"},
-      {"longest keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\n", 9999,
+      {"client's shorter keep-alive",
+       "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n", 2999,
        " keepalive-timeout"},
+      {"longest keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\n",
+       9999, " keepalive-timeout"},
   };
   for (const TCase& c : cases) {
     TTempFolder logs;
@@ -342,7 +349,8 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
       std::vector<TRawSocket> sockets;
       for (int i = 0; i < kClients; ++i) sockets.push_back(TRawSocket::ConnectTo(fixture.Server.Port()));
       for (int round = 0; round < 2; ++round) {
-        for (TRawSocket& s : sockets) s.SendAll(BytesOf("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+        for (TRawSocket& s : sockets)
+          s.SendAll(BytesOf("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
         const auto until = std::chrono::steady_clock::now() + 30s;
         for (TRawSocket& s : sockets) {
           while (ResponseLength(Text(s.Received)) == 0 && std::chrono::steady_clock::now() < until) {
@@ -358,7 +366,8 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
       failed = true;
     }
   });
-  const bool done = WaitFor(fixture.Loop, [&] { return answered == 2 * kClients || failed; }, 60s);
+  const bool done = WaitFor(
+      fixture.Loop, [&] { return answered == 2 * kClients || failed; }, 60s);
   clients.join();
   EXPECT_TRUE(done);
   EXPECT_FALSE(failed);
@@ -480,7 +489,8 @@ TEST(HTTPServer, AnswersANewcomerWhileOnePeerHoldsThousandsOfConnections) {
       open(idle, "");
     }
     const size_t held = std::min(perAddress, kDefaultMaxConnections);
-    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == held; })) << perAddress;
+    ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == held; }))
+        << perAddress;
     int answered = 0;
     std::chrono::steady_clock::duration slowest{};
     for (int probe = 0; probe < 20; ++probe) {
@@ -564,8 +574,8 @@ TEST(HTTPServer, ClosesARequestThatTricklesPastItsBounds) {
   const TCase cases[] = {
       {"head", "GET /ok HTTP/1.1\r\nX-Pad: ", 3000, 4},
       {"body", "POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx", 9000, 2},
-      {"body after a burst", "POST /ok HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n" + std::string(1 << 20, 'x'),
-       9000, 2},
+      {"body after a burst",
+       "POST /ok HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n" + std::string(1 << 20, 'x'), 9000, 2},
   };
   for (const TCase& c : cases) {
     TManualTick tick(1000);
@@ -581,7 +591,8 @@ TEST(HTTPServer, ClosesARequestThatTricklesPastItsBounds) {
     for (int step = 1; step <= 8 && closedAt == 0; ++step) {
       tick.Now += c.Step;
       timers.CheckTimers();
-      if (WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms)) {
+      if (WaitFor(
+              fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms)) {
         closedAt = step;
         break;
       }
@@ -635,7 +646,8 @@ TEST(HTTPServer, ClosesAReplyInPartsItsPeerTakesTooSlowly) {
   TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
   client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   // Once the connection holds its bound, the writer waits for the peer.
-  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.QueuedOutputBytes() >= int64_t(kStreamAheadBytes); }));
+  ASSERT_TRUE(WaitFor(fixture.Loop,
+                      [&] { return fixture.Server.QueuedOutputBytes() >= int64_t(kStreamAheadBytes); }));
   int closedAt = 0;
   for (int step = 1; step <= 6 && closedAt == 0; ++step) {
     // The peer takes a little, far below the least rate.
@@ -643,7 +655,9 @@ TEST(HTTPServer, ClosesAReplyInPartsItsPeerTakesTooSlowly) {
     (void)::recv(client.Fd(), some, sizeof some, MSG_DONTWAIT);
     tick.Now += 10000;
     timers.CheckTimers();
-    if (WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms)) closedAt = step;
+    if (WaitFor(
+            fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 200ms))
+      closedAt = step;
   }
   // Past the first window, a grace.
   EXPECT_EQ(closedAt, 3);
@@ -715,12 +729,14 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   EXPECT_TRUE(answers());
   // Connections up to the cap; the one past it takes the place of the one
   // that has waited longest for a request.
-  while (fixture.Server.ConnectionCount() < kDefaultMaxConnections && peers.size() < 2 * kDefaultMaxConnections) {
+  while (fixture.Server.ConnectionCount() < kDefaultMaxConnections &&
+         peers.size() < 2 * kDefaultMaxConnections) {
     peers.push_back(fixture.Connect());
     if (peers.size() % 100 == 0) RunFor(fixture.Loop, 10ms);
   }
   // Once the server has placed every newcomer and closed those that gave way.
-  EXPECT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == kDefaultMaxConnections; }));
+  EXPECT_TRUE(
+      WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == kDefaultMaxConnections; }));
   EXPECT_TRUE(answers());
   EXPECT_LT(ResidentBytes() - idle, int64_t(768) * 1024 * 1024);
   peers.clear();
@@ -760,8 +776,9 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
     return true;
   };
   TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
-  client.SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-                       "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(
+      BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
+              "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
   const auto sample = [&] {
     mostHeld = std::max(mostHeld, fixture.Server.QueuedOutputBytes());
     return false;
@@ -779,7 +796,8 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
   EXPECT_LE(mostHeld, int64_t(kStreamAheadBytes + kPart + 64));
   const auto responses = ReadResponses(fixture.Loop, client, 2);
   ASSERT_EQ(responses.size(), 2u);
-  EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\n")) << responses[0].Head;
+  EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\n"))
+      << responses[0].Head;
   EXPECT_NE(responses[0].Head.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
   EXPECT_EQ(responses[0].Head.find("Content-Length"), std::string::npos);
   ASSERT_TRUE(responses[0].Chunked);

@@ -11,4 +11,3 @@ class TWebAccessStub : public IWebAccessCore {
   void BlocksReceived() override {}
   std::string DoMethod(const std::string&, const std::string&, Http::TResponse&) override { return {}; }
 };
-

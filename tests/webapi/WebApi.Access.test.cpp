@@ -10,15 +10,15 @@
 #include "ChainTestSupport.h"
 #include "Crypto.Base64.h"
 #include "Crypto.RSA.h"
+#include "HTTPServerTestSupport.h"
+#include "LedgerFixture.h"
 #include "Lib.HTTPContent.h"
 #include "Lib.HttpClient.h"
 #include "Lib.MainLoop.h"
 #include "Lib.PlainMainLoop.h"
 #include "Lib.UIText.h"
-#include "LedgerFixture.h"
 #include "Queries.Core.h"
 #include "TempFolder.h"
-#include "HTTPServerTestSupport.h"
 #include "WebAccessStub.h"
 #include "WebApi.Core.h"
 
@@ -42,7 +42,8 @@ class TSendingAppCore : public TAppCoreDouble {
 
 // A connection's response: records what it sent.
 struct THeldResponse {
-  THeldResponse() : Response([this](Http::TResponse& r) { Sent = std::string(r.Content.begin(), r.Content.end()); }) {}
+  THeldResponse()
+      : Response([this](Http::TResponse& r) { Sent = std::string(r.Content.begin(), r.Content.end()); }) {}
   Http::TResponse Response;
   std::string Sent;
 };
@@ -75,7 +76,8 @@ class WebAccess : public testing::Test, public TLedgerFixture {
   static std::string AsText(const TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
   void Switch(const std::string& settings) {
-    Core->DoSwitchNetwork("devnet", NetFolder.Path(), nlohmann::json::parse("{\"webuser\":" + settings + "}"));
+    Core->DoSwitchNetwork("devnet", NetFolder.Path(),
+                          nlohmann::json::parse("{\"webuser\":" + settings + "}"));
     Core->BlocksReceived();
   }
   std::string Call(const std::string& method, const std::string& body) {
@@ -89,7 +91,8 @@ class WebAccess : public testing::Test, public TLedgerFixture {
     WriteKeyFile(NetFolder / ("webaccounts/" + std::to_string(Dave)), DaveKey(), Secret);
   }
   std::string LoginDave() {
-    const auto reply = nlohmann::json::parse(Call("login", R"({"mail":"dave@example.com","pass":"dave-password"})"));
+    const auto reply =
+        nlohmann::json::parse(Call("login", R"({"mail":"dave@example.com","pass":"dave-password"})"));
     return reply.at("auth").get<std::string>();
   }
   // The block of the first awaited transfer, as the server would write it.
@@ -130,7 +133,8 @@ TEST_F(WebAccess, GatesEveryMethodThenDispatches) {
       {"login", R"({"mail":"dave@example.com"})", "Value 'pass' not found"},
       {"login", "[1]", "wrong JSON"},
       {"login", std::string(5000, '[') + std::string(5000, ']'), "JSON nested too deeply"},
-      {"create", R"({"mail":")" + std::string(41, 'a') + R"(","pass":"p"})", "login length must be no more than 40"},
+      {"create", R"({"mail":")" + std::string(41, 'a') + R"(","pass":"p"})",
+       "login length must be no more than 40"},
       {"create", R"({"mail":")" + std::string(40, 'a') + R"(","pass":"p"})", "wrong email"},
       {"pay", R"({"auth":"0123456789abcdef0123456789abcdef","id":1,"status":1})", "not authorized"},
       {"info", R"({"auth":""})", "not authorized"},
@@ -198,7 +202,8 @@ TEST_F(WebAccess, HeldTransferReplyIsAnsweredByItsBlock) {
   Switch(R"({"enabled":true})");
   WriteDaveKey();
   const std::string auth = R"({"auth":")" + LoginDave() + "\"";
-  const std::string transfer = auth + R"(,"symbol":"abc","amount":10,"to":")" + std::to_string(History.Bob) + "\"}";
+  const std::string transfer =
+      auth + R"(,"symbol":"abc","amount":10,"to":")" + std::to_string(History.Bob) + "\"}";
   EXPECT_EQ(Call("transfer", transfer), "{}");
   EXPECT_TRUE(Response.Response.FSuspended);
   ASSERT_EQ(App.Sent.size(), 1u);
@@ -266,9 +271,11 @@ TEST_F(WebAccess, StakeChecks) {
        FormatUIText(TUIText::MinimumStake, {std::string("10 QVX")})},
       {R"("currency":"QVX","amount":10,"delegate_account_id":0,"stake_months":2)", "invalid staking period"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Fails("staking/stake", token + "," + c.Params + "}"), c.Error) << c.Params;
+  for (const TCase& c : cases)
+    EXPECT_EQ(Fails("staking/stake", token + "," + c.Params + "}"), c.Error) << c.Params;
   const size_t sent = App.Sent.size();
-  EXPECT_EQ(Call("staking/stake", token + R"(,"currency":"QVX","amount":10,"delegate_account_id":0,"stake_months":3})"),
+  EXPECT_EQ(Call("staking/stake",
+                 token + R"(,"currency":"QVX","amount":10,"delegate_account_id":0,"stake_months":3})"),
             R"({"success":true})");
   // The builder's checks pass on: stake 1 is Bob's.
   EXPECT_EQ(Fails("staking/unstake", token + R"(,"stake_id":1})"), "invalid staking account");
@@ -305,7 +312,9 @@ TEST_F(WebAccess, RegistrationRunsOneAtATimeAndAnswersOnceRegistered) {
   EXPECT_EQ(Call("create", R"({"mail":"erin@example.com","pass":"erin-password"})"), "{}");
   EXPECT_TRUE(Response.Response.FSuspended);
   THeldResponse second;
-  EXPECT_EQ(MessageOf([&] { Core->DoMethod("create", R"({"mail":"fay@example.com","pass":"p"})", second.Response); }),
+  EXPECT_EQ(MessageOf([&] {
+              Core->DoMethod("create", R"({"mail":"fay@example.com","pass":"p"})", second.Response);
+            }),
             "too many registrations");
   EXPECT_FALSE(second.Response.FSuspended);
   open = true;
@@ -330,7 +339,9 @@ TEST_F(WebAccess, RegistrationRunsOneAtATimeAndAnswersOnceRegistered) {
   Core = std::make_unique<TWebAccessCore>(Db, Queries, App, Secret, Http, gated);
   Switch(R"({"enabled":true,"limit_on":false})");
   THeldResponse third;
-  EXPECT_EQ(MessageOf([&] { Core->DoMethod("create", R"({"mail":"gus@example.com","pass":"p"})", third.Response); }),
+  EXPECT_EQ(MessageOf([&] {
+              Core->DoMethod("create", R"({"mail":"gus@example.com","pass":"p"})", third.Response);
+            }),
             "too many registrations");
   EXPECT_FALSE(third.Response.FSuspended);
   open = true;
@@ -344,10 +355,13 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   api.HTTPCore.Start(0, "127.0.0.1");
   ASSERT_NE(api.HTTPCore.Port(), 0);
   const auto post = [](const std::string& method, const std::string& body) {
-    return "POST /api/user/" + method + " HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "POST /api/user/" + method +
+           " HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
   };
-  const auto bodyOf = [](const std::string& response) { return response.substr(response.find("\r\n\r\n") + 4); };
+  const auto bodyOf = [](const std::string& response) {
+    return response.substr(response.find("\r\n\r\n") + 4);
+  };
   const auto next = [&](TRawSocket& client) {
     size_t length = 0;
     EXPECT_TRUE(WaitFor(Loop, [&] {
@@ -385,7 +399,8 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   ASSERT_TRUE(WaitFor(Loop, [&] { return Core->Accounts().front()->ListWait().size() == 1; }));
   client.Close();
   ASSERT_TRUE(WaitFor(Loop, [&] { return api.HTTPCore.ConnectionCount() == 0; }));
-  EXPECT_EQ(Fails("transfer/status", R"({"auth":")" + token + R"(","request_id":2})"), "Waiting for transaction");
+  EXPECT_EQ(Fails("transfer/status", R"({"auth":")" + token + R"(","request_id":2})"),
+            "Waiting for transaction");
   // The account may still be finishing its key work on a worker thread.
   EXPECT_TRUE(WaitFor(Loop, [&] { return !Core->Accounts().front()->Busy(); }));
   api.HTTPCore.Stop();

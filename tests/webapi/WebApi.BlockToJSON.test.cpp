@@ -52,9 +52,11 @@ TEST(BlockToJSON, ValueForms) {
   transfer.Data.Tkn[1] = {3, 1000000000000000000ULL, 7};
   const int64_t id = fx.AddWithMaster(*fx.Db.TransferChain(), 7, transfer);
   EXPECT_EQ(LastBlockText(*fx.Db.TransferChain()),
-            "{\"name\":\"tokens-transfer\",\"data\":[{\"id\":" + std::to_string(id) + ",\"hash\":\"" + previous +
+            "{\"name\":\"tokens-transfer\",\"data\":[{\"id\":" + std::to_string(id) + ",\"hash\":\"" +
+                previous +
                 "\",\"amount\":1E18,\"from_token_id\":2,\"from_amount\":0,\"to_token_id\":3,"
-                "\"to_amount\":1E18,\"time\":\"" + fx.Time.ToString() + "\"}]}");
+                "\"to_amount\":1E18,\"time\":\"" +
+                fx.Time.ToString() + "\"}]}");
 
   auto payment = fx.Db.PaymentsChain()->NewBlock();
   payment.Data.Purpose = TNftPurpose(1);
@@ -63,7 +65,8 @@ TEST(BlockToJSON, ValueForms) {
   payment.Data.Transfer = 5;
   fx.AddWithMaster(*fx.Db.PaymentsChain(), 30, payment);
   const std::string text = LastBlockText(*fx.Db.PaymentsChain());
-  EXPECT_NE(text.find("\"purpose\":1,\"percent\":0.25,\"payment_id\":4,\"transfer_id\":5,"), std::string::npos)
+  EXPECT_NE(text.find("\"purpose\":1,\"percent\":0.25,\"payment_id\":4,\"transfer_id\":5,"),
+            std::string::npos)
       << text;
 }
 
@@ -93,8 +96,8 @@ TEST(BlockToJSON, SecretsOfDetailBlocksAreNeverWritten) {
   fx.AddWithMaster(*fx.Db.DetailAccountChain(), 2, detail);
   const std::string text = LastBlockText(*fx.Db.DetailAccountChain());
   EXPECT_NE(text.find("\"account_id\":9,\"phone\":\"+1\\/555\",\"email\":\"zo\\u00EB@example.com\","
-                      "\"password_text\":\"\",\"password_hash\":\"" + std::string(64, '0') +
-                      "\",\"pass_phrase\":\"\",\"time\""),
+                      "\"password_text\":\"\",\"password_hash\":\"" +
+                      std::string(64, '0') + "\",\"pass_phrase\":\"\",\"time\""),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("secret"), std::string::npos);

@@ -20,7 +20,8 @@ class ChainsTest : public ::testing::Test {
     const TJSON reply = TJSON::parse(api.GetChain(name, page, pageSize));
     EXPECT_EQ(reply["name"], name);
     std::string ids;
-    for (const auto& block : reply["data"]) ids += (ids.empty() ? "" : ",") + std::to_string(int64_t(block["id"]));
+    for (const auto& block : reply["data"])
+      ids += (ids.empty() ? "" : ",") + std::to_string(int64_t(block["id"]));
     return ids;
   }
 };
@@ -30,7 +31,8 @@ class ChainsTest : public ::testing::Test {
 TEST_F(ChainsTest, ListsEveryDistributedChainWithItsNewestIndex) {
   fx.BuildWideHistory();
   const std::string reply = api.GetChains();
-  EXPECT_TRUE(reply.starts_with("{\"chains\":[{\"accounts\":3},{\"accounts-detail\":3},{\"accounts-keys\":4},"))
+  EXPECT_TRUE(
+      reply.starts_with("{\"chains\":[{\"accounts\":3},{\"accounts-detail\":3},{\"accounts-keys\":4},"))
       << reply;
   EXPECT_EQ(reply.find("state"), std::string::npos);
   EXPECT_TRUE(reply.ends_with(",{\"master\":" + std::to_string(fx.Db.MasterChain()->Count() - 1) + "}]}"));
@@ -90,5 +92,6 @@ TEST_F(ChainsTest, NamesAreMatchedExactly) {
       {"", "unknown chain: "},
       {"accounts-state", "unserialized chain \"accounts-state\""},
   };
-  for (const TCase& c : cases) EXPECT_EQ(MessageOf([&] { api.GetChain(c.Name, 1, 10); }), c.Message) << c.Name;
+  for (const TCase& c : cases)
+    EXPECT_EQ(MessageOf([&] { api.GetChain(c.Name, 1, 10); }), c.Message) << c.Name;
 }

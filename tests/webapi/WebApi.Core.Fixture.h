@@ -76,7 +76,8 @@ class TWebApiFixture : public TLedgerFixture {
     const bool handled = Api.DoRequest(request, response);
     const bool held = response.FSuspended;
     if (held) RunUntilSent(sent);
-    return {handled, response.ResultCode, std::string(response.Content.begin(), response.Content.end()), held};
+    return {handled, response.ResultCode, std::string(response.Content.begin(), response.Content.end()),
+            held};
   }
 
   // Runs the main loop until `sent` holds; a held reply that is never sent fails the test.
@@ -87,9 +88,7 @@ class TWebApiFixture : public TLedgerFixture {
 
   // Sends `request` over loopback to the service's server (started on first
   // use) and returns the whole response, head and body.
-  std::string Http(const std::string& request) {
-    return HttpExchange(Loop, StartedPort(), request);
-  }
+  std::string Http(const std::string& request) { return HttpExchange(Loop, StartedPort(), request); }
   // The body of the reply to a POST of `body` to `target` over loopback.
   std::string HttpPost(const std::string& target, const std::string& body) {
     return HttpPostBody(Loop, StartedPort(), target, body);

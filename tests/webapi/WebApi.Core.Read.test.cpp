@@ -195,7 +195,7 @@ TEST_F(WebApiRead, AddressCheckAndNodeInformation) {
 TEST_F(WebApiRead, PlatformTotalsCountCirculatingCoinOnMainnetOnly) {
   f.Api.StakeStatistics = [](TJSON& reply) { reply["staking"] = TJSON::object(); };
   const int64_t dave = f.Register("dave@example.com", "dave-password", "dave phrase", "dave key");
-  ASSERT_GT(dave, 3);  // accounts 1 to 3 are left out of the circulating coin
+  ASSERT_GT(dave, 3);                // accounts 1 to 3 are left out of the circulating coin
   f.Api.ReadIndex.BlocksReceived();  // indexed before the coin is defined
   const int64_t qvx = f.CreateToken(f.History.Alice, "QVX", "Coin", 1000000000, 8, 0);
   const int64_t aliceQvx = f.NewHolding(f.History.Alice, qvx, "AliceQvx", 2, 0);
@@ -260,13 +260,15 @@ class WebApiReadIndex : public ::testing::Test {
   void ExpectSameAsScan(TWebApiReadIndex& index) {
     for (int64_t account = 0; account <= f.Db.AccountChain()->Count(); ++account) {
       std::vector<THoldingRow> rows;
-      for (const auto& holding : index.Holdings(account)) rows.emplace_back(holding.ID, holding.OwnerID, holding.IcoID);
+      for (const auto& holding : index.Holdings(account))
+        rows.emplace_back(holding.ID, holding.OwnerID, holding.IcoID);
       EXPECT_EQ(rows, ScanHoldings(account)) << "account " << account;
     }
     auto& transfers = *f.Db.TransferChain();
     for (int64_t id = 1; id < transfers.Count(); ++id)
       EXPECT_EQ(index.FindTransfer(transfers.Get(id).PreviousHash, 3), id) << "transfer " << id;
-    EXPECT_EQ(index.FindTransfer(transfers.Get(transfers.Count() - 1).GetHash(), 3), 0);  // no record follows the last
+    EXPECT_EQ(index.FindTransfer(transfers.Get(transfers.Count() - 1).GetHash(), 3),
+              0);  // no record follows the last
     EXPECT_EQ(index.CirculatingCoin(), ScanCirculatingCoin());
   }
 

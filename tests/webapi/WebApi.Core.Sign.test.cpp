@@ -161,7 +161,8 @@ TEST(WebApiSign, TreasuryCommandsAreSignedAndRunOnce) {
     calls.push_back(method + " " + JSONText(data));
     return std::string();
   };
-  const std::string mint = f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
+  const std::string mint =
+      f.Signed(R"({"address":"A","amount":1,"token":"NUBX","payment":7})", "treasury.pub");
   EXPECT_EQ(f.Call("POST", "/api/treasury/mint", mint).Body, R"({"success": true})");
   EXPECT_EQ(f.Call("POST", "/api/treasury/mint/", mint).Body, Error("sign already used"));
   EXPECT_EQ(f.Call("POST", "/api/treasury/burn", f.SignedByOther(R"({"payment":7})")).Body,
@@ -226,13 +227,17 @@ TEST(WebApiSign, PaymentsAndContractsCheckTheirKeyFiles) {
 
 TEST(WebApiSign, RefusesDeeplyNestedBodiesOnEveryRouteAndStaysUp) {
   TWebApiFixture f;
-  const std::string deep =
-      R"({"x":)" + std::string(5000, '[') + "1" + std::string(5000, ']') + R"(,"y":1})";
+  const std::string deep = R"({"x":)" + std::string(5000, '[') + "1" + std::string(5000, ']') + R"(,"y":1})";
   const std::string deepData = R"({"data":)" + deep + R"(,"sign":""})";
   const char* const targets[] = {
-      "/api/transfer",          "/api/transfer?token=ABC&amount=1", "/api/treasury/mint",
-      "/api/payments/shop/pay", "/api/contract/lotto/draw",         "/api/nft/bid",
-      "/api/data/setwebhook/",  "/api/staking/stake",
+      "/api/transfer",
+      "/api/transfer?token=ABC&amount=1",
+      "/api/treasury/mint",
+      "/api/payments/shop/pay",
+      "/api/contract/lotto/draw",
+      "/api/nft/bid",
+      "/api/data/setwebhook/",
+      "/api/staking/stake",
   };
   for (const char* target : targets)
     for (const std::string& body : {deep, deepData})

@@ -260,14 +260,30 @@ TEST(WebApiSettings, TheServersBoundsAreSettings) {
     std::vector<const char*> Refused;
   };
   const TCase cases[] = {
-      {"max_connections", [](const THTTPCore& c) { return int64_t(c.FMaxConnections); },
-       int64_t(kDefaultMaxConnections), "5", 5, {"0", "-1", "1.5", "\"9\""}},
-      {"max_connections_per_address", [](const THTTPCore& c) { return int64_t(c.FMaxConnectionsPerAddress); },
-       int64_t(kDefaultMaxConnectionsPerAddress), "3", 3, {"0", "-1", "2.5", "\"9\""}},
-      {"stream_least_rate", [](const THTTPCore& c) { return c.FLeastStreamRate; },
-       kDefaultLeastStreamBytesPerSecond, "0", 0, {"-1", "1.5", "\"9\""}},
-      {"stream_rate_window", [](const THTTPCore& c) { return int64_t(c.FStreamRateWindow); },
-       kDefaultStreamRateWindowMs, "60", 60000, {"0", "3601", "4294968", "\"9\""}},
+      {"max_connections",
+       [](const THTTPCore& c) { return int64_t(c.FMaxConnections); },
+       int64_t(kDefaultMaxConnections),
+       "5",
+       5,
+       {"0", "-1", "1.5", "\"9\""}},
+      {"max_connections_per_address",
+       [](const THTTPCore& c) { return int64_t(c.FMaxConnectionsPerAddress); },
+       int64_t(kDefaultMaxConnectionsPerAddress),
+       "3",
+       3,
+       {"0", "-1", "2.5", "\"9\""}},
+      {"stream_least_rate",
+       [](const THTTPCore& c) { return c.FLeastStreamRate; },
+       kDefaultLeastStreamBytesPerSecond,
+       "0",
+       0,
+       {"-1", "1.5", "\"9\""}},
+      {"stream_rate_window",
+       [](const THTTPCore& c) { return int64_t(c.FStreamRateWindow); },
+       kDefaultStreamRateWindowMs,
+       "60",
+       60000,
+       {"0", "3601", "4294968", "\"9\""}},
   };
   TWebApiFixture f;
   for (const TCase& c : cases) {

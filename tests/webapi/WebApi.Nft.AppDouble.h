@@ -29,9 +29,11 @@ class TNftAppCoreDouble : public TAppCoreDouble {
   void SetNftWebhook(const std::string& url) override { Record("SetNftWebhook", url); }
   void NftSale(int64_t itemID) override { Record("NftSale", itemID); }
   void NftCancel(int64_t itemID) override { Record("NftCancel", itemID); }
-  void NftTransfer(int64_t itemID, const std::string& receiver) override { Record("NftTransfer", itemID, receiver); }
-  void NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin, long double bonus,
-                 const std::string& auctionPeriod, const std::string& ref) override {
+  void NftTransfer(int64_t itemID, const std::string& receiver) override {
+    Record("NftTransfer", itemID, receiver);
+  }
+  void NftAddBid(int64_t itemID, int64_t number, const std::string& currency, long double priceMin,
+                 long double bonus, const std::string& auctionPeriod, const std::string& ref) override {
     Record("NftAddBid", itemID, number, currency, priceMin, bonus, auctionPeriod, ref);
   }
   void NftBuy(int32_t invoice, int64_t itemID, const std::string& addressTo, int64_t accountTo,
@@ -57,5 +59,7 @@ class TNftAppCoreDouble : public TAppCoreDouble {
   static void Put(std::ostringstream& line, const std::string& text) { line << (text.empty() ? "''" : text); }
   static void Put(std::ostringstream& line, long double value) { line << double(value); }
   template <typename T>
-  static void Put(std::ostringstream& line, const T& value) { line << value; }
+  static void Put(std::ostringstream& line, const T& value) {
+    line << value;
+  }
 };

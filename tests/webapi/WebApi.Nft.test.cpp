@@ -46,8 +46,8 @@ class WebApiNft : public TNftFixture {
   // POST `tail` with `data` signed as sent, compact; "" when accepted, else the failure.
   std::string Post(const std::string& tail, const std::string& data, bool signed_ = true) {
     const std::string text = RewriteJSON(data, TJSONForm::Signing);
-    const std::string body =
-        signed_ ? "{\"data\":" + data + ",\"sign\":" + JSONQuote("ok:" + text) + "}" : "{\"data\":" + data + "}";
+    const std::string body = signed_ ? "{\"data\":" + data + ",\"sign\":" + JSONQuote("ok:" + text) + "}"
+                                     : "{\"data\":" + data + "}";
     try {
       EXPECT_EQ(Api.DoMethod(tail, body), "");
     } catch (const Exception& e) {
@@ -198,7 +198,8 @@ TEST_F(WebApiNft, AnInvoicesTypeFollowsTheConditionItLinksTo) {
 TEST_F(WebApiNft, AFileIsServedOnlyFromAWholeCachedCopy) {
   const std::string content = "the work itself";
   const TBytes bytes(content.begin(), content.end());
-  const int64_t file = AddFile(kAuthor, "art.PNG", int64_t(bytes.size()), {}, TFileHash::Create(bytes).ToString());
+  const int64_t file =
+      AddFile(kAuthor, "art.PNG", int64_t(bytes.size()), {}, TFileHash::Create(bytes).ToString());
   ASSERT_EQ(Nft(kAuthor, "Forge", ForgeData(file, 1).Format()), "");
   const int64_t plainFile = AddFile(kAuthor, "notes.txt", 10, {});
   const std::string tail = "file/" + std::to_string(file);
@@ -228,8 +229,9 @@ TEST_F(WebApiNft, AFileIsServedOnlyFromAWholeCachedCopy) {
       EXPECT_EQ(reply.Content, bytes) << c.Name;
       EXPECT_EQ(reply.ContentType, "image/png") << c.Name;
     }
-    EXPECT_EQ(Core.Calls, c.Fetched ? std::vector<std::string>{"DownloadCacheFile " + std::to_string(file) + " ''"}
-                                    : std::vector<std::string>{})
+    EXPECT_EQ(Core.Calls, c.Fetched
+                              ? std::vector<std::string>{"DownloadCacheFile " + std::to_string(file) + " ''"}
+                              : std::vector<std::string>{})
         << c.Name;
   }
   EXPECT_EQ(Get("file/x").value("error", ""), "invalid file id");
@@ -242,13 +244,17 @@ TEST_F(WebApiNft, SignedCommandsReachTheCoreWithTheirParameters) {
   struct TCase {
     std::string Tail, Data, Call, Error;
   } cases[] = {
-      {"setwebhook/", R"({"url":"https://market.example/hook"})", "SetNftWebhook https://market.example/hook", ""},
-      {"bid", R"({"item_id":5,"number":7,"currency":"NUBX","price_min":100.5,"market_bonus":5,"auction_period":"7d"})",
+      {"setwebhook/", R"({"url":"https://market.example/hook"})", "SetNftWebhook https://market.example/hook",
+       ""},
+      {"bid",
+       R"({"item_id":5,"number":7,"currency":"NUBX","price_min":100.5,"market_bonus":5,"auction_period":"7d"})",
        "NftAddBid 5 7 NUBX 100.5 5 7d ''", ""},
       // Numbers are signed with the text they were sent with.
-      {"bid", R"({"item_id":5,"number":9,"currency":"NUBX","price_min":12.50,"market_bonus":1.0,"auction_period":"7d"})",
+      {"bid",
+       R"({"item_id":5,"number":9,"currency":"NUBX","price_min":12.50,"market_bonus":1.0,"auction_period":"7d"})",
        "NftAddBid 5 9 NUBX 12.5 1 7d ''", ""},
-      {"bids/new", R"({"item_id":5,"number":8,"currency":"NUBX","price_min":1,"market_bonus":0,"ref":"r","auction_period":"1d"})",
+      {"bids/new",
+       R"({"item_id":5,"number":8,"currency":"NUBX","price_min":1,"market_bonus":0,"ref":"r","auction_period":"1d"})",
        "NftAddBid 5 8 NUBX 1 0 1d r", ""},
       {"action/", R"({"item_id":5,"action":"sale"})", "NftSale 5", ""},
       {"action/", R"({"item_id":5,"action":"cancel"})", "NftCancel 5", ""},
@@ -256,7 +262,8 @@ TEST_F(WebApiNft, SignedCommandsReachTheCoreWithTheirParameters) {
       {"transfer/", R"({"item_id":5,"accountto":6})", "NftTransfer 5 6", ""},
       {"transfer/", R"({"item_id":5,"accountto":0,"addressto":"Qx1"})", "NftTransfer 5 Qx1", ""},
       {"transfer/", R"({"item_id":5})", "", "unknown accountto"},
-      {"payments/new/", R"({"payment":12,"item_id":5,"accountto":5,"currency":"NUBX","amount":110,"account_owner":6})",
+      {"payments/new/",
+       R"({"payment":12,"item_id":5,"accountto":5,"currency":"NUBX","amount":110,"account_owner":6})",
        "NftBuy 12 5 '' 5 '' 6 NUBX 110", ""},
       {"payments/buy/", R"({"payment":12,"item_id":5,"addressto":"Qx5","currency":"NUBX","amount":1.25})",
        "NftBuy 12 5 Qx5 0 '' 0 NUBX 1.25", ""},
@@ -288,12 +295,14 @@ TEST_F(WebApiNft, TheSignatureIsRequiredUnlessTheNetworkTurnsItOff) {
   EXPECT_EQ(Post("action/", data, false), "member 'sign' not found");
   EXPECT_EQ(Post("action/", R"({"item_id":5, "action":"sale"})", true), "");
   // Another member order is another text: the signature no longer fits.
-  const std::string reordered = R"({"data":{"action":"sale","item_id":5},"sign":"ok:{\"item_id\":5,\"action\":\"sale\"}"})";
+  const std::string reordered =
+      R"({"data":{"action":"sale","item_id":5},"sign":"ok:{\"item_id\":5,\"action\":\"sale\"}"})";
   EXPECT_THROW(Api.DoMethod("action/", reordered), Exception);
   EXPECT_THROW(Api.DoMethod("action/", "not json"), EConvertError);
   EXPECT_EQ(Core.Calls, std::vector<std::string>{"NftSale 5"});
 
-  Api.DoSwitchNetwork("testnet", TJSON::parse(R"({"marketplace":{"sign_require":false,"key_file":"m.pub"}})"));
+  Api.DoSwitchNetwork("testnet",
+                      TJSON::parse(R"({"marketplace":{"sign_require":false,"key_file":"m.pub"}})"));
   EXPECT_FALSE(Api.SignRequire);
   EXPECT_EQ(Api.KeyFile, "m.pub");
   EXPECT_EQ(Post("action/", data, false), "");

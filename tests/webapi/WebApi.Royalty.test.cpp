@@ -74,8 +74,8 @@ class RoyaltyTest : public ::testing::Test {
     return std::to_string(fx.Db.RoyaltyChain()->Get(royalty).TimeEvent.Data);
   }
   std::string Entry(int64_t royalty, const std::string& rest) {
-    return "{\"index\":" + std::to_string(royalty) + ",\"time\":\"" + TimeOf(royalty) + "\",\"timestamp\":" +
-           StampOf(royalty) + ",\"symbol\":\"RT\"," + rest + "}";
+    return "{\"index\":" + std::to_string(royalty) + ",\"time\":\"" + TimeOf(royalty) +
+           "\",\"timestamp\":" + StampOf(royalty) + ",\"symbol\":\"RT\"," + rest + "}";
   }
   // What a replay from the first block reports.
   std::string FreshReport(const std::string& tail = "") {
@@ -88,17 +88,22 @@ class RoyaltyTest : public ::testing::Test {
 
 TEST_F(RoyaltyTest, ReportsEveryRoyaltyWithTheHoldersOfItsMoment) {
   BuildHistory();
-  const std::string first = Entry(
-      1, "\"royalty_amount\":7,\"qvx_amount\":70,\"qvx_holders_count\":2,\"qvx_holders\":["
-         "{\"account\":2,\"qvx_amount\":50,\"royalty_amount\":5},{\"account\":4,\"qvx_amount\":20,\"royalty_amount\":2}]");
+  const std::string first =
+      Entry(1,
+            "\"royalty_amount\":7,\"qvx_amount\":70,\"qvx_holders_count\":2,\"qvx_holders\":["
+            "{\"account\":2,\"qvx_amount\":50,\"royalty_amount\":5},{\"account\":4,\"qvx_amount\":20,"
+            "\"royalty_amount\":2}]");
   // Account 4 holds no coin: it is not listed and its 1.0 waits for the next royalty.
   const std::string second =
-      Entry(2, "\"royalty_amount\":4,\"qvx_amount\":70,\"qvx_holders_count\":1,\"qvx_holders\":["
-               "{\"account\":2,\"qvx_amount\":70,\"royalty_amount\":3}]");
+      Entry(2,
+            "\"royalty_amount\":4,\"qvx_amount\":70,\"qvx_holders_count\":1,\"qvx_holders\":["
+            "{\"account\":2,\"qvx_amount\":70,\"royalty_amount\":3}]");
   // The royalty of 0 in between is skipped, so it takes none of the waiting share.
-  const std::string fourth = Entry(
-      4, "\"royalty_amount\":0.8,\"qvx_amount\":70,\"qvx_holders_count\":2,\"qvx_holders\":["
-         "{\"account\":2,\"qvx_amount\":60,\"royalty_amount\":0.6},{\"account\":4,\"qvx_amount\":10,\"royalty_amount\":1.2}]");
+  const std::string fourth =
+      Entry(4,
+            "\"royalty_amount\":0.8,\"qvx_amount\":70,\"qvx_holders_count\":2,\"qvx_holders\":["
+            "{\"account\":2,\"qvx_amount\":60,\"royalty_amount\":0.6},{\"account\":4,\"qvx_amount\":10,"
+            "\"royalty_amount\":1.2}]");
   const std::string report = api.DoGet("");
   EXPECT_EQ(report, "{\"royalty\":[" + first + "," + second + "," + fourth + "]}");
   ExpectGolden("royalty-report.json", report);
@@ -111,10 +116,8 @@ TEST_F(RoyaltyTest, DateKeepsTheRoyaltiesOfThatUtcDay) {
     std::string Tail;
     std::vector<int64_t> Royalties;
   } cases[] = {
-      {"?date=" + day2, {2}},
-      {"?date=" + day2 + "T23:59:59Z", {2}},
-      {"?date=" + TimeOf(4), {4}},
-      {"?date=2020-01-01", {}},
+      {"?date=" + day2, {2}},      {"?date=" + day2 + "T23:59:59Z", {2}},
+      {"?date=" + TimeOf(4), {4}}, {"?date=2020-01-01", {}},
       {"?other=1", {1, 2, 4}},
   };
   const TJSON all = TJSON::parse(api.DoGet(""))["royalty"];
@@ -132,7 +135,8 @@ TEST_F(RoyaltyTest, DateKeepsTheRoyaltiesOfThatUtcDay) {
       }
     }
   }
-  EXPECT_EQ(MessageOf([&] { api.DoGet("?date=yesterday"); }), "'yesterday' is not a valid ISO 8601 date and time");
+  EXPECT_EQ(MessageOf([&] { api.DoGet("?date=yesterday"); }),
+            "'yesterday' is not a valid ISO 8601 date and time");
 }
 
 // The replay kept between requests reports what a replay from the first block
@@ -141,9 +145,13 @@ TEST_F(RoyaltyTest, KeptReplayAgreesWithAFreshOneAfterEveryBatch) {
   BuildHolders();
   EXPECT_EQ(api.DoGet(""), "{\"royalty\":[]}");
   const std::vector<std::function<void()>> batches = {
-      [&] { PayOut({{rt2, 50}, {rt4, 20}}); },
+      [&] {
+        PayOut({{rt2, 50}, {rt4, 20}});
+      },
       [&] { fx.Transfer(qvx4, qvx2, 2000); },
-      [&] { PayOut({{rt2, 30}, {rt4, 10}}); },
+      [&] {
+        PayOut({{rt2, 30}, {rt4, 10}});
+      },
       // A royalty of 0 after the replay ran past the end of the royalties.
       [&] { fx.PayRoyalty(rt3, fx.Db.TransferChain()->Count() + 1, 0); },
       [&] {
@@ -189,8 +197,9 @@ TEST_F(RoyaltyTest, WithoutTheCoinRoyaltiesHaveNoHolders) {
   BuildHolders("XYZ");
   const int64_t royalty = PayOut({{rt2, 50}});
   EXPECT_EQ(api.DoGet(""), "{\"royalty\":[" +
-                               Entry(royalty, "\"royalty_amount\":5,\"qvx_amount\":0,\"qvx_holders_count\":0,"
-                                              "\"qvx_holders\":[]") +
+                               Entry(royalty,
+                                     "\"royalty_amount\":5,\"qvx_amount\":0,\"qvx_holders_count\":0,"
+                                     "\"qvx_holders\":[]") +
                                "]}");
 }
 
@@ -220,10 +229,11 @@ TEST_F(RoyaltyTest, SystemHoldersOfTheMainNetworkAreNeverCounted) {
   const int64_t royalty = PayOut({{rt2, 50}});
   EXPECT_EQ(api.DoGet(""),
             "{\"royalty\":[" +
-                Entry(royalty, "\"royalty_amount\":5,\"qvx_amount\":71,\"qvx_holders_count\":3,\"qvx_holders\":["
-                               "{\"account\":2,\"qvx_amount\":50,\"royalty_amount\":5},"
-                               "{\"account\":4,\"qvx_amount\":20,\"royalty_amount\":0},"
-                               "{\"account\":7000,\"qvx_amount\":1,\"royalty_amount\":0}]") +
+                Entry(royalty,
+                      "\"royalty_amount\":5,\"qvx_amount\":71,\"qvx_holders_count\":3,\"qvx_holders\":["
+                      "{\"account\":2,\"qvx_amount\":50,\"royalty_amount\":5},"
+                      "{\"account\":4,\"qvx_amount\":20,\"royalty_amount\":0},"
+                      "{\"account\":7000,\"qvx_amount\":1,\"royalty_amount\":0}]") +
                 "]}");
 }
 

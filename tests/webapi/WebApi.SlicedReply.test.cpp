@@ -89,7 +89,7 @@ TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
     f.Api.SlicedReplies.SliceRecords = 1;
     TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
     client.SendAll(BytesOf(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
-                         "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+                           "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
     const auto responses = ReadResponses(f.Loop, client, 2);
     ASSERT_EQ(responses.size(), 2u) << target;
     EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\n")) << target;
@@ -196,7 +196,8 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   std::vector<int> sent;
   std::string turns;  // the job of every slice written, as a letter
   for (size_t i = 0; i < kJobs; ++i) {
-    responses.push_back(std::make_unique<Http::TResponse>([&sent, i](Http::TResponse&) { sent.push_back(int(i)); }));
+    responses.push_back(
+        std::make_unique<Http::TResponse>([&sent, i](Http::TResponse&) { sent.push_back(int(i)); }));
     auto slices = std::make_shared<int>(0);
     replies.Start(*responses.back(), [&turns, i, slices](std::string& out, const TSliceLimit&, bool) {
       turns += char('a' + i);
@@ -214,7 +215,8 @@ TEST(SlicedReplyTurns, AtMostAFewRunAtOnceAndTheRestWaitInOrder) {
   EXPECT_GT(turns.find('e', kJobs), firstEnd) << turns;
   EXPECT_LT(turns.find('e', kJobs), turns.find('f', kJobs)) << turns;
   for (size_t i = 0; i < kJobs; ++i)
-    EXPECT_EQ(std::string(responses[i]->Content.begin(), responses[i]->Content.end()), std::string(3, char('a' + i)));
+    EXPECT_EQ(std::string(responses[i]->Content.begin(), responses[i]->Content.end()),
+              std::string(3, char('a' + i)));
   EXPECT_EQ(replies.Count(), 0u);
 }
 
@@ -278,7 +280,8 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   RunFor(fixture.Loop, 500ms);
   EXPECT_EQ(replies.RunningCount(), kMaxRunningReplies);
-  EXPECT_LE(fixture.Server.QueuedOutputBytes(), int64_t(kMaxRunningReplies * (kStreamAheadBytes + kSlice + 64)));
+  EXPECT_LE(fixture.Server.QueuedOutputBytes(),
+            int64_t(kMaxRunningReplies * (kStreamAheadBytes + kSlice + 64)));
   // The connections' requests reach the handler in any order: the waiting
   // peer is the one that has received nothing.
   for (TRawSocket& peer : peers) peer.Poll();

@@ -6,8 +6,8 @@
 #include "ContractApiFixture.h"
 #include "ContractCallDouble.h"
 #include "Smartcontract.System.Treasury.Types.h"
-#include "Transaction.Types.h"
 #include "TempFolder.h"
+#include "Transaction.Types.h"
 #include "Transaction.Utils.h"
 #include "WebApi.Core.Replay.h"
 
@@ -168,7 +168,10 @@ TEST_F(TreasuryApi, EachPaymentMintsOnceWhateverTheMethodsSpelling) {
       Api.DoMethod(method, Order());
       continue;
     }
-    EXPECT_EQ(FailureOf([&] { Api.DoMethod(method, Order({{"amount", 5}})); }), "payment already used")
+    EXPECT_EQ(FailureOf([&] {
+                Api.DoMethod(method, Order({{"amount", 5}}));
+              }),
+              "payment already used")
         << method;
   }
   // A burn of that payment number is no mint; the mark outlives a reopening.

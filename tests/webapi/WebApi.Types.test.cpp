@@ -65,7 +65,8 @@ TEST(WebQuery, Values) {
 
 TEST(WebApiJSON, RepliesAndForms) {
   EXPECT_EQ(SuccessJSON(), "{\"success\": true}");
-  EXPECT_EQ(ErrorJSON("caf\xC3\xA9 a/b \"q\""), "{\"success\":false,\"error\":\"caf\\u00E9 a\\/b \\\"q\\\"\"}");
+  EXPECT_EQ(ErrorJSON("caf\xC3\xA9 a/b \"q\""),
+            "{\"success\":false,\"error\":\"caf\\u00E9 a\\/b \\\"q\\\"\"}");
   EXPECT_EQ(JSONQuote("\b\t\n\f\r\x01\x7F\\"), "\"\\b\\t\\n\\f\\r\\u0001\x7F\\\\\"");
   EXPECT_EQ(JSONQuote("\xF0\x9F\x98\x80"), "\"\\uD83D\\uDE00\"");
   EXPECT_EQ(JSONQuote("\x01\xC3\xA9/", TJSONForm::Signing), "\"\x01\xC3\xA9\\/\"");
@@ -86,16 +87,31 @@ TEST(WebApiJSON, FloatNumbers) {
     const char* Text;
   };
   const TCase cases[] = {
-      {1e18, "1E18"},       {0.00001, "1E-5"},    {0.0001, "0.0001"},  {123.456, "123.456"},
-      {1e15, "1E15"},       {999999999999999.0, "999999999999999"}, {-2.5e-7, "-2.5E-7"},
-      {0.1 + 0.2, "0.3"},   {100.0, "100"},       {1.5e20, "1.5E20"},
+      {1e18, "1E18"},
+      {0.00001, "1E-5"},
+      {0.0001, "0.0001"},
+      {123.456, "123.456"},
+      {1e15, "1E15"},
+      {999999999999999.0, "999999999999999"},
+      {-2.5e-7, "-2.5E-7"},
+      {0.1 + 0.2, "0.3"},
+      {100.0, "100"},
+      {1.5e20, "1.5E20"},
       // Rounding to 15 digits that moves the exponent, and so the form.
-      {9.999999999999995e-5, "0.0001"}, {9.99999999999999e-5, "9.99999999999999E-5"},
-      {999999999999999.5, "1E15"},      {0.0, "0"},            {-0.0, "-0"},
-      {1.0 / 3, "0.333333333333333"},   {2.675, "2.675"},      {123456789012.5, "123456789012.5"},
-      {-1e-100, "-1E-100"},             {1.7976931348623157e308, "1.79769313486232E308"},
-      {4.9406564584124654e-324, "4.94065645841247E-324"},       {12345678901234567890.0, "1.23456789012346E19"},
-      {std::numeric_limits<double>::infinity(), "inf"},         {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
+      {9.999999999999995e-5, "0.0001"},
+      {9.99999999999999e-5, "9.99999999999999E-5"},
+      {999999999999999.5, "1E15"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.675, "2.675"},
+      {123456789012.5, "123456789012.5"},
+      {-1e-100, "-1E-100"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+      {4.9406564584124654e-324, "4.94065645841247E-324"},
+      {12345678901234567890.0, "1.23456789012346E19"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
   };
   for (const TCase& c : cases) EXPECT_EQ(JSONFloatText(c.Value), c.Text) << c.Text;
 
@@ -115,7 +131,6 @@ TEST(WebApiJSON, RewriteKeepsOrderAndNumberText) {
   EXPECT_THROW(RewriteJSON("{\"a\":", TJSONForm::Signing), EConvertError);
   EXPECT_THROW(RewriteJSON("[1] x", TJSONForm::Signing), EConvertError);
 }
-
 
 // A parsed body may nest as deep as it likes; the writer, which recurses per
 // level, refuses one too deep for its stack instead of crashing.

@@ -250,9 +250,7 @@ class TCache {
     size_t Additional, Updated, Undo;
   };
 
-  T* Find(int64_t index) {
-    return const_cast<T*>(static_cast<const TCache*>(this)->Find(index));
-  }
+  T* Find(int64_t index) { return const_cast<T*>(static_cast<const TCache*>(this)->Find(index)); }
   const T* Find(int64_t index) const {
     // Compared before subtracting: an index read from a block may be near the
     // bottom of the range.
@@ -285,10 +283,10 @@ class TBaseChain : public TChain {
 
   // The state of one enumeration.
   struct TWalk {
-    int64_t Next = 0;           // the index MoveNext looks for first
-    int64_t Index = -1;         // the current index
-    int64_t End = 0;            // the last index visited
-    int64_t PreviousIndex = -1; // the chain's EnumerationIndex before, put back at the end
+    int64_t Next = 0;            // the index MoveNext looks for first
+    int64_t Index = -1;          // the current index
+    int64_t End = 0;             // the last index visited
+    int64_t PreviousIndex = -1;  // the chain's EnumerationIndex before, put back at the end
     // File records read ahead: Count of them from position Position, valid while
     // the chain has seen Writes writes.
     std::unique_ptr<T[]> ReadAhead;

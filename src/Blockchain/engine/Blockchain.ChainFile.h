@@ -96,12 +96,12 @@ class TChainFile {
   int32_t FSizeT;
   TFileIO& FIO;
   bool FOpen = false;
-  int FHandle = -1;        // while open, once a call needed a descriptor
-  int64_t FPosition = 0;   // current position, in records
-  int64_t FSize = 0;       // the file's length in bytes while it is open
+  int FHandle = -1;       // while open, once a call needed a descriptor
+  int64_t FPosition = 0;  // current position, in records
+  int64_t FSize = 0;      // the file's length in bytes while it is open
   const uint8_t* FMap = nullptr;
-  int64_t FMapLength = 0;  // bytes mapped, past the file's end as room to grow
-  TFileIdentity FIdentity;  // the file opened last, which the mapping shows
+  int64_t FMapLength = 0;    // bytes mapped, past the file's end as room to grow
+  TFileIdentity FIdentity;   // the file opened last, which the mapping shows
   bool FReadBefore = false;  // the file was read without the mapping already
   bool FMapRefused = false;  // the file system cannot map this file: read it
   bool FExclusive = false;   // see SetExclusive
@@ -112,7 +112,6 @@ class TChainFile {
 // Records are copied as byte images; other items (query results) by assignment.
 template <typename T>
 struct TStaticArray {
-
   int64_t FLength = 0;
   int64_t FCapacity = 0;
   std::vector<T> Data;

@@ -16,9 +16,9 @@
 // included, so every block starts all zero (NewBlock).
 template <typename T>
 struct TDataBlock {
-  int64_t ID;                // the block's index; 0 for the initial block
-  TBlockHash PreviousHash;   // GetHash of block ID − 1; zero in the initial block
-  uint8_t Status;            // stored and hashed, never interpreted by the engine
+  int64_t ID;               // the block's index; 0 for the initial block
+  TBlockHash PreviousHash;  // GetHash of block ID − 1; zero in the initial block
+  uint8_t Status;           // stored and hashed, never interpreted by the engine
   T Data;
   TUnixTime TimeEvent;
 
@@ -71,8 +71,7 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
       const TBlock block = blocks.GetCurrent();
       const int64_t index = blocks.Index();
       PanicIf(block.ID != index, " wrong block index");
-      PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash,
-              " wrong previous hash");
+      PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash, " wrong previous hash");
       previousHash = block.GetHash();
       previousIndex = index;
     }
@@ -132,7 +131,7 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
 // A ledger header declares each of its chains with ZT_EXTERN_DATA_CHAIN(T) and
 // the ledger's unit compiles it once with ZT_INSTANTIATE_DATA_CHAIN(T), instead
 // of every unit that uses the chain compiling it again.
-#define ZT_DATA_CHAIN_TEMPLATES(how, T)         \
+#define ZT_DATA_CHAIN_TEMPLATES(how, T)        \
   ZT_BASE_CHAIN_TEMPLATES(how, TDataBlock<T>); \
   how template class TDataChain<T>
 #define ZT_EXTERN_DATA_CHAIN(T) ZT_DATA_CHAIN_TEMPLATES(extern, T)

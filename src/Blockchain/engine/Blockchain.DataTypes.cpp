@@ -24,7 +24,8 @@ TFileHash Sha256OfStream(TStream& stream) {
   std::vector<uint8_t> piece(kFileReadPiece);
   for (;;) {
     size_t filled = 0;
-    for (size_t n; filled < piece.size() && (n = stream.Read(piece.data() + filled, piece.size() - filled)) > 0;)
+    for (size_t n;
+         filled < piece.size() && (n = stream.Read(piece.data() + filled, piece.size() - filled)) > 0;)
       filled += n;
     const bool last = filled < piece.size();
     sha.HashBuf(piece.data(), int32_t(filled), last);
@@ -42,9 +43,7 @@ TBlockHash TBlockHash::Create(const void* AData, uint32_t ALength) {
   return hash;
 }
 
-TBlockHash TBlockHash::Create(const TBytes& AData) {
-  return Create(AData.data(), uint32_t(AData.size()));
-}
+TBlockHash TBlockHash::Create(const TBytes& AData) { return Create(AData.data(), uint32_t(AData.size())); }
 
 std::string TBlockHash::ToString() const { return BytesToHex(Data, sizeof Data); }
 

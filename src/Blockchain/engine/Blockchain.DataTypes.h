@@ -172,14 +172,12 @@ struct TAnsiString {
 
 // The widths chain records use.
 static_assert(sizeof(TString<8>) == 16 && sizeof(TString<16>) == 32 && sizeof(TString<32>) == 64 &&
-              sizeof(TString<40>) == 80 && sizeof(TString<51>) == 102 &&
-              sizeof(TString<60>) == 120 && sizeof(TString<61>) == 122 &&
-              sizeof(TString<101>) == 202 && sizeof(TString<255>) == 510 &&
-              sizeof(TString<301>) == 602 && sizeof(TString<801>) == 1602 &&
-              sizeof(TString<1025>) == 2050);
-static_assert(sizeof(TAnsiString<6>) == 6 && sizeof(TAnsiString<10>) == 10 &&
-              sizeof(TAnsiString<40>) == 40 && sizeof(TAnsiString<100>) == 100 &&
-              sizeof(TAnsiString<101>) == 101 && sizeof(TAnsiString<150>) == 150);
+              sizeof(TString<40>) == 80 && sizeof(TString<51>) == 102 && sizeof(TString<60>) == 120 &&
+              sizeof(TString<61>) == 122 && sizeof(TString<101>) == 202 && sizeof(TString<255>) == 510 &&
+              sizeof(TString<301>) == 602 && sizeof(TString<801>) == 1602 && sizeof(TString<1025>) == 2050);
+static_assert(sizeof(TAnsiString<6>) == 6 && sizeof(TAnsiString<10>) == 10 && sizeof(TAnsiString<40>) == 40 &&
+              sizeof(TAnsiString<100>) == 100 && sizeof(TAnsiString<101>) == 101 &&
+              sizeof(TAnsiString<150>) == 150);
 
 // Direction of a transfer as seen from an account.
 enum class TDirect : uint8_t { Indefinite = 0, From = 1, To = 2 };

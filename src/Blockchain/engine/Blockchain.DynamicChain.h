@@ -77,7 +77,7 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
 };
 
 // As ZT_EXTERN_DATA_CHAIN and ZT_INSTANTIATE_DATA_CHAIN, for a chain of state records.
-#define ZT_DYNAMIC_CHAIN_TEMPLATES(how, T)         \
+#define ZT_DYNAMIC_CHAIN_TEMPLATES(how, T)        \
   ZT_BASE_CHAIN_TEMPLATES(how, TDynamicBlock<T>); \
   how template class TDynamicChain<T>
 #define ZT_EXTERN_DYNAMIC_CHAIN(T) ZT_DYNAMIC_CHAIN_TEMPLATES(extern, T)

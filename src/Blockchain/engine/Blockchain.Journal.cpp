@@ -121,8 +121,7 @@ TChain& JournalChain(const std::vector<std::unique_ptr<TChain>>& chains, const T
 
 }  // namespace
 
-TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io)
-    : FFileName(std::move(fileName)), FIO(io) {}
+TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io) : FFileName(std::move(fileName)), FIO(io) {}
 
 TCommitJournal::~TCommitJournal() = default;
 

@@ -117,8 +117,7 @@ class TSparseDataChain : public TDataChain<T> {
   }
 
   std::vector<TBlock> ReadRange(int64_t startIndex, int64_t endIndex) override {
-    if (!Discarded() || startIndex >= FSparseIndex)
-      return TDataChain<T>::ReadRange(startIndex, endIndex);
+    if (!Discarded() || startIndex >= FSparseIndex) return TDataChain<T>::ReadRange(startIndex, endIndex);
     const TDefer hold = this->OpenDefer();
     const int64_t s = FindSparseIndex(startIndex, TFindMode::AtOrAfter);
     const int64_t e = FindSparseIndex(endIndex, TFindMode::AtOrBefore);
@@ -292,7 +291,7 @@ class TSparseDataChain : public TDataChain<T> {
 
 // As ZT_EXTERN_DATA_CHAIN and ZT_INSTANTIATE_DATA_CHAIN, for a sparse chain.
 #define ZT_SPARSE_DATA_CHAIN_TEMPLATES(how, T) \
-  ZT_DATA_CHAIN_TEMPLATES(how, T);            \
+  ZT_DATA_CHAIN_TEMPLATES(how, T);             \
   how template class TSparseDataChain<T>
 #define ZT_EXTERN_SPARSE_DATA_CHAIN(T) ZT_SPARSE_DATA_CHAIN_TEMPLATES(extern, T)
 #define ZT_INSTANTIATE_SPARSE_DATA_CHAIN(T) ZT_SPARSE_DATA_CHAIN_TEMPLATES(, T)

@@ -1,8 +1,8 @@
 #include "Blockchain.Types.h"
 
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <string_view>
 
 #include "Lib.Exceptions.h"
@@ -134,8 +134,8 @@ bool TryParseIso8601(std::string_view text, int64_t& result) {
   if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
   if (hour > 24 || minute > 60 || second > 59) return false;
   // Hour 24, minute 60 and 1000 ms carry into the next unit by plain addition.
-  result = DaysFromCivil(year, month, day) * kMSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 +
-           ms - offset;
+  result = DaysFromCivil(year, month, day) * kMSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + ms -
+           offset;
   // An offset or a roll-over may leave the years a four-digit year can name; such
   // a time could be read but never written back, so it is refused here.
   return result >= kFirstWritableMSecs && result < kEndWritableMSecs;
@@ -180,8 +180,8 @@ long double SafeGet(TAmount self, uint8_t decimals) { return (long double)self /
 std::string ToString(TAmount self, uint8_t decimals, char decimalSeparator) {
   const std::string digits = std::to_string(self);
   if (self == 0 || decimals == 0) return digits;
-  return DecimalDigitsToStr(digits.substr(0, digits.find_last_not_of('0') + 1),
-                            int(digits.size()) - decimals, decimalSeparator);
+  return DecimalDigitsToStr(digits.substr(0, digits.find_last_not_of('0') + 1), int(digits.size()) - decimals,
+                            decimalSeparator);
 }
 
 }  // namespace TAmountHelper
@@ -193,7 +193,8 @@ TUnixTime TUnixTime::Now() {
 
 TUnixTime TUnixTime::FromDateTime(TDateTime dateTime) {
   // Beyond ±10^11 days the count of milliseconds no longer fits 64 bits.
-  if (!(std::fabs(dateTime) < 1e11)) throw EConvertError(FormatString("%g is not a valid date and time", {dateTime}));
+  if (!(std::fabs(dateTime) < 1e11))
+    throw EConvertError(FormatString("%g is not a valid date and time", {dateTime}));
   const int64_t msecs = std::llround(dateTime * kMSecsPerDay);
   // Before 1899-12-30 the whole part counts days back while the fraction still
   // counts time forward, so the two are taken apart.

@@ -12,10 +12,10 @@
 
 #include "Balances.Types.h"
 #include "ContractsResult.Games.Types.h"
+#include "ContractsResult.Payments.Types.h"
 #include "DEX.Client.Types.h"
 #include "DEX.Types.h"
 #include "ImportToken.Types.h"
-#include "ContractsResult.Payments.Types.h"
 #include "Lib.Assert.h"
 #include "Lib.Stream.h"
 #include "Lib.Types.h"
@@ -261,8 +261,8 @@ class IAppCore {
   virtual void CloudRequestClosedOffers(TDateTime beginDate, TDateTime endDate) = 0;
   virtual void CloudRequestHistoryOffers(TDateTime beginDate, TDateTime endDate) = 0;
   virtual void CloudRequestPairsSummary() = 0;
-  virtual void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2, TDateTime beginDate,
-                                   int32_t intervalType) = 0;
+  virtual void CloudRequestCandles(const std::string& symbol1, const std::string& symbol2,
+                                   TDateTime beginDate, int32_t intervalType) = 0;
   virtual void CloudSetNotifications(bool enabled) = 0;
   // The screens' own call: passed back to them as the client's event.
   virtual void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
@@ -347,7 +347,8 @@ class IAppCore {
   // the DEX client is ready; otherwise why it is offline.
   virtual void SetDEXReady(const std::string& error) = 0;
   // The screens first, then the rate table.
-  virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config, const TDexCounters& counters) = 0;
+  virtual void SetDEXPairs(const TDexPairs& dexPairs, const TDexConfig& config,
+                           const TDexCounters& counters) = 0;
   virtual void SetDEXOrderNew(const std::string& error) = 0;
   virtual void SetDEXOrderDelete(const std::string& error) = 0;
   virtual void SetDEXPairConfig(const TDexPairConfig& pairConfig) = 0;

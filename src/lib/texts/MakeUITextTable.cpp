@@ -29,17 +29,10 @@ std::string Unescape(const std::string& quoted) {
     }
     if (++i == quoted.size()) throw std::runtime_error("backslash at the end of the text");
     switch (quoted[i]) {
-      case 'r':
-        text += '\r';
-        break;
-      case 'n':
-        text += '\n';
-        break;
-      case '\\':
-        text += '\\';
-        break;
-      default:
-        throw std::runtime_error(std::string("unknown escape \\") + quoted[i]);
+      case 'r': text += '\r'; break;
+      case 'n': text += '\n'; break;
+      case '\\': text += '\\'; break;
+      default: throw std::runtime_error(std::string("unknown escape \\") + quoted[i]);
     }
   }
   return text;
@@ -47,7 +40,7 @@ std::string Unescape(const std::string& quoted) {
 
 struct TEntry {
   std::string Text;
-  std::string Name;  // the first file only
+  std::string Name;     // the first file only
   bool SameAs = false;  // Name is an earlier entry's, whose texts this one repeats
   int LineNo = 0;
 };
@@ -85,9 +78,11 @@ TEntry ParseEntry(const std::string& line, int32_t expected, bool named) {
                                "\" is not a capital letter followed by letters and digits");
     at = colon;
   }
-  if (line.compare(at, 3, ": \"") != 0) throw std::runtime_error("expected a colon, a blank and a double quote");
+  if (line.compare(at, 3, ": \"") != 0)
+    throw std::runtime_error("expected a colon, a blank and a double quote");
   at += 3;
-  if (line.size() == at || line.back() != '"') throw std::runtime_error("the text does not end with a double quote");
+  if (line.size() == at || line.back() != '"')
+    throw std::runtime_error("the text does not end with a double quote");
   entry.Text = Unescape(line.substr(at, line.size() - at - 1));
   if (entry.Text.empty() != (expected == 0))
     throw std::runtime_error(expected == 0 ? "text 0 must be empty" : "the text is empty");
@@ -141,9 +136,9 @@ void CheckNames(const std::vector<std::string>& paths, const std::vector<std::ve
       throw std::runtime_error(where + "\"= " + entry.Name + "\" names no earlier text");
     for (size_t language = 0; language < languages.size(); ++language)
       if (languages[language][n].Text != languages[language][known->second].Text)
-        throw std::runtime_error(where + "text " + std::to_string(n) + " is marked the same as " + entry.Name +
-                                 " (text " + std::to_string(known->second) + "), but their texts in " + paths[language] +
-                                 " differ");
+        throw std::runtime_error(where + "text " + std::to_string(n) + " is marked the same as " +
+                                 entry.Name + " (text " + std::to_string(known->second) +
+                                 "), but their texts in " + paths[language] + " differ");
   }
 }
 
@@ -152,20 +147,11 @@ std::string Literal(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
     }
   }
   return out + "\"";

@@ -104,7 +104,8 @@ std::string NftPropertiesText(const std::string& keys, const std::string& values
   if (names.is_object()) {
     for (const auto& [name, value] : data.items()) {
       std::string display;
-      if (MemberText(names, name, display) && ValueText(value, text)) entries.push_back(display + ": " + text);
+      if (MemberText(names, name, display) && ValueText(value, text))
+        entries.push_back(display + ": " + text);
     }
   } else {
     const std::vector<std::string> parts = SplitCommas(keys);

@@ -62,8 +62,8 @@ Queries::TAccount TQueriesAccount::GetByPublicKey(const TBytes& publicKey) {
   Queries::TAccount result;
   const TPublicKey key = TPublicKey::Create(publicKey);
   // Every key ever registered counts, so a replaced key still finds its account.
-  const auto found =
-      Blockchain.KeysAccountChain()->FindFirst([&](const auto& block) { return block.Data.PublicKey == key; });
+  const auto found = Blockchain.KeysAccountChain()->FindFirst(
+      [&](const auto& block) { return block.Data.PublicKey == key; });
   if (!found) return result;
   const TBlockStateAccount state = Blockchain.StateAccountChain()->Get(found->Data.AccountID).Data;
   FillAccount(result, state.LastAccount, state.LastAddress, state.LastKey);
@@ -107,7 +107,7 @@ int32_t TQueriesAccount::GetByAddress(const std::string& accountAddress) {
       GetAddress(int32_t(decoded)).ToString() == accountAddress)
     return int32_t(decoded);
   const TAddress key = TAddress::Create(accountAddress);
-  const auto found =
-      Blockchain.AddressAccountChain()->FindFirst([&](const auto& block) { return block.Data.Address == key; });
+  const auto found = Blockchain.AddressAccountChain()->FindFirst(
+      [&](const auto& block) { return block.Data.Address == key; });
   return found ? int32_t(found->Data.AccountID) : 0;
 }

@@ -16,6 +16,6 @@ constexpr char kMarketplaceURIPrefix[] = "system://marketplace/";
 
 // The games whose results start and stop editions, in the order they are looked up.
 constexpr std::array<const char*, 5> kEditionGameURIs = {
-    "system://epic.lotto649",     "system://epic.dadoruzid", "system://epic.duzividudever",
-    "system://epic.zorizodur",    "system://zuduzaridu",
+    "system://epic.lotto649",  "system://epic.dadoruzid", "system://epic.duzividudever",
+    "system://epic.zorizodur", "system://zuduzaridu",
 };

@@ -115,15 +115,17 @@ void TQueriesContracts::ScanEditions() {
     if (std::find(games.begin(), games.end(), contractID) != games.end()) {
       // A later result of the same edition and kind replaces the earlier one.
       const uint8_t kind = block.Data.ResultData.Data[0];
-      if (kind == kEditionStart) CacheStartEditions[contractID][EditionOf(block.Data)] = block.ID;
-      else if (kind == kEditionStop) CacheStopEditions[contractID][EditionOf(block.Data)] = block.ID;
+      if (kind == kEditionStart)
+        CacheStartEditions[contractID][EditionOf(block.Data)] = block.ID;
+      else if (kind == kEditionStop)
+        CacheStopEditions[contractID][EditionOf(block.Data)] = block.ID;
     }
     StartIndex = block.ID + 1;
   }
 }
 
-int64_t TQueriesContracts::GetEditionIndex(TEditions& editions, const std::string& contractURI, int32_t edition,
-                                           bool required) {
+int64_t TQueriesContracts::GetEditionIndex(TEditions& editions, const std::string& contractURI,
+                                           int32_t edition, bool required) {
   // References to the elements of an unordered map outlive the scan's insertions.
   const std::map<int32_t, int64_t>& positions = editions[GetContract(contractURI, required).ID];
   auto found = positions.find(edition);
@@ -161,21 +163,23 @@ int64_t TQueriesContracts::GetLastEditionIndex(TEditions& editions, const std::s
   return last;
 }
 
-int64_t TQueriesContracts::GetStartEditionIndex(const std::string& contractURI, int32_t edition, bool required) {
+int64_t TQueriesContracts::GetStartEditionIndex(const std::string& contractURI, int32_t edition,
+                                                bool required) {
   return GetEditionIndex(CacheStartEditions, contractURI, edition, required);
 }
 
-int64_t TQueriesContracts::GetStopEditionIndex(const std::string& contractURI, int32_t edition, bool required) {
+int64_t TQueriesContracts::GetStopEditionIndex(const std::string& contractURI, int32_t edition,
+                                               bool required) {
   return GetEditionIndex(CacheStopEditions, contractURI, edition, required);
 }
 
-std::vector<TQueriesContracts::TResultBlock> TQueriesContracts::GetStartEditions(const std::string& contractURI,
-                                                                                 int32_t edition) {
+std::vector<TQueriesContracts::TResultBlock> TQueriesContracts::GetStartEditions(
+    const std::string& contractURI, int32_t edition) {
   return GetEditions(CacheStartEditions, contractURI, edition);
 }
 
-std::vector<TQueriesContracts::TResultBlock> TQueriesContracts::GetStopEditions(const std::string& contractURI,
-                                                                                int32_t edition) {
+std::vector<TQueriesContracts::TResultBlock> TQueriesContracts::GetStopEditions(
+    const std::string& contractURI, int32_t edition) {
   return GetEditions(CacheStopEditions, contractURI, edition);
 }
 

@@ -42,7 +42,8 @@ class TQueriesContracts {
   // where `stopIndex` becomes the result chain's count; in chain order. Raises
   // "unknown contract '%d'" for a result of a contract that does not exist, and
   // "not implemented in cached mode" while the database has cached updates on.
-  Queries::TContractResults GetContractResultOfAccount(int64_t accountID, int64_t startIndex, int64_t& stopIndex);
+  Queries::TContractResults GetContractResultOfAccount(int64_t accountID, int64_t startIndex,
+                                                       int64_t& stopIndex);
 
   // The position in "contracts-result" of the edition's start (stop) result.
   int64_t GetStartEditionIndex(const std::string& contractURI, int32_t edition, bool required);
@@ -62,7 +63,8 @@ class TQueriesContracts {
 
   // Reads the results added since the last scan into the edition dictionaries.
   void ScanEditions();
-  int64_t GetEditionIndex(TEditions& editions, const std::string& contractURI, int32_t edition, bool required);
+  int64_t GetEditionIndex(TEditions& editions, const std::string& contractURI, int32_t edition,
+                          bool required);
   std::vector<TResultBlock> GetEditions(TEditions& editions, const std::string& contractURI, int32_t edition);
   int64_t GetLastEditionIndex(TEditions& editions, const std::string& contractURI);
 

@@ -17,6 +17,7 @@ Queries::TNodeUpdate TQueriesNodes::GetNodeUpdate(int64_t nodeID) {
 
 Queries::TNodeUpdate TQueriesNodes::GetNodeUpdate(const std::string& nodeIdentity) {
   const TIdentity key = TIdentity::Create(nodeIdentity);
-  const auto found = Blockchain.NodesChain()->FindFirst([&](const auto& block) { return block.Data.Identity == key; });
+  const auto found =
+      Blockchain.NodesChain()->FindFirst([&](const auto& block) { return block.Data.Identity == key; });
   return found ? ToNodeUpdate(found->ID, found->TimeEvent) : Queries::TNodeUpdate{};
 }

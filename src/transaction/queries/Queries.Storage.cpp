@@ -85,7 +85,8 @@ std::vector<Queries::TStorage> TQueriesStorage::GetStorages() {
 int64_t TQueriesStorage::GetFileID(const std::string& fileIdentity) {
   // Block 0 has an empty identity, so the empty text finds it: ID 0 all the same.
   const TIdentity key = TIdentity::Create(fileIdentity);
-  const auto found = Blockchain.FilesChain()->FindFirst([&](const auto& block) { return block.Data.Identity == key; });
+  const auto found =
+      Blockchain.FilesChain()->FindFirst([&](const auto& block) { return block.Data.Identity == key; });
   return found ? found->ID : 0;
 }
 

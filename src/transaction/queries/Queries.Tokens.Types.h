@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Blockchain.Types.h"
 #include "Blockchain.DataTypes.h"
+#include "Blockchain.Types.h"
 
 namespace Queries {
 
@@ -40,8 +40,8 @@ using TTokens = std::vector<TToken>;
 
 struct THolder {
   int64_t AccountID = 0;
-  int64_t Token = 0;        // the holding's token ID
-  TAmount Amount = 0;       // in smallest units
+  int64_t Token = 0;   // the holding's token ID
+  TAmount Amount = 0;  // in smallest units
   long double AmountFloat = 0;
 };
 using THolders = std::vector<THolder>;

@@ -18,7 +18,8 @@ bool FitsInt32(int64_t value) {
 
 // Holdings name their owner and token in 32 bits: a wider ID has no holding, and
 // must not find the one of the ID in its low bits.
-bool GetHolding(TBlockchain& blockchain, int64_t accountID, int64_t icoID, TOwnedTokenChain::TBlock& holding) {
+bool GetHolding(TBlockchain& blockchain, int64_t accountID, int64_t icoID,
+                TOwnedTokenChain::TBlock& holding) {
   return FitsInt32(accountID) && FitsInt32(icoID) &&
          blockchain.OwnedTokenChain()->GetTokenByAccount(int32_t(accountID), int32_t(icoID), holding);
 }
@@ -97,7 +98,9 @@ TQueriesTokens::TQueriesTokens(TBlockchain& blockchain) : Blockchain(blockchain)
 
 void TQueriesTokens::ResetCache() { Cache.clear(); }
 
-Queries::TIco TQueriesTokens::GetIco(int32_t icoID) { return ToIco(Blockchain, Blockchain.IcoChain()->Get(icoID)); }
+Queries::TIco TQueriesTokens::GetIco(int32_t icoID) {
+  return ToIco(Blockchain, Blockchain.IcoChain()->Get(icoID));
+}
 
 Queries::TIcos TQueriesTokens::GetOwnedIco(int32_t accountID) {
   Queries::TIcos result;
@@ -156,8 +159,10 @@ Queries::TTokens TQueriesTokens::GetTokensBy(int32_t accountID) {
   for (const auto& holding : *Blockchain.OwnedTokenChain()) {
     if (holding.ID == 0 || (accountID != 0 && holding.Data.OwnerID != accountID)) continue;
     auto ico = icos.find(holding.Data.IcoID);
-    if (ico == icos.end()) ico = icos.emplace(holding.Data.IcoID, Blockchain.IcoChain()->Get(holding.Data.IcoID).Data).first;
-    result.push_back(ToToken(holding, ico->second, Blockchain.StateTokenChain()->Get(holding.ID).Data.Amount));
+    if (ico == icos.end())
+      ico = icos.emplace(holding.Data.IcoID, Blockchain.IcoChain()->Get(holding.Data.IcoID).Data).first;
+    result.push_back(
+        ToToken(holding, ico->second, Blockchain.StateTokenChain()->Get(holding.ID).Data.Amount));
   }
   return result;
 }

@@ -15,7 +15,8 @@ constexpr int64_t kTransferBatch = 1024;
 
 }  // namespace
 
-Queries::TAccountsTransactions TQueriesTransactions::GetTransactionsCount(int64_t startIndex, int64_t& viewCount) {
+Queries::TAccountsTransactions TQueriesTransactions::GetTransactionsCount(int64_t startIndex,
+                                                                          int64_t& viewCount) {
   viewCount = Blockchain.TransferChain()->Count();
   std::unordered_map<int64_t, int32_t> byToken;
   for (int64_t first = startIndex; first < viewCount; first += kTransferBatch) {

@@ -37,7 +37,7 @@ long double GetStoragePrice(int64_t fileSize, uint8_t payCategory) {
 std::string GetStoragePaySymbol(uint8_t payCategory) { return StoragePriceOf(payCategory).Symbol; }
 
 std::string PaymentStatusToStr(uint8_t status) {
-  static constexpr const char* kNames[] = {"unpaid",         "paid",           "declain",        "incorrect_data",
-                                           "unknown_format", "transfer_error", "contract_closed"};
+  static constexpr const char* kNames[] = {
+      "unpaid", "paid", "declain", "incorrect_data", "unknown_format", "transfer_error", "contract_closed"};
   return status < std::size(kNames) ? kNames[status] : "unknown";
 }

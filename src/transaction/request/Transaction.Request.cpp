@@ -32,11 +32,13 @@ TBytes TRequest::ToBytes() const {
 TRequest TRequest::FromBytes(const TBytes& bytes) {
   // Positions count UTF-16 units, so that a field without its separator moves
   // the start of Params by one character, not one byte.
-  const std::u16string text = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const std::u16string text =
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::string fields[kLeadingFields];
   size_t position = 0;
   for (std::string& field : fields) {
-    const size_t separator = position < text.size() ? text.find(kFieldSeparator, position) : std::u16string::npos;
+    const size_t separator =
+        position < text.size() ? text.find(kFieldSeparator, position) : std::u16string::npos;
     if (separator == std::u16string::npos) {
       ++position;
       continue;

@@ -64,8 +64,8 @@ TDataNftForge TDataNftForge::Parse(std::string_view params) {
 
 std::string TDataNftForge::Format() const {
   return JoinParams({Name, Description, DataURI, std::to_string(DataFileID), std::to_string(PromoFileID),
-                     std::to_string(CoverFileID), UnlockContent, std::to_string(TotalSupply), std::to_string(Flags),
-                     FloatToParam(10, AuthorRoyalty), Coauthors.Format(), PairsKeys});
+                     std::to_string(CoverFileID), UnlockContent, std::to_string(TotalSupply),
+                     std::to_string(Flags), FloatToParam(10, AuthorRoyalty), Coauthors.Format(), PairsKeys});
 }
 
 TDataNftForgeItem TDataNftForgeItem::Parse(std::string_view params) {
@@ -102,7 +102,9 @@ TDataNftTransfer TDataNftTransfer::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataNftTransfer::Format() const { return JoinParams({std::to_string(ItemID), std::to_string(ToAccountID)}); }
+std::string TDataNftTransfer::Format() const {
+  return JoinParams({std::to_string(ItemID), std::to_string(ToAccountID)});
+}
 
 TDataNftBid TDataNftBid::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 8);
@@ -136,7 +138,9 @@ TDataNftState TDataNftState::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataNftState::Format() const { return JoinParams({std::to_string(ItemID), std::to_string(State)}); }
+std::string TDataNftState::Format() const {
+  return JoinParams({std::to_string(ItemID), std::to_string(State)});
+}
 
 TDataNftBuy TDataNftBuy::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 8);
@@ -154,7 +158,8 @@ TDataNftBuy TDataNftBuy::Parse(std::string_view params) {
 
 std::string TDataNftBuy::Format() const {
   return JoinParams({Identity, std::to_string(ContractID), std::to_string(Invoice), std::to_string(ItemID),
-                     std::to_string(ToClientID), std::to_string(OwnerID), Currency, FloatToParam(10, Amount)});
+                     std::to_string(ToClientID), std::to_string(OwnerID), Currency,
+                     FloatToParam(10, Amount)});
 }
 
 TDataNftPayment TDataNftPayment::Parse(std::string_view params) {

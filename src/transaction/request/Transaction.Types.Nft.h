@@ -23,7 +23,8 @@ struct TDataNftCoauthors {
 
   // One co-author per position; the arrays must be equally long, else
   // ERequireException "wrong coauthors parameters".
-  static TDataNftCoauthors Init(const std::vector<int64_t>& accountIDs, const std::vector<long double>& royalties);
+  static TDataNftCoauthors Init(const std::vector<int64_t>& accountIDs,
+                                const std::vector<long double>& royalties);
   static TDataNftCoauthors Parse(std::string_view text);
   std::string Format() const;
 };

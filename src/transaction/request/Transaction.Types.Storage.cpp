@@ -55,7 +55,9 @@ TDataStorage TDataStorage::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataStorage::Format() const { return JoinParams({Identity, Name, EndPoint, std::to_string(SizeKb)}); }
+std::string TDataStorage::Format() const {
+  return JoinParams({Identity, Name, EndPoint, std::to_string(SizeKb)});
+}
 
 TDataChangeStorage TDataChangeStorage::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 3);
@@ -98,8 +100,8 @@ TDataFileCategory TDataFileCategory::Parse(std::string_view params) {
 }
 
 std::string TDataFileCategory::Format() const {
-  return JoinParams({Identity, FileName, Description, std::to_string(FileSize), FileHash, std::to_string(FileCategory),
-                     std::to_string(PayCategory)});
+  return JoinParams({Identity, FileName, Description, std::to_string(FileSize), FileHash,
+                     std::to_string(FileCategory), std::to_string(PayCategory)});
 }
 
 TDataNote TDataNote::Parse(std::string_view params) {
@@ -142,7 +144,9 @@ TDataContractOwner TDataContractOwner::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataContractOwner::Format() const { return JoinParams({std::to_string(OwnerID), Name, URI, SourceHash}); }
+std::string TDataContractOwner::Format() const {
+  return JoinParams({std::to_string(OwnerID), Name, URI, SourceHash});
+}
 
 TDataDoContract TDataDoContract::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 2);
@@ -171,6 +175,6 @@ TDataPayment TDataPayment::Parse(std::string_view params) {
 
 std::string TDataPayment::Format() const {
   return JoinParams({std::to_string(ContractID), std::to_string(Payment), std::to_string(FromClientID),
-                     std::to_string(ToClientID), TokenSymbol, FloatToParam(10, Amount), FloatToParam(10, Commission),
-                     AddressToParam(ClientAddress)});
+                     std::to_string(ToClientID), TokenSymbol, FloatToParam(10, Amount),
+                     FloatToParam(10, Commission), AddressToParam(ClientAddress)});
 }

@@ -97,7 +97,9 @@ TDataSetAddress TDataSetAddress::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataSetAddress::Format() const { return JoinParams({std::to_string(AccountID), AddressToParam(Address)}); }
+std::string TDataSetAddress::Format() const {
+  return JoinParams({std::to_string(AccountID), AddressToParam(Address)});
+}
 
 TDataTokenAdd TDataTokenAdd::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 3);
@@ -165,8 +167,8 @@ TDataIcoDetail TDataIcoDetail::Parse(std::string_view params) {
 }
 
 std::string TDataIcoDetail::Format() const {
-  return JoinParams(
-      {std::to_string(IcoID), FloatToParam(10, Price), std::to_string(FiatCurrency), std::to_string(ImageID)});
+  return JoinParams({std::to_string(IcoID), FloatToParam(10, Price), std::to_string(FiatCurrency),
+                     std::to_string(ImageID)});
 }
 
 TDataMineToken TDataMineToken::Parse(std::string_view params) {
@@ -193,7 +195,9 @@ TDataTokenBurn TDataTokenBurn::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataTokenBurn::Format() const { return JoinParams({std::to_string(FromTokenID), FloatToParam(10, Amount)}); }
+std::string TDataTokenBurn::Format() const {
+  return JoinParams({std::to_string(FromTokenID), FloatToParam(10, Amount)});
+}
 
 TDataTokenTransfer TDataTokenTransfer::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 5);
@@ -230,7 +234,9 @@ TDataTokenBuy TDataTokenBuy::Parse(std::string_view params) {
   return r;
 }
 
-std::string TDataTokenBuy::Format() const { return JoinParams({std::to_string(Payment), TDataTokenForging::Format()}); }
+std::string TDataTokenBuy::Format() const {
+  return JoinParams({std::to_string(Payment), TDataTokenForging::Format()});
+}
 
 TDataTokenSell TDataTokenSell::Parse(std::string_view params) {
   const TValues v = SplitParams(params, 5);
@@ -244,8 +250,8 @@ TDataTokenSell TDataTokenSell::Parse(std::string_view params) {
 }
 
 std::string TDataTokenSell::Format() const {
-  return JoinParams({std::to_string(Payment), std::to_string(ToClientID), TokenSymbol, FloatToParam(10, Amount),
-                     FloatToParam(10, Commission)});
+  return JoinParams({std::to_string(Payment), std::to_string(ToClientID), TokenSymbol,
+                     FloatToParam(10, Amount), FloatToParam(10, Commission)});
 }
 
 TDataRoyalty TDataRoyalty::Parse(std::string_view params) {

@@ -20,8 +20,7 @@ constexpr char kNestedParamSeparator = '\x02';
 // The values of `text` cut at every `separator`; the empty text holds no value,
 // a text with k separators holds k + 1. A `count` other than -1 requires exactly
 // that many values, else ERequireException "wrong params count".
-std::vector<std::string> SplitParams(std::string_view text, int32_t count,
-                                     char separator = kParamSeparator);
+std::vector<std::string> SplitParams(std::string_view text, int32_t count, char separator = kParamSeparator);
 // The values with `separator` between them; no values and one empty value both
 // give the empty text.
 std::string JoinParams(const std::vector<std::string>& values, char separator = kParamSeparator);

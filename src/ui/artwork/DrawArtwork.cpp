@@ -206,8 +206,12 @@ void Draw(const QString& folder, QSize size, const std::string& name, TPainterPr
 // The kit icon an emblem shows instead of letters ("" for none).
 std::string IconOf(const std::string& name) {
   if (!StartsWith(name, "logo_")) return "";
-  for (const auto& [word, icon] : {std::pair{"dex", "dex"}, {"chat", "chat"}, {"import", "import"},
-                                   {"storage", "storage"}, {"dice", "games"}, {"pay", "pay"}})
+  for (const auto& [word, icon] : {std::pair{"dex", "dex"},
+                                   {"chat", "chat"},
+                                   {"import", "import"},
+                                   {"storage", "storage"},
+                                   {"dice", "games"},
+                                   {"pay", "pay"}})
     if (Contains(name, word)) return icon;
   return "";
 }
@@ -228,7 +232,7 @@ void PaintKitIcon(QPainter& p, QRectF r, const std::string& icon, double fractio
 }
 
 // Account emblems: a circle in one of ten colours, under the account's initials.
-constexpr uint32_t kAccountColors[] = {kAccent, kArtViolet, kArtPink, kArtCyan, kQvxColor,
+constexpr uint32_t kAccountColors[] = {kAccent,     kArtViolet,    kArtPink,    kArtCyan,       kQvxColor,
                                        kConnecting, kOtherNetBand, kCancelText, kSecondaryDark, kArtSky};
 
 // A stroke of `width` along `path`, as a filled outline.
@@ -331,7 +335,8 @@ QPainterPath CoinMark(const std::string& ticker) {
     return mark.simplified();
   }
   if (ticker == "NUBX") {  // a cube seen from a corner
-    mark.addPath(Stroked(Polygon({{12, 3}, {19.8, 7.5}, {19.8, 16.5}, {12, 21}, {4.2, 16.5}, {4.2, 7.5}}), 1.9));
+    mark.addPath(
+        Stroked(Polygon({{12, 3}, {19.8, 7.5}, {19.8, 16.5}, {12, 21}, {4.2, 16.5}, {4.2, 7.5}}), 1.9));
     mark.addPath(Stroked(Polyline({{4.2, 7.5}, {12, 12}, {19.8, 7.5}}), 1.9));
     mark.addPath(Stroked(Polyline({{12, 12}, {12, 21}}), 1.9));
     return mark.simplified();
@@ -341,8 +346,16 @@ QPainterPath CoinMark(const std::string& ticker) {
 
 // The program's own mark: a Z cut from two bars and a slope, in a ring.
 QPainterPath ZentalorMark() {
-  QPainterPath mark = Polygon({{7, 6.5}, {17, 6.5}, {17, 9}, {10.6, 15}, {17, 15}, {17, 17.5}, {7, 17.5},
-                               {7, 15}, {13.4, 9}, {7, 9}});
+  QPainterPath mark = Polygon({{7, 6.5},
+                               {17, 6.5},
+                               {17, 9},
+                               {10.6, 15},
+                               {17, 15},
+                               {17, 17.5},
+                               {7, 17.5},
+                               {7, 15},
+                               {13.4, 9},
+                               {7, 9}});
   QPainterPath ring;
   ring.addEllipse(QPointF(12, 12), 10.6, 10.6);
   return mark.united(Stroked(ring, 1.3));
@@ -363,7 +376,8 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
     return PaintCoinFace(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), true,
                          QColor::fromRgba(kWhite), ColorOf(name));
   }
-  if (const std::string icon = IconOf(name); !icon.empty()) return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
+  if (const std::string icon = IconOf(name); !icon.empty())
+    return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
   if (const QPainterPath mark = CoinMark(TickerOf(name)); !mark.isEmpty())
     return PaintMark(p, r, mark, 0.62, QColor::fromRgba(kWhite));
   if (Contains(name, "zentalor")) return PaintMark(p, r, ZentalorMark(), 0.8, QColor::fromRgba(kWhite));
@@ -611,7 +625,8 @@ void DrawResource(const QString& folder, const std::string& name) {
     Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
   } else if (name == "MoreStyle") {
     Draw(folder, QSize(18, 18), name, PaintMore);
-  } else if (name == "TwoFactorImage" || name == "ScanQRImage" || name == "FaceIDImage" || name == "MailImage") {
+  } else if (name == "TwoFactorImage" || name == "ScanQRImage" || name == "FaceIDImage" ||
+             name == "MailImage") {
     Draw(folder, QSize(120, 120), name, PaintHero);
   } else if (Contains(name, "Image")) {
     Draw(folder, QSize(160, 120), name, PaintIllustration);

@@ -28,7 +28,8 @@ TCandleChart::TCandleChart(QWidget* parent) : QWidget(parent) {
 }
 
 QRectF TCandleChart::PlotRect() const {
-  return QRectF(QPointF(kLeftMargin, 0), QPointF(width() - ValueMeasure.Width, height() - ElapsesMeasure.Height));
+  return QRectF(QPointF(kLeftMargin, 0),
+                QPointF(width() - ValueMeasure.Width, height() - ElapsesMeasure.Height));
 }
 
 QRectF TCandleChart::CandleArea() const {
@@ -222,9 +223,7 @@ void TCandleChart::Zoom(TZoomPhase phase, QPointF centre, qreal distance) {
   // The left finger, from the candle area's left edge.
   const auto x = static_cast<float>(centre.x() - distance / 2 - area.left());
   switch (phase) {
-    case TZoomPhase::End:
-      FZooming = false;
-      return;
+    case TZoomPhase::End: FZooming = false; return;
     case TZoomPhase::Begin:
       FZooming = true;
       if (OnGestureHandled) OnGestureHandled();
@@ -283,11 +282,8 @@ void TCandleChart::TouchpadZoom(QNativeGestureEvent* event) {
       FTouchpadDistance *= 1 + event->value();
       Zoom(TZoomPhase::Update, event->position(), FTouchpadDistance);
       break;
-    case Qt::EndNativeGesture:
-      Zoom(TZoomPhase::End, event->position(), FTouchpadDistance);
-      break;
-    default:
-      return;
+    case Qt::EndNativeGesture: Zoom(TZoomPhase::End, event->position(), FTouchpadDistance); break;
+    default: return;
   }
   event->accept();
 }
@@ -305,10 +301,7 @@ bool TCandleChart::event(QEvent* event) {
       FZooming = false;
       event->accept();
       return true;
-    case QEvent::NativeGesture:
-      TouchpadZoom(static_cast<QNativeGestureEvent*>(event));
-      return true;
-    default:
-      return QWidget::event(event);
+    case QEvent::NativeGesture: TouchpadZoom(static_cast<QNativeGestureEvent*>(event)); return true;
+    default: return QWidget::event(event);
   }
 }

@@ -82,7 +82,9 @@ QRectF TCandlesIndicator::GetCandleRect(const TCandle& candle, const QRectF& are
   return WithGap(RectAToRectF(GetCandleSourceRect(candle, body), view, area).normalized());
 }
 
-void TCandlesIndicator::SetElapsed(int64_t value) { FElapsed = Clamp(value, Area.TimeFrom, Area.TimeTo - FDuration); }
+void TCandlesIndicator::SetElapsed(int64_t value) {
+  FElapsed = Clamp(value, Area.TimeFrom, Area.TimeTo - FDuration);
+}
 
 void TCandlesIndicator::SetDuration(int64_t value) {
   FDuration = Clamp(value, Data.empty() ? 1000 : Data.front().Duration, Area.TimeTo - Area.TimeFrom);
@@ -102,7 +104,8 @@ void TCandlesIndicator::DrawTo(QPainter& painter, const QRectF& area) {
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setWidthF(2);
     painter.setPen(pen);
-    if (full.height() > 1) painter.drawLine(QPointF(full.center().x(), full.top()), QPointF(full.center().x(), full.bottom()));
+    if (full.height() > 1)
+      painter.drawLine(QPointF(full.center().x(), full.top()), QPointF(full.center().x(), full.bottom()));
     // Equal prices are drawn as a fall.
     const uint32_t color = candle.Close > candle.Open ? BullColor : BearColor;
     pen.setWidthF(1);
@@ -149,6 +152,7 @@ QRectF TVolumesIndicator::GetVolumeRect(const TCandle& candle, const QRectF& are
 void TVolumesIndicator::DrawTo(QPainter& painter, const QRectF& area) {
   for (const TCandle& candle : Data) {
     if (candle.Time < Area.TimeFrom - candle.Duration || candle.Time > Area.TimeTo) continue;
-    painter.fillRect(GetVolumeRect(candle, area).normalized(), ChartColor(candle.Open < candle.Close ? BullColor : BearColor));
+    painter.fillRect(GetVolumeRect(candle, area).normalized(),
+                     ChartColor(candle.Open < candle.Close ? BullColor : BearColor));
   }
 }

@@ -54,7 +54,8 @@ int64_t MonthIndex(const QDate& date) { return int64_t{date.year()} * 12 + date.
 
 std::string MonthYear(TDateTime dateTime, QLocale::FormatType format) {
   const QDate date = ChartQDateTime(dateTime).date();
-  return (UILocale().standaloneMonthName(date.month(), format) + " " + QString::number(date.year())).toStdString();
+  return (UILocale().standaloneMonthName(date.month(), format) + " " + QString::number(date.year()))
+      .toStdString();
 }
 
 std::string Pattern(TDateTime dateTime, const char* pattern) {
@@ -100,12 +101,12 @@ void TCandlesTransform::CheckCode() const {
 }
 
 void TCandlesTransform::InitStartInterval(int32_t code) {
-  if (code < 1 || code > 12) throw Exception("candles transform: invalid interval code: " + std::to_string(code));
+  if (code < 1 || code > 12)
+    throw Exception("candles transform: invalid interval code: " + std::to_string(code));
   const QDateTime now = FClock().toLocalTime();
   // The window spans of the intervals: 60 candles and more back from now.
-  static constexpr std::array<int64_t, 10> kSpanSeconds = {3600,       24000,      54000,      72000,
-                                                            2400 * 60,  4800 * 60,  9600 * 60,  14400 * 60,
-                                                            28800 * 60, 960 * 3600};
+  static constexpr std::array<int64_t, 10> kSpanSeconds = {
+      3600, 24000, 54000, 72000, 2400 * 60, 4800 * 60, 9600 * 60, 14400 * 60, 28800 * 60, 960 * 3600};
   QDateTime start;
   if (code <= 10)
     start = now.addSecs(-kSpanSeconds[static_cast<size_t>(code - 1)]);
@@ -134,7 +135,8 @@ int64_t TCandlesTransform::CandleStartTime(int64_t unixTime) const {
 int64_t TCandlesTransform::TimeToPosition(int64_t unixTime) const {
   CheckCode();
   // Calendar months, so that every month has a position of its own.
-  if (IntervalCode == kMonth) return (MonthIndex(Utc(unixTime).date()) - MonthIndex(Utc(FirstTime).date())) * kCandleWidth;
+  if (IntervalCode == kMonth)
+    return (MonthIndex(Utc(unixTime).date()) - MonthIndex(Utc(FirstTime).date())) * kCandleWidth;
   return (unixTime - FirstTime) / Interval(IntervalCode).Seconds * kCandleWidth;
 }
 

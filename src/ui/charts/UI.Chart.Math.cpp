@@ -37,9 +37,9 @@ QPointF PointAToPixel(const TPointA& p, const TRectA& view, const QRectF& box) {
 TPointA PixelToPointA(const QPointF& p, const QRectF& box, const TRectA& view) {
   const int64_t time = PixelToTime(view.TimeFrom, view.TimeTo, static_cast<float>(p.x()),
                                    static_cast<float>(box.left()), static_cast<float>(box.right()));
-  const float value = MapValue(static_cast<float>(p.y()), static_cast<float>(box.top()),
-                               static_cast<float>(box.bottom()), static_cast<float>(view.ValueMax),
-                               static_cast<float>(view.ValueMin));
+  const float value =
+      MapValue(static_cast<float>(p.y()), static_cast<float>(box.top()), static_cast<float>(box.bottom()),
+               static_cast<float>(view.ValueMax), static_cast<float>(view.ValueMin));
   return {time, value};
 }
 

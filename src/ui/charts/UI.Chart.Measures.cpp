@@ -68,8 +68,8 @@ void TValueMeasure::DrawTo(QPainter& painter, const QRectF& box) {
   const auto top = static_cast<float>(box.top());
   const auto bottom = static_cast<float>(box.bottom());
   const auto yOf = [&](long double value) {
-    const float y = MapValue(static_cast<float>(value), static_cast<float>(ValueMax), static_cast<float>(ValueMin),
-                             top, bottom);
+    const float y = MapValue(static_cast<float>(value), static_cast<float>(ValueMax),
+                             static_cast<float>(ValueMin), top, bottom);
     return SnapToPainter(painter, y, false) + kHalfPixel;
   };
   // The last price's box first: the labels it would cover give way to it.
@@ -97,7 +97,8 @@ void TValueMeasure::DrawTo(QPainter& painter, const QRectF& box) {
     const qreal y = yOf(label.Value);
     const QString text = QString::fromStdString(label.Text);
     const QRectF place(QPointF(box.right() - Width + 2, y - 20), QPointF(box.right(), y + 20));
-    const QRectF bounds = painter.boundingRect(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QRectF bounds =
+        painter.boundingRect(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (last && bounds.intersects(LastBox)) continue;
     SetThinStroke(painter);
     const qreal opacity = EdgeOpacity(static_cast<float>(y), top, bottom, kFadeMargin);
@@ -135,8 +136,8 @@ void TElapsesMeasure::DrawTo(QPainter& painter, const QRectF& box) {
     if (tick.Time < FElapsed || tick.Time > to) continue;
     SetThinStroke(painter);
     const std::string text = tick.Text.empty() ? std::to_string(tick.Time) : tick.Text;
-    const float x = TimeToPixel(tick.Time, FElapsed, to, static_cast<float>(box.left()),
-                                static_cast<float>(box.right()));
+    const float x =
+        TimeToPixel(tick.Time, FElapsed, to, static_cast<float>(box.left()), static_cast<float>(box.right()));
     const qreal snapped = SnapToPainter(painter, x, true) + kHalfPixel;
     const qreal opacity = EdgeOpacity(static_cast<float>(snapped), static_cast<float>(box.left()),
                                       static_cast<float>(box.right()), kFadeMargin);
@@ -145,7 +146,8 @@ void TElapsesMeasure::DrawTo(QPainter& painter, const QRectF& box) {
     painter.setPen(ChartColor(kBlack));
     QRectF drawn;
     painter.drawText(QRectF(QPointF(snapped - 100, box.bottom() - 100), QPointF(snapped + 100, box.bottom())),
-                     Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, QString::fromStdString(text), &drawn);
+                     Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, QString::fromStdString(text),
+                     &drawn);
     Shown.push_back({text, drawn, opacity});
   }
   painter.setOpacity(1);

@@ -11,7 +11,8 @@ const QDate kEpoch(1899, 12, 30);
 
 TDateTime ChartDateTime(const QDateTime& moment) {
   const QDateTime local = moment.toLocalTime();
-  return static_cast<TDateTime>(kEpoch.daysTo(local.date())) + local.time().msecsSinceStartOfDay() / kMsPerDay;
+  return static_cast<TDateTime>(kEpoch.daysTo(local.date())) +
+         local.time().msecsSinceStartOfDay() / kMsPerDay;
 }
 
 QDateTime ChartQDateTime(TDateTime value) {

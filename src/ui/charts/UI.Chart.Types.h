@@ -10,7 +10,7 @@
 #include "Lib.Types.h"
 
 struct TCandle {
-  std::string Title;     // the candle's start as the transform writes it
+  std::string Title;       // the candle's start as the transform writes it
   TDateTime DateTime = 0;  // local start of the candle
   long double Min = 0;
   long double Max = 0;

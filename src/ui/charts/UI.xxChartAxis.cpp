@@ -155,7 +155,8 @@ void TxxChartCustomAxis::Recalculate(const std::vector<std::unique_ptr<TxxChartC
   BuildTicks();
 }
 
-void TxxChartCustomAxis::RecalculateWholeRange(const std::vector<std::unique_ptr<TxxChartCustomSeries>>& series) {
+void TxxChartCustomAxis::RecalculateWholeRange(
+    const std::vector<std::unique_ptr<TxxChartCustomSeries>>& series) {
   const bool minAssigned = FRange.IsAssigned(TxxChartRangeAssignedValue::WholeMin);
   const bool maxAssigned = FRange.IsAssigned(TxxChartRangeAssignedValue::WholeMax);
   if (minAssigned && maxAssigned) return;
@@ -251,9 +252,15 @@ QString TxxChartCustomAxis::FormatTickLabel(int decimals, double value) {
   const QLocale locale;
   switch (FDataType) {
     case TxxChartDataType::Float: text = QString::fromStdString(xxFormatFixed(value, decimals)); break;
-    case TxxChartDataType::Date: text = locale.toString(LocalDateTime(value).date(), QLocale::ShortFormat); break;
-    case TxxChartDataType::Time: text = locale.toString(LocalDateTime(value).time(), QLocale::ShortFormat); break;
-    case TxxChartDataType::DateTime: text = locale.toString(LocalDateTime(value), QLocale::ShortFormat); break;
+    case TxxChartDataType::Date:
+      text = locale.toString(LocalDateTime(value).date(), QLocale::ShortFormat);
+      break;
+    case TxxChartDataType::Time:
+      text = locale.toString(LocalDateTime(value).time(), QLocale::ShortFormat);
+      break;
+    case TxxChartDataType::DateTime:
+      text = locale.toString(LocalDateTime(value), QLocale::ShortFormat);
+      break;
   }
   if (OnGetTickLabelText) OnGetTickLabelText(*this, value, text);
   return text;
@@ -292,7 +299,8 @@ void TxxChartCustomAxis::HideOverlappingLabels() {
   for (int i = 0; i < FTickCount && i < static_cast<int>(FTicks.size()); ++i) {
     TxxChartAxisTick& tick = *FTicks[static_cast<size_t>(i)];
     if (!tick.TextVisible) continue;
-    if (!Contains(FBoundsRect, tick.TextRect) || (last != nullptr && Overlap(last->TextRect, tick.TextRect))) {
+    if (!Contains(FBoundsRect, tick.TextRect) ||
+        (last != nullptr && Overlap(last->TextRect, tick.TextRect))) {
       tick.TextVisible = false;
       continue;
     }
@@ -469,7 +477,8 @@ void TxxChartCustomAxisY::MeasureTickLabels() {
   }
   TxxChartCustomAxis::MeasureTickLabels();
   for (const auto& tick : FTicks)
-    if (tick->TickVisible) FTickLabelMaxSize = std::max(FTickLabelMaxSize, static_cast<float>(tick->TextSize.width()));
+    if (tick->TickVisible)
+      FTickLabelMaxSize = std::max(FTickLabelMaxSize, static_cast<float>(tick->TextSize.width()));
 }
 
 void TxxChartCustomAxisY::SetBoundsRect(const QRectF& rect) {

@@ -104,8 +104,10 @@ void TxxChartControl::paintEvent(QPaintEvent*) {
 void TxxChartControl::resizeEvent(QResizeEvent*) { RecalculateLayout(); }
 
 void TxxChartControl::SetHotValues(QPointF point) {
-  if (FAxisX->HotTrack) FAxisX->SetHotTrackDataValue(FAxisX->CanvasValueToDataValue(static_cast<float>(point.x())));
-  if (FAxisY->HotTrack) FAxisY->SetHotTrackDataValue(FAxisY->CanvasValueToDataValue(static_cast<float>(point.y())));
+  if (FAxisX->HotTrack)
+    FAxisX->SetHotTrackDataValue(FAxisX->CanvasValueToDataValue(static_cast<float>(point.x())));
+  if (FAxisY->HotTrack)
+    FAxisY->SetHotTrackDataValue(FAxisY->CanvasValueToDataValue(static_cast<float>(point.y())));
 }
 
 // The control takes its own presses, so that the moves of a drag come to it.

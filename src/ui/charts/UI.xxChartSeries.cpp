@@ -151,7 +151,8 @@ void TxxChartLineSeries::PaintLine(QPainter& canvas) const {
   pen.setColor(QColor::fromRgba(Color));
   pen.setStyle(Qt::SolidLine);
   canvas.setPen(pen);
-  if (FCanvasPoints.size() >= 2) canvas.drawPolyline(FCanvasPoints.data(), static_cast<int>(FCanvasPoints.size()));
+  if (FCanvasPoints.size() >= 2)
+    canvas.drawPolyline(FCanvasPoints.data(), static_cast<int>(FCanvasPoints.size()));
 }
 
 void TxxChartLineSeries::Paint(QPainter& canvas) const { PaintLine(canvas); }
@@ -182,7 +183,8 @@ void TxxChartTrendBarSeries::CalculateCanvasPoints() {
 
 void TxxChartTrendBarSeries::Paint(QPainter& canvas) const {
   canvas.setPen(Qt::NoPen);
-  for (const TxxChartBar& bar : FCanvasPoints) canvas.fillRect(bar.Rect.normalized(), QColor::fromRgba(bar.Color));
+  for (const TxxChartBar& bar : FCanvasPoints)
+    canvas.fillRect(bar.Rect.normalized(), QColor::fromRgba(bar.Color));
 }
 
 // Areas.

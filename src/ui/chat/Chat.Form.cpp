@@ -16,10 +16,10 @@
 
 #include "Frame.ControlPopup.h"
 #include "Lib.UIText.h"
+#include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
-#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
       break;
   }
   const auto css = [](uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); };
-  const QString style = QString("background:%1;color:%2;border-radius:%3px").arg(css(fill), css(text)).arg(kBubbleRadius);
+  const QString style =
+      QString("background:%1;color:%2;border-radius:%3px").arg(css(fill), css(text)).arg(kBubbleRadius);
   FCallout->setStyleSheet(style);
   if (FKind != TChatBubbleKind::Error) {
     // The partner bubble's time sits beside its callout until the text wraps.
@@ -197,7 +198,8 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  page->addWidget(Button(UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
+  page->addWidget(Button(
+      UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
   page->addStretch(1);
   FInfoScroll = new TScrollBox;
   FInfoScroll->setObjectName("VertScrollBox");
@@ -237,7 +239,8 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   connect(MessageMemo, &QPlainTextEdit::textChanged, this, fitMemo);
   fitMemo();
   messageRow->addWidget(MessageMemo, 1);
-  messageRow->addWidget(Button("➤", chat, [this] { SendMessageButtonClick(); }, TButtonRole::Primary));
+  messageRow->addWidget(Button(
+      "➤", chat, [this] { SendMessageButtonClick(); }, TButtonRole::Primary));
   chatPage->addLayout(messageRow);
   TabControl->addWidget(chat);
 

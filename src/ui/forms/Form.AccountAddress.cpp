@@ -32,7 +32,8 @@ std::vector<double> MicBarHeights(const TBytes& data, int stripWidth, int barWid
     const size_t first = bar * data.size() / count;
     const size_t last = std::max(first + 1, (bar + 1) * data.size() / count);
     int farthest = 0;
-    for (size_t i = first; i < last && i < data.size(); ++i) farthest = std::max(farthest, std::abs(data[i] - 128));
+    for (size_t i = first; i < last && i < data.size(); ++i)
+      farthest = std::max(farthest, std::abs(data[i] - 128));
     bars[bar] = farthest / 100.0;
   }
   return bars;
@@ -129,9 +130,13 @@ void TAccountAddressForm::Rectangle5Click() {
   GuardedCall([this] { AppCore().SetAccountAddress(FAddress); });
 }
 
-void TAccountAddressForm::rctnglBack1Click() { GuardedCall([] { AppCore().ShowMenu(); }); }
+void TAccountAddressForm::rctnglBack1Click() {
+  GuardedCall([] { AppCore().ShowMenu(); });
+}
 
-void TAccountAddressForm::lblAddressMouseMove() { GuardedCall([this] { NewAddress(); }); }
+void TAccountAddressForm::lblAddressMouseMove() {
+  GuardedCall([this] { NewAddress(); });
+}
 
 void TAccountAddressForm::showEvent(QShowEvent* event) {
   TForm::showEvent(event);

@@ -29,10 +29,12 @@ TAccountCongratulationForm::TAccountCongratulationForm() {
   SuccessLabel2 = AddTextLabel(column, TUIText::RecommendSavePrivateKey, kTypeBody, kSecondary);
   column->addStretch();
   SetTextWeightMediumAll({CongratsLabel, SuccessLabel1});
-  CreateAccRectangle = MakeTextButton(QString::fromStdString(GetUIText(TUIText::ExportPrivateKey)), kAccent, kWhite);
+  CreateAccRectangle =
+      MakeTextButton(QString::fromStdString(GetUIText(TUIText::ExportPrivateKey)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
-  rctnglBackGrayButton = MakeTextButton(QString::fromStdString(GetUIText(TUIText::ButtonSkip)), kSecondaryFill, kAccent);
+  rctnglBackGrayButton =
+      MakeTextButton(QString::fromStdString(GetUIText(TUIText::ButtonSkip)), kSecondaryFill, kAccent);
   rctnglBackGrayButton->OnClick = [] { UI().ShowSelectAccount(); };
   column->addWidget(rctnglBackGrayButton);
 }

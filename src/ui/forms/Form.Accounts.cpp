@@ -64,8 +64,8 @@ TAccountsForm::TAccountsForm() {
   rows->addWidget(YesAccLayout);
 
   CreateAccRectangle = new TClickRectangle;
-  CreateAccDescrLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::CreateNewAccount)), kAccent, kWhite);
+  CreateAccDescrLabel = SetUpTextButton(
+      CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::CreateNewAccount)), kAccent, kWhite);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
   rows->addWidget(CreateAccRectangle);

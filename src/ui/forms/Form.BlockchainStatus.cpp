@@ -167,7 +167,9 @@ TBlockchainStatus::TBlockchainStatus() {
   NetworkPicker->FOnChange = [this] { NetworkPickerChange(); };
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(UIText(TUIText::AvailableActions), {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome), UIText(TUIText::ConfigureNetwork)});
+  ActionsPicker->SetContent(UIText(TUIText::AvailableActions),
+                            {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome),
+                             UIText(TUIText::ConfigureNetwork)});
   ActionsPicker->hide();
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   Picker = new TPickerFrame(this);
@@ -255,7 +257,8 @@ void TBlockchainStatus::SetAvailableUpdate(const std::string& version, const std
   palette.setColor(QPalette::Window, ArgbColor(kUpdateColor));
   Rectangle1->setPalette(palette);
   if (FShown) return;
-  FUpdateMessage = UIText(TUIText::CurrentVersion) + ":\r" + QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
+  FUpdateMessage = UIText(TUIText::CurrentVersion) + ":\r" +
+                   QString::fromStdString(AppCore().GetAppVersion()) + "\r\r" +
                    UIText(TUIText::AvailableVersion) + ":\r" + QString::fromStdString(version);
   FShown = true;
   UpdateVersion->DoUpdate(this, FUpdateMessage);
@@ -302,7 +305,8 @@ void TBlockchainStatus::StartWorkRectangleClick() {
 }
 
 void TBlockchainStatus::Rectangle1Click() {
-  UI().ShowSelectFile(UIText(TUIText::ImportFromFile).toStdString(), "", [](const std::string& path) { AppCore().Unzip(path); });
+  UI().ShowSelectFile(UIText(TUIText::ImportFromFile).toStdString(), "",
+                      [](const std::string& path) { AppCore().Unzip(path); });
 }
 
 void TBlockchainStatus::NetworkPickerChange() {

@@ -40,8 +40,8 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   SetAddress({}, false);
   TakeSymbolLook(true, &TSymbolResource::Background);
   SetCaption(AppCore().GetCloudTokenName(symbol));
-  Deposit->AttentionDescriptionLabel->setText(
-      QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {AppCore().GetCloudDisplaySymbol(symbol)})));
+  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(
+      FormatUIText(TUIText::TransferOnlyCoinsToWallet, {AppCore().GetCloudDisplaySymbol(symbol)})));
   Deposit->AttentionDescriptionLabelResized();
   AccountBalanceValueLabel->clear();
   AccountDollarsBalanceValueLabel->clear();
@@ -52,19 +52,23 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   // The fee of the coin shown before is not this one's: empty, and refused,
   // until the exchange names it; 0 where the exchange takes none.
   Transfer->FeeEdit->clear();
-  if (FFeeSymbol.empty()) Transfer->SetCommissionValue({}, 0);
-  else Transfer->FeeEditChange();
+  if (FFeeSymbol.empty())
+    Transfer->SetCommissionValue({}, 0);
+  else
+    Transfer->FeeEditChange();
   AppCore().CloudRequestBalance(symbol);
   if (!FFeeSymbol.empty() && FFeeSymbol != symbol) AppCore().CloudRequestBalance(FFeeSymbol);
   AppCore().CloudRequestCommission();
 }
 
-void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::string& address, long double amount) {
+void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::string& address,
+                                      long double amount) {
   if (FIsImitation) return;
   if (symbol == FSymbol) {
     SetAddress(address, true);
     FAmount = amount;
-    AccountBalanceValueLabel->setText(QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
+    AccountBalanceValueLabel->setText(
+        QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
     ShowBalanceLoading(false);
     const long double rate = AppCore().GetRate(symbol, "USD");
     AccountDollarsBalanceValueLabel->setText(
@@ -104,11 +108,14 @@ void TCoinWalletForm::SetCloudCommission(long double commissionBTC, long double 
 
 void TCoinWalletForm::ShowWait(bool wait) {
   if (wait || FIsImitation || !DrawerShown() || Deposit->isHidden()) return;
-  if (FAddressReceived) ShowAddress(true);
-  else Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
+  if (FAddressReceived)
+    ShowAddress(true);
+  else
+    Deposit->AddressValueLabel->setText(QString::fromStdString(FWalletAddress));
 }
 
-void TCoinWalletForm::DoUpdateLastTransactions(const std::string&, const Balances::TTransactions& transactions) {
+void TCoinWalletForm::DoUpdateLastTransactions(const std::string&,
+                                               const Balances::TTransactions& transactions) {
   if (FIsImitation) return;
   FHistoryAnswered = true;
   ShowRows(transactions, std::numeric_limits<int>::max());

@@ -25,7 +25,8 @@ class TCoinWalletForm : public TWalletForm, public ICoinWalletForm {
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override;
   void ShowWait(bool wait) override;
-  void DoUpdateLastTransactions(const std::string& symbol, const Balances::TTransactions& transactions) override;
+  void DoUpdateLastTransactions(const std::string& symbol,
+                                const Balances::TTransactions& transactions) override;
   // The reason is the explorer's, in English: the panel says it in the user's language.
   void ShowTransactionsFailed(const std::string& symbol, const std::string& error) override;
 

@@ -58,7 +58,9 @@ void TContractListForm::UpdateContracts() {
   for (const Queries::TContract& contract : Contracts) {
     auto* row = new TContractItemFrame(list);
     row->SetContract(contract);
-    row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) { Ani.Start(pressed->Background, point); };
+    row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) {
+      Ani.Start(pressed->Background, point);
+    };
     row->OnMouseUp = [this](TProductItemFrame*) { Ani.Leave(false); };
     row->show();
   }

@@ -1,7 +1,9 @@
 
 
-#include "App.Intf.h"
 #include "Form.DEX.Market.h"
+#include <QHBoxLayout>
+#include <QStringList>
+#include "App.Intf.h"
 #include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
@@ -11,8 +13,6 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.PairSlash.h"
-#include <QHBoxLayout>
-#include <QStringList>
 
 namespace {
 

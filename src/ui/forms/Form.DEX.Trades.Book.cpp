@@ -218,7 +218,8 @@ void TDEXTradesForm::BuildRecycledList(TRecyclerViewFrame* list, bool history) {
     holder->setProperty("Tag", order.ID);
     item.Control = holder;
   };
-  list->FOnDisappearEvent = [&spare](TRecyclerViewFrame&, int32_t, TRecyclerViewFrame::TRecyclerControl& item) {
+  list->FOnDisappearEvent = [&spare](TRecyclerViewFrame&, int32_t,
+                                     TRecyclerViewFrame::TRecyclerControl& item) {
     if (auto* holder = static_cast<TRectangle*>(item.Control.data())) spare.push_back(holder);
     item.Control = nullptr;
   };
@@ -239,7 +240,8 @@ void TDEXTradesForm::ShowActiveOrders() {
     OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders));
   } else {
     FollowRows(OrdersBottomLayout);
-    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders) + " (" + QString::number(FActiveOrders.size()) + ")");
+    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders) + " (" + QString::number(FActiveOrders.size()) +
+                               ")");
   }
 }
 
@@ -282,7 +284,8 @@ void TDEXTradesForm::CancelOrder(int32_t orderID) {
                                   [orderID](const TDexInfoOrder& order) { return order.ID == orderID; });
   if (found != FActiveOrders.end()) {
     FClosingOrders.push_back(orderID);
-    if (QWidget* holder = OrdersBottomItemsLayout->Item(static_cast<int32_t>(found - FActiveOrders.begin())).Control)
+    if (QWidget* holder =
+            OrdersBottomItemsLayout->Item(static_cast<int32_t>(found - FActiveOrders.begin())).Control)
       if (auto* row = ChildOfType<TDEXActiveOrdersItem>(holder)) row->SetStatus(10);
   }
   AppCore().DEXCancelOrder(orderID);

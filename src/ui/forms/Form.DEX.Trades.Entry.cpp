@@ -103,7 +103,8 @@ class TEntryFigureFit : public QObject {
   void Fit() {
     const QMargins margins = FEdit->textMargins();
     // The cursor takes a pixel after the text.
-    const int room = FEdit->contentsRect().width() - margins.left() - margins.right() - 2 * kEntryEditTextInset - 1;
+    const int room =
+        FEdit->contentsRect().width() - margins.left() - margins.right() - 2 * kEntryEditTextInset - 1;
     QFont font = FEdit->font();
     int size = kEntryFontSize;
     for (; size > kEntrySmallestFontSize; --size) {
@@ -238,7 +239,8 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   AmountEditIncButton = EntryStepButton("plus");
   column->addWidget(EntryEditChip(AmountEdit, AmountEditDecButton, AmountEditIncButton));
   for (QLineEdit* edit : {PriceEdit, AmountEdit})
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit] { GuardedCall([&] { PriceEditChange(edit); }); });
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this, edit] { GuardedCall([&] { PriceEditChange(edit); }); });
   PriceEditDecButton->OnClick = [this] { GuardedCall([this] { PriceEditDecButtonClick(); }); };
   PriceEditIncButton->OnClick = [this] { GuardedCall([this] { PriceEditIncButtonClick(); }); };
   AmountEditDecButton->OnClick = [this] { GuardedCall([this] { AmountEditDecButtonClick(); }); };
@@ -265,7 +267,8 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(label);
-    segment->OnClick = percent->OnClick = [this, i] { GuardedCall([this, i] { ProgressRectangleClick(i + 1); }); };
+    segment->OnClick =
+        percent->OnClick = [this, i] { GuardedCall([this, i] { ProgressRectangleClick(i + 1); }); };
     ProgressRectangles[static_cast<size_t>(i)] = segment;
     PercentsRectangles[static_cast<size_t>(i)] = percent;
     segments->addWidget(segment, 1);
@@ -278,7 +281,8 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   caption(TotalLabel);
   TotalEdit = EntryEdit(kTotalMaxLength);
   column->addWidget(EntryEditChip(TotalEdit, nullptr, nullptr));
-  QObject::connect(TotalEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { TotalEditChange(); }); });
+  QObject::connect(TotalEdit, &QLineEdit::textChanged, this,
+                   [this] { GuardedCall([this] { TotalEditChange(); }); });
 
   AvailableLabel = MakeLabel(nullptr, UIText(TUIText::Balance) + ":", kTypeFloor, kDexSecondary);
   AvailableAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
@@ -331,10 +335,16 @@ std::string TDEXTradesForm::TotalOfTexts() const {
 bool TDEXTradesForm::PriceFits(const std::string& text) const {
   return CheckPrecision(text, FDexPairConfig.MinCounter);
 }
-bool TDEXTradesForm::AmountFits(const std::string& text) const { return CheckPrecision(text, FDexPairConfig.MinBase); }
+bool TDEXTradesForm::AmountFits(const std::string& text) const {
+  return CheckPrecision(text, FDexPairConfig.MinBase);
+}
 long double TDEXTradesForm::BuyLimit() const { return (1 - FDexPairConfig.FeeBuy) * FDexAmount; }
-long double TDEXTradesForm::PriceStep() const { return std::max(FDexPairConfig.MinCounter, kEntrySmallestStep); }
-long double TDEXTradesForm::AmountStep() const { return std::max(FDexPairConfig.MinBase, kEntrySmallestStep); }
+long double TDEXTradesForm::PriceStep() const {
+  return std::max(FDexPairConfig.MinCounter, kEntrySmallestStep);
+}
+long double TDEXTradesForm::AmountStep() const {
+  return std::max(FDexPairConfig.MinBase, kEntrySmallestStep);
+}
 long double TDEXTradesForm::Fee() const { return BuyMode() ? FDexPairConfig.FeeBuy : FDexPairConfig.FeeSell; }
 
 void TDEXTradesForm::SetFlags(bool open) { FlagEditChanges = FlagTotalEditChanges = open; }
@@ -466,7 +476,8 @@ void TDEXTradesForm::TotalEditChange() {
     }
     if (EntrySeparators(EntryText(TotalEdit)) > 1) SetEntryText(TotalEdit, FTotalEditText);
     if (EntryText(TotalEdit) == FTotalEditText) return;
-    const long double total = EntryNumber(FitToPrecision(EntryText(TotalEdit), true, FDexPairConfig.MinCounter));
+    const long double total =
+        EntryNumber(FitToPrecision(EntryText(TotalEdit), true, FDexPairConfig.MinCounter));
     SetEntryText(AmountEdit, FitToPrecision(EntryFigure(total / price), false, FDexPairConfig.MinBase));
     const bool amountFits = AmountFits(EntryText(AmountEdit));
     const bool totalFits = PriceFits(EntryText(TotalEdit));
@@ -480,7 +491,8 @@ void TDEXTradesForm::TotalEditChange() {
       return;
     }
     // Accepted all the same: red says that the total is not price x amount.
-    if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit))) MarkRed({AmountEdit, TotalEdit});
+    if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit)))
+      MarkRed({AmountEdit, TotalEdit});
     FPriceEditText = EntryText(PriceEdit);
     FAmountEditText = EntryText(AmountEdit);
     FTotalEditText = EntryText(TotalEdit);
@@ -563,7 +575,8 @@ void TDEXTradesForm::AmountEditIncButtonClick() {
   });
   if (!k || !affordable(*k)) return;
   SetFlags(false);
-  SetEntryText(AmountEdit, BuyMode() ? candidate : FitToPrecision(EntryFigure(a + *k), true, FDexPairConfig.MinBase));
+  SetEntryText(AmountEdit,
+               BuyMode() ? candidate : FitToPrecision(EntryFigure(a + *k), true, FDexPairConfig.MinBase));
   ShowTotalAndCommission();
   SetFlags(true);
 }
@@ -581,7 +594,8 @@ void TDEXTradesForm::ProgressRectangleClick(int part) {
 void TDEXTradesForm::SetAmountByPart(long double value) {
   const long double minCounter = FDexPairConfig.MinCounter;
   if (EntryNumber(PriceEdit) > 0) {
-    if (!PriceFits(EntryText(PriceEdit))) SetEntryText(PriceEdit, FitToPrecision(EntryText(PriceEdit), true, minCounter));
+    if (!PriceFits(EntryText(PriceEdit)))
+      SetEntryText(PriceEdit, FitToPrecision(EntryText(PriceEdit), true, minCounter));
   } else if (FDexCandleUpdate.Ratio != 0) {
     SetEntryText(PriceEdit, FitToPrecision(EntryFigure(FDexCandleUpdate.Ratio), true, minCounter));
   } else if (FDexPair.Ratio > 0) {
@@ -592,7 +606,8 @@ void TDEXTradesForm::SetAmountByPart(long double value) {
   // A last price below the precision leaves no price to divide by.
   const long double price = EntryNumber(PriceEdit);
   if (price <= 0) return;
-  SetEntryText(AmountEdit, FitToPrecision(EntryFigure(BuyMode() ? value / price : value), false, FDexPairConfig.MinBase));
+  SetEntryText(AmountEdit,
+               FitToPrecision(EntryFigure(BuyMode() ? value / price : value), false, FDexPairConfig.MinBase));
   ShowTotalAndCommission();
   // Cut, never brought up, so that the amount stays within the limit.
   while (!PriceFits(EntryText(TotalEdit)) && EntrySeparators(EntryText(AmountEdit)) > 0) {
@@ -604,7 +619,8 @@ void TDEXTradesForm::SetAmountByPart(long double value) {
   ShowCommission();
   const std::string amount = EntryText(AmountEdit);
   const size_t separator = amount.find(',') != std::string::npos ? amount.find(',') : amount.find('.');
-  if (amount.size() >= 2 && separator == amount.size() - 1) SetEntryText(AmountEdit, amount.substr(0, separator));
+  if (amount.size() >= 2 && separator == amount.size() - 1)
+    SetEntryText(AmountEdit, amount.substr(0, separator));
   FPriceEditText = EntryText(PriceEdit);
   FAmountEditText = EntryText(AmountEdit);
   FTotalEditText = EntryText(TotalEdit);
@@ -651,7 +667,8 @@ void TDEXTradesForm::SetOrderPrice(long double price) {
   SetProgress(0);
   FlagEditChanges = true;
   FlagTotalEditChanges = false;
-  const bool allowed = BuyMode() ? EntryNumber(AmountEdit) * price <= BuyLimit() : EntryNumber(AmountEdit) <= FDEXBaseAmount;
+  const bool allowed =
+      BuyMode() ? EntryNumber(AmountEdit) * price <= BuyLimit() : EntryNumber(AmountEdit) <= FDEXBaseAmount;
   if (!allowed) ClearOrderInput();
   // The price gate is open: the price's change handler recomputes the total.
   SetEntryText(PriceEdit, FitToPrecision(EntryFigure(price), true, FDexPairConfig.MinCounter));
@@ -685,8 +702,10 @@ void TDEXTradesForm::BuyRectangleClick() {
   const long double total = EntryNumber(TotalEdit);
   const long double amount = EntryNumber(AmountEdit);
   if (total == 0) return;
-  if (buy ? EntryNumber(TotalOfTexts()) > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(TUIText::InsufficientFunds));
-  if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit))) return alert(GetUIText(TUIText::OrderTotalAmountIncorrect));
+  if (buy ? EntryNumber(TotalOfTexts()) > BuyLimit() : amount > FDEXBaseAmount)
+    return alert(GetUIText(TUIText::InsufficientFunds));
+  if (EntryWithCommas(TotalOfTexts()) != EntryWithCommas(EntryText(TotalEdit)))
+    return alert(GetUIText(TUIText::OrderTotalAmountIncorrect));
   if (!AppCore().IsDEXReady()) return;
   if (!FFlagFindPair) return alert(GetUIText(TUIText::PairDelisted));
   ClearFormFocus(this);

@@ -236,7 +236,8 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
     column->addStretch();
   };
   list(OrdersBottomLayout, NoOrdersLayout, NoOrdersLabel, TUIText::NoOpenedOrders, OrdersBottomItemsLayout);
-  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, TUIText::HistoryIsEmpty, HistoryBottomItemsLayout);
+  list(HistoryBottomLayout, NoHistoryLayout, NoHistoryLabel, TUIText::HistoryIsEmpty,
+       HistoryBottomItemsLayout);
   BuildRecycledList(OrdersBottomItemsLayout, false);
   BuildRecycledList(HistoryBottomItemsLayout, true);
   HistoryBottomLayout->hide();
@@ -388,8 +389,9 @@ void TDEXTradesForm::UpdateAvailable() {
   }
   // The available amount, as for the base: locked funds cannot pay an order.
   FDexAmount = core.GetBalance(FDexSymbol, true);
-  AvailableAmountLabel->setText(QString::fromStdString(
-      BuyMode() ? core.FormatAmount(FDexSymbol, FDexAmount, true) : core.FormatAmount(FDexBaseSymbol, FDEXBaseAmount, true)));
+  AvailableAmountLabel->setText(
+      QString::fromStdString(BuyMode() ? core.FormatAmount(FDexSymbol, FDexAmount, true)
+                                       : core.FormatAmount(FDexBaseSymbol, FDEXBaseAmount, true)));
   SetCounterSymbol(FDexSymbol);
 }
 
@@ -400,7 +402,9 @@ void TDEXTradesForm::SetBaseSymbol(const std::string& base) {
   BuyLabel->setText(UIText(TUIText::ButtonBuy) + " " + symbol);
   SellLabel->setText(UIText(TUIText::ButtonSell) + " " + symbol);
   const int width = LeftTradingLayout->width();
-  SetEntryPrompt(AmountEdit, width > 150 ? UIText(TUIText::Volume) + " (" + symbol + ")" : width > 110 ? UIText(TUIText::Volume) : QString());
+  SetEntryPrompt(AmountEdit, width > 150   ? UIText(TUIText::Volume) + " (" + symbol + ")"
+                             : width > 110 ? UIText(TUIText::Volume)
+                                           : QString());
   AmountLabel->setText(UIText(TUIText::Volume) + " (" + symbol + ")");
   ExchangeAmountTokenLabel->setText("(" + symbol + ")");
 }
@@ -410,8 +414,11 @@ void TDEXTradesForm::SetCounterSymbol(const std::string& counter) {
   SecongTokenLabel->setText(symbol);
   SlashLabel->setVisible(!symbol.isEmpty());
   const int width = LeftTradingLayout->width();
-  SetEntryPrompt(PriceEdit, width > 150 ? UIText(TUIText::Price) + " (" + symbol + ")" : width > 110 ? UIText(TUIText::Price) : QString());
-  SetEntryPrompt(TotalEdit, width > 100 ? UIText(TUIText::TradesTotal) + " (" + symbol + ")" : UIText(TUIText::TradesTotal));
+  SetEntryPrompt(PriceEdit, width > 150   ? UIText(TUIText::Price) + " (" + symbol + ")"
+                            : width > 110 ? UIText(TUIText::Price)
+                                          : QString());
+  SetEntryPrompt(TotalEdit, width > 100 ? UIText(TUIText::TradesTotal) + " (" + symbol + ")"
+                                        : UIText(TUIText::TradesTotal));
   ExchangePriceTokenLabel->setText("(" + symbol + ")");
   PriceLabel->setText(UIText(TUIText::Price) + " (" + symbol + ")");
   TotalLabel->setText(UIText(TUIText::TradesTotal) + " (" + symbol + ")");
@@ -429,15 +436,16 @@ void TDEXTradesForm::SetVolume(long double volume) {
 void TDEXTradesForm::SetCommission(bool buy, long double fee) {
   IAppCore& core = AppCore();
   const long double total = ParseFloatDef(TotalEdit->text().toStdString(), 0);
-  ComissionAmountLabel->setText(QString::fromStdString(core.FormatAmount(FDexSymbol, total * fee, true) + " (" +
-                                                       FormatPercent(fee * 100) + ")"));
+  ComissionAmountLabel->setText(QString::fromStdString(core.FormatAmount(FDexSymbol, total * fee, true) +
+                                                       " (" + FormatPercent(fee * 100) + ")"));
   FComission = total * fee;
-  ComissionTotalLabel->setText(
-      QString::fromStdString(core.FormatAmount(FDexSymbol, buy ? total + FComission : total - FComission, true)));
+  ComissionTotalLabel->setText(QString::fromStdString(
+      core.FormatAmount(FDexSymbol, buy ? total + FComission : total - FComission, true)));
 }
 
 void TDEXTradesForm::ShowEmptyCommission() {
-  ComissionAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FDexSymbol, 0, true) + " (0%)"));
+  ComissionAmountLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(FDexSymbol, 0, true) + " (0%)"));
   FComission = 0;
   ComissionTotalLabel->setText(QString::fromStdString("0 " + FDexSymbol));
 }
@@ -476,7 +484,8 @@ void TDEXTradesForm::SetStatusOffline() {
 }
 
 void TDEXTradesForm::OrdersAndTradesAlert() {
-  if (Application().ActiveForm() != this || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty()) return;
+  if (Application().ActiveForm() != this || FDexPair.SymbolBase.empty() || FDexPair.SymbolCounter.empty())
+    return;
   RequestOrders();
 }
 

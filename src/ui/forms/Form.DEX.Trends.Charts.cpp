@@ -12,8 +12,9 @@
 namespace {
 
 // The X label format of each time frame, codes 0 to 11.
-const char* const kTimeFrameLabelFormats[] = {"hh:mm", "hh:mm", "hh:mm", "hh:mm",    "hh:mm",    "hh:mm",
-                                              "dd.MM", "dd.MM", "dd.MM.yy", "dd.MM.yy", "dd.MM.yy", "MM.yyyy"};
+const char* const kTimeFrameLabelFormats[] = {"hh:mm",    "hh:mm",    "hh:mm",    "hh:mm",
+                                              "hh:mm",    "hh:mm",    "dd.MM",    "dd.MM",
+                                              "dd.MM.yy", "dd.MM.yy", "dd.MM.yy", "MM.yyyy"};
 
 // The axes' labels.
 constexpr qreal kAxisFontSize = 9;
@@ -30,7 +31,8 @@ constexpr double kTimeFrameDays[] = {1.0 / 1440, 5.0 / 1440, 15.0 / 1440, 30.0 /
 // The decimals that tell ticks `step` apart: one significant digit of it.
 int StepDecimals(double step) {
   if (!(step > 0) || !std::isfinite(step)) return 0;
-  return std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, TxxChartCustomAxis::kMaxLabelDecimals);
+  return std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0,
+                    TxxChartCustomAxis::kMaxLabelDecimals);
 }
 
 TxxChartControl* MakeChart(QWidget* layout) {
@@ -198,7 +200,8 @@ void TDEXTrendsForm::SetCandles(const std::string& pair, int32_t period, int32_t
   // Without two candles apart the automatic width would be the axis's step,
   // a fifth of the chart: a candle takes half its place instead, as it does
   // beside a neighbour.
-  const bool neighbours = candles.size() >= 2 && candles[candles.size() - 1].DateTime != candles[candles.size() - 2].DateTime;
+  const bool neighbours =
+      candles.size() >= 2 && candles[candles.size() - 1].DateTime != candles[candles.size() - 2].DateTime;
   CandleSeries->CandleWidth = neighbours ? 0 : static_cast<float>(std::max(1.0, chart.width() / n / 2));
   FPriceMax = static_cast<double>(candles.back().Max);
   FPriceMin = static_cast<double>(candles.back().Min);
@@ -240,8 +243,8 @@ void TDEXTrendsForm::CandleUpdate(const TDexCandleUpdate& update) {
     FPriceMin = std::min(FPriceMin, CandleData.Low);
     CandleSeries->AddPoint(CandleData);
     BarData.Value = static_cast<double>(update.Volume);
-    BarData.Trend =
-        CandleData.Close > CandleData.Open ? TxxChartCandleStickTrend::Bullish : TxxChartCandleStickTrend::Bearish;
+    BarData.Trend = CandleData.Close > CandleData.Open ? TxxChartCandleStickTrend::Bullish
+                                                       : TxxChartCandleStickTrend::Bearish;
     BarData.Argument = CandleData.Argument;
     BarSeries->AddPoint(BarData);
     chart.AxisY()->Range().SetWholeMax(FPriceMax);

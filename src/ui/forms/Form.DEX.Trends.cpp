@@ -1,7 +1,10 @@
 
 
-#include "App.Intf.h"
 #include "Form.DEX.Trends.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <algorithm>
+#include "App.Intf.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
@@ -16,9 +19,6 @@
 #include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
 #include "UI.PairSlash.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -53,7 +53,8 @@ QLabel* AddOverviewRow(QVBoxLayout* rows, TUIText caption, QLabel*& captionLabel
 // of its content.
 void SetAreaHeight(QWidget* area, int height) {
   area->setFixedHeight(height);
-  for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(height > 0);
+  for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    child->setVisible(height > 0);
 }
 
 // `row` in a borderless, unfilled rectangle `height` high.
@@ -73,7 +74,7 @@ QStringList DEXTimeFrameItems() {
   const struct {
     int Count, Text;
   } frames[] = {{1, 1050}, {5, 1051}, {15, 1051}, {30, 1051}, {1, 1052}, {2, 1053},
-                {4, 1053}, {6, 1054}, {12, 1054}, {1, 1055}, {1, 1056}, {1, 1057}};
+                {4, 1053}, {6, 1054}, {12, 1054}, {1, 1055},  {1, 1056}, {1, 1057}};
   QStringList items;
   for (const auto& f : frames) items << QString::number(f.Count) + " " + UIText(f.Text);
   return items;
@@ -187,7 +188,8 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   OrdersButtonLayout->OnClick = [this] { GuardedCall([this] { OrdersButtonLayoutClick(); }); };
   TradesButtonLayout->OnClick = [this] { GuardedCall([this] { TradesButtonLayoutClick(); }); };
   OverviewButtonLayout->OnClick = [this] { GuardedCall([this] { OverviewButtonLayoutClick(); }); };
-  for (TClickRectangle* tab : {OrdersButtonLayout, TradesButtonLayout, OverviewButtonLayout}) tabs->addWidget(tab);
+  for (TClickRectangle* tab : {OrdersButtonLayout, TradesButtonLayout, OverviewButtonLayout})
+    tabs->addWidget(tab);
   tabs->addStretch();
   rows->addLayout(tabs);
 
@@ -196,8 +198,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   auto* sides = new QHBoxLayout(OrdersLayout);
   sides->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   sides->setSpacing(8);
-  const auto side = [&](QWidget*& layout, QWidget*& header, QLabel*& title, QLabel*& price, QLabel*& priceToken,
-                        QLabel*& amount, QLabel*& amountToken, int titleText, QWidget*& list) {
+  const auto side = [&](QWidget*& layout, QWidget*& header, QLabel*& title, QLabel*& price,
+                        QLabel*& priceToken, QLabel*& amount, QLabel*& amountToken, int titleText,
+                        QWidget*& list) {
     QVBoxLayout* column = nullptr;
     QWidget* whole = TrendsColumn(column);
     whole->setObjectName("side");
@@ -277,7 +280,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
 
 void TDEXTrendsForm::BuildBuySell() {
   DEXBuySellFrame1 = new TDEXBuySellFrame;
-  DEXBuySellFrame1->BuyRectangle->OnClick = [this] { GuardedCall([this] { DEXBuySellFrame1BuyRectangleClick(); }); };
+  DEXBuySellFrame1->BuyRectangle->OnClick = [this] {
+    GuardedCall([this] { DEXBuySellFrame1BuyRectangleClick(); });
+  };
   DEXBuySellFrame1->SellRectangle->OnClick = [this] {
     GuardedCall([this] { DEXBuySellFrame1SellRectangleClick(); });
   };
@@ -412,7 +417,8 @@ void TDEXTrendsForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
       priceMin = std::min(priceMin, static_cast<double>(line.Price));
     }
   }
-  const auto fill = [&](QWidget* list, const std::vector<TDexLineBook>& lines, uint8_t side, const char* name) {
+  const auto fill = [&](QWidget* list, const std::vector<TDexLineBook>& lines, uint8_t side,
+                        const char* name) {
     QVBoxLayout* rows = ClearRows(list);
     for (const TDexLineBook& line : lines) {
       auto* row = new TDEXOrderBookItem;
@@ -449,7 +455,8 @@ void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrad
     rows->addWidget(RowContainer(row, kTradeRowHeight));
   }
   if (!trades.empty())
-    SetAreaHeight(TradesLayout, static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());
+    SetAreaHeight(TradesLayout,
+                  static_cast<int>(trades.size()) * kTradeRowHeight + TradesHeaderLayout->height());
 }
 
 void TDEXTrendsForm::TimeFrameComboBoxChange() {

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "Form.DEX.Base.h"
-#include "Frame.PageState.h"
 #include "Frame.DEX.BuySell.h"
+#include "Frame.PageState.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
 #include "UI.PairSlash.h"

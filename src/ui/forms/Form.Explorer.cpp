@@ -103,10 +103,14 @@ TExplorerForm::TExplorerForm() {
 
   ListBox1 = new TScrollRecyclerViewFrame;
   ListBox1->Content->FOnAppearEvent = [this](TRecyclerViewFrame&, int32_t index,
-                                            TRecyclerViewFrame::TRecyclerControl& item) { SupplyRow(index, item); };
+                                             TRecyclerViewFrame::TRecyclerControl& item) {
+    SupplyRow(index, item);
+  };
   // A row scrolling out is free again for another entry.
   ListBox1->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t,
-                                           TRecyclerViewFrame::TRecyclerControl& item) { item.Control = nullptr; };
+                                            TRecyclerViewFrame::TRecyclerControl& item) {
+    item.Control = nullptr;
+  };
   ListBox1->ScrollBox->viewport()->installEventFilter(this);
   // A folder with nothing to list says so over the list's place.
   auto* listPlace = new QWidget;
@@ -182,8 +186,10 @@ bool TExplorerForm::eventFilter(QObject* watched, QEvent* event) {
   // reaches the list's viewport.
   if (watched == ListBox1->ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     const auto* click = static_cast<QMouseEvent*>(event);
-    const QPoint at = ListBox1->Content->mapFrom(ListBox1->ScrollBox->viewport(), click->position().toPoint());
-    for (QWidget* w = ListBox1->Content->childAt(at); w != nullptr && w != ListBox1->Content; w = w->parentWidget()) {
+    const QPoint at =
+        ListBox1->Content->mapFrom(ListBox1->ScrollBox->viewport(), click->position().toPoint());
+    for (QWidget* w = ListBox1->Content->childAt(at); w != nullptr && w != ListBox1->Content;
+         w = w->parentWidget()) {
       const auto* row = dynamic_cast<TExplorerRow*>(w);
       if (row == nullptr || row->Entry < 0 || row->Entry >= std::ssize(FEntries)) continue;
       const TEntry entry = FEntries[static_cast<size_t>(row->Entry)];
@@ -269,11 +275,13 @@ void TExplorerForm::LoadFolder(const std::string& path, bool addToHistory) {
   } shown{this};
   if (path.empty()) {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-      if (volume.isValid() && volume.isReady()) AddEntry(volume.rootPath(), volume.rootPath().toStdString(), kFolderEntry);
+      if (volume.isValid() && volume.isReady())
+        AddEntry(volume.rootPath(), volume.rootPath().toStdString(), kFolderEntry);
     return;
   }
   const std::string last = LastElement(path);
-  AddEntry(QString::fromStdString(last.empty() ? path : last), fs::path(path).parent_path().string(), kUpEntry);
+  AddEntry(QString::fromStdString(last.empty() ? path : last), fs::path(path).parent_path().string(),
+           kUpEntry);
   std::vector<fs::directory_entry> files;
   // An unreadable folder raises the library's error, which the core shows.
   for (const fs::directory_entry& entry : fs::directory_iterator(path)) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The two looks: before a generation (a short empty memo with its hint) and
 // after one (the memo as tall as the key text).
 struct TLook {
@@ -131,7 +130,9 @@ void TExportPrivateKeyForm::Clear() {
   edtPinChangeTracking();
 }
 
-void TExportPrivateKeyForm::edtPinChangeTracking() { rctnglBackExport->setEnabled(edtPin->text().size() > 3); }
+void TExportPrivateKeyForm::edtPinChangeTracking() {
+  rctnglBackExport->setEnabled(edtPin->text().size() > 3);
+}
 
 void TExportPrivateKeyForm::rctnglBackExportClick() {
   if (QWidget* focused = focusWidget()) focused->clearFocus();
@@ -172,9 +173,7 @@ void TExportPrivateKeyForm::FormVirtualKeyboardShown(int keyboardHeight) {
   ScrollBoxScrollTo(VertScrollBox, 0, rctnglBackPin->y() + lblPin->y(), true);
 }
 
-void TExportPrivateKeyForm::FormVirtualKeyboardHidden() {
-  SetKeyboardRoom(BottomLayout, 0);
-}
+void TExportPrivateKeyForm::FormVirtualKeyboardHidden() { SetKeyboardRoom(BottomLayout, 0); }
 
 void TExportPrivateKeyForm::closeEvent(QCloseEvent* event) {
   TBaseForm::closeEvent(event);

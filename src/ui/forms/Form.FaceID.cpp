@@ -24,8 +24,8 @@ TFaceIDForm::TFaceIDForm() {
   Label3 = AddTextLabel(column, TUIText::UseFaceIDForFasterAccess, kTypeSmall, kSecondary);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel =
-      SetUpTextButton(CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::UseFaceID)), kAccent, kWhite);
+  CreateAccButtonLabel = SetUpTextButton(
+      CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::UseFaceID)), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().ShowUnderConstruction(); };
   column->addWidget(CreateAccRectangle);
   Label1 = AddTextLabel(column, TUIText::ButtonSkip, kTypeSmall, kSecondary);

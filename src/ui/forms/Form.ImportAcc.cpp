@@ -8,7 +8,8 @@
 namespace {
 
 // A card with a title and its description that opens a page.
-TClickRectangle* AddCard(QVBoxLayout* column, TUIText title, TUIText description, std::function<void()> open) {
+TClickRectangle* AddCard(QVBoxLayout* column, TUIText title, TUIText description,
+                         std::function<void()> open) {
   auto* card = new TClickRectangle;
   card->StrokeColor = kStroke;
   card->XRadius = card->YRadius = kButtonRadius;
@@ -27,8 +28,10 @@ TClickRectangle* AddCard(QVBoxLayout* column, TUIText title, TUIText description
 TImportAccForm::TImportAccForm() : TImportAccPage(TUIText::Import) {
   // This page's back button carries the layout's own caption.
   NavigationBar->BackButton->Text->setText(UIText(TUIText::Back));
-  ScanQRRectangle = AddCard(Rows(), TUIText::ScanQRCode, TUIText::ImportBySmartphone, [] { UI().ShowImportAccScanQR(); });
-  EnterPhraseRectangle = AddCard(Rows(), TUIText::EnterPhrase, TUIText::EnterPassphraseOf15Words, [] { UI().ShowImportAccEnterPhrase(); });
+  ScanQRRectangle =
+      AddCard(Rows(), TUIText::ScanQRCode, TUIText::ImportBySmartphone, [] { UI().ShowImportAccScanQR(); });
+  EnterPhraseRectangle = AddCard(Rows(), TUIText::EnterPhrase, TUIText::EnterPassphraseOf15Words,
+                                 [] { UI().ShowImportAccEnterPhrase(); });
   Rows()->addStretch();
 }
 

@@ -59,7 +59,8 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   column->addWidget(KeyWarningCard);
   column->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = StyleTextButton(CreateAccRectangle, UIText(TUIText::SaveCopyPrivateKey), TButtonRole::Primary);
+  CreateAccButtonLabel =
+      StyleTextButton(CreateAccRectangle, UIText(TUIText::SaveCopyPrivateKey), TButtonRole::Primary);
   CreateAccRectangle->OnClick = [] { UI().ShowExportPrivateKey(); };
   column->addWidget(CreateAccRectangle);
   // The whole button is the Done button: a secondary one, plainly enabled.

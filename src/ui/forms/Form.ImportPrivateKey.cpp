@@ -85,7 +85,8 @@ void TImportPrivateKeyForm::ShowWait(bool wait) {
 void TImportPrivateKeyForm::DoSelectFile(const std::string& fileName, int32_t targetID) {
   if (targetID != kKeyFileTag) return;
   // A file that holds no key text is refused and the memo keeps its text.
-  GuardedCall([this, &fileName] { MemoKey->setPlainText(QString::fromStdString(AppCore().ReadKeyFile(fileName))); });
+  GuardedCall(
+      [this, &fileName] { MemoKey->setPlainText(QString::fromStdString(AppCore().ReadKeyFile(fileName))); });
 }
 
 void TImportPrivateKeyForm::Clear() {
@@ -131,9 +132,7 @@ void TImportPrivateKeyForm::FormVirtualKeyboardShown(int keyboardHeight) {
   ScrollBoxScrollTo(VertScrollBox, 0, Rectangle3->y() + field->y(), true);
 }
 
-void TImportPrivateKeyForm::FormVirtualKeyboardHidden() {
-  SetKeyboardRoom(BottomLayout, 0);
-}
+void TImportPrivateKeyForm::FormVirtualKeyboardHidden() { SetKeyboardRoom(BottomLayout, 0); }
 
 void RegisterImportPrivateKeyScreen() {
   RegisterScreen(TScreenSlot::ImportPrivateKey, [] { return new TImportPrivateKeyForm; });

@@ -42,9 +42,7 @@ TImportQVX2Form::TImportQVX2Form() : Page(MakeImportQVXPage(this, true)) {
   OnShow = [this] { ShowWait(false); };
 }
 
-void TImportQVX2Form::ShowWait(bool wait) {
-  ShowPageWait(Page, CreateAccRectangle, wait);
-}
+void TImportQVX2Form::ShowWait(bool wait) { ShowPageWait(Page, CreateAccRectangle, wait); }
 
 void TImportQVX2Form::CreateAccRectangleClick() {
   ClearFormFocus(this);

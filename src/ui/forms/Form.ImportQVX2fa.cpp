@@ -51,9 +51,7 @@ TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   OnShow = [this] { ShowWait(false); };
 }
 
-void TImportQVX2faForm::ShowWait(bool wait) {
-  ShowPageWait(Page, CreateAccRectangle, wait);
-}
+void TImportQVX2faForm::ShowWait(bool wait) { ShowPageWait(Page, CreateAccRectangle, wait); }
 
 void TImportQVX2faForm::CreateAccRectangleClick() {
   AppCore().ImportTokenAuth2fa(TwoFactorCodeEdit->text().toStdString());

@@ -46,7 +46,8 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   auto* button = new TClickRectangle;
   CreateAccButtonLabel = SetUpTextButton(button, UIText(TUIText::ImportQVXTitle), kAccent, kWhite);
   card->addWidget(button);
-  for (TClickRectangle* control : {CreateAccRectangle, button}) control->OnClick = [] { UI().ShowImportQVX4(); };
+  for (TClickRectangle* control : {CreateAccRectangle, button})
+    control->OnClick = [] { UI().ShowImportQVX4(); };
   rows->addWidget(CreateAccRectangle);
   Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   SetTextWeightMediumAll({EnterLabel, Label7, CreateAccButtonLabel});
@@ -66,7 +67,8 @@ void TImportQVX3Form::SetBalances(const TImportTokenBalance& balances) {
               {Label7, Label8, balances.TotalBalance}};
   for (const auto& row : rows) {
     row.Amount->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, row.Balance, true)));
-    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate)) : UIText(TUIText::NoRate));
+    row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate))
+                                  : UIText(TUIText::NoRate));
   }
 }
 

@@ -16,7 +16,8 @@ TImportQVX5Form::TImportQVX5Form() : Page(MakeImportQVXPage(this, false)) {
   rows->addWidget(TextFrame1);
   rows->addStretch();
   CreateAccRectangle = new TClickRectangle;
-  CreateAccButtonLabel = SetUpTextButton(CreateAccRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
+  CreateAccButtonLabel =
+      SetUpTextButton(CreateAccRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
   CreateAccRectangle->OnClick = [] { UI().Cancel(); };
   rows->addWidget(CreateAccRectangle);
   SetTextWeightMediumAll({CongratsLabel, CreateAccButtonLabel});

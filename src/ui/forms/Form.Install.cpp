@@ -67,7 +67,8 @@ QWidget* MakePage(TScrollBox*& box, QVBoxLayout*& rows, QVBoxLayout*& bottom) {
 TClickRectangle* AddButton(QVBoxLayout* column, TUIText textNumber, bool primary, QLabel*& caption) {
   auto* button = new TClickRectangle;
   // The kit's button: a long caption wraps rather than being cut.
-  caption = StyleTextButton(button, UIText(textNumber), primary ? TButtonRole::Primary : TButtonRole::Secondary);
+  caption =
+      StyleTextButton(button, UIText(textNumber), primary ? TButtonRole::Primary : TButtonRole::Secondary);
   column->addWidget(button);
   return button;
 }

@@ -8,8 +8,8 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
-#include "UI.FrameHelpers.h"
 #include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.KitIcons.h"
 

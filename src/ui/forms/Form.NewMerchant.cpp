@@ -48,7 +48,8 @@ TNewMerchantForm::TNewMerchantForm() {
   NavigationBar->Caption->setVisible(true);
   column->addWidget(NavigationBar);
   QVBoxLayout* rows = nullptr;
-  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {kScreenMargin, 0, kScreenMargin, kScreenMargin});
+  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(8);
 
   Caption(rows, UIText(TUIText::Selling));

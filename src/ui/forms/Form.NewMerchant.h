@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "Frame.NavigationTextBar.h"
-#include "UI.KitButton.h"
 #include "UI.BaseForm.h"
-#include "UI.KitChoice.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
 #include "UI.Screens.h"
 
 class TNewMerchantForm : public TBaseForm, public INewMerchantForm {

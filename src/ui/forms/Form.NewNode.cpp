@@ -164,7 +164,8 @@ void TNewNodeForm::SetUptime(const std::string& uptimeText, bool connected) {
 
 void TNewNodeForm::SetBindAddress(const std::string& localIP, const std::string& externalIP) {
   // White: reachable at the address it is bound to.
-  NodeStatusStatusText->setText(UIText(!localIP.empty() && localIP == externalIP ? TUIText::ColorWhite : TUIText::ColorGray));
+  NodeStatusStatusText->setText(
+      UIText(!localIP.empty() && localIP == externalIP ? TUIText::ColorWhite : TUIText::ColorGray));
 }
 
 void TNewNodeForm::PowerLayoutClick() {

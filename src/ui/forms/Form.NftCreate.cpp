@@ -19,9 +19,9 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
-#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.NftRows.h"
+#include "UI.PinnedAction.h"
 
 namespace {
 
@@ -191,9 +191,9 @@ TNftCreateForm::TNftCreateForm() {
     };
   }
   const std::pair<TShapeSwitchFrame*, TNftSection*> sections[] = {{AddCoverSwitch, UploadCoverLayout},
-                                                                   {AddPromoSwitch, UploadPromoLayout},
-                                                                   {AddValuesSwitch, ValuesContentLayout},
-                                                                   {AddCoautorsSwitch, CoautorsContentLayout}};
+                                                                  {AddPromoSwitch, UploadPromoLayout},
+                                                                  {AddValuesSwitch, ValuesContentLayout},
+                                                                  {AddCoautorsSwitch, CoautorsContentLayout}};
   for (const auto& [toggle, section] : sections) {
     toggle->FOnChange = [toggle, section] { section->SetOpen(toggle->IsChecked()); };
     section->CloseNow();
@@ -228,13 +228,15 @@ void TNftCreateForm::BuildHeader(QVBoxLayout* rows) {
 
   CoverUploadFrame = new TNftUploadFrame;
   PromoUploadFrame = new TNftUploadFrame;
-  AddCoverLayout = MakeSwitchRow(TUIText::AddCover, TUIText::AddCoverIfNecessary, AddCoverSwitch, AddCoverLabel, AddCoverHintLabel);
+  AddCoverLayout = MakeSwitchRow(TUIText::AddCover, TUIText::AddCoverIfNecessary, AddCoverSwitch,
+                                 AddCoverLabel, AddCoverHintLabel);
   rows->addWidget(AddCoverLayout);
   QWidget* coverBlock = MakeUploadBlock(TUIText::UploadCoverFile, UploadCoverLabel, CoverUploadFrame);
   new TFitBlock(coverBlock);
   UploadCoverLayout = new TNftSection(coverBlock, false);
   rows->addWidget(UploadCoverLayout);
-  AddPromoLayout = MakeSwitchRow(TUIText::AddPromo, TUIText::AddTrailerOrPromo, AddPromoSwitch, AddPromoLabel, AddPromoHintLabel);
+  AddPromoLayout = MakeSwitchRow(TUIText::AddPromo, TUIText::AddTrailerOrPromo, AddPromoSwitch, AddPromoLabel,
+                                 AddPromoHintLabel);
   rows->addWidget(AddPromoLayout);
   QWidget* promoBlock = MakeUploadBlock(TUIText::UploadPromofile, UploadPromoLabel, PromoUploadFrame);
   new TFitBlock(promoBlock);
@@ -278,14 +280,16 @@ void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
   SupplyEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   rows->addWidget(SupplyEdit);
 
-  AddValuesLayout = MakeSwitchRow(TUIText::AddParameters, TUIText::CreateParametersForInstances, AddValuesSwitch, AddValuesLabel, AddValuesHintLabel);
+  AddValuesLayout = MakeSwitchRow(TUIText::AddParameters, TUIText::CreateParametersForInstances,
+                                  AddValuesSwitch, AddValuesLabel, AddValuesHintLabel);
   rows->addWidget(AddValuesLayout);
   ValuesList = new TNftValuesFrame;
   ValuesList->SetCanChange(true);
   ValuesContentLayout = new TNftSection(ValuesList, true);
   rows->addWidget(ValuesContentLayout);
 
-  AddCoauthorsLayout = MakeSwitchRow(TUIText::EnableCoauthors, TUIText::AddAgentsAndRoyalty, AddCoautorsSwitch, AddCoauthorsLabel, AddCoauthorsHintLabel);
+  AddCoauthorsLayout = MakeSwitchRow(TUIText::EnableCoauthors, TUIText::AddAgentsAndRoyalty,
+                                     AddCoautorsSwitch, AddCoauthorsLabel, AddCoauthorsHintLabel);
   rows->addWidget(AddCoauthorsLayout);
   CoautorsList = new TNftCoautorsFrame;
   CoautorsContentLayout = new TNftSection(CoautorsList, true);
@@ -295,7 +299,8 @@ void TNftCreateForm::BuildBody(QVBoxLayout* rows) {
   CoautorsContentLayout->hide();
 
   QLabel* noHint = nullptr;
-  AvailableSaleLayout = MakeSwitchRow(TUIText::SetAvailableForSale, TUIText::Empty, AvailableSwitch, AvailableSaleLabel, noHint);
+  AvailableSaleLayout = MakeSwitchRow(TUIText::SetAvailableForSale, TUIText::Empty, AvailableSwitch,
+                                      AvailableSaleLabel, noHint);
   rows->addWidget(AvailableSaleLayout);
 }
 
@@ -319,14 +324,10 @@ void TNftCreateForm::BuildFooter(QVBoxLayout* column, QVBoxLayout* rows) {
 
 TNftUploadFrame* TNftCreateForm::UploadFrameOf(int32_t kind) const {
   switch (kind) {
-    case kPromoKind:
-      return PromoUploadFrame;
-    case kCoverKind:
-      return CoverUploadFrame;
-    case kDataKind:
-      return DataUploadFrame;
-    default:
-      return nullptr;
+    case kPromoKind: return PromoUploadFrame;
+    case kCoverKind: return CoverUploadFrame;
+    case kDataKind: return DataUploadFrame;
+    default: return nullptr;
   }
 }
 
@@ -377,7 +378,8 @@ void TNftCreateForm::DoSelectFile(const std::string& fileName, int32_t targetID)
 }
 
 void TNftCreateForm::BeginDownload(int64_t fileID) {
-  for (TNftUploadFrame* frame : {PromoUploadFrame, CoverUploadFrame, DataUploadFrame}) frame->BeginDownload(fileID);
+  for (TNftUploadFrame* frame : {PromoUploadFrame, CoverUploadFrame, DataUploadFrame})
+    frame->BeginDownload(fileID);
 }
 
 void TNftCreateForm::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
@@ -386,7 +388,8 @@ void TNftCreateForm::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t
 }
 
 void TNftCreateForm::EndDownload(const Queries::TFileItem& fileItem) {
-  for (TNftUploadFrame* frame : {PromoUploadFrame, CoverUploadFrame, DataUploadFrame}) frame->EndDownload(fileItem);
+  for (TNftUploadFrame* frame : {PromoUploadFrame, CoverUploadFrame, DataUploadFrame})
+    frame->EndDownload(fileItem);
 }
 
 void TNftCreateForm::UpdateSymbolImage(const std::string& symbol) {
@@ -454,7 +457,8 @@ std::string TNftCreateForm::SavePromoPicture(const QImage& preview) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   ForcePrivateDirectories(folder.string());
   // The folder and the picture are the user's alone.
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   ReplaceFile(
       path, [&png](TStream& stream) { stream.WriteBuffer(png.constData(), static_cast<size_t>(png.size())); },
       true);
@@ -507,8 +511,8 @@ void TNftCreateForm::CreateButtonClick() {
     }
   }
   AppCore().DoNftForge(NameEdit->text().toStdString(), DescriptionEdit->text().toStdString(), "", "", false,
-                       AvailableSwitch->IsChecked(), hasPromo, royalty, coauthors, supply, keys, dataID, dataName,
-                       promoID, promoName, coverID, coverName);
+                       AvailableSwitch->IsChecked(), hasPromo, royalty, coauthors, supply, keys, dataID,
+                       dataName, promoID, promoName, coverID, coverName);
 }
 
 void TNftCreateForm::ShowForgeConfirmation(const std::string& commissionSymbol, long double commissionCreate,
@@ -600,7 +604,8 @@ void TNftCreateForm::FitPage() {
   QWidget* page = ScrollContent->widget();
   QLayout* rows = page->layout();
   const int width = ScrollContent->viewport()->width();
-  const int height = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width) : rows->totalSizeHint().height();
+  const int height =
+      rows->hasHeightForWidth() ? rows->totalHeightForWidth(width) : rows->totalSizeHint().height();
   const QSize size(width, std::max(height, ScrollContent->viewport()->height()));
   if (page->size() != size) page->resize(size);
 }

@@ -33,12 +33,15 @@ TNftItemForm::TNftItemForm() {
   Label1 = SetUpTextButton(Rectangle1, UIText(TUIText::SetAvailableForSale), kAccent, kWhite);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
   RectButtonMarketplace = new TClickRectangle;
-  lbButtonMarketplace = SetUpTextButton(RectButtonMarketplace, UIText(TUIText::GoToMarketplace), kAccent, kWhite);
+  lbButtonMarketplace =
+      SetUpTextButton(RectButtonMarketplace, UIText(TUIText::GoToMarketplace), kAccent, kWhite);
   RectButtonMarketplace->OnClick = [this] { GuardedCall([this] { RectButtonMarketplaceClick(); }); };
   RectButtonDeleteNft = new TClickRectangle;
-  lbButtonDeleteNft = SetUpTextButton(RectButtonDeleteNft, UIText(TUIText::ButtonDelete), kLightPanel, kAccent);
+  lbButtonDeleteNft =
+      SetUpTextButton(RectButtonDeleteNft, UIText(TUIText::ButtonDelete), kLightPanel, kAccent);
   RectButtonDeleteNft->OnClick = [this] { GuardedCall([this] { RectButtonDeleteNftClick(); }); };
-  for (QWidget* button : {static_cast<QWidget*>(RectButtonMarketplace), static_cast<QWidget*>(RectButtonDeleteNft)})
+  for (QWidget* button :
+       {static_cast<QWidget*>(RectButtonMarketplace), static_cast<QWidget*>(RectButtonDeleteNft)})
     FRows->insertWidget(at++, button);
   // Putting the item up for sale is the screen's main action: pinned under
   // the scrolling details, shown only while the item can be put up.

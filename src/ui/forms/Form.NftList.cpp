@@ -80,8 +80,9 @@ TNftListForm::TNftListForm() {
   actions->setContentsMargins(kScreenMargin, 4, kScreenMargin, 4);
   actions->setSpacing(10);
   CreateButton = new TClickRectangle;
-  CreateLabel = SetUpNftButton(CreateButton, UIText(TUIText::CreateNFT), desktop ? TTypeStep(kTypeBody) : TTypeStep(kTypeTitle),
-                               kAccentTint, kAccent, 50);
+  CreateLabel =
+      SetUpNftButton(CreateButton, UIText(TUIText::CreateNFT),
+                     desktop ? TTypeStep(kTypeBody) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
   CreateLabel->installEventFilter(this);
   CreateButton->OnClick = [this] { CreateButtonClick(); };
   actions->addWidget(CreateButton, 0, Qt::AlignHCenter);
@@ -131,7 +132,8 @@ TNftListForm::TNftListForm() {
     header->hide();
   }
   ConfirmAllButton = new TClickRectangle(MarketLabel);
-  ConfirmAllLabel = SetUpNftButton(ConfirmAllButton, UIText(TUIText::ConfirmAll), kTypeFloor, kAccentTint, kAccent, 28);
+  ConfirmAllLabel =
+      SetUpNftButton(ConfirmAllButton, UIText(TUIText::ConfirmAll), kTypeFloor, kAccentTint, kAccent, 28);
   ConfirmAllLabel->installEventFilter(this);
   ConfirmAllButton->OnClick = [this] { ConfirmAllButtonClick(); };
   ConfirmAllButton->hide();
@@ -163,7 +165,9 @@ TNftListForm::TNftListForm() {
   // A row scrolling out gives its control back: a hidden tile is free again.
   for (TScrollRecyclerViewFrame* view : {CreatedView, OwnedView, MarketView}) {
     view->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t,
-                                          TRecyclerViewFrame::TRecyclerControl& item) { item.Control = nullptr; };
+                                          TRecyclerViewFrame::TRecyclerControl& item) {
+      item.Control = nullptr;
+    };
   }
 
   TabControl->setCurrentWidget(OwnedTab);
@@ -173,8 +177,9 @@ TNftListForm::TNftListForm() {
 }
 
 template <class TTile, class TRecord>
-void TNftListForm::SupplyRow(TNftList<TTile>& pool, const TStaticList& statics, const std::vector<TRecord>& records,
-                             int32_t index, TRecyclerViewFrame& view, TRecyclerViewFrame::TRecyclerControl& item,
+void TNftListForm::SupplyRow(TNftList<TTile>& pool, const TStaticList& statics,
+                             const std::vector<TRecord>& records, int32_t index, TRecyclerViewFrame& view,
+                             TRecyclerViewFrame::TRecyclerControl& item,
                              std::function<void(TNftItemFrame*)> open) {
   const auto row = static_cast<size_t>(index);
   if (row < statics.size()) {
@@ -197,7 +202,8 @@ void TNftListForm::SupplyRow(TNftList<TTile>& pool, const TStaticList& statics, 
     SetControlMargins(tile, kNftTileMargins);
     pool.push_back(tile);
   }
-  tile->resize(static_cast<int>(view.width() - kNftTileMargins.left() - kNftTileMargins.right()), tile->height());
+  tile->resize(static_cast<int>(view.width() - kNftTileMargins.left() - kNftTileMargins.right()),
+               tile->height());
   tile->Reset();
   tile->SetData(records[row - statics.size()]);
   RequestPicture(tile);
@@ -309,8 +315,9 @@ void TNftListForm::SetAccountAddress(const std::string& address) {
 }
 
 void TNftListForm::ShortenAddress() {
-  AddressLabel->setText(EllipsisText(QString::fromStdString(FAddress), AddressLabel->width() - kNftAddressReserve,
-                                     AddressLabel->font(), kNftAddressHead, kNftAddressTail));
+  AddressLabel->setText(EllipsisText(QString::fromStdString(FAddress),
+                                     AddressLabel->width() - kNftAddressReserve, AddressLabel->font(),
+                                     kNftAddressHead, kNftAddressTail));
 }
 
 void TNftListForm::ActionsLayoutResize() {
@@ -347,7 +354,8 @@ void TNftListForm::FitTabCaptions() {
     SetFontSize(font, size);
     const QFontMetrics metrics(font);
     int widest = 0;
-    for (int i = 0; i < bar->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(bar->tabText(i)));
+    for (int i = 0; i < bar->count(); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(bar->tabText(i)));
     if (widest <= room) break;
   }
   SetFontSize(font, size);

@@ -131,7 +131,9 @@ void TNftTypeForm::Panel1Click() { UI().ShowNftForgeSingle(); }
 void TNftTypeForm::Panel2Click() { UI().ShowNftForgeMultiple(); }
 
 bool TNftTypeForm::eventFilter(QObject* watched, QEvent* event) {
-  TValueAnimation* fade = watched == Panel1 ? &FloatAnimation1 : watched == Panel2 ? &FloatAnimation2 : nullptr;
+  TValueAnimation* fade = watched == Panel1   ? &FloatAnimation1
+                          : watched == Panel2 ? &FloatAnimation2
+                                              : nullptr;
   const QEvent::Type type = event->type();
   if (fade != nullptr && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
     // Forward on the press, back on the release.

@@ -157,8 +157,8 @@ void TNodeUpdateForm::Realign() {
   const int titleBottom = StackUpdateCardLabels(Rectangle3, {TitleLabel}, kUpdateCardPadding, 0);
   Image2->move(kUpdateCardPadding, titleBottom + 12);
   const int badgeWidth = Text2->sizeHint().width() + 8;
-  Rectangle4->setGeometry(Image2->x() + kVersionEmblemSize - badgeWidth / 2, Image2->y() + kVersionEmblemSize - 10, badgeWidth,
-                          16);
+  Rectangle4->setGeometry(Image2->x() + kVersionEmblemSize - badgeWidth / 2,
+                          Image2->y() + kVersionEmblemSize - 10, badgeWidth, 16);
   Text2->setGeometry(Rectangle4->rect());
   const int versionLeft = kUpdateCardPadding + kVersionEmblemSize + 24;
   Label3->setGeometry(versionLeft, Image2->y(), std::max(0, cardWidth - versionLeft - kUpdateCardPadding),
@@ -204,8 +204,7 @@ void TNodeUpdateForm::Rectangle2MouseDown() { DownUpdateTickCount = static_cast<
 
 void TNodeUpdateForm::Rectangle2Click() {
   // Unsigned, so that a tick count that wrapped still gives the time held.
-  const uint32_t held =
-      DownUpdateTickCount ? static_cast<uint32_t>(UITickCount()) - *DownUpdateTickCount : 0;
+  const uint32_t held = DownUpdateTickCount ? static_cast<uint32_t>(UITickCount()) - *DownUpdateTickCount : 0;
   DownUpdateTickCount.reset();
   AppCore().StartUpdate(held > kForcePressMs, false);
 }

@@ -46,7 +46,8 @@ class TNodeUpdateForm : public TBaseForm, public IShowFormHandler, public INodeU
 
   // INodeUpdateForm
   void SetVersionInfo(const std::string& version, TDateTime date) override;
-  void SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) override;
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override;
   void DoBeginUpdate() override;
   void DoEndUpdate() override;
   void DoCancelUpdate() override;

@@ -131,8 +131,8 @@ TFormPaymentPaid::TFormPaymentPaid() {
 
 void TFormPaymentPaid::ShowRequest(bool shown) {
   Loading->setVisible(!shown);
-  for (QWidget* part : {static_cast<QWidget*>(lblPaymentPaid), static_cast<QWidget*>(Label1), lytForPay,
-                        lytSmartContractID})
+  for (QWidget* part :
+       {static_cast<QWidget*>(lblPaymentPaid), static_cast<QWidget*>(Label1), lytForPay, lytSmartContractID})
     part->setVisible(shown);
 }
 
@@ -160,9 +160,7 @@ void TFormPaymentPaid::setInfo(const TPayment& payment) {
   Layout1->setVisible(payment.CanPay);
   Label2->hide();
   switch (payment.Status) {
-    case TPaymentStatus::UNPAID:
-      PayRectangleLayout->hide();
-      break;
+    case TPaymentStatus::UNPAID: PayRectangleLayout->hide(); break;
     case TPaymentStatus::PAID:
     case TPaymentStatus::DECLAIN:
       lblStatus->setText(UIText(payment.Status == TPaymentStatus::PAID ? TUIText::Paid : TUIText::Decline));

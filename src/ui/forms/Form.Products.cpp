@@ -45,8 +45,20 @@ struct TProductRow {
 };
 
 enum TProductIndex {
-  kDexRow, kNodeRow, kChatRow, kCoinRow, kDiceRow, kStorageRow, kPayRow,
-  kContractsRow, kStakingRow, kTokenRow, kNftRow, kImportRow, kVoteARow, kREDORow
+  kDexRow,
+  kNodeRow,
+  kChatRow,
+  kCoinRow,
+  kDiceRow,
+  kStorageRow,
+  kPayRow,
+  kContractsRow,
+  kStakingRow,
+  kTokenRow,
+  kNftRow,
+  kImportRow,
+  kVoteARow,
+  kREDORow
 };
 
 const std::array<TProductRow, 14> kProductRows{{
@@ -151,9 +163,9 @@ TProducts::TProducts() {
   ImportItem = MakeItem(kImportRow);
   VoteAItem = MakeItem(kVoteARow);
   rEDOItem = MakeItem(kREDORow);
-  for (QWidget* control : std::initializer_list<QWidget*>{lblNew, DexItem, ImportItem, rEDOItem, NodeItem, ChatItem,
-                                                          lblGames, CoinItem, DiceItem, StorageItem, PayItem,
-                                                          ContractsItem, StakingItem, TokenItem, NftItem}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           lblNew, DexItem, ImportItem, rEDOItem, NodeItem, ChatItem, lblGames, CoinItem, DiceItem,
+           StorageItem, PayItem, ContractsItem, StakingItem, TokenItem, NftItem}) {
     control->setParent(list);
     control->show();
   }
@@ -190,7 +202,9 @@ TProductItemFrame* TProducts::MakeItem(int index) {
           : UIText(product.DescriptionText);
   row->SetContent(title, description);
   row->imgSymbol->StyleLookup = product.Emblem;
-  row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) { Ani.Start(pressed->Background, point); };
+  row->OnMouseDown = [this](TProductItemFrame* pressed, QPointF point) {
+    Ani.Start(pressed->Background, point);
+  };
   row->OnMouseUp = [this](TProductItemFrame*) { Ani.Leave(false); };
   row->OnClick = [open = product.Open](TProductItemFrame*) { GuardedCall(open); };
   return row;

@@ -101,9 +101,15 @@ TFormQuickAccess::TFormQuickAccess() {
   SetTextWeightMediumAll({lblQuickAccess, Label3, Label6, Label2});
 }
 
-void TFormQuickAccess::Rectangle1Click() { GuardedCall([] { UI().ShowExportPrivateKey(); }); }
-void TFormQuickAccess::Rectangle2Click() { GuardedCall([] { AppCore().ShowUpdate(); }); }
-void TFormQuickAccess::Rectangle3Click() { GuardedCall([] { AppCore().Logout(); }); }
+void TFormQuickAccess::Rectangle1Click() {
+  GuardedCall([] { UI().ShowExportPrivateKey(); });
+}
+void TFormQuickAccess::Rectangle2Click() {
+  GuardedCall([] { AppCore().ShowUpdate(); });
+}
+void TFormQuickAccess::Rectangle3Click() {
+  GuardedCall([] { AppCore().Logout(); });
+}
 
 void RegisterQuickAccessScreen() {
   RegisterScreen(TScreenSlot::FormQuickAccess, [] { return new TFormQuickAccess; });

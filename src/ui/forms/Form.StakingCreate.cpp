@@ -17,9 +17,9 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
-#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.PinnedAction.h"
 #include "UI.StakingScreens.h"
 
 namespace {
@@ -47,7 +47,9 @@ TStakingCreateForm::TStakingCreateForm() {
 
   StakingLabel = MakeLabel(nullptr, UIText(TUIText::Staking), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);
-  BalanceTextLabel = MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::WalletBalanceOf, {FSymbol})), kTypeSmall, kSecondary);
+  BalanceTextLabel =
+      MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::WalletBalanceOf, {FSymbol})),
+                kTypeSmall, kSecondary);
   QVXBalanceLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
   USDBalanceLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   for (QLabel* label : {BalanceTextLabel, QVXBalanceLabel, USDBalanceLabel}) rows->addWidget(label);
@@ -69,8 +71,8 @@ TStakingCreateForm::TStakingCreateForm() {
   ProgressPointCircle->FillColor = kAccent;
   ProgressPointCircle->XRadius = ProgressPointCircle->YRadius = kKnobSide / 2.0;
   ProgressPointCircle->resize(kKnobSide, kKnobSide);
-  for (QWidget* part : {static_cast<QWidget*>(FullProgressRectangle), static_cast<QWidget*>(ProgressRectangle),
-                        static_cast<QWidget*>(ProgressPointCircle)})
+  for (QWidget* part : {static_cast<QWidget*>(FullProgressRectangle),
+                        static_cast<QWidget*>(ProgressRectangle), static_cast<QWidget*>(ProgressPointCircle)})
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
   ProgressLayout->installEventFilter(this);
   rows->addWidget(ProgressLayout);
@@ -95,7 +97,8 @@ TStakingCreateForm::TStakingCreateForm() {
   QObject::connect(AmountEdit, &QLineEdit::returnPressed, AmountEdit, [this] { AmountEdit->clearFocus(); });
   AmountEdit->installEventFilter(this);
   AmountEditButtonRectangle = new TClickRectangle;
-  QLabel* maxLabel = SetUpTextButton(AmountEditButtonRectangle, UIText(TUIText::ButtonMax), kLightButton, kAccent);
+  QLabel* maxLabel =
+      SetUpTextButton(AmountEditButtonRectangle, UIText(TUIText::ButtonMax), kLightButton, kAccent);
   AmountEditButtonRectangle->setFixedSize(maxLabel->sizeHint().width() + 24, 44);
   AmountEditButtonRectangle->OnClick = [this] { GuardedCall([this] { AmountEditButtonRectangleClick(); }); };
   amountRow->addWidget(AmountEdit, 1);
@@ -111,7 +114,9 @@ TStakingCreateForm::TStakingCreateForm() {
   RequirementLabel = MakeLabel(
       nullptr,
       // Without a staking token yet there is no ticker to name: the figure alone.
-      QString::fromStdString(FormatUIText(TUIText::MinimumStake, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})), kTypeCaption, kSecondary);
+      QString::fromStdString(FormatUIText(
+          TUIText::MinimumStake, {AppCore().FormatAmount(FSymbol, kMinimumStakeShown, !FSymbol.empty())})),
+      kTypeCaption, kSecondary);
   RequirementLabel->setWordWrap(true);
   rows->addWidget(RequirementLabel);
   AddButtonRectangle = new TClickRectangle;
@@ -271,7 +276,8 @@ bool TStakingCreateForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // A tap on an edit holding exactly "0" empties it.
-  if (watched == AmountEdit && type == QEvent::MouseButtonPress && AmountEdit->text() == "0") AmountEdit->clear();
+  if (watched == AmountEdit && type == QEvent::MouseButtonPress && AmountEdit->text() == "0")
+    AmountEdit->clear();
   return TBaseForm::eventFilter(watched, event);
 }
 

@@ -197,9 +197,11 @@ void TStakingListForm::UpdateStatistics() {
   for (QLabel* label : {RoyaltyDateTextLabel, RoyaltyDateLabel, LeftForRoyaltyTextLabel, LeftForRoyaltyLabel})
     label->setVisible(count > 0);
   ProgressAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FStakingAmount, false) +
-                                                      " / " + AppCore().FormatAmount(FSymbol, FAmount, true)));
+                                                      " / " +
+                                                      AppCore().FormatAmount(FSymbol, FAmount, true)));
   const long double share = FAmount > 0 ? FStakingAmount / FAmount * 100 : 0;
-  ProgressPercentLabel->setText(QString::fromStdString(FormatFixed(share, 2, 2, LocaleDecimalSeparator()) + "%"));
+  ProgressPercentLabel->setText(
+      QString::fromStdString(FormatFixed(share, 2, 2, LocaleDecimalSeparator()) + "%"));
   const QDate today = Today();
   FProfitLeftDays = RoyaltyDaysLeft(today);
   RoyaltyDateLabel->setText(QString::fromStdString(
@@ -212,7 +214,8 @@ void TStakingListForm::UpdateStatistics() {
 
 void TStakingListForm::ProgerssBarRectangleResized() {
   const int track = ProgerssBarRectangle->width();
-  const int filled = FAmount > 0 ? static_cast<int>(std::clamp<long double>(FStakingAmount / FAmount, 0, 1) * track) : 0;
+  const int filled =
+      FAmount > 0 ? static_cast<int>(std::clamp<long double>(FStakingAmount / FAmount, 0, 1) * track) : 0;
   ProgerssRectangle->setGeometry(0, 0, filled, ProgerssBarRectangle->height());
 }
 

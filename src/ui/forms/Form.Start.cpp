@@ -117,7 +117,9 @@ TStartForm::TStartForm() {
   NetworkPicker->hide();
   ActionsPicker = new TListFrame(this);
   ActionsPicker->resize(300, ActionsPicker->height());
-  ActionsPicker->SetContent(UIText(TUIText::AvailableActions), {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome), UIText(TUIText::ConfigureNetwork)});
+  ActionsPicker->SetContent(UIText(TUIText::AvailableActions),
+                            {UIText(TUIText::DeleteBlockchain), UIText(TUIText::StartWithWelcome),
+                             UIText(TUIText::ConfigureNetwork)});
   ActionsPicker->FOnChange = [this] { ActionsPickerChange(); };
   ActionsPicker->hide();
   Picker = new TPickerFrame(this);
@@ -262,8 +264,10 @@ std::vector<TNewsCard*> TStartForm::NewsCards() const {
 void TStartForm::SetNetwork(const std::string& networkName) {
   Network = networkName;
   // Before a network is named the caption offers the choice it opens, never a bare "Current network:".
-  if (networkName.empty()) txtNetwork->setText(UIText(TUIText::AvailableNetworks));
-  else txtNetwork->setText(UIText(TUIText::CurrentNetwork) + " " + QString::fromStdString(networkName));
+  if (networkName.empty())
+    txtNetwork->setText(UIText(TUIText::AvailableNetworks));
+  else
+    txtNetwork->setText(UIText(TUIText::CurrentNetwork) + " " + QString::fromStdString(networkName));
 }
 
 void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
@@ -366,25 +370,30 @@ void TStartForm::SetNewsList(const TNewsList& news) {
 
 void TStartForm::SetNewsContent(int32_t newsID, const TBytes& picture) {
   const std::vector<TNewsCard*> cards = NewsCards();
-  if (std::none_of(cards.begin(), cards.end(), [&](const TNewsCard* card) { return card->Tag == newsID; })) return;
+  if (std::none_of(cards.begin(), cards.end(), [&](const TNewsCard* card) { return card->Tag == newsID; }))
+    return;
   // The card paints the picture's full width: it is decoded at the card's
   // width in device pixels, never larger.
   const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1);
   const QSize bounds(static_cast<int>(kCardWidth * ratio), static_cast<int>(kCardWidth * ratio) * 16);
   if (!FDecoder) FDecoder = std::make_unique<TSerialWorker>(kWaitingNewsPictures);
-  const QByteArray bytes(reinterpret_cast<const char*>(picture.data()), static_cast<qsizetype>(picture.size()));
+  const QByteArray bytes(reinterpret_cast<const char*>(picture.data()),
+                         static_cast<qsizetype>(picture.size()));
   // The form outlives its decoder's jobs, and Qt drops what is posted to a form that is gone.
   FDecoder->Post([this, newsID, bounds, bytes] {
     QImage bitmap;
     const bool decoded = TryDecodePicture(bytes, bounds, kPicturePixelCap, bitmap);
-    QMetaObject::invokeMethod(this, [this, newsID, decoded, bitmap = std::move(bitmap)] {
-      if (decoded) return ShowNewsPicture(newsID, bitmap);
-      try {
-        RaiseError("The picture of news %d is not an image", {newsID});
-      } catch (...) {
-        HandleApplicationException();
-      }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, newsID, decoded, bitmap = std::move(bitmap)] {
+          if (decoded) return ShowNewsPicture(newsID, bitmap);
+          try {
+            RaiseError("The picture of news %d is not an image", {newsID});
+          } catch (...) {
+            HandleApplicationException();
+          }
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -405,8 +414,9 @@ void TStartForm::SetAvailableUpdate(const std::string& version, const std::strin
   ImportAccLabel2->setText(UIText(TUIText::AvailableVersion) + " " + available);
   if (FShown) return;
   const QString cr(QChar(0x0D));
-  UpdateVersion->DoUpdate(this, UIText(TUIText::CurrentVersion) + ":" + cr + QString::fromStdString(AppCore().GetAppVersion()) +
-                                    cr + cr + UIText(TUIText::AvailableVersion) + ":" + cr + available);
+  UpdateVersion->DoUpdate(this, UIText(TUIText::CurrentVersion) + ":" + cr +
+                                    QString::fromStdString(AppCore().GetAppVersion()) + cr + cr +
+                                    UIText(TUIText::AvailableVersion) + ":" + cr + available);
   FShown = true;
 }
 

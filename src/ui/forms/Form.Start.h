@@ -77,7 +77,8 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
 
   // IStartForm
   void SetNetwork(const std::string& networkName) override;
-  void SetAvailableUpdate(const std::string& version, const std::string& description, TDateTime date) override;
+  void SetAvailableUpdate(const std::string& version, const std::string& description,
+                          TDateTime date) override;
   void SetNewsList(const TNewsList& news) override;
   // Decodes the picture off the main thread (capped, at the card's size) and
   // shows it on the news' cards once decoded; a picture that does not decode

@@ -21,8 +21,10 @@ void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
     const QSignalBlocker quiet(Edit3);
     Edit3->setText(QString::number(storage.SizeKb / 1024));
   }
-  Label3->setText(QString::fromStdString(FormatUIText(TUIText::CurrentLimit, {MbText(storage.SizeKb).toStdString()})));
-  Label4->setText(QString::fromStdString(FormatUIText(TUIText::UsedOf, {MbText(storage.UsedKb).toStdString()})));
+  Label3->setText(
+      QString::fromStdString(FormatUIText(TUIText::CurrentLimit, {MbText(storage.SizeKb).toStdString()})));
+  Label4->setText(
+      QString::fromStdString(FormatUIText(TUIText::UsedOf, {MbText(storage.UsedKb).toStdString()})));
   SizeRow->Recompute(TotalKb);
 }
 

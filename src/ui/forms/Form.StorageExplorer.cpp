@@ -144,7 +144,8 @@ TStorageExplorerForm::TStorageExplorerForm() {
   ActionsFrame->CopyAddressRectangle->OnClick = [this] { GuardedCall([this] { ClickImageMenu(); }); };
   ActionsFrame->Rectangle1->OnClick = [this] { GuardedCall([this] { ClickFileMenu(); }); };
   ActionsFrame->ClosedBarFrame1->BackButton->OnClick = [this] { CloseMultiView(); };
-  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ApplyFilter(); }); });
+  QObject::connect(edtSearch, &QLineEdit::textChanged, this,
+                   [this] { GuardedCall([this] { ApplyFilter(); }); });
   cbbFilterFile->OnChange = [this] { GuardedCall([this] { cbbFilterFileChange(); }); };
   cbbSave->OnChange = [this] { GuardedCall([this] { cbbSaveChange(); }); };
   for (TScrollViewFrame* list : {FilesView, SelfView, LastView}) {
@@ -192,7 +193,9 @@ void TStorageExplorerForm::AddRow(TScrollViewFrame* list, size_t index) {
   auto* row = new TFileItemFrame(list->Content);
   row->Tag = static_cast<int32_t>(index);
   row->SetFileItem(Files[index]);
-  row->OnMouseDown = [this](TFileItemFrame* pressed, QPointF point) { Ani.Start(pressed->Rectangle1, point); };
+  row->OnMouseDown = [this](TFileItemFrame* pressed, QPointF point) {
+    Ani.Start(pressed->Rectangle1, point);
+  };
   row->OnMouseUp = [this](TFileItemFrame*) { Ani.Leave(false); };
   row->OnClick = [this](TFileItemFrame* clicked) {
     const auto index = static_cast<size_t>(clicked->Tag);

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 constexpr int kIconCircleSide = 96;
 constexpr int kFileIconSide = 56;
 constexpr int kCheckSide = 24;
@@ -67,8 +66,8 @@ TStorageFileForm::TStorageFileForm() {
   Circle3->XRadius = Circle3->YRadius = kIconCircleSide / 2.0;
   Circle3->setFixedSize(kIconCircleSide, kIconCircleSide);
   imgFile = new TImagePanel(Circle3);
-  imgFile->setGeometry((kIconCircleSide - kFileIconSide) / 2, (kIconCircleSide - kFileIconSide) / 2, kFileIconSide,
-                       kFileIconSide);
+  imgFile->setGeometry((kIconCircleSide - kFileIconSide) / 2, (kIconCircleSide - kFileIconSide) / 2,
+                       kFileIconSide, kFileIconSide);
   imgFile->setAttribute(Qt::WA_TransparentForMouseEvents);
   imgIconCheck = new TPath(Circle3);
   imgIconCheck->Data = KitIcon("check");
@@ -124,7 +123,8 @@ void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
   const QString name = QString::fromStdString(fileItem.FileName);
   lblFileName2->setText(name);
   lblFileName->setText(name);
-  lblFileSize->setText(UIText(TUIText::FileSize) + " " + QString::fromStdString(FormatFileSize(BytesToKB(fileItem.FileSize))));
+  lblFileSize->setText(UIText(TUIText::FileSize) + " " +
+                       QString::fromStdString(FormatFileSize(BytesToKB(fileItem.FileSize))));
   imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(fileItem.FileName, true);
   imgFile->update();
   const bool local = !fileItem.LocalFilePath.empty();
@@ -135,7 +135,9 @@ void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
   lblOpenWith->setText(UIText(local ? TUIText::StorageFileOpenWith : TUIText::StorageFileDownload));
   if (local) {
     Circle3->OnClick = [this] { GuardedCall([this] { rctnglBackOpenWithClick(Circle3); }); };
-    rctnglBackOpenWith->OnClick = [this] { GuardedCall([this] { rctnglBackOpenWithClick(rctnglBackOpenWith); }); };
+    rctnglBackOpenWith->OnClick = [this] {
+      GuardedCall([this] { rctnglBackOpenWithClick(rctnglBackOpenWith); });
+    };
   } else {
     Circle3->OnClick = nullptr;
     rctnglBackOpenWith->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };

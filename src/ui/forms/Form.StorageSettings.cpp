@@ -114,7 +114,8 @@ TStorageSettings::TStorageSettings() {
 void TStorageSettings::SetStorageScope(const Queries::TStorage& storage) {
   FStorageExists = storage.StorageID != 0;
   FStorageEnabled = storage.Flags == 0;
-  for (QWidget* item : {ListBoxItem6, ListBoxItem2, StatsBoxItem, SettingsBoxItem}) item->setVisible(FStorageExists);
+  for (QWidget* item : {ListBoxItem6, ListBoxItem2, StatsBoxItem, SettingsBoxItem})
+    item->setVisible(FStorageExists);
   ListBoxItem1->setVisible(!FStorageExists);
   if (FStorageExists) {
     lblConnected->setText(UIText(FStorageEnabled ? TUIText::StatusOnline : TUIText::StatusOffline));
@@ -145,7 +146,8 @@ void TStorageSettings::Image6Click() {
 
 void TStorageSettings::CreateTabClick() {
   NavigationFrame->FilesLayoutClick();
-  if (auto* explorer = dynamic_cast<TStorageExplorerForm*>(Application().ActiveForm())) explorer->Image6Click();
+  if (auto* explorer = dynamic_cast<TStorageExplorerForm*>(Application().ActiveForm()))
+    explorer->Image6Click();
 }
 
 void TStorageSettings::keyReleaseEvent(QKeyEvent* event) {

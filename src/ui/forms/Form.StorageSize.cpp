@@ -20,7 +20,8 @@ TStorageSizeForm::TStorageSizeForm(TUIText titleText, TUIText buttonText) {
   Fields->setSpacing(8);
   column->addLayout(Fields);
   column->addSpacing(12);
-  Label1 = MakeLabel(nullptr, UIText(TUIText::StorageSize) + " (" + UIText(TUIText::UnitMb) + ")", kTypeSmall, kSecondary);
+  Label1 = MakeLabel(nullptr, UIText(TUIText::StorageSize) + " (" + UIText(TUIText::UnitMb) + ")", kTypeSmall,
+                     kSecondary);
   column->addWidget(Label1);
   SizeRow = new TStorageSizeRow;
   Edit3 = SizeRow->Edit3;

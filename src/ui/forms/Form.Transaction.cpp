@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Frame.PinnedBar.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.ChildOfType.h"
 #include "UI.DesignTokens.h"
-#include "Frame.PinnedBar.h"
 #include "UI.ExplorerLinks.h"
 #include "UI.FeatureParts.h"
 #include "UI.FigureLabel.h"
@@ -25,7 +25,9 @@ constexpr uint32_t kTitleColor = kHeadlineDark;
 constexpr uint32_t kExplorerFill = kLightPanel;
 constexpr int kCopySize = 40;
 // A hash, an address or a long amount has no blank to wrap at: it wraps anywhere.
-std::string Unbroken(const QLabel* label) { return QString(label->text()).remove(kBreakAnywhere).toStdString(); }
+std::string Unbroken(const QLabel* label) {
+  return QString(label->text()).remove(kBreakAnywhere).toStdString();
+}
 
 // A block of the screen: its texts in a column, `gap` pixels more than they
 // need, with a separator line at the bottom.
@@ -170,7 +172,8 @@ void TTransactionForm::setInfoTransactions(const std::string& kind, const std::s
   TransactionHashValueText->setText(BreakAnywhere(hash));
   const bool out = kind == "Out";
   lblEnrolled->setText(UIText(out ? TUIText::TransactionWithdrawn : TUIText::TransactionEnrolled));
-  SenderAddressLabel->setText(UIText(out ? TUIText::TransactionRecipientAddress : TUIText::TransactionSenderAddress));
+  SenderAddressLabel->setText(
+      UIText(out ? TUIText::TransactionRecipientAddress : TUIText::TransactionSenderAddress));
   glyph2->StyleLookup = out ? "image_withdraw" : "image_deposit";
   glyph2->update();
   OpenExplorerRectangle->setEnabled(!TransactionExplorerURL(FToken, hash).empty());

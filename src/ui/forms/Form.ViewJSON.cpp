@@ -16,11 +16,12 @@
 namespace {
 
 struct TJSONMark {
-  const char* Key;    // as it stands before its value
-  int Length;         // the part coloured: the quoted key
+  const char* Key;  // as it stands before its value
+  int Length;       // the part coloured: the quoted key
   uint32_t Color;
 };
-constexpr std::array<TJSONMark, 2> kJSONMarks{{{"\"txid\":", 6, kJsonTxidKey}, {"\"transactions\":", 14, kJsonTransactionsKey}}};
+constexpr std::array<TJSONMark, 2> kJSONMarks{
+    {{"\"txid\":", 6, kJsonTxidKey}, {"\"transactions\":", 14, kJsonTransactionsKey}}};
 
 }  // namespace
 
@@ -105,7 +106,9 @@ void TViewJSONForm::ShowJSON(const nlohmann::json& json) {
   Show();
 }
 
-void TViewJSONForm::Rectangle8Click() { GuardedCall([] { UI().Backward(); }); }
+void TViewJSONForm::Rectangle8Click() {
+  GuardedCall([] { UI().Backward(); });
+}
 
 void RegisterViewJSONScreen() {
   RegisterScreen(TScreenSlot::ViewJSON, [] { return new TViewJSONForm; });

@@ -38,8 +38,9 @@ TVoteAForm::TVoteAForm() {
   about->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
   about->setSpacing(kSpaceSmall);
   SetTextWeightMedium(AddWrappedLabel(about, UIText(TUIText::Proposal), kTypeButton, kHeadline));
-  ProposalLabel = AddWrappedLabel(about, QString::fromStdString(FormatUIText(TUIText::SupportOrOpposeProposal, {FVoteSymbol})), kTypeSmall,
-                                  kSecondaryDark);
+  ProposalLabel = AddWrappedLabel(
+      about, QString::fromStdString(FormatUIText(TUIText::SupportOrOpposeProposal, {FVoteSymbol})),
+      kTypeSmall, kSecondaryDark);
   rows->addWidget(proposal);
 
   auto* card = new TRectangle;
@@ -129,14 +130,15 @@ void TVoteAForm::ShowReceiver() {
   if (FSide == TVoteSide::None) return ReceiverLabel->setText(UIText(TUIText::ChooseSide));
   // The whole balance moves: the screen says how much and to whom before Vote.
   const std::string& receiver = FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose;
-  ReceiverLabel->setText(QString::fromStdString(
-      FormatUIText(TUIText::AllVotesGoToAccount, {AppCore().FormatAmount(FVoteSymbol, FVoteAmount, true), receiver})));
+  ReceiverLabel->setText(QString::fromStdString(FormatUIText(
+      TUIText::AllVotesGoToAccount, {AppCore().FormatAmount(FVoteSymbol, FVoteAmount, true), receiver})));
 }
 
 void TVoteAForm::CreateAccRectangleClick() {
   if (FSide == TVoteSide::None) RaiseError("wrong vote");
   // The whole balance; a refusal by the core comes before the wait.
-  AppCore().Transfer(FVoteSymbol, FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose, FVoteAmount);
+  AppCore().Transfer(FVoteSymbol, FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose,
+                     FVoteAmount);
   ShowWait(true);
 }
 

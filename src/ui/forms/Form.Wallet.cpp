@@ -227,7 +227,8 @@ void TWalletForm::ShowImitationBalance() {
 void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
   FSymbol = symbol;
-  if (FIsImitation) ShowImitationBalance();
+  if (FIsImitation)
+    ShowImitationBalance();
   else {
     AccountBalanceValueLabel->clear();
     AccountDollarsBalanceValueLabel->clear();
@@ -235,7 +236,8 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   }
   FStakingAmount = 0;
   SetCaption(AppCore().GetTokenName(symbol));
-  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {symbol})));
+  Deposit->AttentionDescriptionLabel->setText(
+      QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {symbol})));
   Deposit->AttentionDescriptionLabelResized();
   TakeSymbolLook(false, &TSymbolResource::Background);
   Transfer->SetSymbol(symbol, {}, false);
@@ -439,7 +441,8 @@ void TWalletForm::StartConfirmTransfer(const std::string& emblem, const std::str
   const int shownDigits = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
   Require(!std::isfinite(amount) || FractionDigits(amount) <= shownDigits, TooManyDecimalsText(FSymbol));
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(true);
-  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(), amount);
+  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(),
+                                      amount);
 }
 
 void TWalletForm::ConfirmRectangleClick() {
@@ -459,7 +462,8 @@ void TWalletForm::FormKeyUp(uint16_t& key) {
   if (Transfer->isEnabled()) {
     QWidget* focused = focusWidget();
     // The fee edit is shown on the coin wallet screen only.
-    if (focused == Transfer->EnterAddressEdit || focused == Transfer->AmountEdit || focused == Transfer->FeeEdit) {
+    if (focused == Transfer->EnterAddressEdit || focused == Transfer->AmountEdit ||
+        focused == Transfer->FeeEdit) {
       // The keyboard closes; the drawer stays.
       Transfer->EnterAddressEdit->clearFocus();
       Transfer->AmountEdit->clearFocus();

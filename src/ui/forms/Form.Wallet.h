@@ -18,11 +18,11 @@
 #include "Frame.Transfer.h"
 #include "Frame.WalletsReplenish.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Resources.h"
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 #include "UI.WalletImages.h"
-#include "UI.DesignTokens.h"
 
 class TLoadingStateFrame;
 

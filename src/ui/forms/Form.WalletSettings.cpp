@@ -43,7 +43,8 @@ class TSwitchLook final : public QWidget {
 };
 
 // A white row 60 high with a stroke, its caption on the left.
-TClickRectangle* SettingRow(QBoxLayout* rows, TUIText textNumber, QWidget* right, uint32_t color = kHeadline) {
+TClickRectangle* SettingRow(QBoxLayout* rows, TUIText textNumber, QWidget* right,
+                            uint32_t color = kHeadline) {
   auto* row = new TClickRectangle;
   row->FillColor = kWhite;
   row->StrokeColor = kStroke;
@@ -112,7 +113,9 @@ std::vector<TClickRectangle*> TWalletSettingsForm::Controls() const {
   return {rctnglBackAutoLoad, Rectangle1, Rectangle2, Rectangle3, Rectangle5};
 }
 
-void TWalletSettingsForm::SetAmount(const std::string& symbol) { Text1->setText(QString::fromStdString(symbol)); }
+void TWalletSettingsForm::SetAmount(const std::string& symbol) {
+  Text1->setText(QString::fromStdString(symbol));
+}
 
 void RegisterWalletSettingsScreen() {
   RegisterScreen(TScreenSlot::WalletSettings, [] { return new TWalletSettingsForm; });

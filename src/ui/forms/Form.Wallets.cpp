@@ -25,7 +25,6 @@
 
 namespace {
 
-
 long double SortValue(long double value) { return std::isnan(value) ? 0 : value; }
 
 QLabel* AddLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {

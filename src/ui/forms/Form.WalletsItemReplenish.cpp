@@ -16,8 +16,9 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   Rectangle1 = MakeWalletsPage(this, "Bitcoin", false, rows);
   lblCoin = MakeLabel(nullptr, UIText(TUIText::Wallet), kTypeBody, kSecondary);
   lblAmount = MakeLabel(nullptr, UIText(TUIText::Amount), kTypeHeadline, kHeadline);
-  lblAmountDoll = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount) + " " + GetUIText(TUIText::InLower) + " $"), kTypeSmall,
-                            kSecondary);
+  lblAmountDoll = MakeLabel(
+      nullptr, QString::fromStdString(GetUIText(TUIText::Amount) + " " + GetUIText(TUIText::InLower) + " $"),
+      kTypeSmall, kSecondary);
   for (QLabel* label : {lblCoin, lblAmount, lblAmountDoll}) rows->addWidget(label);
   Rectangle2 = new QWidget;
   auto* design = new QHBoxLayout(Rectangle2);
@@ -35,7 +36,8 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   WalletsReplenish->WalletAddressLabel->setText(UIText(TUIText::BTCWalletAddress));
   WalletsReplenish->CopyAddressLabel->setText(UIText(TUIText::CopyAddress));
   WalletsReplenish->AttentionLabel->setText(UIText(TUIText::Attention));
-  WalletsReplenish->AttentionDescriptionLabel->setText(QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})));
+  WalletsReplenish->AttentionDescriptionLabel->setText(
+      QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})));
   WalletsReplenish->CopyAddressRectangle->OnClick = [this] { CopyAddress(); };
   WalletsReplenish->setMinimumHeight(480);
   rows->addWidget(WalletsReplenish);

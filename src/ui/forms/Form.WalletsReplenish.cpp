@@ -8,7 +8,8 @@
 TWalletsReplenishForm::TWalletsReplenishForm() {
   QVBoxLayout* rows = nullptr;
   Rectangle1 = MakeWalletsPage(this, UIText(TUIText::Replenish), true, rows);
-  DownloadedInStorageListBox = MakeCaptionRow(UIText(TUIText::UnderConstruction), ListBoxItem1, [] { UI().ShowReplenishItem(); });
+  DownloadedInStorageListBox =
+      MakeCaptionRow(UIText(TUIText::UnderConstruction), ListBoxItem1, [] { UI().ShowReplenishItem(); });
   rows->addWidget(DownloadedInStorageListBox);
   rows->addStretch();
 }

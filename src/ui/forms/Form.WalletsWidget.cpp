@@ -80,9 +80,8 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   WalletRect = new TWalletWidgetFrame;
   WalletRect->setObjectName("RectWidget");
   WalletRect->SetEmblem(GetImage("REC"));
-  WalletRect->Image4->setPixmap(GetImage("AddWalletStyle") != nullptr
-                                    ? QPixmap::fromImage(*GetImage("AddWalletStyle"))
-                                    : QPixmap());
+  WalletRect->Image4->setPixmap(
+      GetImage("AddWalletStyle") != nullptr ? QPixmap::fromImage(*GetImage("AddWalletStyle")) : QPixmap());
   WalletRect->Label2->hide();
   WalletRect->Label1->setText(UIText(TUIText::AddWallet));
   WalletRect->Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -24,7 +24,8 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   const int tabTexts[] = {190, 191, 192};
   for (int i = 0; i < 3; ++i) {
     QLabel* caption = nullptr;
-    TabControl1[static_cast<size_t>(i)] = MakeCaptionRow(UIText(tabTexts[i]), caption, [this, i] { SetActiveTab(i); });
+    TabControl1[static_cast<size_t>(i)] =
+        MakeCaptionRow(UIText(tabTexts[i]), caption, [this, i] { SetActiveTab(i); });
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(false);
     // A third of the row each: the captions take the segment's whole width.
@@ -62,7 +63,8 @@ void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::s
   if (row == nullptr) {
     row = new TWidgetItem2Frame;
     // The coin's picture when the resources have one by the ticker's name.
-    if (ResourcesForm != nullptr && ResourcesForm->GetBitmap(symbol) != nullptr) row->imgBack->StyleLookup = symbol;
+    if (ResourcesForm != nullptr && ResourcesForm->GetBitmap(symbol) != nullptr)
+      row->imgBack->StyleLookup = symbol;
     row->setObjectName(QString::fromStdString("Wallet" + std::to_string(FWallets.size())));
     row->OnClick = [] { UI().ShowUnderConstruction(); };
     lstWallets->addWidget(row);

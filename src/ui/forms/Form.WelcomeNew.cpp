@@ -32,7 +32,8 @@ class TWrapLabel final : public QLabel {
   }
 };
 
-QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, uint32_t color, bool centred) {
+QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, uint32_t color,
+                 bool centred) {
   QLabel* label = new TWrapLabel;
   label->setText(text);
   QFont font = label->font();
@@ -50,7 +51,9 @@ QLabel* AddTitle(QVBoxLayout* layout, TUIText number, TTypeStep pointSize = kTyp
   return label;
 }
 
-void AddBody(QVBoxLayout* layout, const QString& text) { AddLabel(layout, text, kTypeBody, kBodyColor, false); }
+void AddBody(QVBoxLayout* layout, const QString& text) {
+  AddLabel(layout, text, kTypeBody, kBodyColor, false);
+}
 
 void AddImage(QVBoxLayout* layout, const char* style) {
   auto* image = new TImagePanel(nullptr, style);
@@ -118,7 +121,8 @@ QWidget* TWelcomeNew::MakePage(int index) {
   ScrollContents[index]->setWidget(content);
   column->addWidget(ScrollContents[index], 1);
 
-  TToolButton* next = MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
+  TToolButton* next =
+      MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
   next->setFixedSize(335, 50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, kWhite, false);
@@ -134,7 +138,8 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       AddLabel(content, UIText(TUIText::ToZentalorPlatform), kTypeTitle, kTitleColor, true);
       AddBody(content, UIText(TUIText::WelcomeTakeTimeToRead));
       AddBody(content, UIText(TUIText::CannotRefundIfPhishedOrLostSeed));
-      AddBody(content, UIText(TUIText::AgreeLostSeedCannotBeRecoveredNew) + UIText(TUIText::OnlyYouControlAccount));
+      AddBody(content,
+              UIText(TUIText::AgreeLostSeedCannotBeRecoveredNew) + UIText(TUIText::OnlyYouControlAccount));
       break;
     case 1:
       AddTitle(content, TUIText::PassphraseThingsToKnow);
@@ -169,13 +174,15 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       AddBody(content, UIText(TUIText::WelcomeDataEncryptedOnDeviceNew));
       QVBoxLayout* card = AddCard(content);
       // The text table writes "&&" for one ampersand (a mnemonic escape).
-      AddTitle(card, TUIText::TermsAndRulesTitle, kTypeTitle)->setText(UIText(TUIText::TermsAndRulesTitle).replace("&&", "&"));
+      AddTitle(card, TUIText::TermsAndRulesTitle, kTypeTitle)
+          ->setText(UIText(TUIText::TermsAndRulesTitle).replace("&&", "&"));
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
-          line->addWidget(AddLabel(card, UIText(TUIText::WelcomeFundsStoredOnDevice), kTypeBody, kBodyColor, false), 1);
+          line->addWidget(
+              AddLabel(card, UIText(TUIText::WelcomeFundsStoredOnDevice), kTypeBody, kBodyColor, false), 1);
         } else {
           auto* text = new TTextFrame;
           QFont font = text->Label1->font();
@@ -185,7 +192,9 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
           QPalette palette = text->Label1->palette();
           palette.setColor(QPalette::WindowText, ArgbColor(kBodyColor));
           text->Label1->setPalette(palette);
-          text->SetLinkText(UIText(row == 1 ? TUIText::ReadAndAgreePrivacyPolicyLinked : TUIText::ReadAndAgreeTermsOfUseLinked), kLinkColor);
+          text->SetLinkText(UIText(row == 1 ? TUIText::ReadAndAgreePrivacyPolicyLinked
+                                            : TUIText::ReadAndAgreeTermsOfUseLinked),
+                            kLinkColor);
           text->FLinkProc = [this](const QString& link) {
             if (OnOpenURL) OnOpenURL(link.toStdString());
           };

@@ -22,10 +22,10 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
-#include "UI.PinnedAction.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.PinnedAction.h"
 #include "UI.TokenScreens.h"
 
 namespace {
@@ -228,7 +228,8 @@ void TZTokensTokenCreateForm::DoSelectFile(const std::string& fileName, int32_t 
   FIconUpload = TIconUpload::Asked;
   FUpLoadReady = false;
   try {
-    AppCore().DoAddFile(FFileName, QFileInfo(path).fileName().toStdString(), "Token icon", "", 0, FFileIdentity);
+    AppCore().DoAddFile(FFileName, QFileInfo(path).fileName().toStdString(), "Token icon", "", 0,
+                        FFileIdentity);
   } catch (...) {
     DropUpload();
     throw;

@@ -31,7 +31,8 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   body->setContentsMargins(kScreenMargin, 10, kScreenMargin, kScreenMargin);
   body->setSpacing(8);
   column->addLayout(body, 1);
-  CongratulationsLabel = AddCentredText(body, UIText(TUIText::CongratulationsNoMark), kTypeDisplay, kHeadline);
+  CongratulationsLabel =
+      AddCentredText(body, UIText(TUIText::CongratulationsNoMark), kTypeDisplay, kHeadline);
   CreatedLabel = AddCentredText(body, UIText(TUIText::TokenCreated), kTypeBody, kSecondary);
   body->addSpacing(12);
   TokenImage = new TImagePanel;
@@ -84,7 +85,8 @@ void TZTokensTokenCreateCongratForm::SetICO(const Queries::TIco& ico) {
   } else {
     // A further token sent while the page is up: a row of its own.
     auto* line = new QHBoxLayout;
-    TMoreRow row{ico, new TImagePanel, MakeLabel(nullptr, {}, kTypeSmall, kSecondary), MakeLabel(nullptr, {}, kTypeSmall, kHeadline)};
+    TMoreRow row{ico, new TImagePanel, MakeLabel(nullptr, {}, kTypeSmall, kSecondary),
+                 MakeLabel(nullptr, {}, kTypeSmall, kHeadline)};
     row.Icon->setFixedSize(kCongratIconSide, kCongratIconSide);
     row.Name->setText(QString::fromStdString(ico.Symbol + " · " + ico.ShortName));
     row.Name->setWordWrap(true);

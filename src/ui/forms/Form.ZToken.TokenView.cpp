@@ -79,7 +79,8 @@ class TVerbAndNameCaption : public QWidget {
   }
   QSize sizeHint() const override { return {Needed(kTypeButton), Verb->sizeHint().height()}; }
   QSize minimumSizeHint() const override {
-    return {QFontMetrics(FontOf(kTypeFloor)).horizontalAdvance(Verb->text()), Verb->minimumSizeHint().height()};
+    return {QFontMetrics(FontOf(kTypeFloor)).horizontalAdvance(Verb->text()),
+            Verb->minimumSizeHint().height()};
   }
 
  protected:
@@ -103,9 +104,10 @@ class TVerbAndNameCaption : public QWidget {
     for (QLabel* label : {Verb, Name}) label->setFont(FontOf(pixels));
     const int verb = metrics.horizontalAdvance(Verb->text()) + 1;
     const int gap = Name->text().isEmpty() ? 0 : metrics.horizontalAdvance(' ');
-    const int name = Name->text().isEmpty()
-                         ? 0
-                         : std::max(0, std::min(metrics.horizontalAdvance(Name->text()) + 1, width() - verb - gap));
+    const int name =
+        Name->text().isEmpty()
+            ? 0
+            : std::max(0, std::min(metrics.horizontalAdvance(Name->text()) + 1, width() - verb - gap));
     const int left = std::max(0, (width() - verb - gap - name) / 2);
     Verb->setGeometry(left, 0, verb, height());
     Name->setGeometry(left + verb + gap, 0, name, height());
@@ -186,8 +188,8 @@ void TZTokenViewForm::SetIco(const Queries::TIco& ico) {
   ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, SymbolLabel, TokenNameLabel);
   GoToCaption(QString::fromStdString(ico.Symbol));
   ShowState(kNoState);
-  for (QLabel* value :
-       {OneInfoBottomLabel, TwoInfoBottomLabel, ThreeInfoBottomLabel, FourInfoBottomLabel, FiveInfoBottomLabel})
+  for (QLabel* value : {OneInfoBottomLabel, TwoInfoBottomLabel, ThreeInfoBottomLabel, FourInfoBottomLabel,
+                        FiveInfoBottomLabel})
     ShowNoInfo(value);
   AppCore().DEXViewListing();
   AppCore().DEXRequestListingInfo(ico.Symbol);
@@ -208,9 +210,12 @@ void TZTokenViewForm::ShowState(int32_t status) {
   if (known) ShowOverallListingState(status, TokenStatusLabel, TokenStatusCircle);
   const bool pending = status == 0 || status == 5;
   const bool listed = status == 1;
-  if (listed) ListTokenLabel->setText(UIText(TUIText::GoToDEX));
-  else if (status >= 2 && status <= 4) ListTokenLabel->setText(UIText(TUIText::ReList));
-  else if (!pending) ListTokenLabel->setText(UIText(TUIText::ListToken));
+  if (listed)
+    ListTokenLabel->setText(UIText(TUIText::GoToDEX));
+  else if (status >= 2 && status <= 4)
+    ListTokenLabel->setText(UIText(TUIText::ReList));
+  else if (!pending)
+    ListTokenLabel->setText(UIText(TUIText::ListToken));
   ListTokenLayout->setVisible(!pending);
   CancelListingLayout->setVisible(listed);
   GoToButtonRectangle->setVisible(!listed);

@@ -15,8 +15,8 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.Rectangle.h"
-#include "UI.ScrollBox.h"
 #include "UI.Screens.h"
+#include "UI.ScrollBox.h"
 
 class TZTokenViewForm : public TBaseForm, public IZTokenViewForm {
  public:

@@ -2,9 +2,9 @@
 // Where the owner of a token chooses the DEX pairs to list it in: one row per
 // counter currency the DEX offers, a pair already waiting, listed or closing
 // with its state in place of a box; while the DEX is asked a loading state,
-// and when it offers no pair a line saying so, without Continue. Continue hands the chosen pairs and the DEX's listing terms
-// to the pairs drawer. A newly set token shows no rows, so that nothing can be
-// chosen for it, until the DEX's listing states for it arrive.
+// and when it offers no pair a line saying so, without Continue. Continue hands the chosen pairs and the
+// DEX's listing terms to the pairs drawer. A newly set token shows no rows, so that nothing can be chosen for
+// it, until the DEX's listing states for it arrive.
 
 #include <QLabel>
 

@@ -69,7 +69,8 @@ TZTokensListForm::TZTokensListForm() {
   SearchEdit->setFixedHeight(44);
   SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");
-  QObject::connect(SearchEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { RebuildList(); }); });
+  QObject::connect(SearchEdit, &QLineEdit::textChanged, this,
+                   [this] { GuardedCall([this] { RebuildList(); }); });
   rows->addWidget(SearchEdit);
 
   TokensTypeLayout = new QWidget;

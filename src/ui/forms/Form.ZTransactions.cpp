@@ -31,7 +31,6 @@ bool AnyPayment(const TPayment&) { return true; }
 bool PaidPayment(const TPayment& payment) { return payment.Status == TPaymentStatus::PAID; }
 bool PayablePayment(const TPayment& payment) { return payment.CanPay; }
 
-
 }  // namespace
 
 TFormZTransactions::TFormZTransactions() {
@@ -64,8 +63,8 @@ TFormZTransactions::TFormZTransactions() {
   lblUnpaidDeFiName = ColumnLabel(UIText(TUIText::Seller));
   lblUnpaidAmount = ColumnLabel(UIText(TUIText::Amount));
   lblUnpaidPayNow = ColumnLabel(UIText(TUIText::PayNow));
-  tbtmUnpaid =
-      MakeTab(rctnglBackUnpaid, {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}, lstUnpaid);
+  tbtmUnpaid = MakeTab(rctnglBackUnpaid, {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow},
+                       lstUnpaid);
   tbcTypeTransactions->addTab(tbtmUnpaid, UIText(TUIText::Unpaid));
   tbcTypeTransactions->setCurrentIndex(0);
   column->addWidget(tbcTypeTransactions, 1);
@@ -127,7 +126,8 @@ bool TFormZTransactions::eventFilter(QObject* watched, QEvent* event) {
 TScrollBox* TFormZTransactions::GetControlledScrollBox() {
   // The tabs are in the order of FTabs.
   const int index = tbcTypeTransactions->currentIndex();
-  return index >= 0 && index < std::ssize(FTabs) ? FTabs[static_cast<size_t>(index)].List : ControlledScrollBox;
+  return index >= 0 && index < std::ssize(FTabs) ? FTabs[static_cast<size_t>(index)].List
+                                                 : ControlledScrollBox;
 }
 
 std::vector<TListBoxItem*> TFormZTransactions::Rows(const TScrollBox* list) const {
@@ -235,7 +235,8 @@ void TFormZTransactions::ShowPaymentWait(const TPayment& payment) {
 void TFormZTransactions::PaymentUpdate(const TPayment& payment) {
   for (const TTab& tab : FTabs) {
     for (TListBoxItem* row : Rows(tab.List)) {
-      if (row->Tag >= std::ssize(Payments) || Payments[static_cast<size_t>(row->Tag)].ID != payment.ID) continue;
+      if (row->Tag >= std::ssize(Payments) || Payments[static_cast<size_t>(row->Tag)].ID != payment.ID)
+        continue;
       Payments[static_cast<size_t>(row->Tag)] = payment;
       Frame(row)->SetPayment(payment);
     }

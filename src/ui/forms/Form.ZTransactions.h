@@ -68,7 +68,9 @@ class TFormZTransactions : public TBaseForm, public IFormZTransactions {
   TScrollBox* GetControlledScrollBox() override;
   // The rows of a list, top to bottom.
   std::vector<TListBoxItem*> Rows(const TScrollBox* list) const;
-  static TFrameZPayments* Frame(const TListBoxItem* row) { return static_cast<TFrameZPayments*>(row->TagObject); }
+  static TFrameZPayments* Frame(const TListBoxItem* row) {
+    return static_cast<TFrameZPayments*>(row->TagObject);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,7 +36,8 @@ TClickRectangle* SideButton(QBoxLayout* line, bool heads, TPath*& tick) {
   auto* mark = new TCoinMark(heads);
   mark->setFixedSize(kSideMarkSide, kSideMarkSide);
   inside->addWidget(mark);
-  QLabel* caption = MakeLabel(nullptr, UIText(heads ? TUIText::CoinHeads : TUIText::CoinTails), kTypeButton, kWhite);
+  QLabel* caption =
+      MakeLabel(nullptr, UIText(heads ? TUIText::CoinHeads : TUIText::CoinTails), kTypeButton, kWhite);
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(caption);
   inside->addWidget(caption, 1);

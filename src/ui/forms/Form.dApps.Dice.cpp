@@ -163,9 +163,9 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
   enabled = enabled && FAvailable;
   const auto count = static_cast<int32_t>(FSides.size());
-  Label_win_x->setText(QString::fromStdString(
-      FormatUIText(TUIText::WinMultiplier, {FormatString("%.1f", {6.0 / count}),
-                          AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
+  Label_win_x->setText(QString::fromStdString(FormatUIText(
+      TUIText::WinMultiplier, {FormatString("%.1f", {6.0 / count}),
+                               AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
   Rectangle_throw->setEnabled(enabled && stake >= GetMinBet(FSymbol));
   Rectangle_bet_cube->setEnabled(enabled);
   Rectangle_bet->setEnabled(enabled);

@@ -97,9 +97,9 @@ TdAppsForm::TdAppsForm() {
   SectionText(rows, UIText(TUIText::DeFiAsWidgetsOnMainPage), kTypeSmall, kSecondary);
   rows->addStretch();
 
-  for (QWidget* control : std::initializer_list<QWidget*>{Label9, Label10, EditButtons[0], EditButtons[1],
-                                                          EditButtons[2], EditButtons[3], Switches[0], Switches[1],
-                                                          Switches[2], Switches[3]}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Label9, Label10, EditButtons[0], EditButtons[1], EditButtons[2],
+                                       EditButtons[3], Switches[0], Switches[1], Switches[2], Switches[3]}) {
     auto fade = std::make_unique<TFade>();
     TFade* f = fade.get();
     f->Control = control;
@@ -121,8 +121,8 @@ TdAppsForm::TdAppsForm() {
     FFades.push_back(std::move(fade));
   }
   // "Done" and the edit buttons start faded out and take no taps.
-  for (QWidget* control : std::initializer_list<QWidget*>{Label10, EditButtons[0], EditButtons[1], EditButtons[2],
-                                                          EditButtons[3]}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{Label10, EditButtons[0], EditButtons[1],
+                                                          EditButtons[2], EditButtons[3]}) {
     for (const auto& fade : FFades) {
       if (fade->Control != control) continue;
       fade->Shown = false;

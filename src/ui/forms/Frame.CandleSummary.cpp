@@ -28,7 +28,9 @@ TCandleSummaryFrame::TCandleSummaryFrame(QWidget* parent) : TFadeWidget(parent) 
   Rectangle1->FillColor = kChartSelected;
   Rectangle1->setGeometry(rect());
   Text11 = MakeLabel(this, {}, kSummaryTextSize, kSummaryTitle);
-  const QString captions[5] = {UIText(TUIText::CandleOpen) + ":", UIText(TUIText::CandleClose) + ":", UIText(TUIText::High) + ":", UIText(TUIText::Low) + ":", UIText(TUIText::VolumeShort) + ":"};
+  const QString captions[5] = {UIText(TUIText::CandleOpen) + ":", UIText(TUIText::CandleClose) + ":",
+                               UIText(TUIText::High) + ":", UIText(TUIText::Low) + ":",
+                               UIText(TUIText::VolumeShort) + ":"};
   QLabel** captionLabels[5] = {&Text1, &Text2, &Text3, &Text4, &Text10};
   QLabel** valueLabels[5] = {&Text8, &Text5, &Text6, &Text7, &Text9};
   for (int i = 0; i < 5; ++i) {
@@ -47,9 +49,10 @@ TCandleSummaryFrame::TCandleSummaryFrame(QWidget* parent) : TFadeWidget(parent) 
 void TCandleSummaryFrame::SetValues(const std::string& title, TDateTime, long double open, long double close,
                                     long double max, long double min, long double volume) {
   Text11->setText(QString::fromStdString(title));
-  const std::pair<QLabel*, long double> values[] = {{Text8, open}, {Text5, close}, {Text6, max}, {Text7, min},
-                                                    {Text9, volume}};
-  for (const auto& [label, value] : values) label->setText(QString::fromStdString(FormatAmount(value, kSummaryDecimals)));
+  const std::pair<QLabel*, long double> values[] = {
+      {Text8, open}, {Text5, close}, {Text6, max}, {Text7, min}, {Text9, volume}};
+  for (const auto& [label, value] : values)
+    label->setText(QString::fromStdString(FormatAmount(value, kSummaryDecimals)));
   Arrange();
 }
 

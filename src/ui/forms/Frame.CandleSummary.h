@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <functional>
 
+#include "Lib.Types.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Rectangle.h"
 #include "UI.ValueAnimation.h"
-#include "UI.FrameHelpers.h"
-#include "Lib.Types.h"
 
 class TCandleSummaryFrame : public TFadeWidget {
  public:

@@ -48,5 +48,6 @@ TCoinMark::TCoinMark(bool heads, QWidget* parent) : QWidget(parent), FHeads(head
 void TCoinMark::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  PaintCoinFace(painter, QRectF(rect()).adjusted(1, 1, -1, -1), FHeads, ArgbColor(kCoinFace), ArgbColor(kCoinRim));
+  PaintCoinFace(painter, QRectF(rect()).adjusted(1, 1, -1, -1), FHeads, ArgbColor(kCoinFace),
+                ArgbColor(kCoinRim));
 }

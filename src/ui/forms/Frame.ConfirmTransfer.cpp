@@ -28,7 +28,8 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   // zero-width space after each character lets it wrap anywhere.
   const QString breakable = BreakAnywhere(address);
   const std::string text =
-      FormatUIText(TUIText::ConfirmTransferQuestion, {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
+      FormatUIText(TUIText::ConfirmTransferQuestion,
+                   {AppCore().FormatAmount(symbol, amount, false), symbol, breakable.toStdString()});
   DoUpdate(form, QString::fromStdString(text));
 }
 

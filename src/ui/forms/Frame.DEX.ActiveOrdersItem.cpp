@@ -91,9 +91,16 @@ void TDEXActiveOrdersItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoO
 
 void TDEXActiveOrdersItem::SetStatus(int32_t status) {
   switch (status) {
-    case 0: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell)); break;
-    case 1: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::ButtonCancel, true, kDexSecondary, kLightChip); break;
-    case 10: SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Closing, false, kDexSell, Tint(kDexSell)); break;
+    case 0:
+      SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell));
+      break;
+    case 1:
+      SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::ButtonCancel, true, kDexSecondary,
+               kLightChip);
+      break;
+    case 10:
+      SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Closing, false, kDexSell, Tint(kDexSell));
+      break;
     default: break;
   }
 }

@@ -2,7 +2,8 @@
 
 #include "UI.DesignTokens.h"
 
-TAlertMessageFrame::TAlertMessageFrame() : TMessageOverlayFrame("logo_dex", kDexHeadline), DexImage(Picture) {}
+TAlertMessageFrame::TAlertMessageFrame()
+    : TMessageOverlayFrame("logo_dex", kDexHeadline), DexImage(Picture) {}
 
 void RegisterAlertMessageFrame() {
   RegisterFrame(TFrameSlot::AlertMessage, [] { return new TAlertMessageFrame; });

@@ -72,7 +72,8 @@ bool TConfirmOrderFrame::eventFilter(QObject* watched, QEvent* event) {
 
 int TConfirmOrderFrame::HeightFor(int width) const {
   const QLayout* column = MainRectangle->layout();
-  const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
+  const int needed =
+      column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
   return std::max(kHeight, needed);
 }
 

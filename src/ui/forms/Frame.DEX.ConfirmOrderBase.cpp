@@ -23,7 +23,9 @@ TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent
   MultiView1 = new QWidget(this);
   ConfirmOrderDialog = new TConfirmOrderFrame(MultiView1);
   ConfirmOrderDialog->setObjectName("ConfirmOrderDialog");
-  ConfirmOrderDialog->ConfirmRectangle->OnClick = [this] { GuardedCall([this] { ConfirmRectangleClick(); }); };
+  ConfirmOrderDialog->ConfirmRectangle->OnClick = [this] {
+    GuardedCall([this] { ConfirmRectangleClick(); });
+  };
   ConfirmOrderDialog->CancelRectangle->OnClick = [this] { GuardedCall([this] { CancelRectangleClick(); }); };
   ConfirmOrderDialog->OrderConfirmationLabel->setText(UIText(TUIText::OrderConfirmation));
   ConfirmOrderDialog->CancelLabel->setText(UIText(TUIText::ButtonCancel));
@@ -42,7 +44,8 @@ TConfirmOrderBaseFrame::TConfirmOrderBaseFrame(QWidget* parent) : QWidget(parent
   hide();
 }
 
-void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order, const TDexOrderPayment& payment) {
+void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order,
+                                          const TDexOrderPayment& payment) {
   FDexOrder = order;
   FPayment = payment;
   TConfirmOrderFrame& dialog = *ConfirmOrderDialog;

@@ -118,8 +118,9 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
 
   auto* periods = new QHBoxLayout;
   periods->setSpacing(6);
-  const std::array<QString, kPeriodCount> captions = {"1 " + UIText(TUIText::PeriodDay), "1 " + UIText(TUIText::PeriodWeek),
-                                                      "1 " + UIText(TUIText::PeriodMonth), "3 " + UIText(TUIText::PeriodMonths)};
+  const std::array<QString, kPeriodCount> captions = {
+      "1 " + UIText(TUIText::PeriodDay), "1 " + UIText(TUIText::PeriodWeek),
+      "1 " + UIText(TUIText::PeriodMonth), "3 " + UIText(TUIText::PeriodMonths)};
   for (size_t p = 0; p < kPeriodCount; ++p) {
     PeriodLabels[p] = PassLabel(captions[p], kTypeCaption, kInactiveText);
     PeriodRectangles[p] = TextButton(PeriodLabels[p], 7);
@@ -141,9 +142,9 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   ConfirmRectangle->XRadius = ConfirmRectangle->YRadius = kButtonRadius;
   ConfirmRectangle->setFixedHeight(kConfirmHeight);
   fields->addWidget(ConfirmRectangle);
-  SetTextWeightMediumAll({ResetLabel, ConfirmTextLabel, DatesLabel, PairsLabel,
-                          DirectionLabel, PeriodLabels[0], PeriodLabels[1], PeriodLabels[2], PeriodLabels[3],
-                          BuyLabel, SellLabel});
+  SetTextWeightMediumAll({ResetLabel, ConfirmTextLabel, DatesLabel, PairsLabel, DirectionLabel,
+                          PeriodLabels[0], PeriodLabels[1], PeriodLabels[2], PeriodLabels[3], BuyLabel,
+                          SellLabel});
 }
 
 void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDexPairs& pairs) {
@@ -201,4 +202,3 @@ void THistoryFilterFrame::DateEditChange() {
 void THistoryFilterFrame::GreyPeriods() {
   for (QLabel* label : PeriodLabels) SetLabelColor(label, kInactiveText);
 }
-

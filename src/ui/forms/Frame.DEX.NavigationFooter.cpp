@@ -8,7 +8,10 @@
 namespace {
 
 std::vector<TTabBarTab> FooterTabs() {
-  return {{"dex", UIText(TUIText::Markets)}, {"exchange", UIText(TUIText::Trading)}, {"tab_crypto", UIText(TUIText::Tokens)}, {"pay", UIText(TUIText::Wallet)}};
+  return {{"dex", UIText(TUIText::Markets)},
+          {"exchange", UIText(TUIText::Trading)},
+          {"tab_crypto", UIText(TUIText::Tokens)},
+          {"pay", UIText(TUIText::Wallet)}};
 }
 
 }  // namespace

@@ -99,9 +99,13 @@ void TDEXOrdersItem::SetOrder(const TDexInfoOrder& order, const TDexPair& pair) 
 void TDEXOrdersItem::SetStatus(int32_t status) {
   switch (status) {
     case 0: SetState(ButtonRectangle, ButtonLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell)); break;
-    case 1: SetState(ButtonRectangle, ButtonLabel, TUIText::ButtonCancel, true, kDexHeadline, Tint(kSecondary)); break;
+    case 1:
+      SetState(ButtonRectangle, ButtonLabel, TUIText::ButtonCancel, true, kDexHeadline, Tint(kSecondary));
+      break;
     case 2: SetState(ButtonRectangle, ButtonLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy)); break;
     case 10: SetState(ButtonRectangle, ButtonLabel, TUIText::Closing, false, kDexSell, Tint(kDexSell)); break;
-    default: SetState(ButtonRectangle, ButtonLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell)); break;
+    default:
+      SetState(ButtonRectangle, ButtonLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell));
+      break;
   }
 }

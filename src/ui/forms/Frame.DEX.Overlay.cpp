@@ -109,7 +109,8 @@ bool TDEXOverlayFrame::eventFilter(QObject* watched, QEvent* event) {
   return TFadeWidget::eventFilter(watched, event);
 }
 
-TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textColor) : TDEXOverlayFrame(TUIText::Back) {
+TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textColor)
+    : TDEXOverlayFrame(TUIText::Back) {
   Picture = new TImagePanel(nullptr, picture);
   Picture->setFixedSize(kMessagePictureSide, kMessagePictureSide);
   Content->addWidget(Picture, 0, Qt::AlignHCenter);

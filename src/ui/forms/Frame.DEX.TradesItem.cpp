@@ -65,6 +65,8 @@ void TDEXTradesItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoOrder& 
 }
 
 void TDEXTradesItem::SetStatus(int32_t status) {
-  if (status == 2) SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy));
-  if (status == 3) SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell));
+  if (status == 2)
+    SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Executed, false, kDexBuy, Tint(kDexBuy));
+  if (status == 3)
+    SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Canceled, false, kDexSell, Tint(kDexSell));
 }

@@ -6,12 +6,12 @@
 
 #include "Lib.Folders.h"
 #include "Lib.Localization.h"
+#include "UI.AccountFields.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
-#include "UI.AccountFields.h"
 #include "UI.Resources.h"
 
 namespace {
@@ -62,7 +62,8 @@ void TFileItemFrame::SetDividerVisible(bool visible) { Divider->setVisible(visib
 
 void TFileItemFrame::Label1Resized() {
   // Before the first layout the label has no width of its own yet.
-  const int width = Label1->width() > 0 ? Label1->width() : this->width() - 2 * kScreenMargin - kFileIconSize - 12;
+  const int width =
+      Label1->width() > 0 ? Label1->width() : this->width() - 2 * kScreenMargin - kFileIconSize - 12;
   Label1->setText(EllipsisText(TagString, width - 20, Label1->font(), 12, 6));
 }
 

@@ -118,7 +118,8 @@ void TForgingFrame::SetWallet(const std::string& symbol, const std::string& addr
   Forging->SetWallet(symbol, address, amount);
 }
 
-void TForgingFrame::SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) {
+void TForgingFrame::SetCloudBalance(const std::string& address, long double amount,
+                                    const std::string& symbol) {
   Forging->SetCloudBalance(address, amount, symbol);
 }
 

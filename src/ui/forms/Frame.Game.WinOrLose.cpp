@@ -20,7 +20,8 @@ constexpr uint8_t kFrameDecimals = 10;
 
 // An amount with the coin it is in, as every game's result names it.
 QString FrameAmount(const char* sign, long double value, const std::string& symbol) {
-  return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals) + (symbol.empty() ? "" : " " + symbol));
+  return QString::fromStdString(sign + FormatAmount(value, kFrameDecimals) +
+                                (symbol.empty() ? "" : " " + symbol));
 }
 
 // A caption and its value on one line of `grid`: the caption wraps, the

@@ -37,8 +37,8 @@ TLastTransaction::TLastTransaction(QWidget* parent) : QWidget(parent) {
 
 void TLastTransaction::ContentResize() {
   const int width = this->width();
-  LastTransactionsLabel->setGeometry(kTransactionSide + 20, kLabelTop, std::max(0, width - 2 * kTransactionSide - 20),
-                                     kLabelHeight);
+  LastTransactionsLabel->setGeometry(kTransactionSide + 20, kLabelTop,
+                                     std::max(0, width - 2 * kTransactionSide - 20), kLabelHeight);
   const int top = kLabelTop + kLabelHeight + kContentGap;
   if (Content->width() != width - 2 * kTransactionSide || Content->y() != top) {
     Content->setGeometry(kTransactionSide, top, std::max(0, width - 2 * kTransactionSide), Content->height());
@@ -49,8 +49,9 @@ void TLastTransaction::ContentResize() {
   for (QWidget* state : {static_cast<QWidget*>(EmptyState), static_cast<QWidget*>(Loading)}) {
     if (state->isHidden()) continue;
     const int side = std::max(0, width - 2 * kTransactionSide);
-    state->setGeometry(kTransactionSide, stateTop, side,
-                       state->heightForWidth(side) > 0 ? state->heightForWidth(side) : state->sizeHint().height());
+    state->setGeometry(
+        kTransactionSide, stateTop, side,
+        state->heightForWidth(side) > 0 ? state->heightForWidth(side) : state->sizeHint().height());
     bottom = std::max(bottom, state->geometry().bottom() + 1);
   }
   const int height = bottom + 20;

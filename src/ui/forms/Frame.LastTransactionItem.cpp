@@ -46,7 +46,8 @@ void TLastTransactionItem::resizeEvent(QResizeEvent*) {
 
 void TLastTransactionItem::recivedData(const Balances::TTransaction& tranData) {
   FiAddress = tranData.Address;
-  AmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(tranData.Token, std::fabs(tranData.Amount), true)));
+  AmountLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(tranData.Token, std::fabs(tranData.Amount), true)));
   FiToken = tranData.Token;
   FiHASH = tranData.Hash;
   const bool out = tranData.Amount < 0;

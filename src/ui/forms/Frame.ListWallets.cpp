@@ -27,7 +27,8 @@ TWidgetItem2Frame::TWidgetItem2Frame(QWidget* parent) : TClickRectangle(parent) 
   line->setContentsMargins(12, 8, 12, 8);
   line->addWidget(Image1);
   line->addLayout(texts, 1);
-  for (QWidget* child : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+  for (QWidget* child :
+       {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -65,7 +65,8 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ColorRectangle->hide();
   third->addStretch();
   third->addWidget(ColorRectangle);
-  for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout}) layout->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
+    layout->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TMarketItemFrame::CreateAndFill(const std::string& symbol1, const std::string& symbol2Text,
@@ -76,7 +77,8 @@ void TMarketItemFrame::CreateAndFill(const std::string& symbol1, const std::stri
 }
 
 void TMarketItemFrame::SetSummary(const TPair& pair) {
-  AmountText->setText(UIText(TUIText::VolumeShort) + " " + QString::fromStdString(FormatAmount(pair.Volume, 10)));
+  AmountText->setText(UIText(TUIText::VolumeShort) + " " +
+                      QString::fromStdString(FormatAmount(pair.Volume, 10)));
   LastPriceText->setText(QString::fromStdString(FormatAmount(pair.Ratio, 10)));
   const QString change = QString::fromStdString(FormatPercent(pair.Percent));
   ChIn24Text->setText(change);
@@ -113,8 +115,8 @@ void TMarketItemFrame::resizeEvent(QResizeEvent*) {
   MainRectangle->setGeometry(rect());
   // The name's column holds the volume too, the longest figure of the row:
   // it takes the room the change badge (its width and the side) leaves.
-  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout}, {kColumnShares[0], kColumnShares[1], kColumnShares[2]},
-                 MainRectangle);
+  ArrangeColumns({FirstLayout, SecondLayout, ThirdLayout},
+                 {kColumnShares[0], kColumnShares[1], kColumnShares[2]}, MainRectangle);
   for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
     layout->setGeometry(layout->x(), 0, layout->width(), height());
 }

@@ -51,7 +51,8 @@ class TMarketItemFrame : public TListBoxItem {
   QLabel* ChIn24Text;
 
   // `symbol2Text` is "/" and the quote symbol.
-  void CreateAndFill(const std::string& symbol1, const std::string& symbol2Text, const std::string& amountText);
+  void CreateAndFill(const std::string& symbol1, const std::string& symbol2Text,
+                     const std::string& amountText);
   // Writes the pair's volume, last price and change; the badge follows the
   // change's sign.
   void SetSummary(const TPair& pair);

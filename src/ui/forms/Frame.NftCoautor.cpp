@@ -16,15 +16,18 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   rows->setContentsMargins(0, 10, 0, 0);
   rows->setSpacing(6);
   auto* head = new QHBoxLayout;
-  AddressLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::AgentAddress)), kTypeSmall, kSecondary);
+  AddressLabel =
+      MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::AgentAddress)), kTypeSmall, kSecondary);
   ClearButton = MakeNftRowClearButton();
   ClearButton->OnClick = [this] { ClearButtonClick(); };
   head->addWidget(AddressLabel, 1);
   head->addWidget(ClearButton);
   rows->addLayout(head);
-  AddressEdit = MakeNftRowEdit(QString::fromStdString(GetUIText(TUIText::EnterAddressOrID)), kMaxAddressLength);
+  AddressEdit =
+      MakeNftRowEdit(QString::fromStdString(GetUIText(TUIText::EnterAddressOrID)), kMaxAddressLength);
   rows->addWidget(AddressEdit);
-  RoyaltyLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::AgentRoyalty)), kTypeSmall, kSecondary);
+  RoyaltyLabel =
+      MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::AgentRoyalty)), kTypeSmall, kSecondary);
   rows->addWidget(RoyaltyLabel);
   RoyaltyEdit = MakeDecimalEdit("UEditStyle", 18);
   RoyaltyEdit->setFixedHeight(50);
@@ -37,7 +40,8 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   inside->addWidget(RoyaltyPercentLabel);
   RoyaltyEdit->setTextMargins(0, 0, 30, 0);
   rows->addWidget(RoyaltyEdit);
-  RoyaltyPromptLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::RoyaltyExamples)), kTypeCaption, kSecondary);
+  RoyaltyPromptLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::RoyaltyExamples)),
+                                 kTypeCaption, kSecondary);
   RoyaltyPromptLabel->setWordWrap(true);
   rows->addWidget(RoyaltyPromptLabel);
 }

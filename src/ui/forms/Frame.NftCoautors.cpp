@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "UI.NftRows.h"
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
+#include "UI.NftRows.h"
 
 TNftCoautorsFrame::TNftCoautorsFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);

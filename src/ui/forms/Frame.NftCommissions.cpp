@@ -8,8 +8,8 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
-#include "UI.FigureLabel.h"
 #include "UI.FeatureParts.h"
+#include "UI.FigureLabel.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Resources.h"
@@ -81,7 +81,8 @@ void AddFigureRow(QBoxLayout* rows, QLabel*& caption, QLabel*& figure) {
 }  // namespace
 
 TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonEditNftClick(); });
+  QVBoxLayout* column =
+      MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonEditNftClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox =

@@ -15,7 +15,8 @@ constexpr int kEmblemSide = 120;
 }  // namespace
 
 TNftCreateCongratulationFrame::TNftCreateCongratulationFrame(QWidget* parent) : TBaseFrame(parent) {
-  QVBoxLayout* column = MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonOKClick(); });
+  QVBoxLayout* column =
+      MakeClosedBarPage(this, UIText(TUIText::CreateNFT), ClosedBar, [this] { RectButtonOKClick(); });
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox =

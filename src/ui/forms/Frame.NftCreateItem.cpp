@@ -69,7 +69,8 @@ void TNftCreateItemFrame::SetNft(const TNftCreated& nft) {
   FNft = nft;
   FSymbolName = NftSymbolName(nft.NftID);
   BarFrame->CopiesRectangle->setVisible(nft.TotalSupply > 1);
-  BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(TUIText::Copies, nft.CurrentNumber, nft.TotalSupply)));
+  BarFrame->CopiesLabel->setText(
+      QString::fromStdString(NftCopiesText(TUIText::Copies, nft.CurrentNumber, nft.TotalSupply)));
   NameLabel->setText(QString::fromStdString(nft.Name));
   DescriptionLabel->setText(QString::fromStdString(nft.Description));
   DescriptionLabel->setVisible(!nft.Description.empty());

@@ -13,7 +13,8 @@ constexpr int kCongratulationPictureSide = 240;
 
 }  // namespace
 
-TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* parent) : TNftPanelFrame(parent) {
+TNftCreateItemCongratulationFrame::TNftCreateItemCongratulationFrame(QWidget* parent)
+    : TNftPanelFrame(parent) {
   ClosedBar->ActionNameLabel->setText(UIText(TUIText::CreateNFT));
   BarFrame = new TNftItemBarFrame;
   FRows->addWidget(MakeNftPicture(PreviewFrame, BarFrame, kCongratulationPictureSide));
@@ -32,7 +33,8 @@ void TNftCreateItemCongratulationFrame::SetNfts(const TNftItems& items) {
   for (const TNftItem& item : items) {
     FSymbolName = NftSymbolName(item.NftID);
     BarFrame->CopiesRectangle->setVisible(item.TotalSupply > 1);
-    BarFrame->CopiesLabel->setText(QString::fromStdString(NftCopiesText(TUIText::CopyNoun, item.ItemNumber, item.TotalSupply)));
+    BarFrame->CopiesLabel->setText(
+        QString::fromStdString(NftCopiesText(TUIText::CopyNoun, item.ItemNumber, item.TotalSupply)));
     ClosedBar->ActionNameLabel->setText(QString::fromStdString(item.Name));
     CreatedLabel->setText(
         QString::fromStdString(FormatUIText(TUIText::CopyCreated, {"#" + std::to_string(item.ItemNumber)})));

@@ -2,7 +2,14 @@
 
 void TNftCreatedItemFrame::SetData(const TNftCreated& nft) {
   NftID = nft.NftID;
-  Fill({nft.NftID, nft.ImageFileID, nft.Name, {}, nft.TotalSupply, nft.IsUploading, 850, nft.CurrentNumber,
+  Fill({nft.NftID,
+        nft.ImageFileID,
+        nft.Name,
+        {},
+        nft.TotalSupply,
+        nft.IsUploading,
+        850,
+        nft.CurrentNumber,
         nft.DataFileName});
 }
 

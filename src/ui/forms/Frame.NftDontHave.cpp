@@ -23,7 +23,8 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   auto* line = new QHBoxLayout(Layout1);
   line->setContentsMargins(0, 6, 0, 0);
   RectButtonGetCoins = new TClickRectangle;
-  lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint, kAccent, 50);
+  lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint,
+                              kAccent, 50);
   // What the button opens is not decided: it takes the click and does nothing.
   RectButtonGetCoins->OnClick = [] {};
   line->addWidget(RectButtonGetCoins);

@@ -78,7 +78,9 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   auto* button = new QHBoxLayout(ButtonLayout);
   button->setContentsMargins(0, 0, 0, 0);
   RectButtonOpen = new TClickRectangle;
-  lbButtonOpen = SetUpNftButton(RectButtonOpen, UIText(TUIText::OpenNFT), desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
+  lbButtonOpen =
+      SetUpNftButton(RectButtonOpen, UIText(TUIText::OpenNFT),
+                     desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
   RectButtonOpen->setFixedWidth(desktop ? kNftOpenButtonWidth - 20 : kNftOpenButtonWidth);
   RectButtonOpen->OnClick = [this] { RectButtonOpenClick(); };
   button->addWidget(RectButtonOpen);

@@ -15,7 +15,8 @@ TNftItemOpenBarFrame::TNftItemOpenBarFrame(QWidget* parent) : TNftItemBarFrame(p
   // The button is 30 wider than its caption.
   inside->setContentsMargins(15, 0, 15, 0);
   inside->setSizeConstraint(QLayout::SetFixedSize);
-  OpenLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::ButtonOpen)), kTypeSmall, kNftBadgeText);
+  OpenLabel =
+      MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::ButtonOpen)), kTypeSmall, kNftBadgeText);
   OpenLabel->setFixedHeight(28);
   OpenLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The caption keeps its room, so the button keeps its width under the arc.
@@ -47,7 +48,9 @@ void TNftItemOpenBarFrame::ShowOpenWait(bool on) {
   PlaceCircle();
 }
 
-void TNftItemOpenBarFrame::DoProcess(int64_t total, int64_t done) { Circle->AnimateProgressTo(done, total, kLeastSweep); }
+void TNftItemOpenBarFrame::DoProcess(int64_t total, int64_t done) {
+  Circle->AnimateProgressTo(done, total, kLeastSweep);
+}
 
 void TNftItemOpenBarFrame::resizeEvent(QResizeEvent* event) {
   TNftItemBarFrame::resizeEvent(event);

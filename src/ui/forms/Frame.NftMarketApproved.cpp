@@ -15,7 +15,8 @@ namespace {
 // A caption at the left, kept whole, its value at the right; the row widget
 // in `row`. A figure (the price) shows whole, smaller when long; a name or a
 // period wraps.
-QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, TUIText text, TImagePanel* mark = nullptr, bool figure = false) {
+QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, TUIText text, TImagePanel* mark = nullptr,
+                        bool figure = false) {
   row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);

@@ -50,7 +50,8 @@ TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStat
   AddPart(Label2);
   lbButtonShare->setText(UIText(TUIText::ButtonCancel));
   RectButtonSendNft = new TClickRectangle;
-  lbButtonSendNft = SetUpNftButton(RectButtonSendNft, UIText(TUIText::ButtonConfirm), kTypeBody, kAccent, kWhite, 44);
+  lbButtonSendNft =
+      SetUpNftButton(RectButtonSendNft, UIText(TUIText::ButtonConfirm), kTypeBody, kAccent, kWhite, 44);
   RectButtonSendNft->OnClick = [this] { RectButtonSendNftClick(); };
   // The two buttons share the row equally.
   FButtons->addWidget(RectButtonSendNft, 1);
@@ -62,7 +63,8 @@ void TNftMarketConfirmFrame::SetData(const TNftMarket& nft) {
   const QString price = QString::fromStdString(AppCore().FormatAmount(nft.Symbol, nft.MinPrice, true));
   TextRange.Start = static_cast<int32_t>(UIText(kNftOfferTemplate).indexOf("%s"));
   TextRange.Length = static_cast<int32_t>(price.size());
-  Label2->SetText(QString::fromStdString(FormatUIText(kNftOfferTemplate, {price.toStdString(), nft.DealerName})));
+  Label2->SetText(
+      QString::fromStdString(FormatUIText(kNftOfferTemplate, {price.toStdString(), nft.DealerName})));
   Label2->updateGeometry();
   Label1->setText(UIText(IsAuction(nft) ? TUIText::ConfirmationOfAuction : TUIText::ConfirmationOfSale));
   Label2ApplyStyleLookup();

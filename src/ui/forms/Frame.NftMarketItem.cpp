@@ -37,7 +37,8 @@ void TNftMarketItemFrame::Uploaded(int64_t nftID) {
 std::vector<TNftMarketStateFrame*> TNftMarketItemFrame::StateFrames() const {
   std::vector<TNftMarketStateFrame*> frames;
   for (int i = 0; i < FStates->count(); ++i) {
-    if (auto* frame = dynamic_cast<TNftMarketStateFrame*>(FStates->itemAt(i)->widget())) frames.push_back(frame);
+    if (auto* frame = dynamic_cast<TNftMarketStateFrame*>(FStates->itemAt(i)->widget()))
+      frames.push_back(frame);
   }
   return frames;
 }

@@ -158,7 +158,8 @@ void TNftPreviewFrame::ShortenFileName() {
   // A name without an extension keeps its whole text.
   if (point < 0) return FileNameLabel->setText(full);
   const int tail = static_cast<int>(full.size()) - point + kNftFileNameBeforePoint;
-  FileNameLabel->setText(EllipsisText(full, FileNameLabel->width() - 20, FileNameLabel->font(), kNftFileNameHead, tail));
+  FileNameLabel->setText(
+      EllipsisText(full, FileNameLabel->width() - 20, FileNameLabel->font(), kNftFileNameHead, tail));
 }
 
 void TNftPreviewFrame::resizeEvent(QResizeEvent* event) {

@@ -44,7 +44,8 @@ TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   for (size_t i = 0; i < DisclaimerLabels.size(); ++i) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", kTypeFloor, kSecondary), 0, Qt::AlignTop);
+    line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", kTypeFloor, kSecondary), 0,
+                    Qt::AlignTop);
     DisclaimerLabels[i] = MakeLabel(nullptr, UIText(768 + static_cast<int>(i)), kTypeFloor, kSecondary);
     DisclaimerLabels[i]->setWordWrap(true);
     line->addWidget(DisclaimerLabels[i], 1);

@@ -48,9 +48,7 @@ class TDashedRectangle : public TRectangle {
   }
 };
 
-QString TextWithBreaks(const std::string& text) {
-  return QString::fromStdString(text).replace('\r', '\n');
-}
+QString TextWithBreaks(const std::string& text) { return QString::fromStdString(text).replace('\r', '\n'); }
 
 }  // namespace
 
@@ -85,8 +83,9 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   lbChooseFile->setAlignment(Qt::AlignHCenter);
   chooseRows->addWidget(lbChooseFile);
   RectButtonChooseInStorage = new TClickRectangle;
-  lbChooseInStorage = SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(TUIText::ChooseInStorage)),
-                                      kAccentPale, kAccent);
+  lbChooseInStorage =
+      SetUpTextButton(RectButtonChooseInStorage, QString::fromStdString(GetUIText(TUIText::ChooseInStorage)),
+                      kAccentPale, kAccent);
   chooseRows->addWidget(RectButtonChooseInStorage);
   // Storage files are not offered here.
   RectButtonChooseInStorage->hide();
@@ -163,7 +162,8 @@ void TNftUploadFrame::SetStorageFile(const Queries::TFileItem& item) {
   FDataFileSize = item.FileSize;
   if (!IsImageFile(item.FileName)) return ShowFileName();
   const std::string symbol = FImageName + std::to_string(item.FileID);
-  const QImage* cached = ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
+  const QImage* cached =
+      ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
   if (cached != nullptr) return ShowPreviewOf(*cached);
   ShowFileName();
   AppCore().LoadSymbolImage(symbol, item.FileID);
@@ -171,16 +171,18 @@ void TNftUploadFrame::SetStorageFile(const Queries::TFileItem& item) {
 
 void TNftUploadFrame::UpdateSymbolImage(const std::string& symbol) {
   if (!symbol.starts_with(FImageName) || FDataFileName.empty()) return;
-  const QImage* cached = ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
+  const QImage* cached =
+      ResourcesForm != nullptr ? ResourcesForm->GetBitmap(kEmblemPrefix + symbol) : nullptr;
   if (cached != nullptr) return ShowPreviewOf(*cached);
   ShowFileName();
 }
 
 void TNftUploadFrame::ShowPreviewOf(const QImage& source) {
-  FPreviewIsSource = (source.width() < kPreviewSide && source.height() < kPreviewSide) ||
-                     FDataFileSize < kSmallFileBytes;
+  FPreviewIsSource =
+      (source.width() < kPreviewSide && source.height() < kPreviewSide) || FDataFileSize < kSmallFileBytes;
   const bool small = source.width() <= kPreviewSide && source.height() <= kPreviewSide;
-  ShowPreview(std::make_unique<QImage>(small ? source.copy() : MakeThumbnail(source, kPreviewSide, kPreviewSide)));
+  ShowPreview(
+      std::make_unique<QImage>(small ? source.copy() : MakeThumbnail(source, kPreviewSide, kPreviewSide)));
 }
 
 void TNftUploadFrame::ShowPreview(std::unique_ptr<QImage> preview) {

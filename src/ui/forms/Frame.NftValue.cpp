@@ -26,7 +26,9 @@ void TNftValueFrame::ClearButtonClick() {
   if (FOnRemoveClick) FOnRemoveClick(this);
 }
 
-void TNftValueFrame::SetPrompt(const std::string& text) { ParameterEdit->setPlaceholderText(QString::fromStdString(text)); }
+void TNftValueFrame::SetPrompt(const std::string& text) {
+  ParameterEdit->setPlaceholderText(QString::fromStdString(text));
+}
 
 void TNftValueFrame::SetParamName(const std::string& name) {
   FParamName = name;
@@ -37,4 +39,6 @@ void TNftValueFrame::SetParamName(const std::string& name) {
 
 std::string TNftValueFrame::GetValue() const { return ParameterEdit->text().trimmed().toStdString(); }
 
-void TNftValueFrame::SetValue(const std::string& text) { ParameterEdit->setText(QString::fromStdString(text)); }
+void TNftValueFrame::SetValue(const std::string& text) {
+  ParameterEdit->setText(QString::fromStdString(text));
+}

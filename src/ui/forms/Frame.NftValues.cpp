@@ -103,7 +103,8 @@ void TNftValuesFrame::SetKeys(const std::string& text) {
   const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text, nullptr, false);
   std::vector<std::string> names;
   if (object.is_object()) {
-    for (const auto& [key, value] : object.items()) names.push_back(value.is_string() ? value.get<std::string>() : value.dump());
+    for (const auto& [key, value] : object.items())
+      names.push_back(value.is_string() ? value.get<std::string>() : value.dump());
   } else if (!text.empty()) {
     size_t start = 0;
     for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)

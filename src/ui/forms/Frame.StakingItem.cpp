@@ -37,10 +37,12 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   // menu or remove button shown).
   texts->setContentsMargins(0, kSpaceSmall, 0, kSpaceSmall);
   texts->setSpacing(0);
-  AmountTextFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount)), kTypeCaption, kSecondary);
+  AmountTextFrameLabel =
+      MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount)), kTypeCaption, kSecondary);
   QVXFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
   // The end date is a figure: shown whole, smaller when the caption is long.
-  StakingEndDateFrameLabel = new TFigureLabel(QString::fromStdString(GetUIText(TUIText::StakingEndDate) + ": "), kTypeCaption, kTypeFloor);
+  StakingEndDateFrameLabel = new TFigureLabel(
+      QString::fromStdString(GetUIText(TUIText::StakingEndDate) + ": "), kTypeCaption, kTypeFloor);
   SetLabelColor(StakingEndDateFrameLabel, kSecondary);
   texts->addWidget(AmountTextFrameLabel);
   texts->addWidget(QVXFrameLabel);
@@ -60,7 +62,8 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   };
   // The row's parts pass their taps on to the row (its toggle).
   for (QWidget* part : {PositionNumberFrameLayout, StatisticFrameLayout, MenuFrameLayout})
-    for (QWidget* child : part->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* child : part->findChildren<QWidget*>())
+      child->setAttribute(Qt::WA_TransparentForMouseEvents);
   for (QWidget* part : {PositionNumberFrameLayout, StatisticFrameLayout, MenuFrameLayout})
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
   FrameCloseButtonImage->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -93,9 +96,11 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
 void TStakingItemFrame::SetStaking(const TStaking& staking, size_t count) {
   StakeID = staking.ID;
   PositionNumberFrameLabel->setText(QString::number(StakingNumberShown(staking, count)));
-  QVXFrameLabel->setText(QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
-  StakingEndDateFrameLabel->setText(QString::fromStdString(
-      GetUIText(TUIText::StakingEndDate) + ": " + DEXShortDate(staking.StakeDate + static_cast<double>(staking.StakeDays))));
+  QVXFrameLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
+  StakingEndDateFrameLabel->setText(
+      QString::fromStdString(GetUIText(TUIText::StakingEndDate) + ": " +
+                             DEXShortDate(staking.StakeDate + static_cast<double>(staking.StakeDays))));
 }
 
 void TStakingItemFrame::ShowActions(bool visible) {
@@ -131,7 +136,8 @@ void TStakingItemFrame::LayoutParts() {
   const double m = FMenuWidth;
   const int removeWidth = static_cast<int>((1 - m / kMenuWidth) * kRemoveWidth);
   const int numberWidth = static_cast<int>(m / kMenuWidth * kNumberWidth);
-  const int textLeft = numberWidth + static_cast<int>((1 - numberWidth / double(kNumberWidth)) * kStakeTextMargin);
+  const int textLeft =
+      numberWidth + static_cast<int>((1 - numberWidth / double(kNumberWidth)) * kStakeTextMargin);
   const int w = width();
   const int h = height();
   FrameRectangle->setGeometry(rect());
@@ -142,7 +148,8 @@ void TStakingItemFrame::LayoutParts() {
   FrameMenuPath->setGeometry((menuWidth - kStakeIcon) / 2, (h - kStakeIcon) / 2, kStakeIcon, kStakeIcon);
   FrameCloseButtonLayout->setVisible(removeWidth > 0);
   FrameCloseButtonLayout->setGeometry(w - removeWidth, 0, removeWidth, h);
-  FrameCloseButtonImage->setGeometry((removeWidth - kStakeIcon) / 2, (h - kStakeIcon) / 2, kStakeIcon, kStakeIcon);
+  FrameCloseButtonImage->setGeometry((removeWidth - kStakeIcon) / 2, (h - kStakeIcon) / 2, kStakeIcon,
+                                     kStakeIcon);
   StatisticFrameLayout->setGeometry(textLeft, 0, std::max(0, w - textLeft - menuWidth - removeWidth), h);
 }
 

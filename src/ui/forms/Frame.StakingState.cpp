@@ -35,7 +35,8 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
   top->setContentsMargins(20, 0, 20, 0);
   StakingFrameImage = new TImagePanel(nullptr, "logo_staking2");
   StakingFrameImage->setFixedSize(40, 40);
-  StakingFrameLabel = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Staking)), kTypeButton, kHeadline);
+  StakingFrameLabel =
+      MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Staking)), kTypeButton, kHeadline);
   QVXAmountFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondaryDark);
   ProfitPercentFrameRectangle = new QWidget;
   ProfitPercentFrameLabel = MakeLabel(ProfitPercentFrameRectangle, {}, kTypeSmall, kRise);
@@ -78,7 +79,8 @@ TStakingStateFrame::TStakingStateFrame(QWidget* parent) : QWidget(parent) {
 }
 
 QString TStakingStateFrame::ProfitText() const {
-  return QString::fromStdString(GetUIText(TUIText::Profit) + ": + " + AppCore().FormatAmount(FSymbol, FDailyProfit, true));
+  return QString::fromStdString(GetUIText(TUIText::Profit) + ": + " +
+                                AppCore().FormatAmount(FSymbol, FDailyProfit, true));
 }
 
 void TStakingStateFrame::resizeEvent(QResizeEvent*) {
@@ -87,7 +89,8 @@ void TStakingStateFrame::resizeEvent(QResizeEvent*) {
 }
 
 bool TStakingStateFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ProgressBarFrameRectangle && event->type() == QEvent::Resize) ProgressBarFrameRectangleResized();
+  if (watched == ProgressBarFrameRectangle && event->type() == QEvent::Resize)
+    ProgressBarFrameRectangleResized();
   return QWidget::eventFilter(watched, event);
 }
 

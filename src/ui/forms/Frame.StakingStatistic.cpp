@@ -1,7 +1,7 @@
 #include "Frame.StakingStatistic.h"
 
-#include <QEvent>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -10,11 +10,11 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
+#include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
-#include "UI.DEXText.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -43,7 +43,8 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   ClosedBar->ActionNameLabel = title;
   YouTransferLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
   SetTextWeightMedium(YouTransferLabel);
-  WillEarnPercentLabel = MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(TUIText::WillEarn)), kTypeSmall, kRise);
+  WillEarnPercentLabel =
+      MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(TUIText::WillEarn)), kTypeSmall, kRise);
   TotalProfitTextLabel = MakeLabel(nullptr, UIText(TUIText::TotalProfit), kTypeSmall, kSecondary);
   QVXProfitLabel = MakeLabel(nullptr, {}, kTypeButton, kRise);
   for (QLabel* label : {YouTransferLabel, QVXProfitLabel}) label->setProperty("ztRole", "figure");
@@ -83,7 +84,8 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   figures->addWidget(DatesLayout);
   Rows->addSpacing(20);
   CancelStakingRectangle = new TClickRectangle;
-  CancelStakingLabel = SetUpTextButton(CancelStakingRectangle, UIText(TUIText::CancelStaking), kLightButton, kRemove);
+  CancelStakingLabel =
+      SetUpTextButton(CancelStakingRectangle, UIText(TUIText::CancelStaking), kLightButton, kRemove);
   Rows->addWidget(CancelStakingRectangle);
   Rows->addStretch();
   ShowWaiting();
@@ -95,24 +97,30 @@ void TStakingStatisticFrame::ShowWaiting() {
 }
 
 void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
-  YouTransferLabel->setText(QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
+  YouTransferLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(staking.Symbol, staking.Amount, true)));
   WillEarnPercentLabel->setText(WillEarnText(staking.APY));
-  QVXProfitLabel->setText(QString::fromStdString("+ " + AppCore().FormatAmount(staking.Symbol, staking.Profit, true)));
-  ClosedBar->ActionNameLabel->setText(QString::fromStdString(GetUIText(TUIText::StakingStatistics) + " #" + std::to_string(staking.ID)));
+  QVXProfitLabel->setText(
+      QString::fromStdString("+ " + AppCore().FormatAmount(staking.Symbol, staking.Profit, true)));
+  ClosedBar->ActionNameLabel->setText(
+      QString::fromStdString(GetUIText(TUIText::StakingStatistics) + " #" + std::to_string(staking.ID)));
   // The newest twelve, oldest at the left.
   FProfits.fill(0);
   const size_t count = std::min<size_t>(kBars, staking.Profits.size());
   for (size_t i = 0; i < count; ++i)
-    FProfits[kBars - count + i] = std::max<long double>(0, staking.Profits[staking.Profits.size() - count + i]);
+    FProfits[kBars - count + i] =
+        std::max<long double>(0, staking.Profits[staking.Profits.size() - count + i]);
   const bool earned = *std::max_element(FProfits.begin(), FProfits.end()) > 0;
   NoProfitFrame->setVisible(!earned);
   DaysLayout->setVisible(earned);
   DatesLayout->setVisible(earned);
   // One bar a day, today's at the right.
   const QDate today = Today();
-  const std::pair<QLabel*, int> dates[] = {{TwoWeeksAgoLabel, kBars - 1}, {WeekAgoLabel, kBars / 2}, {TodayLabel, 0}};
+  const std::pair<QLabel*, int> dates[] = {
+      {TwoWeeksAgoLabel, kBars - 1}, {WeekAgoLabel, kBars / 2}, {TodayLabel, 0}};
   for (const auto& [label, daysAgo] : dates)
-    label->setText(QString::fromStdString(DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(-daysAgo), QTime(12, 0))))));
+    label->setText(QString::fromStdString(
+        DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(-daysAgo), QTime(12, 0))))));
   Loading->hide();
   Figures->show();
   DaysLayoutResize();

@@ -1,8 +1,8 @@
 #include "Frame.StorageFilesList.h"
 
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
@@ -28,7 +28,8 @@ TStorageFilesListFrame::TStorageFilesListFrame(QWidget* parent) : TBaseFrame(par
   column->addWidget(RectFilter);
   FilesView = new TScrollViewFrame;
   column->addWidget(FilesView, 1);
-  QObject::connect(edtSearch, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ApplyFilter(); }); });
+  QObject::connect(edtSearch, &QLineEdit::textChanged, this,
+                   [this] { GuardedCall([this] { ApplyFilter(); }); });
   QObject::connect(FilesView->ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { Ani.Leave(true); });
 }
@@ -55,7 +56,9 @@ void TStorageFilesListFrame::BuildRows(const std::vector<size_t>& order) {
     auto* row = new TFileItemFrame(FilesView->Content);
     row->SetFileItem(FFiles[index]);
     row->Tag = static_cast<int32_t>(index);
-    row->OnMouseDown = [this](TFileItemFrame* pressed, QPointF point) { Ani.Start(pressed->Rectangle1, point); };
+    row->OnMouseDown = [this](TFileItemFrame* pressed, QPointF point) {
+      Ani.Start(pressed->Rectangle1, point);
+    };
     row->OnMouseUp = [this](TFileItemFrame*) { Ani.Leave(false); };
     row->OnClick = [this](TFileItemFrame* clicked) {
       FSelectedFileIndex = clicked->Tag;

@@ -9,7 +9,9 @@
 namespace {
 
 std::vector<TTabBarTab> StorageTabs() {
-  return {{"storage", UIText(TUIText::Files)}, {"import", UIText(TUIText::ButtonCreate)}, {"tab_settings", UIText(TUIText::Settings)}};
+  return {{"storage", UIText(TUIText::Files)},
+          {"import", UIText(TUIText::ButtonCreate)},
+          {"tab_settings", UIText(TUIText::Settings)}};
 }
 
 // Runs `show` with the bar's screen kept off the back stack while it is left.

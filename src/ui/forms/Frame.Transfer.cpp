@@ -33,7 +33,7 @@ QLineEdit* MakeEdit(bool number) {
 }
 
 QLabel* AddSpacedLabel(QVBoxLayout* rows, TTypeStep size, uint32_t color, int above,
-                 Qt::Alignment alignment = Qt::AlignLeft) {
+                       Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, {}, size, color);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -78,7 +78,8 @@ QString InSentence(TUIText number) {
 }  // namespace
 
 QString TransferAddressPrompt() {
-  return UIText(TUIText::EnterWalletAddress) + " " + InSentence(TUIText::OrLower) + " " + InSentence(TUIText::AccountID);
+  return UIText(TUIText::EnterWalletAddress) + " " + InSentence(TUIText::OrLower) + " " +
+         InSentence(TUIText::AccountID);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -182,8 +183,10 @@ void TWalletsTransfer::UpdateAmounts() {
   if (FIsCloud) return;
   // What can be sent is the balance less its stake; the wallet's header
   // shows the whole balance, so the stake is named beside it.
-  std::string text = GetUIText(TUIText::Available) + " " + Format(FSymbol, FBalanceAmount - FStakingAmount, true);
-  if (FStakingAmount > 0) text += " · " + GetUIText(TUIText::StakingAmount) + " " + Format(FSymbol, FStakingAmount, true);
+  std::string text =
+      GetUIText(TUIText::Available) + " " + Format(FSymbol, FBalanceAmount - FStakingAmount, true);
+  if (FStakingAmount > 0)
+    text += " · " + GetUIText(TUIText::StakingAmount) + " " + Format(FSymbol, FStakingAmount, true);
   Label2->setText(QString::fromStdString(text));
 }
 

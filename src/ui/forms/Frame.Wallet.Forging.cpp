@@ -18,9 +18,9 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
-#include "UI.WalletImages.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
+#include "UI.WalletImages.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   Layout2->installEventFilter(this);
   CryptoLayout = MakeBlock(lytToBalance, lblBalanceR, lblCurrentBalanceR, nullptr, edtTo, cbbTo);
   QWidget* spinnerRow = nullptr;
-  TokenLayout = MakeBlock(lytFromBalance, lblBalanceB, lblCurrentBalanceB, &spinnerRow, edtAmountToGet, cbbFrom);
+  TokenLayout =
+      MakeBlock(lytFromBalance, lblBalanceB, lblCurrentBalanceB, &spinnerRow, edtAmountToGet, cbbFrom);
   // The coin's balance waits for the exchange: its spinner sits beside it.
   arcfrm1 = new TArcFrame;
   arcfrm1->setFixedSize(16, 16);
@@ -146,7 +147,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   pthArrow->Data = KitIcon("exchange");
   pthArrow->RotationAngle = 90;
   pthArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout}) child->setParent(Layout2);
+  for (QWidget* child : {CryptoLayout, static_cast<QWidget*>(Layout1), TokenLayout})
+    child->setParent(Layout2);
   TokenLayout->move(0, kLowerTop);
   // The captions stay where they are while the blocks move under them.
   lblFrom = MakeLabel(Layout2, UIText(TUIText::From), kTypeBody, kSecondary);
@@ -179,7 +181,9 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
 
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     lytRaisingKeybord->setFixedHeight(shown ? height : 0);
-    if (shown) ScrollBoxScrollTo(vrtscrlbxForging, 0, lblBalanceB->mapTo(vrtscrlbxForging->widget(), QPoint()).y(), false);
+    if (shown)
+      ScrollBoxScrollTo(vrtscrlbxForging, 0, lblBalanceB->mapTo(vrtscrlbxForging->widget(), QPoint()).y(),
+                        false);
   });
 
   SwapAnimation.Duration = kSwapDuration;
@@ -239,7 +243,8 @@ void TForging::ValuesChange(const QObject* sender) {
   if (sender == cbbTo && token != kExchangeSymbol) Converter.TokenSymbol = "Z" + Converter.CryptoSymbol;
   QLineEdit* active = Forging() ? edtTo : edtAmountToGet;
   Converter.EnterAmount = ParseFloatDef(active->text().toStdString(), 0);
-  if (token != kExchangeSymbol && token != "Z" + Converter.CryptoSymbol && token.size() > 1 && token[0] == 'Z')
+  if (token != kExchangeSymbol && token != "Z" + Converter.CryptoSymbol && token.size() > 1 &&
+      token[0] == 'Z')
     Converter.CryptoSymbol = token.substr(1);
   Converter.Update();
   UpdateView();
@@ -248,10 +253,12 @@ void TForging::ValuesChange(const QObject* sender) {
 void TForging::UpdateView() {
   // The coin the chooser is put on below.
   const std::string& coin = Converter.CryptoSymbol;
-  lblNumberEchangeRate->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
+  lblNumberEchangeRate->setText(
+      QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
   lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
   if (Forging()) {
-    SetTextQuietly(edtAmountToGet, AppCore().FormatAmount(Converter.TokenSymbol, Converter.TokenAmount, false));
+    SetTextQuietly(edtAmountToGet,
+                   AppCore().FormatAmount(Converter.TokenSymbol, Converter.TokenAmount, false));
     MaxLabel->setText(QString::fromStdString(Converter.TokenSymbol));
     pthArrow->SetFillColor(kAccent);
   } else {

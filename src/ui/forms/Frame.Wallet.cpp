@@ -14,7 +14,6 @@
 
 namespace {
 
-
 QLabel* AddLabel(QBoxLayout* column, qreal size, uint32_t color, Qt::Alignment alignment) {
   QLabel* label = MakeLabel(nullptr, {}, size, color);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -62,8 +61,10 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
     bottom = AddLabel(lines, bottomSize, bottomColor, alignment);
     row->addLayout(lines, stretch);
   };
-  column(CurrencyNameLabel, kTypeCaption, kSecondary, CurrencySymbolLabel, kTypeBody, kHeadline, Qt::AlignLeft, 1);
-  column(CurrencyBalanceLabel, kTypeBody, kHeadline, CurrencyBalanceUSDLabel, kTypeCaption, kSecondary, Qt::AlignRight, 0);
+  column(CurrencyNameLabel, kTypeCaption, kSecondary, CurrencySymbolLabel, kTypeBody, kHeadline,
+         Qt::AlignLeft, 1);
+  column(CurrencyBalanceLabel, kTypeBody, kHeadline, CurrencyBalanceUSDLabel, kTypeCaption, kSecondary,
+         Qt::AlignRight, 0);
   for (QLabel* label : {CurrencyNameLabel, CurrencySymbolLabel})
     label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
   CurrencyNameLabel->installEventFilter(this);
@@ -96,9 +97,10 @@ void TWalletFrame::SetCurrencyName(const std::string& name) {
 void TWalletFrame::ElideName() {
   const QString name = QString::fromStdString(FCurrencyName);
   // Laid out only once shown: the label is resized then, and elides.
-  CurrencyNameLabel->setText(CurrencyNameLabel->isVisible() ? CurrencyNameLabel->fontMetrics().elidedText(
-                                                                  name, Qt::ElideRight, CurrencyNameLabel->width())
-                                                            : name);
+  CurrencyNameLabel->setText(
+      CurrencyNameLabel->isVisible()
+          ? CurrencyNameLabel->fontMetrics().elidedText(name, Qt::ElideRight, CurrencyNameLabel->width())
+          : name);
 }
 
 bool TWalletFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -55,7 +54,8 @@ void TMainMenuWalletFrame::MainImageResized() {
   MainLayout->setGeometry(left, 0, std::max(0, MainImage->width() - left), MainImage->height());
 }
 
-void TMainMenuWalletFrame::SetAmount(const std::string& symbol, const std::string& amountS, long double amount) {
+void TMainMenuWalletFrame::SetAmount(const std::string& symbol, const std::string& amountS,
+                                     long double amount) {
   FSymbol = symbol;
   FAmount = amount;
   WalletNameLabel->setText(Text(symbol + " " + GetUIText(TUIText::Wallet)));

@@ -66,7 +66,8 @@ TWalletWidgetFrame::TWalletWidgetFrame(QWidget* parent) : TFadeWidget(parent) {
   Image1 = FadingIcon(Rectangle1, "back", kSecondary, 180);
   Image2 = FadingIcon(Rectangle1, "menu", kSecondary, 0);
   Image2->SetOpacity(0);
-  for (QWidget* w : {static_cast<QWidget*>(Image3), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(Image3), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   Fade(FArrowFade, Image1);
@@ -115,8 +116,8 @@ void TWalletWidgetFrame::LayoutRow() {
   Rectangle1->setGeometry(rect());
   ChildOfType<TRectangle>(this, "BottomLine")->setGeometry(0, height() - 1, width(), 1);
   LeftLayout->setGeometry(0, 0, FLeftWidth, height());
-  Image5->setGeometry((kLeftWidth - kWidgetIconSide) / 2 + FLeftWidth - kLeftWidth, (height() - kWidgetIconSide) / 2,
-                      kWidgetIconSide, kWidgetIconSide);
+  Image5->setGeometry((kLeftWidth - kWidgetIconSide) / 2 + FLeftWidth - kLeftWidth,
+                      (height() - kWidgetIconSide) / 2, kWidgetIconSide, kWidgetIconSide);
   const int emblemLeft = FLeftWidth + 20;
   Image3->setGeometry(emblemLeft, 30, kWidgetEmblemWidth, kWidgetEmblemHeight);
   Image4->setGeometry((kWidgetEmblemWidth - 22) / 2, (kWidgetEmblemHeight - 25) / 2, 22, 25);

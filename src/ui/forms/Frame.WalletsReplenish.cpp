@@ -12,7 +12,6 @@
 
 namespace {
 
-
 QLabel* AddCentred(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(Qt::AlignCenter);

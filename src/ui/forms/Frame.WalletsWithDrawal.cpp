@@ -45,7 +45,9 @@ TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {
   lblConverter = MakeLabel(nullptr, "$ 0.00", kTypeSmall, kSecondary);
   lblPercent = MakeLabel(nullptr, "0 %", kTypeSmall, kSecondary);
   lblAttention = MakeLabel(nullptr, UIText(TUIText::Attention), kTypeButton, kHeadline);
-  lblDescription = MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})), kTypeSmall, kSecondary);
+  lblDescription =
+      MakeLabel(nullptr, QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})),
+                kTypeSmall, kSecondary);
   lblDescription->setWordWrap(true);
   for (QLabel* label : {lblGet, lblAmount, lblConverter, lblPercent, lblAttention, lblDescription})
     Column->addWidget(label);

@@ -118,7 +118,8 @@ void TFrameZPayments::ShowWait() { rctnglBackPay->setEnabled(false); }
 void TFrameZPayments::SetPayment(const TPayment& payment) {
   lblID->setText(QString::number(payment.ID));
   lblTitleDefi->setText(QString::fromStdString(payment.PaymentContractName + " " + payment.Detail));
-  lblAmount->setText(QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));
+  lblAmount->setText(
+      QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));
   TimeLabel->setText(QString::fromStdString(DateTimeToStr(payment.PaymentDate)));
   SetLabelColor(lblStatus, kStatusColor);
   const bool unpaid = payment.Status == TPaymentStatus::UNPAID;

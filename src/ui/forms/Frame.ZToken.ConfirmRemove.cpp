@@ -20,7 +20,8 @@ TZConfirmRemoveFrame::TZConfirmRemoveFrame() : TDEXOverlayFrame(TUIText::Back) {
   Content->addWidget(Image1, 0, Qt::AlignHCenter);
   QuestionText = AddCentredText(Content, UIText(TUIText::SureToCancelTradingRequest), kTypeButton, kHeadline);
   SetTextWeightMedium(QuestionText);
-  CommentText = AddCentredText(Content, UIText(TUIText::TradingRequestStopIrreversible), kTypeSmall, kSecondary);
+  CommentText =
+      AddCentredText(Content, UIText(TUIText::TradingRequestStopIrreversible), kTypeSmall, kSecondary);
   RemoveRectangle = new TClickRectangle;
   RemoveLabel = SetUpTextButton(RemoveRectangle, UIText(TUIText::ButtonRemove), kAccent, kWhite);
   RemoveRectangle->OnClick = [this] { GuardedCall([this] { RemoveRectangleClick(); }); };

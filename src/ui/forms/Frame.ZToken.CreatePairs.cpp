@@ -7,7 +7,8 @@
 #include "UI.Helpers.h"
 #include "UI.TokenScreens.h"
 
-TCreatePairsFrame::TCreatePairsFrame(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
+TCreatePairsFrame::TCreatePairsFrame(QWidget* parent)
+    : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   ClosedBar->ActionNameLabel->setText(UIText(TUIText::CreatePairs));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
   Rows->addSpacing(16);

@@ -8,9 +8,9 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
-#include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.PinnedAction.h"
 #include "UI.TextLinks.h"
@@ -41,7 +41,9 @@ void AddStepIndicator(QVBoxLayout* column, int current, QLabel*& left, QLabel*& 
     QLabel* number = MakeLabel(nullptr, QString::number(step), kTypeCaption, kWhite);
     number->setAlignment(Qt::AlignCenter);
     inside->addWidget(number);
-    QLabel* caption = MakeLabel(nullptr, step == 1 ? PlainText(TUIText::TermsAndRulesTitle) : UIText(TUIText::Payment), kTypeSmall, color);
+    QLabel* caption =
+        MakeLabel(nullptr, step == 1 ? PlainText(TUIText::TermsAndRulesTitle) : UIText(TUIText::Payment),
+                  kTypeSmall, color);
     row->addWidget(circle);
     row->addWidget(caption);
     if (step == 1) row->addSpacing(12);
@@ -90,7 +92,8 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
 
   QVBoxLayout* one = AddStepColumn(Rows, StepOneLayout);
   HowButtonRectangle = new TClickRectangle;
-  HowButtonLabel = StyleTextButton(HowButtonRectangle, UIText(TUIText::HowToListToken), TButtonRole::Secondary);
+  HowButtonLabel =
+      StyleTextButton(HowButtonRectangle, UIText(TUIText::HowToListToken), TButtonRole::Secondary);
   HowButtonRectangle->OnClick = [this] { HowButtonRectangleClick(); };
   one->addWidget(HowButtonRectangle);
   AddStepIndicator(one, 1, StepOneLeftLabel, StepTwoRightLabel);
@@ -101,11 +104,14 @@ TZTermsAndRulesFrame::TZTermsAndRulesFrame(QWidget* parent)
   TextFrame1->SetLinkText(UIText(TUIText::DeclareReadTermsLinked), kAccent);
   TextFrame1->FLinkProc = [this](const QString& link) { OnOpenURL(link.toStdString()); };
   AddStatement(one, StepOneDeclareCheckBox, TextFrame1);
-  StepOneAskLabel = StatementLabel(UIText(TUIText::ListingReservesRight) + " " + UIText(TUIText::ListingRejectionAcknowledged));
+  StepOneAskLabel = StatementLabel(UIText(TUIText::ListingReservesRight) + " " +
+                                   UIText(TUIText::ListingRejectionAcknowledged));
   StepOneAskLayout = AddStatement(one, StepOneAskCheckBox, StepOneAskLabel);
   StepOneCheckThreeLabel = StatementLabel(UIText(TUIText::ListingInformationAccurate));
   StepOneCheckThreeLayout = AddStatement(one, StepOneCheckThreeCheckBox, StepOneCheckThreeLabel);
-  StepOneCheckFourText = StatementLabel(UIText(TUIText::ListingsAlwaysFree) + " " + UIText(TUIText::ListingNoFeeOrTip) + " " + UIText(TUIText::ListingNoSanctionedService));
+  StepOneCheckFourText =
+      StatementLabel(UIText(TUIText::ListingsAlwaysFree) + " " + UIText(TUIText::ListingNoFeeOrTip) + " " +
+                     UIText(TUIText::ListingNoSanctionedService));
   StepOneCheckFourLayout = AddStatement(one, StepOneCheckFourCheckBox, StepOneCheckFourText);
   StepOneCheckFourLayout->hide();
   NextStepRectangle = new TClickRectangle;
@@ -170,7 +176,8 @@ void TZTermsAndRulesFrame::SetPayment(const TDexConfig& config, const TDexTokens
   const long double amount = config.ListingPrice * static_cast<long double>(tokens.size());
   const std::string text = FormatAmount(amount, kAmountDecimals) + " " + config.ListingCurrency;
   AmountLabel->setText(QString::fromStdString(text));
-  StepTwoMostBottomLabel->setText(QString::fromStdString(FormatUIText(TUIText::AmountDeductedFromWallet, {text})));
+  StepTwoMostBottomLabel->setText(
+      QString::fromStdString(FormatUIText(TUIText::AmountDeductedFromWallet, {text})));
 }
 
 void TZTermsAndRulesFrame::NextStepRectangleClick() {

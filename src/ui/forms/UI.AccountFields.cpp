@@ -8,11 +8,11 @@
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
-#include "UI.ImagePanel.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.ImagePanel.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
 

@@ -104,10 +104,11 @@ std::string MultiplyTexts(const std::string& priceText, const std::string& amoun
       q = TextPrefix(q, keep);
     } else if (dropped >= '5' && dropped <= '9') {
       // Ten units of Q's last digit.
-      const long double up = SinglePowerOfTen(static_cast<long>(IntegerTextWidth(product)) -
-                                              static_cast<long>(q.size()) + 2);
-      q = TextPrefix(FitToPrecision(AmountToStr(product + up, kNumberTextDecimals, separator), true, step, separator),
-                 keep);
+      const long double up =
+          SinglePowerOfTen(static_cast<long>(IntegerTextWidth(product)) - static_cast<long>(q.size()) + 2);
+      q = TextPrefix(
+          FitToPrecision(AmountToStr(product + up, kNumberTextDecimals, separator), true, step, separator),
+          keep);
     }
   }
   TidyNumberText(q);

@@ -61,4 +61,6 @@ bool DEXSplitPair(const std::string& text, TDexPair& pair) {
   return true;
 }
 
-std::string DEXStepRounded(const std::string& text, long double step) { return RoundToStep(text, true, step); }
+std::string DEXStepRounded(const std::string& text, long double step) {
+  return RoundToStep(text, true, step);
+}

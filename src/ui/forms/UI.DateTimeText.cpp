@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 // Years strftime and QDate both handle.
-constexpr double kMinDays = -657434;   // 1 January 100
-constexpr double kMaxDays = 2958465;   // 31 December 9999
+constexpr double kMinDays = -657434;  // 1 January 100
+constexpr double kMaxDays = 2958465;  // 31 December 9999
 
 }  // namespace
 

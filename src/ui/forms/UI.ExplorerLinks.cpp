@@ -26,7 +26,8 @@ constexpr size_t kHashDigits = 64;
 bool IsTransactionHash(const std::string& hash) {
   const size_t start = hash.starts_with("0x") || hash.starts_with("0X") ? 2 : 0;
   if (hash.size() - start != kHashDigits) return false;
-  return std::all_of(hash.begin() + start, hash.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return std::all_of(hash.begin() + start, hash.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace

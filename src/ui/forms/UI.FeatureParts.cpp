@@ -99,7 +99,8 @@ QVBoxLayout* AddButtonColumn(QVBoxLayout* column) {
   return buttons;
 }
 
-QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading, QWidget*& content) {
+QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading,
+                                  QWidget*& content) {
   loading = new TLoadingStateFrame;
   loading->setProperty("ztRole", "loading");
   rows->addWidget(loading);

@@ -55,7 +55,8 @@ class TLoadingStateFrame;
 // that content's column (`spacing` between its rows, no margins), both added
 // to `rows`; the loading state is marked for the fit checks. Returns the
 // column; the loading state in `loading`, the content widget in `content`.
-QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading, QWidget*& content);
+QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFrame*& loading,
+                                  QWidget*& content);
 // A column at the screen's side margins for the buttons under a page's
 // content, added to `column`.
 QVBoxLayout* AddButtonColumn(QVBoxLayout* column);

@@ -66,7 +66,8 @@ QStringList TImportAccPage::PhraseWords(const QPlainTextEdit* field) {
   return field->toPlainText().split(blanks, Qt::SkipEmptyParts);
 }
 
-QPlainTextEdit* TImportAccPage::AddPhraseEntry(QVBoxLayout* column, TUIText buttonText, TClickRectangle*& button) {
+QPlainTextEdit* TImportAccPage::AddPhraseEntry(QVBoxLayout* column, TUIText buttonText,
+                                               TClickRectangle*& button) {
   QLabel* label = AddTextLabel(column, TUIText::PassphraseTitle, kTypeBody, kSecondary);
   auto* field = new QPlainTextEdit;
   field->setFixedHeight(kPhraseFieldHeight);

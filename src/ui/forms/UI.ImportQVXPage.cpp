@@ -114,7 +114,8 @@ TKeyboardSpacer* AddKeyboardSpace(TForm* form, const TImportQVXPage& page, QWidg
   page.Rows->addWidget(spacer);
   page.Rows->addStretch();
   OnVirtualKeyboard(form, [spacer, below](bool shown, int height) {
-    spacer->AnimateTo(shown ? std::max(kHiddenKeyboardSpace, height - below->height()) : kHiddenKeyboardSpace);
+    spacer->AnimateTo(shown ? std::max(kHiddenKeyboardSpace, height - below->height())
+                            : kHiddenKeyboardSpace);
   });
   AddFocusShadow(form);
   return spacer;

@@ -107,7 +107,8 @@ void TNftPanelFrame::DoVirtualKeyboard(bool shown, int height) {
 
 void TNftPanelFrame::ShowKeyboardAnimationFinish() {
   if (dynamic_cast<TForm*>(window()) == nullptr) return;
-  ScrollIntoView(window()->focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 40), true);
+  ScrollIntoView(window()->focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 40),
+                 true);
 }
 
 TNftDetailForm::TNftDetailForm() {
@@ -143,7 +144,8 @@ TNftDetailForm::TNftDetailForm() {
   RectButtonShare = new TClickRectangle;
   lbButtonShare = SetUpTextButton(RectButtonShare, UIText(TUIText::ButtonShare), kStroke, kHeadline);
   // The row is shared equally between the two.
-  for (auto [button, label] : {std::pair{RectButtonSendNft, lbButtonSendNft}, {RectButtonShare, lbButtonShare}}) {
+  for (auto [button, label] :
+       {std::pair{RectButtonSendNft, lbButtonSendNft}, {RectButtonShare, lbButtonShare}}) {
     SetWidgetFontSize(label, kPairButtonFont);
     pair->addWidget(button, 1);
   }
@@ -156,9 +158,10 @@ TNftDetailForm::TNftDetailForm() {
   auto* owners = new QHBoxLayout(RectTokenOwner);
   owners->setContentsMargins(16, 16, 16, 16);
   owners->setSpacing(16);
-  LayAuthor = MakeOwnerBlock("logo_author", TUIText::Author, imgWallet, lbAuthorText, lbAuthor, lbAuthorRoyalty);
-  LayBlockchain =
-      MakeOwnerBlock("logo_zentalor2", TUIText::Blockchain, imgBlockchain, lbBlockchainText, lbBlockchain, lbBlockchainRoyalty);
+  LayAuthor =
+      MakeOwnerBlock("logo_author", TUIText::Author, imgWallet, lbAuthorText, lbAuthor, lbAuthorRoyalty);
+  LayBlockchain = MakeOwnerBlock("logo_zentalor2", TUIText::Blockchain, imgBlockchain, lbBlockchainText,
+                                 lbBlockchain, lbBlockchainRoyalty);
   lbBlockchain->setText("Zentalor Pro");
   owners->addWidget(LayAuthor, 1);
   owners->addWidget(LayBlockchain, 1);
@@ -193,7 +196,8 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
   lbDescription->setText(QString::fromStdString(view.Description));
   lbDescription->setVisible(!view.Description.empty());
   lbAuthor->setText(QString::fromStdString("ID=" + std::to_string(view.AuthorID)));
-  lbBlockchainRoyalty->setText(QString::fromStdString(FormatUIText(TUIText::RoyaltiesPercent, {std::string(kNetworkRoyalty)})));
+  lbBlockchainRoyalty->setText(
+      QString::fromStdString(FormatUIText(TUIText::RoyaltiesPercent, {std::string(kNetworkRoyalty)})));
   lbAuthorRoyalty->setText(QString::fromStdString(NftRoyaltyText(view.AuthorRoyalty)));
   PreviewFrame->SetImageName(FSymbolName);
   PreviewFrame->SetFileName(view.DataFileName);
@@ -259,12 +263,15 @@ void TNftDetailForm::DetailEndDownload(const Queries::TFileItem& item) {
         failure = std::current_exception();
       }
     }
-    QMetaObject::invokeMethod(this, [this, run, copies, failure] {
-      if (run != FCopyRun) return;
-      OpenBarFrame->ShowOpenWait(FOpenFileID != 0);
-      for (const std::string& copy : copies) UI().ShowPreviewFile(copy);
-      // A copy that fails is reported; the others are shown.
-      if (failure) GuardedCall([&] { std::rethrow_exception(failure); });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, copies, failure] {
+          if (run != FCopyRun) return;
+          OpenBarFrame->ShowOpenWait(FOpenFileID != 0);
+          for (const std::string& copy : copies) UI().ShowPreviewFile(copy);
+          // A copy that fails is reported; the others are shown.
+          if (failure) GuardedCall([&] { std::rethrow_exception(failure); });
+        },
+        Qt::QueuedConnection);
   });
 }

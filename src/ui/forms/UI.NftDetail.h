@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Frame.NftNavigationBar.h"
 #include "Frame.ClosedBar.h"
 #include "Frame.NftItemOpenBar.h"
+#include "Frame.NftNavigationBar.h"
 #include "Frame.NftPreview.h"
 #include "Lib.SerialWorker.h"
 #include "Lib.UIText.h"

@@ -33,8 +33,8 @@ QLabel* SetUpNftButton(TClickRectangle* button, const QString& caption, TTypeSte
 
 void FitNftCardHeight(QWidget* card, QLayout* column) {
   column->activate();
-  const int height = column->hasHeightForWidth() ? column->heightForWidth(card->width())
-                                                 : column->sizeHint().height();
+  const int height =
+      column->hasHeightForWidth() ? column->heightForWidth(card->width()) : column->sizeHint().height();
   if (height == card->height()) return;
   card->setFixedHeight(height);
   // A list that holds the card places the rows below it anew.

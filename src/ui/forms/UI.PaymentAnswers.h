@@ -13,7 +13,9 @@ class TPaymentAnswers {
  public:
   // Whether the request's buttons take a tap: it neither waits nor has a tap
   // unanswered.
-  bool CanAnswer(const TPayment& payment) const { return !payment.Waiting && !FAnswering.contains(payment.ID); }
+  bool CanAnswer(const TPayment& payment) const {
+    return !payment.Waiting && !FAnswering.contains(payment.ID);
+  }
   // Notes a tap on the request; false (and nothing noted) when it cannot take one.
   bool Begin(const TPayment& payment);
   // The core marked request `id` waiting: so are its entries in `payments`,

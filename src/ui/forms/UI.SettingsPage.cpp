@@ -48,7 +48,8 @@ QLabel* AddSettingsTitle(QVBoxLayout* column, const QString& title) {
   return label;
 }
 
-TShapeSwitchFrame* AddSwitchRow(QBoxLayout* rows, const QString& caption, bool on, QWidget* icon, QWidget** row) {
+TShapeSwitchFrame* AddSwitchRow(QBoxLayout* rows, const QString& caption, bool on, QWidget* icon,
+                                QWidget** row) {
   auto* background = new TRectangle;
   background->FillColor = kWhite;
   background->setMinimumHeight(kSwitchRowHeight);

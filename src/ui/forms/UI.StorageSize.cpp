@@ -52,16 +52,18 @@ bool SizeOutOfBounds(int64_t sizeKb, int64_t totalKb) {
 }
 
 QString MbText(int64_t sizeKb) {
-  return QString::fromStdString(FormatFixed(static_cast<long double>(sizeKb) / 1024, 0, 1, LocaleDecimalSeparator()) +
-                                " " + GetUIText(TUIText::UnitMb));
+  return QString::fromStdString(
+      FormatFixed(static_cast<long double>(sizeKb) / 1024, 0, 1, LocaleDecimalSeparator()) + " " +
+      GetUIText(TUIText::UnitMb));
 }
 
 QString SizeBoundsText(int64_t totalKb) {
   const int64_t largest = totalKb - kReservedDiskKb;
   if (largest < kMinStorageKb)
-    return QString::fromStdString(FormatUIText(TUIText::DiskNeeds, {MbText(kMinStorageKb + kReservedDiskKb).toStdString()}));
-  return QString::fromStdString(
-      FormatUIText(TUIText::SizeBounds, {MbText(kMinStorageKb).toStdString(), MbText(largest).toStdString()}));
+    return QString::fromStdString(
+        FormatUIText(TUIText::DiskNeeds, {MbText(kMinStorageKb + kReservedDiskKb).toStdString()}));
+  return QString::fromStdString(FormatUIText(
+      TUIText::SizeBounds, {MbText(kMinStorageKb).toStdString(), MbText(largest).toStdString()}));
 }
 
 TArcFrame* MakeShareRing(int side, qreal percentSize, QLabel*& percent) {
@@ -114,8 +116,8 @@ void TStorageSizeRow::Recompute(int64_t totalKb) {
   PercentLabel->setText(SharePercent(UseKb, totalKb));
   const bool room = totalKb - kReservedDiskKb >= kMinStorageKb;
   HowMuchIsFreeLabel->setVisible(room);
-  HowMuchIsFreeLabel->setText(
-      QString::fromStdString(FormatUIText(TUIText::DiskShare, {MbText(UseKb).toStdString(), MbText(totalKb).toStdString()})));
+  HowMuchIsFreeLabel->setText(QString::fromStdString(
+      FormatUIText(TUIText::DiskShare, {MbText(UseKb).toStdString(), MbText(totalKb).toStdString()})));
   const bool outside = SizeOutOfBounds(UseKb, totalKb);
   BoundsLabel->setText(SizeBoundsText(totalKb));
   SetLabelColor(BoundsLabel, outside ? kError : kSecondary);

@@ -15,13 +15,13 @@
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
-#include "UI.PinnedAction.h"
 #include "UI.ImagePanel.h"
-#include "UI.MakeFigure.h"
+#include "UI.Intf.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
+#include "UI.PinnedAction.h"
 #include "UI.Rectangle.h"
-#include "UI.Intf.h"
 #include "UI.WalletImages.h"
 
 TActionsNavigationBarFrame* AddTokenNavigationBar(QBoxLayout* column) {
@@ -105,8 +105,10 @@ class TPressedText : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) SetLabelColor(FCaption, kAccentPressedText);
-    else if (event->type() == QEvent::MouseButtonRelease) SetLabelColor(FCaption, kAccent);
+    if (event->type() == QEvent::MouseButtonPress)
+      SetLabelColor(FCaption, kAccentPressedText);
+    else if (event->type() == QEvent::MouseButtonRelease)
+      SetLabelColor(FCaption, kAccent);
     return QObject::eventFilter(watched, event);
   }
 
@@ -200,8 +202,10 @@ QHBoxLayout* MakeListingStateRow(TRectangle*& dot, QLabel*& label) {
 }
 
 void CheckTokenScreenDEXStatus() {
-  if (AppCore().IsDEXReady()) AppCore().DEXConnect();
-  else AppCore().SetDEXReady("Error");
+  if (AppCore().IsDEXReady())
+    AppCore().DEXConnect();
+  else
+    AppCore().SetDEXReady("Error");
 }
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QString>
+#include <QVBoxLayout>
 #include <cstdint>
 #include <functional>
 #include <string>

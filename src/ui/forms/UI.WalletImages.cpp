@@ -31,7 +31,8 @@ void TBitmapRectangle::paintEvent(QPaintEvent* event) {
 
 QIcon TokenLogo(const std::string& symbol) {
   if (ResourcesForm == nullptr) return {};
-  const int32_t index = TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex("JXT", 0));
+  const int32_t index =
+      TResourcesForm::GetSymbolImageIndex(symbol, TResourcesForm::GetSymbolImageIndex("JXT", 0));
   const std::vector<TMultiResBitmap>& logos = ResourcesForm->TokensLogoImageList;
   if (index < 0 || index >= static_cast<int32_t>(logos.size())) return {};
   const QImage* logo = logos[static_cast<size_t>(index)].Bitmap(1);

@@ -8,7 +8,8 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
-TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, bool action, QVBoxLayout*& rows) {
+TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, bool action,
+                                         QVBoxLayout*& rows) {
   auto* bar = new TNavigationTextBarFrame;
   bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
   bar->LogoPanel->hide();

@@ -12,6 +12,7 @@
 #include "UI.KitButton.h"
 
 // Lays `form` out as such a page; `rows` receives the scroll box's column.
-TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, bool action, QVBoxLayout*& rows);
+TNavigationTextBarFrame* MakeWalletsPage(TBaseForm* form, const QString& title, bool action,
+                                         QVBoxLayout*& rows);
 // A light row holding `caption` (returned in `label`) that runs `onClick`.
 TClickRectangle* MakeCaptionRow(const QString& caption, QLabel*& label, std::function<void()> onClick);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "UI.DesignTokens.h"
 #include "UI.ImagePanel.h"
 #include "UI.ValueAnimation.h"
-#include "UI.DesignTokens.h"
 
 class TArcFrame : public QWidget {
  public:
@@ -22,7 +22,7 @@ class TArcFrame : public QWidget {
 
   // The circle behind the ring (0: none) and the ring's look.
   uint32_t CircleFillColor = kControlSilver;  // silver
-  uint32_t StrokeColor = kControlBlue;      // dodger blue
+  uint32_t StrokeColor = kControlBlue;        // dodger blue
   qreal StrokeThickness = 4;
   qreal ArcOpacity = 1;
 

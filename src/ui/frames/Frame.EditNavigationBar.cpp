@@ -7,7 +7,9 @@
 
 namespace {
 
-void SetHitTest(QWidget* control, bool value) { control->setAttribute(Qt::WA_TransparentForMouseEvents, !value); }
+void SetHitTest(QWidget* control, bool value) {
+  control->setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
 
 }  // namespace
 

@@ -57,7 +57,8 @@ void TListFrame::resizeEvent(QResizeEvent*) {
   Label1->setGeometry(0, 0, width(), kCaptionHeight);
   Line1->setGeometry(0, kCaptionHeight, width(), kLineHeight);
   ListBox1->setGeometry(0, kCaptionHeight + kLineHeight + kListMargin, width(), kItemHeight * Count());
-  for (int i = 0; i < Count(); ++i) FItems[static_cast<size_t>(i)]->setGeometry(0, i * kItemHeight, width(), kItemHeight);
+  for (int i = 0; i < Count(); ++i)
+    FItems[static_cast<size_t>(i)]->setGeometry(0, i * kItemHeight, width(), kItemHeight);
 }
 
 void TListFrame::SetContent(const QString& title, const std::vector<QString>& items) {

@@ -1,8 +1,8 @@
 #include "Frame.Navigation.h"
 
 #include "UI.Helpers.h"
-#include "UI.KitButton.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void Activate(int tabIndex) {
 
 }  // namespace
 
-TNavigationFrame::TNavigationFrame(QWidget* parent) : TTabBarFrame(MainTabs(), parent, {kActiveColor, false, -1}) {
+TNavigationFrame::TNavigationFrame(QWidget* parent)
+    : TTabBarFrame(MainTabs(), parent, {kActiveColor, false, -1}) {
   resize(parent != nullptr ? parent->width() : 346, kHeight);
   for (size_t tab = 0; tab < kTabCount; ++tab) {
     TabLayouts[tab] = Tabs[tab];

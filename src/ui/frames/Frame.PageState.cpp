@@ -29,7 +29,8 @@ QVBoxLayout* MakeStateColumn(QWidget* frame) {
 
 }  // namespace
 
-TEmptyStateFrame::TEmptyStateFrame(std::string_view icon, const QString& line, QWidget* parent) : QWidget(parent) {
+TEmptyStateFrame::TEmptyStateFrame(std::string_view icon, const QString& line, QWidget* parent)
+    : QWidget(parent) {
   MarkKitPiece(this, TKitPiece::EmptyState);
   QVBoxLayout* column = MakeStateColumn(this);
   Icon = new TPath;

@@ -29,8 +29,8 @@ qreal TSwitchFrame::Travel() const {
   if (FTumbControl == nullptr) return width();
   const QMargins padding = contentsMargins();
   const QMargins thumbMargins = FTumbControl->contentsMargins();
-  return std::max(0, width() - padding.left() - padding.right() - FTumbControl->width() - thumbMargins.left() -
-                         thumbMargins.right());
+  return std::max(0, width() - padding.left() - padding.right() - FTumbControl->width() -
+                         thumbMargins.left() - thumbMargins.right());
 }
 
 void TSwitchFrame::UpdateTargets() {
@@ -75,9 +75,7 @@ void TSwitchFrame::SetIsChecked(bool value) {
   if (value != FIsChecked) MoveTo(value);
 }
 
-void TSwitchFrame::FrameMouseDown(QPointF point) {
-  FGesture.Down(point);
-}
+void TSwitchFrame::FrameMouseDown(QPointF point) { FGesture.Down(point); }
 
 void TSwitchFrame::FrameMouseMove(QPointF point) { FGesture.Move(point, FOnGestureHandled); }
 

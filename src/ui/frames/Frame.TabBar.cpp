@@ -36,7 +36,8 @@ TTabBarFrame::TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent,
       icon->setAttribute(Qt::WA_TransparentForMouseEvents);
       column->addWidget(icon, 0, Qt::AlignHCenter);
     }
-    QLabel* caption = MakeLabel(nullptr, tabs[i].Caption, icon != nullptr ? kTypeFloor : kTypeSmall, kTextSecondary);
+    QLabel* caption =
+        MakeLabel(nullptr, tabs[i].Caption, icon != nullptr ? kTypeFloor : kTypeSmall, kTextSecondary);
     caption->setAlignment(Qt::AlignCenter);
     caption->setWordWrap(true);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -62,7 +63,8 @@ void TTabBarFrame::Choose(int index) {
 
 bool TTabBarFrame::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick)
     return QWidget::eventFilter(watched, event);
   for (size_t i = 0; i < Tabs.size(); ++i) {
     if (watched != Tabs[i] || !FOnPress[i]) continue;

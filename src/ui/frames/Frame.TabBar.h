@@ -37,7 +37,8 @@ class TTabBarFrame : public QWidget {
  public:
   static constexpr int kHeight = 64;
   static constexpr int kIconSide = 24;
-  explicit TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent = nullptr, const TTabBarLook& look = {});
+  explicit TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent = nullptr,
+                        const TTabBarLook& look = {});
 
   std::vector<TClickRectangle*> Tabs;
   std::vector<QLabel*> Captions;

@@ -29,7 +29,8 @@ TClickRectangle* MakeTextAction(const char* icon, const QString& caption) {
     auto* path = new TPath;
     path->Data = KitIcon(icon);
     path->FillColor = kAccent;
-    path->setFixedSize(TTopBarFrame::kButtonSide - 2 * kIconInset, TTopBarFrame::kButtonSide - 2 * kIconInset);
+    path->setFixedSize(TTopBarFrame::kButtonSide - 2 * kIconInset,
+                       TTopBarFrame::kButtonSide - 2 * kIconInset);
     path->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(path);
   }
@@ -47,14 +48,20 @@ TTopBarFrame::TTopBarFrame(const TTopBarLook& look, QWidget* parent) : TFadeWidg
   TClickRectangle* back = nullptr;
   switch (look.Back) {
     case TTopBarLook::TBack::None: break;
-    case TTopBarLook::TBack::Icon: back = MakeIconButton("back", kTextPrimary, kButtonSide, kIconInset); break;
+    case TTopBarLook::TBack::Icon:
+      back = MakeIconButton("back", kTextPrimary, kButtonSide, kIconInset);
+      break;
     case TTopBarLook::TBack::IconAndText: back = MakeTextAction("back", UIText(TUIText::Back)); break;
   }
   TClickRectangle* action = nullptr;
   switch (look.Action) {
     case TTopBarLook::TAction::None: break;
-    case TTopBarLook::TAction::Menu: action = MakeIconButton("menu", kTextPrimary, kButtonSide, kIconInset); break;
-    case TTopBarLook::TAction::Close: action = MakeIconButton("close", kTextSecondary, kButtonSide, kIconInset); break;
+    case TTopBarLook::TAction::Menu:
+      action = MakeIconButton("menu", kTextPrimary, kButtonSide, kIconInset);
+      break;
+    case TTopBarLook::TAction::Close:
+      action = MakeIconButton("close", kTextSecondary, kButtonSide, kIconInset);
+      break;
     case TTopBarLook::TAction::Text: action = MakeTextAction(nullptr, look.ActionText); break;
   }
   if (back != nullptr) {
@@ -121,8 +128,10 @@ void TTopBarFrame::PlaceAction(QWidget* widget, Qt::Alignment alignment) {
 
 void TTopBarFrame::GoBack() {
   ClearFormFocus(this);
-  if (OnBack) OnBack();
-  else UI().Backward();
+  if (OnBack)
+    OnBack();
+  else
+    UI().Backward();
 }
 
 bool TTopBarFrame::event(QEvent* event) {

@@ -105,8 +105,7 @@ void TBufferedLayout::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::StyleChange: FScene->setStyle(style()); [[fallthrough]];
     case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    {
+    case QEvent::FontChange: {
       // Inherited values carry no resolve mask: set as the scene's own.
       QPalette scenePalette = palette();
       scenePalette.setResolveMask(std::numeric_limits<QPalette::ResolveMask>::max());
@@ -157,7 +156,8 @@ QWidget* TBufferedLayout::ControlAt(QPointF point) const {
 }
 
 bool TBufferedLayout::Forward(QMouseEvent* event) {
-  QWidget* target = event->type() == QEvent::MouseButtonPress ? ControlAt(event->position()) : FPressed.data();
+  QWidget* target =
+      event->type() == QEvent::MouseButtonPress ? ControlAt(event->position()) : FPressed.data();
   if (event->type() == QEvent::MouseButtonPress) FPressed = target;
   if (target == nullptr) return false;
   const QPointF local = target->mapFrom(FScene.get(), event->position().toPoint());

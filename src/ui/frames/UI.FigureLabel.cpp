@@ -17,7 +17,8 @@ int PixelsOf(qreal size) { return std::max(1, static_cast<int>(std::lround(size)
 // that a wrap falls only between the figure's words.
 QString Unbreakable(QString text) {
   for (qsizetype i = 1; i + 1 < text.size(); ++i)
-    if (text[i] == QLatin1Char(' ') && text[i - 1].isDigit() && text[i + 1].isDigit()) text[i] = QChar(0x00A0);
+    if (text[i] == QLatin1Char(' ') && text[i - 1].isDigit() && text[i + 1].isDigit())
+      text[i] = QChar(0x00A0);
   return text;
 }
 
@@ -117,12 +118,14 @@ void TFigureLabel::paintEvent(QPaintEvent*) {
   const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
   const int block = lineHeight * static_cast<int>(fit.Lines.size());
   int top = area.top();
-  if (align & Qt::AlignBottom) top = area.bottom() + 1 - block;
-  else if (align & Qt::AlignVCenter) top = area.top() + (area.height() - block) / 2;
+  if (align & Qt::AlignBottom)
+    top = area.bottom() + 1 - block;
+  else if (align & Qt::AlignVCenter)
+    top = area.top() + (area.height() - block) / 2;
   for (const QString& line : fit.Lines) {
     const QRect lineArea(area.left(), top, area.width(), lineHeight);
-    style()->drawItemText(&painter, lineArea, (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, palette(),
-                          isEnabled(), line, foregroundRole());
+    style()->drawItemText(&painter, lineArea, (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                          palette(), isEnabled(), line, foregroundRole());
     top += lineHeight;
   }
 }

@@ -13,7 +13,8 @@
 class TFigureLabel : public QLabel {
  public:
   // `size` and `floor` in layout pixels; the floor is at most the size.
-  explicit TFigureLabel(const QString& text = {}, qreal size = kTypeBody, qreal floor = kTypeFloor, QWidget* parent = nullptr);
+  explicit TFigureLabel(const QString& text = {}, qreal size = kTypeBody, qreal floor = kTypeFloor,
+                        QWidget* parent = nullptr);
 
   void SetSizes(qreal size, qreal floor);
   qreal Size() const { return FSize; }

@@ -1,8 +1,8 @@
 #include <QAbstractButton>
-#include <QGraphicsOpacityEffect>
-#include <QPointer>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "UI.FrameHelpers.h"

@@ -3,9 +3,9 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QLabel>
 #include <QMarginsF>
 #include <QPointer>
-#include <QLabel>
 #include <cstdint>
 #include <functional>
 
@@ -45,8 +45,7 @@ class IClickable {
 // for other controls.
 void DeliverClick(QWidget* control);
 // Sends the control a left-button mouse event at `local` (its coordinates).
-void SendMouse(QWidget* control, QEvent::Type type, QPointF local,
-               Qt::MouseButtons buttons = Qt::LeftButton);
+void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButtons buttons = Qt::LeftButton);
 
 // The outer margins of a control inside a stacking container (Qt widgets have
 // none of their own): kept with the control; zero until set.

@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -89,7 +89,8 @@ class TKitButtonKeys final : public QObject {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
           button->setProperty(kKeyboardFocusProperty, true);
-        } else if (reason == Qt::ActiveWindowFocusReason && !button->property(kKeyboardFocusProperty).toBool()) {
+        } else if (reason == Qt::ActiveWindowFocusReason &&
+                   !button->property(kKeyboardFocusProperty).toBool()) {
           button->clearFocus();
           return false;
         }
@@ -101,9 +102,7 @@ class TKitButtonKeys final : public QObject {
           button->setProperty(kKeyboardFocusProperty, false);
         ShowRing(button);
         return false;
-      case QEvent::Resize:
-        ShowRing(button);
-        return false;
+      case QEvent::Resize: ShowRing(button); return false;
       default: return false;
     }
   }
@@ -174,8 +173,8 @@ void TClickRectangle::paintEvent(QPaintEvent* event) {
 }
 
 void TClickRectangle::UpdateVeil() {
-  const uint32_t veil = !isEnabled() ? kDisabledVeil
-                        : FPressed   ? kPressedVeil
+  const uint32_t veil = !isEnabled()   ? kDisabledVeil
+                        : FPressed     ? kPressedVeil
                         : underMouse() ? kHoverVeil
                                        : 0;
   FVeil->FillColor = veil;

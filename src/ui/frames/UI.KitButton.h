@@ -63,4 +63,5 @@ void RestyleTextButton(TClickRectangle* button, QLabel* caption, TButtonRole rol
 class TPath;
 // A square button of `side` without fill showing the kit icon `icon` in
 // `color`, `inset` from its edges; the icon's path in `path` when asked.
-TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset, TPath** path = nullptr);
+TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset,
+                                TPath** path = nullptr);

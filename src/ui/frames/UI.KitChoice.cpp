@@ -48,7 +48,8 @@ TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
   line->addWidget(Caption, 1);
   Arrow = MakeDropMark();
   line->addWidget(Arrow);
-  for (QWidget* part : {static_cast<QWidget*>(Icon), static_cast<QWidget*>(Caption), static_cast<QWidget*>(Arrow)})
+  for (QWidget* part :
+       {static_cast<QWidget*>(Icon), static_cast<QWidget*>(Caption), static_cast<QWidget*>(Arrow)})
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
   TClickRectangle::OnClick = [this] { Open(); };
 }

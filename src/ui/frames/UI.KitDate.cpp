@@ -80,7 +80,8 @@ QSize TKitDate::sizeHint() const {
   QSize hint = TClickRectangle::sizeHint();
   const QMargins margins = layout()->contentsMargins();
   const int text = Caption->fontMetrics().horizontalAdvance(KitDateText(QDate(2000, 12, 28)));
-  hint.setWidth(std::max(hint.width(), margins.left() + text + layout()->spacing() + Arrow->width() + margins.right()));
+  hint.setWidth(
+      std::max(hint.width(), margins.left() + text + layout()->spacing() + Arrow->width() + margins.right()));
   return hint;
 }
 

@@ -26,7 +26,9 @@ const char* KitPieceName(TKitPiece piece) {
   return "";
 }
 
-void MarkKitPiece(QWidget* widget, TKitPiece piece) { widget->setProperty(kRoleProperty, KitPieceName(piece)); }
+void MarkKitPiece(QWidget* widget, TKitPiece piece) {
+  widget->setProperty(kRoleProperty, KitPieceName(piece));
+}
 
 bool IsKitPiece(const QWidget* widget, TKitPiece piece) {
   return widget->property(kRoleProperty).toString() == QLatin1String(KitPieceName(piece));

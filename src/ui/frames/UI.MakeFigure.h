@@ -10,4 +10,5 @@
 class QLabel;
 class QWidget;
 
-QLabel* MakeFigure(QWidget* parent, const QString& text, qreal size, uint32_t color, qreal floor = kTypeFloor);
+QLabel* MakeFigure(QWidget* parent, const QString& text, qreal size, uint32_t color,
+                   qreal floor = kTypeFloor);

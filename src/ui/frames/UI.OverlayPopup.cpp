@@ -13,7 +13,8 @@ QRect PopupRect(QPoint point, QSize content, QSize anchor, TTargetPosition posit
     case TTargetPosition::Center: p.rx() -= dx; break;
     case TTargetPosition::Trailing: p.rx() = p.x() - content.width() + anchor.width(); break;
     case TTargetPosition::Inside:
-      p -= QPoint(dx, static_cast<int>(std::lround((content.height() - anchor.height()) / 2.0)) + anchor.height());
+      p -= QPoint(
+          dx, static_cast<int>(std::lround((content.height() - anchor.height()) / 2.0)) + anchor.height());
       break;
   }
   QRect r(p, content + extra);
@@ -87,7 +88,8 @@ void TOverlayPopup::FrameKeyUp(uint16_t& key) {
 }
 
 void TOverlayPopup::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && !Rectangle1->geometry().contains(event->position().toPoint())) Hide();
+  if (event->button() == Qt::LeftButton && !Rectangle1->geometry().contains(event->position().toPoint()))
+    Hide();
 }
 
 bool TOverlayPopup::eventFilter(QObject* watched, QEvent* event) {

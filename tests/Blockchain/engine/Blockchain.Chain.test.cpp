@@ -544,20 +544,20 @@ TEST_F(Chain, RollbacksRestoreEachRewrittenBlockToItsValueAtTheMark) {
   auto chain = MakeChain(3);
   chain->SetCachedUpdates(true);
   TBlock appended = Block(7);
-  chain->Add(appended);           // index 3, in the cache before the transaction
-  chain->Update(1, Block(11));    // a file block rewritten before it
+  chain->Add(appended);         // index 3, in the cache before the transaction
+  chain->Update(1, Block(11));  // a file block rewritten before it
   chain->StartTransaction();
   for (int value : {30, 31}) chain->Update(3, Block(value));
   chain->Update(1, Block(12));
   chain->Update(2, Block(20));
   chain->Savepoint();
   TBlock between = Block(8);
-  chain->Add(between);            // index 4, between the transaction and the savepoint
+  chain->Add(between);  // index 4, between the transaction and the savepoint
   chain->Savepoint();
   chain->Update(4, Block(80));
   chain->Update(3, Block(32));
   chain->ReleaseSavepoint();
-  chain->RollbackToSavepoint();   // back to the first savepoint
+  chain->RollbackToSavepoint();  // back to the first savepoint
   EXPECT_EQ(chain->Count(), 4);
   EXPECT_EQ(chain->Get(3).Data.Value, 31);
   EXPECT_EQ(chain->Get(1).Data.Value, 12);
@@ -648,12 +648,12 @@ TEST_F(Chain, WriteToSendsTheRange) {
     std::vector<int64_t> Entries;
   };
   const TCase cases[] = {
-      {1, 0, 0, {0}},           // a new chain: the initial block alone
-      {10, 10, 0, {}},          // after RangeReset: the end marker alone
-      {20, 5, 7, {5, 6, 7}},    //
-      {8, 5, 100, {5, 6, 7}},   // the end is limited to the last block
-      {10, 3, 2, {}},           // an empty range
-      {13, 10, 0, {10, 11, 12}} // an end of 0 means the last block
+      {1, 0, 0, {0}},            // a new chain: the initial block alone
+      {10, 10, 0, {}},           // after RangeReset: the end marker alone
+      {20, 5, 7, {5, 6, 7}},     //
+      {8, 5, 100, {5, 6, 7}},    // the end is limited to the last block
+      {10, 3, 2, {}},            // an empty range
+      {13, 10, 0, {10, 11, 12}}  // an end of 0 means the last block
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Count);

@@ -344,16 +344,19 @@ TEST_F(ChainFile, AFileReplacedWhileOpenOnItsMappingIsRefusedItsDescriptor) {
     void (*Call)(TChainFile& file);
   };
   const TCase cases[] = {
-      {"an append", [](TChainFile& file) {
+      {"an append",
+       [](TChainFile& file) {
          const TRecord r = Record(7);
          file.Seek(2);
          file.Write(&r, 1);
        }},
-      {"a cut", [](TChainFile& file) {
+      {"a cut",
+       [](TChainFile& file) {
          file.Seek(1);
          file.Truncate();
        }},
-      {"a read past the end", [](TChainFile& file) {
+      {"a read past the end",
+       [](TChainFile& file) {
          TRecord r{};
          file.Seek(2);
          file.Read(&r, 1);

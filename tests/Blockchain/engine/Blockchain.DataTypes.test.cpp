@@ -144,7 +144,8 @@ TEST(DataTypes, FixedWidthUtf16Text) {
       {"abcdefghij", "abcdefgh"},
       {"abc", "abc"},
       {"", ""},
-      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
   };
   for (const auto& row : rows) EXPECT_EQ(TString<8>::Create(row.in).ToString(), row.out) << row.in;
 
@@ -165,8 +166,13 @@ TEST(DataTypes, FixedWidthTextComparedInPlace) {
     std::u16string key;
     bool same;
   } cases[] = {
-      {u"abc1", true}, {u"ABC1", true}, {u"Abc", false}, {u"Abc12", false},
-      {std::u16string(u"Abc1\0", 5), false}, {u"", false}, {std::u16string(9, u'A'), false},
+      {u"abc1", true},
+      {u"ABC1", true},
+      {u"Abc", false},
+      {u"Abc12", false},
+      {std::u16string(u"Abc1\0", 5), false},
+      {u"", false},
+      {std::u16string(9, u'A'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(text.SameTextAscii(c.key), c.same) << Utf16ToUtf8(c.key);
   EXPECT_TRUE(full.SameTextAscii(u"abcd"));  // no NUL after a text that fills the field
@@ -181,10 +187,13 @@ TEST(DataTypes, FixedWidthAnsiText) {
       {std::string("ab\0c", 4), std::string("ab\0c", 4)},  // inner NUL stays
       {"ab", "ab"},
       {"abcdefgh", "abcdef"},
-      {"\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"},
+      {"\xE2\x82\xAC"
+       "5",
+       "\xE2\x82\xAC"
+       "5"},
       {"", ""},
       {"При", "При"},
-      {"Привет", "При"},       // cut between two letters
+      {"Привет", "При"},    // cut between two letters
       {"a€€", "a€\uFFFD"},  // cut inside the second "€"
   };
   for (const auto& row : rows) EXPECT_EQ(TAnsiString<6>::Create(row.in).ToString(), row.out) << row.in;

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "TempFolder.h"
 #include "ChainTestSupport.h"
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -158,7 +158,8 @@ TEST_F(SparseDataChain, ReadFromComparesTheKeptBlocksOnly) {
     const size_t at = size_t(changed - 1) * (8 + sizeof(TValueBlock)) + 8 + offsetof(TValueBlock, Data);
     bytes[at] ^= 0x01;
     TMemoryStream altered(bytes);
-    EXPECT_EQ(MessageOf([&] { chain->ReadFrom(altered); }), "nodes-update fork at index " + std::to_string(changed));
+    EXPECT_EQ(MessageOf([&] { chain->ReadFrom(altered); }),
+              "nodes-update fork at index " + std::to_string(changed));
   }
   TBytes discarded = stream.Bytes();
   discarded[8 + offsetof(TValueBlock, Data)] ^= 0x01;  // entry 1 was discarded
@@ -191,12 +192,10 @@ TEST_F(SparseDataChain, DiscardOfADamagedFileIsACorruptedChain) {
     bool Filtered;
   };
   const TCase cases[] = {
-      {9, 3, true},          // the last block below its position
-      {9, 3, false},
-      {9, INT64_MAX, true},  // no index could follow it
-      {4, 6, true},          // IDs that do not rise
-      {4, 3, true},
-      {4, 9, true},          // as high as the last one
+      {9, 3, true},                         // the last block below its position
+      {9, 3, false}, {9, INT64_MAX, true},  // no index could follow it
+      {4, 6, true},                         // IDs that do not rise
+      {4, 3, true},  {4, 9, true},          // as high as the last one
   };
   for (const TCase& c : cases) {
     std::filesystem::remove(Path);

@@ -34,8 +34,9 @@ TEST(Amount, SafeAddAndSub) {
     TAmount self, amount;
     std::optional<TAmount> expected;  // none: "amount overflow"
   } cases[] = {
-      {true, kMax, 0, kMax},         {true, kMax, 1, std::nullopt}, {true, 1, kMax, std::nullopt},
-      {true, 2, 3, 5},               {false, 0, 1, std::nullopt},   {false, 7, 7, 0},
+      {true, kMax, 0, kMax},         {true, kMax, 1, std::nullopt},
+      {true, 1, kMax, std::nullopt}, {true, 2, 3, 5},
+      {false, 0, 1, std::nullopt},   {false, 7, 7, 0},
       {false, kMax, kMax - 1, 1},
   };
   for (const auto& c : cases) {
@@ -60,7 +61,8 @@ TEST(Amount, SafeSetWritesOnlyOnSuccess) {
   EXPECT_EQ(amount, 18446744073709551600u);
 
   amount = 42;
-  EXPECT_EQ(RequireMessage([&] { TAmountHelper::SafeSet(amount, 18446744073709551616.0L, 0); }), "amount overflow");
+  EXPECT_EQ(RequireMessage([&] { TAmountHelper::SafeSet(amount, 18446744073709551616.0L, 0); }),
+            "amount overflow");
   EXPECT_EQ(RequireMessage([&] { TAmountHelper::SafeSet(amount, 1.9e11L, 8); }), "amount overflow");
   EXPECT_EQ(RequireMessage([&] { TAmountHelper::SafeSet(amount, NAN, 2); }), "amount overflow");
   EXPECT_THROW(TAmountHelper::SafeSet(amount, -1, 2), Exception);
@@ -74,9 +76,14 @@ TEST(Amount, ToStringAndScale) {
     char separator;
     const char* expected;
   } cases[] = {
-      {0, 8, '.', "0"},        {5, 3, '.', "0.005"},      {1000, 3, '.', "1"},
-      {1234500, 4, '.', "123.45"}, {1234500, 0, '.', "1234500"}, {120, 1, '.', "12"},
-      {kMax, 18, '.', "18.446744073709551615"}, {kMax, 18, ',', "18,446744073709551615"},
+      {0, 8, '.', "0"},
+      {5, 3, '.', "0.005"},
+      {1000, 3, '.', "1"},
+      {1234500, 4, '.', "123.45"},
+      {1234500, 0, '.', "1234500"},
+      {120, 1, '.', "12"},
+      {kMax, 18, '.', "18.446744073709551615"},
+      {kMax, 18, ',', "18,446744073709551615"},
       {kMax, 25, '.', "0.0000018446744073709551615"},
   };
   for (const auto& c : cases)
@@ -89,9 +96,14 @@ TEST(Amount, MaxIntValue) {
   const struct {
     uint8_t decimals;
     TAmount expected;
-  } cases[] = {{0, kMax}, {2, 18446744073709551600u}, {18, 18000000000000000000u},
-               {19, 10000000000000000000u}, {20, 0}, {255, 0}};
-  for (const auto& c : cases) EXPECT_EQ(TAmountHelper::MaxIntValue(c.decimals), c.expected) << int(c.decimals);
+  } cases[] = {{0, kMax},
+               {2, 18446744073709551600u},
+               {18, 18000000000000000000u},
+               {19, 10000000000000000000u},
+               {20, 0},
+               {255, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TAmountHelper::MaxIntValue(c.decimals), c.expected) << int(c.decimals);
 }
 
 TEST(UnixTime, InRangeIncludesBothEnds) {
@@ -175,7 +187,8 @@ TEST(UnixTime, DateTimeConversions) {
       {25569, 0}, {25569.5, 43200}, {25570, 86400}, {25569 - 1.5 / 86400, -1}, {0, -2209161600},
   };
   for (const auto& c : cases) EXPECT_EQ(TUnixTime::FromDateTime(c.dateTime).Data, c.expected) << c.dateTime;
-  for (int64_t data : {int64_t(0), int64_t(-1), int64_t(1700000000), int64_t(2147483647), int64_t(-2000000000)})
+  for (int64_t data :
+       {int64_t(0), int64_t(-1), int64_t(1700000000), int64_t(2147483647), int64_t(-2000000000)})
     EXPECT_EQ(TUnixTime::FromDateTime(TUnixTime{data}.ToDateTime()).Data, data);
   EXPECT_THROW(TUnixTime::FromDateTime(NAN), EConvertError);
   EXPECT_THROW(TUnixTime::FromDateTime(1e300), EConvertError);
@@ -188,8 +201,10 @@ TEST(UnixTime, NowIsUtcWhateverTheZone) {
   tzset();
   const int64_t now = TUnixTime::Now().Data;
   const int64_t utc = int64_t(std::time(nullptr));
-  if (saved) setenv("TZ", previous.c_str(), 1);
-  else unsetenv("TZ");
+  if (saved)
+    setenv("TZ", previous.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
   EXPECT_LE(std::llabs(now - utc), 2);
 }

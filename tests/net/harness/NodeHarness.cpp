@@ -50,8 +50,8 @@ void WriteStatus(const std::string& folder, TBlockchain& db, TNetExchange& excha
     height = db.MasterChain()->Count();
   }
   const std::string file = folder + "/status", temporary = file + ".tmp";
-  std::ofstream(temporary) << height << " " << exchange.GetServerAddress() << " " << exchange.Core().IsServer()
-                           << " " << exchange.UseRequestPartBlocks() << "\n";
+  std::ofstream(temporary) << height << " " << exchange.GetServerAddress() << " "
+                           << exchange.Core().IsServer() << " " << exchange.UseRequestPartBlocks() << "\n";
   std::filesystem::rename(temporary, file);
 }
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "AppCoreDouble.h"
-#include "Lib.Config.h"
 #include "LedgerFixture.h"
+#include "Lib.Config.h"
 #include "Queries.Core.h"
 #include "Smartcontract.System.Dice.Types.h"
 #include "Smartcontract.System.Payment.Types.h"
@@ -58,7 +58,8 @@ class ContractsResultCoreTest : public testing::Test, public TLedgerFixture {
     block.Data.ResultData = data;
     return AddWithMaster(*Db.ContractsResultChain(), 19, block);
   }
-  static TResultData Invoice(uint8_t status, int64_t contractID, const std::vector<uint8_t>& contractData = {}) {
+  static TResultData Invoice(uint8_t status, int64_t contractID,
+                             const std::vector<uint8_t>& contractData = {}) {
     TPaymentData data{};
     data.DataType = RESULT_TYPE_PAYMENT;
     data.Status = status;
@@ -66,7 +67,8 @@ class ContractsResultCoreTest : public testing::Test, public TLedgerFixture {
     data.Currency = TContractCurrency::Create("NUBX");
     data.ContractID = contractID;
     if (!contractData.empty())
-      std::memcpy(data.ContractData, contractData.data(), std::min(contractData.size(), sizeof data.ContractData));
+      std::memcpy(data.ContractData, contractData.data(),
+                  std::min(contractData.size(), sizeof data.ContractData));
     return ToResultData(data);
   }
   std::string LastCall() const { return Core->Journal.empty() ? "" : Core->Journal.back(); }
@@ -82,15 +84,17 @@ class ContractsResultCoreTest : public testing::Test, public TLedgerFixture {
 
 TEST_F(ContractsResultCoreTest, PaymentRequestsAreListedWithTheirDetailAndFollowTheirStatus) {
   const int64_t burn = AddResultAs(PaymentsContract, "invoice-burn", Invoice(PAYMENT_UNPAID, Treasury, {1}));
-  const int64_t lot = AddResultAs(PaymentsContract, "invoice-lot", Invoice(PAYMENT_UNPAID, Marketplace, {255, 255, 255, 255}));
-  const int64_t ticket = AddResultAs(PaymentsContract, "invoice-ticket", Invoice(PAYMENT_UNPAID, Lotto, {255, 255, 255, 255}));
+  const int64_t lot = AddResultAs(PaymentsContract, "invoice-lot",
+                                  Invoice(PAYMENT_UNPAID, Marketplace, {255, 255, 255, 255}));
+  const int64_t ticket =
+      AddResultAs(PaymentsContract, "invoice-ticket", Invoice(PAYMENT_UNPAID, Lotto, {255, 255, 255, 255}));
   AddResultAs(PaymentsContract, "stray", Invoice(PAYMENT_PAID, Treasury));
   TContractsResultCore core(Db, Queries, Values, ContractsResultReportsTo(UI));
   core.SetAccount(Player);
   ASSERT_EQ(core.Payments().size(), 3u);
   EXPECT_EQ(Log.Starting("UI.DoContractPayments"),
-            (std::vector<std::string>{"UI.DoContractPayments " + std::to_string(ticket) + " " + std::to_string(lot) +
-                                      " " + std::to_string(burn)}))
+            (std::vector<std::string>{"UI.DoContractPayments " + std::to_string(ticket) + " " +
+                                      std::to_string(lot) + " " + std::to_string(burn)}))
       << "newest first; a status without its request is no request";
   EXPECT_EQ(UI.Payments[2].Detail, "burn");
   EXPECT_EQ(UI.Payments[1].Detail, "#4294967295");
@@ -139,8 +143,8 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   const std::string id = std::to_string(invoice);
 
   core.DoPayment(declined, TPaymentStatus::DECLAIN);
-  EXPECT_EQ(LastCall(),
-            "DoContract invoice-2 system://payments DoPayment " + JoinParams({std::to_string(declined), "2"}));
+  EXPECT_EQ(LastCall(), "DoContract invoice-2 system://payments DoPayment " +
+                            JoinParams({std::to_string(declined), "2"}));
   EXPECT_TRUE(Log.Has("UI.ShowPaymentWait " + std::to_string(declined)));
 
   Core->Journal.clear();
@@ -260,7 +264,8 @@ TEST_F(ContractsResultCoreTest, OnlyTheLastBetsResultReachesTheGameScreen) {
   const int64_t mine = AddResultAs(Dice, core.DiceIdentity(), ToResultData(dice));
   AddResultAs(Other, "other", {});
   core.DoContractsResult();
-  EXPECT_EQ(Log.Starting("UI.DoDiceResult"), (std::vector<std::string>{"UI.DoDiceResult " + std::to_string(mine)}));
+  EXPECT_EQ(Log.Starting("UI.DoDiceResult"),
+            (std::vector<std::string>{"UI.DoDiceResult " + std::to_string(mine)}));
   EXPECT_EQ(UI.Dice.ContractID, Dice);
   EXPECT_EQ(Log.Count("UI.DoContractResult"), 1);
   EXPECT_EQ(Log.Count("UI.DoCoinResult"), 0);

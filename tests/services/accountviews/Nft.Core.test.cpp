@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Lib.Config.h"
 #include "LedgerFixture.h"
+#include "Lib.Config.h"
 #include "Lib.Exceptions.h"
 #include "Nft.Webhook.h"
 #include "Queries.Core.h"
@@ -43,9 +43,9 @@ std::string Dump(const TNftItem& r) {
       << r.Description << '|' << r.Properties << '|' << r.DataFileID << '|' << r.DataFileName << '|'
       << r.DataFileSize << '|' << r.PromoFileID << '|' << r.CoverFileID << '|' << r.ImageFileID << '|'
       << r.OpenFileID << '|' << r.OpenFileName << '|' << r.ShareFileID << '|' << r.ShareFileName << '|'
-      << r.DataURI << '|' << r.AuthorRoyalty << '|' << r.AuthorID << '|' << r.TotalSupply << '|' << r.TimeOwned
-      << '|' << r.MarketRef << '|' << r.IsOwned << r.IsUploading << r.CanSend << r.CanDelete << r.CanAvailable
-      << r.CanGoToMarketplace << r.CanShare << r.CanOpen;
+      << r.DataURI << '|' << r.AuthorRoyalty << '|' << r.AuthorID << '|' << r.TotalSupply << '|'
+      << r.TimeOwned << '|' << r.MarketRef << '|' << r.IsOwned << r.IsUploading << r.CanSend << r.CanDelete
+      << r.CanAvailable << r.CanGoToMarketplace << r.CanShare << r.CanOpen;
   return out.str();
 }
 std::string Dump(const TNftMarket& r) {
@@ -70,7 +70,8 @@ std::vector<std::string> Dumps(const std::vector<T>& records) {
 // the screen calls in order and the waits.
 class TFullRescan {
  public:
-  TFullRescan(TBlockchain& db, TNftCore& records, int64_t account) : Db(db), Records(records), Account(account) {}
+  TFullRescan(TBlockchain& db, TNftCore& records, int64_t account)
+      : Db(db), Records(records), Account(account) {}
 
   void Update() {
     if (Db.NftChain()->Count() > CreatedCount) {

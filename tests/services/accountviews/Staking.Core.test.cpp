@@ -181,7 +181,8 @@ TEST_F(StakingCoreTest, NumbersKeptBetweenLooksEqualThoseOfOrderingEveryStake) {
     std::sort(order.begin(), order.end(), [](const TStaking* a, const TStaking* b) {
       return a->StakeDate != b->StakeDate ? a->StakeDate < b->StakeDate : a->ID < b->ID;
     });
-    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->Num, int32_t(i + 1)) << "stake " << order[i]->ID;
+    for (size_t i = 0; i < order.size(); ++i)
+      EXPECT_EQ(order[i]->Num, int32_t(i + 1)) << "stake " << order[i]->ID;
     const std::vector<int64_t> reported = IDs();
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_EQ(reported.size(), core.Stakings().size());
@@ -269,9 +270,9 @@ class StakingRoyaltyTest : public TTokenFixture {
 TEST_F(StakingRoyaltyTest, EachStakeEarnsItsWeightsPartOfWhatTheContractPaidItsHolding) {
   const int64_t qvx = CreateToken(kAdministrator, "QVX", "Qvx", 0, 0, 0);
   const int64_t holding = Fund(4, qvx, 1000);
-  const int64_t month = StakeADayAgo(holding, 110, 30);     // weight 110
-  const int64_t quarter = StakeADayAgo(holding, 220, 90);   // weight 242
-  StakeADayAgo(Fund(5, qvx, 500), 110, 30);                 // another account's, weight 110
+  const int64_t month = StakeADayAgo(holding, 110, 30);    // weight 110
+  const int64_t quarter = StakeADayAgo(holding, 220, 90);  // weight 242
+  StakeADayAgo(Fund(5, qvx, 500), 110, 30);                // another account's, weight 110
   const int64_t fees = Fund(kPlatform, qvx, 462);
   TStakingCore core(Db, Queries, StakingReportsTo(UI));
   core.SetAccount(4);

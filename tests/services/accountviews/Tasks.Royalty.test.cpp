@@ -225,8 +225,9 @@ TEST_F(RoyaltyTaskTest, AScheduleWithoutADayLeavesTheTaskIdle) {
   task.SetAccount(kPlatform);
   EXPECT_TRUE(Loop.Timers.empty());
   EXPECT_EQ(Lines, (std::vector<std::string>{"Royalty schedule has no day: no royalty is sent"}));
-  EXPECT_THROW(task.DoSwitchNetwork("testnet", nlohmann::json{{"tasks", {{"royalty", {{"schedule", "0 25 1"}}}}}}),
-               EConvertError);
+  EXPECT_THROW(
+      task.DoSwitchNetwork("testnet", nlohmann::json{{"tasks", {{"royalty", {{"schedule", "0 25 1"}}}}}}),
+      EConvertError);
   task.DoSwitchNetwork("testnet", nullptr);
   EXPECT_EQ(task.Schedule().Days, (TSchedule::TValues{1, 15}));
 }

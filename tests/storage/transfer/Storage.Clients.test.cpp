@@ -98,7 +98,8 @@ TEST_F(StorageTransfers, AWrongPasswordIsSaidToBeOneAndLeavesNoFile) {
   ASSERT_TRUE(WaitFor(Loop, [&] { return User.CallCount("HandleException") > 0; }));
   bool said = false;
   for (const std::string& line : User.Journal)
-    said = said || line.starts_with("HandleException " + GetUIText(TUIText::WrongPassword) + ": wrong file hash");
+    said = said ||
+           line.starts_with("HandleException " + GetUIText(TUIText::WrongPassword) + ": wrong file hash");
   EXPECT_TRUE(said) << testing::PrintToString(User.Journal);
   EXPECT_FALSE(Exists(Downloaded("secret.txt")));
   EXPECT_EQ(User.CallCount("DoEndDownloadFile"), 0u);

@@ -44,7 +44,7 @@ TEST_F(QueriesAccount, GetByEmailIgnoresTheCaseOfAsciiLettersOnly) {
       {"alice@example.com", F.History.Alice},
       {"ALICE@example.COM", F.History.Alice},
       {"carol@example.com", F.History.Carol},
-      {"dave@example.com", upper},  // the lower of two that differ in case
+      {"dave@example.com", upper},     // the lower of two that differ in case
       {"\xC3\x89lan@example.com", 0},  // "Élan": not an ASCII letter
       {"alice@example.co", 0},
       {"", 0},
@@ -93,7 +93,7 @@ TEST_F(QueriesAccount, GetSignIntoReadsTheNewestSignInOfEachAccount) {
   } cases[] = {
       {newest, int32_t(F.History.Bob), kSignIntoWrongPassword},
       {carols, int32_t(F.History.Carol), kSignIntoSucceeded},
-      {first, 0, kSignIntoUnknownAccount},            // replaced by a newer sign-in
+      {first, 0, kSignIntoUnknownAccount},  // replaced by a newer sign-in
       {std::string(32, 'C'), 0, kSignIntoUnknownAccount},
       {"alice random key 2", 0, kSignIntoUnknownAccount},  // a short key keeps its NULs
       {"nobody", 0, kSignIntoUnknownAccount},              // names no account
@@ -153,9 +153,9 @@ TEST_F(QueriesAccount, GetByAddressDecodesThenScans) {
     int32_t accountID;
   } cases[] = {
       {second, int32_t(F.History.Bob)},
-      {first, int32_t(F.History.Bob)},  // replaced, found by the scan
+      {first, int32_t(F.History.Bob)},                                 // replaced, found by the scan
       {"AliceAddress0000000000000000000A", int32_t(F.History.Alice)},  // does not decode
-      {EncodeAccountAddress(F.History.Carol, 32), 0},  // decodes to Carol, who never had it
+      {EncodeAccountAddress(F.History.Carol, 32), 0},                  // decodes to Carol, who never had it
       {"not an address", 0},
       {"", 0},
   };

@@ -45,7 +45,7 @@ TEST_F(QueriesContracts, ContractsByUriAndId) {
   } byURI[] = {
       {kLotto, true, Lotto, "no exception"},
       {"SYSTEM://EPIC.LOTTO649", false, 0, "no exception"},  // case-sensitive
-      {"", true, 0, "no exception"},                          // the initial block
+      {"", true, 0, "no exception"},                         // the initial block
       {"system://none", false, 0, "no exception"},
       {"system://none", true, 0, "unknown contract 'system://none'"},
   };
@@ -64,7 +64,8 @@ TEST_F(QueriesContracts, ContractsByUriAndId) {
   EXPECT_EQ(lotto.CreateTime, F.Db.ContractsChain()->Get(Lotto).TimeEvent);
   EXPECT_EQ(Q.GetContract(int64_t(0), true).URI, "");
   const int64_t count = F.Db.ContractsChain()->Count();
-  EXPECT_EQ(MessageOf([&] { Q.GetContract(count, true); }), "unknown contract '" + std::to_string(count) + "'");
+  EXPECT_EQ(MessageOf([&] { Q.GetContract(count, true); }),
+            "unknown contract '" + std::to_string(count) + "'");
   EXPECT_EQ(Q.GetContract(int64_t(-1), false).ID, 0);
 }
 
@@ -106,7 +107,8 @@ TEST_F(QueriesContracts, ResultsOfAnAccountAreReadIncrementally) {
   ASSERT_EQ(more.size(), 1u);
   EXPECT_EQ(more[0].ID, third);
   F.AddResult(99, F.History.Carol);
-  EXPECT_EQ(MessageOf([&] { Q.GetContractResultOfAccount(F.History.Carol, stop, stop); }), "unknown contract '99'");
+  EXPECT_EQ(MessageOf([&] { Q.GetContractResultOfAccount(F.History.Carol, stop, stop); }),
+            "unknown contract '99'");
 }
 
 TEST_F(QueriesContracts, EditionsOfTheGames) {
@@ -114,7 +116,7 @@ TEST_F(QueriesContracts, EditionsOfTheGames) {
   const int64_t stop1 = F.AddGameResult(Lotto, kStop, 1);
   const int64_t start2 = F.AddGameResult(Lotto, kStart, 2);
   const int64_t zudu1 = F.AddGameResult(Zudu, kStart, 1);
-  F.AddGameResult(Lotto, 0x10, 5);  // another kind of result
+  F.AddGameResult(Lotto, 0x10, 5);    // another kind of result
   F.AddGameResult(Other, kStart, 6);  // not a game with editions
   const int64_t start3 = F.AddGameResult(Lotto, kStart, 3);
 

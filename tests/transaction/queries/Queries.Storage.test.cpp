@@ -135,7 +135,8 @@ TEST_F(QueriesStorage, ALinkThatDoesNotGoBackEndsTheWalk) {
 
 TEST_F(QueriesStorage, FilesByIdentityOwnerAndCategory) {
   const int64_t bobs = F.AddFile(8, "file-b", "b.txt", 10, 13);
-  for (const uint8_t category : {10, 11, 12}) F.AddFile(8, "sys-" + std::to_string(category), "s", 10, category);
+  for (const uint8_t category : {10, 11, 12})
+    F.AddFile(8, "sys-" + std::to_string(category), "s", 10, category);
   const struct {
     const char* identity;
     int64_t fileID;

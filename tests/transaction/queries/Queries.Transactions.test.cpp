@@ -51,7 +51,8 @@ TEST(QueriesTransactions, CountsAcrossReadBatchesAndRefusesCachedMode) {
   for (int i = 0; i < 1100; ++i) f.Transfer(h.CarolAbc, h.BobAbc, 0);
   TQueriesTransactions q(f.Db);
   int64_t viewCount = 0;
-  EXPECT_EQ(Counts(q.GetTransactionsCount(1, viewCount)), (TCounts{{h.Alice, 3}, {h.Bob, 1}, {h.Carol, 1100}}));
+  EXPECT_EQ(Counts(q.GetTransactionsCount(1, viewCount)),
+            (TCounts{{h.Alice, 3}, {h.Bob, 1}, {h.Carol, 1100}}));
   EXPECT_EQ(Counts(q.GetTransactionsCount(viewCount, viewCount)), TCounts{});
 
   f.Db.SetChainsCachedUpdates(true);

@@ -10,12 +10,8 @@ TEST(StoragePayments, PriceIsOneUnitAtLeastThenProportional) {
     uint8_t PayCategory;
     long double Fee;
   } const cases[] = {
-      {0, 0, 5.59e-08L},
-      {100, 0, 5.59e-08L},
-      {1024, 0, 5.59e-08L},
-      {1536, 0, 1.5L * 5.59e-08L},
-      {3 * 1048576, 1, 0.0003L},
-      {512 * 1024, 1, 0.0001L},
+      {0, 0, 5.59e-08L},           {100, 0, 5.59e-08L},       {1024, 0, 5.59e-08L},
+      {1536, 0, 1.5L * 5.59e-08L}, {3 * 1048576, 1, 0.0003L}, {512 * 1024, 1, 0.0001L},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FileSize);
@@ -31,7 +27,8 @@ TEST(StoragePayments, CategoryOutsideTheTableIsAnError) {
 }
 
 TEST(StoragePayments, ReceiverIsAccount3OnEveryNetwork) {
-  for (const char* network : {"mainnet", "testnet", "devnet", ""}) EXPECT_EQ(GetStoragePaymentAccount(network), 3);
+  for (const char* network : {"mainnet", "testnet", "devnet", ""})
+    EXPECT_EQ(GetStoragePaymentAccount(network), 3);
 }
 
 TEST(StoragePayments, PaymentStatusNames) {

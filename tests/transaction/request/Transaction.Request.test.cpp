@@ -34,11 +34,21 @@ TEST(TRequest, EncodesSixFieldsJoinedByU0001) {
     TRequest Request;
     std::string Bytes;
   } const cases[] = {
-      {{-5, "key", TUnixTime{0}, "Token", "Transfer", "1\x01" "2"},
-       "-5\x01key\x01" "1970-01-01T00:00:00.000Z\x01Token\x01Transfer\x01" "1\x01" "2"},
-      {{12, "", TUnixTime{2147483647}, "#3", "Do", ""}, "12\x01\x01" "2038-01-19T03:14:07.000Z\x01#3\x01" "Do\x01"},
+      {{-5, "key", TUnixTime{0}, "Token", "Transfer",
+        "1\x01"
+        "2"},
+       "-5\x01key\x01"
+       "1970-01-01T00:00:00.000Z\x01Token\x01Transfer\x01"
+       "1\x01"
+       "2"},
+      {{12, "", TUnixTime{2147483647}, "#3", "Do", ""},
+       "12\x01\x01"
+       "2038-01-19T03:14:07.000Z\x01#3\x01"
+       "Do\x01"},
       {{0, "\xc3\xa9", TUnixTime{60}, "Notes", "AddNote", "\xe2\x82\xac"},
-       "0\x01\xc3\xa9\x01" "1970-01-01T00:01:00.000Z\x01Notes\x01" "AddNote\x01\xe2\x82\xac"},
+       "0\x01\xc3\xa9\x01"
+       "1970-01-01T00:01:00.000Z\x01Notes\x01"
+       "AddNote\x01\xe2\x82\xac"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Bytes);
@@ -63,13 +73,28 @@ TEST(TRequest, DecodingSplitsAtTheFirstFiveSeparators) {
     const char* Method;
     const char* Params;
   } const cases[] = {
-      {"7\x01k\x01" "1970-01-01T03:00:00+03:00\x01" "C\x01M\x01P", 7, 0, "k", "C", "M", "P"},
-      {" $10\x01\x01" "1970-01-01T00:01:00\x01" "C\x01M\x01", 16, 60, "", "C", "M", ""},
+      {"7\x01k\x01"
+       "1970-01-01T03:00:00+03:00\x01"
+       "C\x01M\x01P",
+       7, 0, "k", "C", "M", "P"},
+      {" $10\x01\x01"
+       "1970-01-01T00:01:00\x01"
+       "C\x01M\x01",
+       16, 60, "", "C", "M", ""},
       // A separator inside UserRandomKey moves every later field.
-      {"1\x01k\x01" "1970-01-01T00:00:00Z\x01x\x01" "C\x01M\x01P", 1, 0, "k", "x", "C", "M\x01P"},
+      {"1\x01k\x01"
+       "1970-01-01T00:00:00Z\x01x\x01"
+       "C\x01M\x01P",
+       1, 0, "k", "x", "C", "M\x01P"},
       // Without the separator after Method, Method is empty and Params loses one character.
-      {"1\x01k\x01" "1970-01-01T00:00:00Z\x01" "C\x01MP", 1, 0, "k", "C", "", "P"},
-      {"1\x01k\x01" "1970-01-01T00:00:00Z\x01" "C", 1, 0, "k", "", "", ""},
+      {"1\x01k\x01"
+       "1970-01-01T00:00:00Z\x01"
+       "C\x01MP",
+       1, 0, "k", "C", "", "P"},
+      {"1\x01k\x01"
+       "1970-01-01T00:00:00Z\x01"
+       "C",
+       1, 0, "k", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Bytes);
@@ -82,12 +107,23 @@ TEST(TRequest, DecodingSplitsAtTheFirstFiveSeparators) {
     EXPECT_EQ(r.Params, c.Params);
   }
   // Malformed UTF-8 reads as replacement characters.
-  EXPECT_EQ(TRequest::FromBytes(B("1\x01\xff\x01" "1970-01-01T00:00:00Z\x01" "C\x01M\x01")).UserRandomKey, "\xef\xbf\xbd");
+  EXPECT_EQ(TRequest::FromBytes(B("1\x01\xff\x01"
+                                  "1970-01-01T00:00:00Z\x01"
+                                  "C\x01M\x01"))
+                .UserRandomKey,
+            "\xef\xbf\xbd");
 }
 
 TEST(TRequest, BadSenderOrTimeFailsTheDecoding) {
-  for (const char* bytes : {"x\x01k\x01" "0\x01" "C\x01M\x01", "2147483648\x01k\x01" "0\x01" "C\x01M\x01",
-                            "1\x01k\x01soon\x01" "C\x01M\x01", "", "\x01\x01\x01\x01\x01"}) {
+  for (const char* bytes : {"x\x01k\x01"
+                            "0\x01"
+                            "C\x01M\x01",
+                            "2147483648\x01k\x01"
+                            "0\x01"
+                            "C\x01M\x01",
+                            "1\x01k\x01soon\x01"
+                            "C\x01M\x01",
+                            "", "\x01\x01\x01\x01\x01"}) {
     SCOPED_TRACE(bytes);
     EXPECT_THROW(TRequest::FromBytes(B(bytes)), EConvertError);
   }
@@ -162,7 +198,15 @@ class TRequestSignVerify : public testing::Test {
 
   static inline TBytes FPrivateKey;
   static inline TBytes FPublicKey;
-  const TRequest FRequest{3, "key", TUnixTime{1700000000}, "Token", "Transfer", "1\x01" "0\x01" "4\x01" "2.5\x01"};
+  const TRequest FRequest{3,
+                          "key",
+                          TUnixTime{1700000000},
+                          "Token",
+                          "Transfer",
+                          "1\x01"
+                          "0\x01"
+                          "4\x01"
+                          "2.5\x01"};
 };
 
 TEST_F(TRequestSignVerify, SignedBytesVerifyAfterTheWireRoundTrip) {

@@ -4,7 +4,8 @@
 
 namespace {
 
-// Name, Description, DataURI, DataFileID, PromoFileID, CoverFileID, UnlockContent, TotalSupply, Flags, AuthorRoyalty.
+// Name, Description, DataURI, DataFileID, PromoFileID, CoverFileID, UnlockContent, TotalSupply, Flags,
+// AuthorRoyalty.
 const std::vector<std::string> kForge10 = {"Art", "desc", "uri", "1", "2", "3", "secret", "100", "4", "0.05"};
 
 std::string Forge(std::vector<std::string> extra) {
@@ -16,13 +17,24 @@ std::string Forge(std::vector<std::string> extra) {
 }  // namespace
 
 TEST(TDataNftForge, ValueCountsAndCoauthors) {
-  const std::string coauthors = "7\x02" "0.1\x02" "8\x02" "0.2";
+  const std::string coauthors =
+      "7\x02"
+      "0.1\x02"
+      "8\x02"
+      "0.2";
   RunPayloadCases<TDataNftForge>({
       {Forge({}), Forge({"", ""}), ""},
       {Forge({coauthors}), Forge({"", ""}), ""},
       {Forge({coauthors, "keys"}), Forge({coauthors, "keys"}), ""},
       {Forge({"", "keys", "ignored"}), Forge({"", "keys"}), ""},
-      {Forge({"7\x02" "0.1\x02" "8", ""}), Forge({"7\x02" "0.1", ""}), ""},
+      {Forge({"7\x02"
+              "0.1\x02"
+              "8",
+              ""}),
+       Forge({"7\x02"
+              "0.1",
+              ""}),
+       ""},
       {P({"Art", "desc", "uri", "1", "2", "3", "secret", "100", "4"}), "", "wrong params count"},
       {P({"", "d", "u", "x", "", "", "", "", "", ""}), "", "wrong Name"},
       {P({"A", "d", "u", "x", "", "", "", "", "", ""}), "", "wrong DataFileID"},
@@ -31,8 +43,14 @@ TEST(TDataNftForge, ValueCountsAndCoauthors) {
       {P({"A", "d", "u", "1", "2", "3", "", "-1", "", ""}), "", "wrong TotalSupply"},
       {P({"A", "d", "u", "1", "2", "3", "", "1", "256", ""}), "", "wrong Flags"},
       {P({"A", "d", "u", "1", "2", "3", "", "1", "0", "x"}), "", "wrong AuthorRoyalty"},
-      {Forge({"x\x02" "0.1", ""}), "", "wrong CoauthorAccountID"},
-      {Forge({"7\x02" "0,1", ""}), "", "wrong CoauthorRoyalty"},
+      {Forge({"x\x02"
+              "0.1",
+              ""}),
+       "", "wrong CoauthorAccountID"},
+      {Forge({"7\x02"
+              "0,1",
+              ""}),
+       "", "wrong CoauthorRoyalty"},
   });
   const auto r = TDataNftForge::Parse(Forge({coauthors, "keys"}));
   EXPECT_EQ(r.DataFileID, 1);
@@ -47,7 +65,11 @@ TEST(TDataNftForge, ValueCountsAndCoauthors) {
 }
 
 TEST(TDataNftCoauthors, InitPairsAccountsWithRoyalties) {
-  EXPECT_EQ(TDataNftCoauthors::Init({7, 8}, {0.1L, 0.25L}).Format(), "7\x02" "0.1\x02" "8\x02" "0.25");
+  EXPECT_EQ(TDataNftCoauthors::Init({7, 8}, {0.1L, 0.25L}).Format(),
+            "7\x02"
+            "0.1\x02"
+            "8\x02"
+            "0.25");
   EXPECT_EQ(TDataNftCoauthors::Init({}, {}).Format(), "");
   try {
     TDataNftCoauthors::Init({7, 8}, {0.1L});
@@ -101,7 +123,8 @@ TEST(TDataNftBid, Table) {
 
 TEST(NftPayloads, BuyAndPayment) {
   RunPayloadCases<TDataNftBuy>({
-      {P({"id", "1", "2", "3", "4", "5", "QVX", "1.5"}), P({"id", "1", "2", "3", "4", "5", "QVX", "1.5"}), ""},
+      {P({"id", "1", "2", "3", "4", "5", "QVX", "1.5"}), P({"id", "1", "2", "3", "4", "5", "QVX", "1.5"}),
+       ""},
       {P({"", "x", "", "", "", "", "", ""}), "", "wrong Contract"},
       {P({"", "1", "x", "", "", "", "", ""}), "", "wrong Invoice"},
       {P({"", "1", "2", "x", "", "", "", ""}), "", "wrong ItemID"},

@@ -48,8 +48,10 @@ TEST(FilePayloads, FileAndFileCategory) {
       {P({kIdentity, "a.txt", "", "10x", "hash"}), "", "wrong FileSize"},
   });
   RunPayloadCases<TDataFileCategory>({
-      {P({kIdentity, "a.txt", "d", "10", "hash", "1"}), P({kIdentity, "a.txt", "d", "10", "hash", "0", "1"}), ""},
-      {P({kIdentity, "a.txt", "d", "10", "hash", "3", "1"}), P({kIdentity, "a.txt", "d", "10", "hash", "3", "1"}), ""},
+      {P({kIdentity, "a.txt", "d", "10", "hash", "1"}), P({kIdentity, "a.txt", "d", "10", "hash", "0", "1"}),
+       ""},
+      {P({kIdentity, "a.txt", "d", "10", "hash", "3", "1"}),
+       P({kIdentity, "a.txt", "d", "10", "hash", "3", "1"}), ""},
       {P({kIdentity, "a.txt", "d", "10", "hash"}), "", "wrong params count"},
       {P({kIdentity, "a.txt", "d", "10", "hash", "3", "1", ""}), "", "wrong params count"},
       {P({kIdentity, "a.txt", "d", "10", "hash", "x", "1"}), "", "wrong FileCategory"},
@@ -58,7 +60,8 @@ TEST(FilePayloads, FileAndFileCategory) {
       {P({kIdentity, "a.txt", "d", "0", "hash", "0"}), "", "wrong FileSize"},
       {P({kIdentity, "a.txt", "d", "10", "hash", "0"}), "", "wrong PayCategory"},
   });
-  const auto category = TDataFileCategory::FromFile(TDataFile::Parse(P({kIdentity, "a.txt", "d", "10", "hash"})));
+  const auto category =
+      TDataFileCategory::FromFile(TDataFile::Parse(P({kIdentity, "a.txt", "d", "10", "hash"})));
   EXPECT_EQ(category.Format(), P({kIdentity, "a.txt", "d", "10", "hash", "0", "0"}));
 }
 
@@ -73,7 +76,10 @@ TEST(NotesAndContractPayloads, Table) {
       {P({"name", "uri", "", "", "", ""}), "name\x01uri\x01\x01\x01\x01", ""},
       {P({"", "", "", "", "", ""}), "", "wrong name length"},
       {P({"name", "", "", "", "", ""}), "", "wrong uri length"},
-      {P({"name", "uri", "", "", "", "a\x01" "b"}), "", "wrong params count"},
+      {P({"name", "uri", "", "", "",
+          "a\x01"
+          "b"}),
+       "", "wrong params count"},
   });
   RunPayloadCases<TDataContractOwner>({
       {P({"12", "name", "uri", "h"}), P({"12", "name", "uri", "h"}), ""},
@@ -90,7 +96,8 @@ TEST(NotesAndContractPayloads, Table) {
 
 TEST(TDataPayment, Table) {
   RunPayloadCases<TDataPayment>({
-      {P({"1", "2", "3", "4", "QVX", "5.5", "0.01", "addr"}), P({"1", "2", "3", "4", "QVX", "5.5", "0.01", "addr"}), ""},
+      {P({"1", "2", "3", "4", "QVX", "5.5", "0.01", "addr"}),
+       P({"1", "2", "3", "4", "QVX", "5.5", "0.01", "addr"}), ""},
       {P({"x", "2", "3", "4", "", "", "", ""}), "", "wrong Contract"},
       {P({"1", "x", "3", "4", "", "", "", ""}), "", "wrong Payment"},
       {P({"1", "2", "x", "4", "", "", "", ""}), "", "wrong FromClientID"},

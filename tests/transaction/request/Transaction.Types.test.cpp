@@ -15,8 +15,10 @@ const std::string kAddress = "ADDR0123456789ABCDEFGHIJKLMNOPQR";  // 32 characte
 
 TEST(TDataRegistrationLight, Table) {
   RunPayloadCases<TDataRegistrationLight>({
-      {P({"a@b.io", "pw", "7", "phrase", kAddress, ""}), P({"a@b.io", "pw", "7", "phrase", kAddress, ""}), ""},
-      {P({"a@b.io", "pw", "$10", "", kAddress + "XYZ", "b"}), P({"a@b.io", "pw", "16", "", kAddress, "b"}), ""},
+      {P({"a@b.io", "pw", "7", "phrase", kAddress, ""}), P({"a@b.io", "pw", "7", "phrase", kAddress, ""}),
+       ""},
+      {P({"a@b.io", "pw", "$10", "", kAddress + "XYZ", "b"}), P({"a@b.io", "pw", "16", "", kAddress, "b"}),
+       ""},
       {P({"a@b.io", "pw", "7", "phrase", ""}), "", "wrong params count"},
       // The e-mail and password are checked before the referrer is read.
       {P({"ab.io", "", "x", "", "", ""}), "", "wrong email"},
@@ -64,17 +66,19 @@ TEST(TDataSetAddress, AddressMustBeTheAccountsOwn) {
 }
 
 TEST(TDataIcoCategory, Table) {
-  // Name, ShortName, Symbol, TotalSupply, Decimals, Bounty, FiatPrice, StartDate, EndDate, FiatCurrency, ImageID,
-  // Address, PayCategory.
-  const std::vector<std::string> valid = {"Coin", "CN", "CNX", "1000.567", "2", "0.12345", "1.123456789",
-                                          "1970-01-01T00:01:00Z", "120", "1", "9", kAddress, "1"};
+  // Name, ShortName, Symbol, TotalSupply, Decimals, Bounty, FiatPrice, StartDate, EndDate, FiatCurrency,
+  // ImageID, Address, PayCategory.
+  const std::vector<std::string> valid = {
+      "Coin", "CN", "CNX", "1000.567", "2", "0.12345", "1.123456789", "1970-01-01T00:01:00Z",
+      "120",  "1",  "9",   kAddress,   "1"};
   auto with = [&](size_t index, const std::string& value) {
     auto values = valid;
     values[index] = value;
     return P(values);
   };
   RunPayloadCases<TDataIcoCategory>({
-      {P(valid), P({"Coin", "CN", "CNX", "1000.56", "2", "0.1234", "1.12345678", "60", "120", "1", "9", kAddress, "1"}),
+      {P(valid),
+       P({"Coin", "CN", "CNX", "1000.56", "2", "0.1234", "1.12345678", "60", "120", "1", "9", kAddress, "1"}),
        ""},
       {P({"Coin"}), "", "wrong params count"},
       {with(1, ""), "", "wrong ShortName"},
@@ -118,7 +122,8 @@ TEST(TDataIco, ReadsElevenValuesAndConvertsToCategory) {
   bad[3] = "x";
   EXPECT_EQ(ParseError<TDataIco>(P(bad)), "wrong ShortName");
   const auto category = TDataIcoCategory::FromIco(TDataIco::Parse(P(valid)));
-  EXPECT_EQ(category.Format(), P({"Coin", "CN", "CNX", "10", "8", "1", "2", "0", "1", "2", "0", kAddress, "0"}));
+  EXPECT_EQ(category.Format(),
+            P({"Coin", "CN", "CNX", "10", "8", "1", "2", "0", "1", "2", "0", kAddress, "0"}));
 }
 
 TEST(TokenPayloads, FeeDetailMineAndBurn) {
@@ -203,7 +208,8 @@ TEST(SecretParamIndexes, EverySecretOfTheAccountsMethods) {
   EXPECT_TRUE(SecretParamIndexes("Accounts", "SetKey").empty());
   EXPECT_TRUE(SecretParamIndexes("Token", "SignInto").empty());
   const std::string registration = TDataRegistrationLight{"a@b.io", "pw", 7, "phrase"}.Format();
-  EXPECT_EQ(MaskParams(registration, SecretParamIndexes("Accounts", "RegistrationLight")), "a@b.io ****** 7 ******  ");
+  EXPECT_EQ(MaskParams(registration, SecretParamIndexes("Accounts", "RegistrationLight")),
+            "a@b.io ****** 7 ******  ");
 }
 
 namespace {
@@ -211,13 +217,12 @@ namespace {
 template <typename... TRecords>
 void ParseAll(const std::string& params) {
   // Only the requirement failure of a bad value may escape a parser.
-  ((
-       [&] {
-         try {
-           TRecords::Parse(params);
-         } catch (const ERequireException&) {
-         }
-       }()),
+  (([&] {
+     try {
+       TRecords::Parse(params);
+     } catch (const ERequireException&) {
+     }
+   }()),
    ...);
 }
 
@@ -225,16 +230,19 @@ void ParseAll(const std::string& params) {
 
 TEST(Payloads, RandomTextsFailOnlyWithRequirementFailures) {
   std::mt19937 random(7);
-  const std::string alphabet = std::string("\x01\x01\x01\x02" "0123456789-+.xX$ eEaZ:T\xff\xc3", 29);
+  const std::string alphabet = std::string(
+      "\x01\x01\x01\x02"
+      "0123456789-+.xX$ eEaZ:T\xff\xc3",
+      29);
   for (int i = 0; i < 2000; ++i) {
     std::string params(random() % 48, ' ');
     for (char& c : params) c = alphabet[random() % alphabet.size()];
-    ParseAll<TDataRegistrationLight, TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress, TDataTokenAdd,
-             TDataIco, TDataIcoCategory, TDataIcoFee, TDataIcoDetail, TDataMineToken, TDataTokenBurn,
-             TDataTokenTransfer, TDataTokenForging, TDataTokenBuy, TDataTokenSell, TDataRoyalty, TDataUpdate,
-             TDataStorage, TDataChangeStorage, TDataFile, TDataFileCategory, TDataNote, TDataContract,
-             TDataContractOwner, TDataDoContract, TDataPayment, TDataNftForge, TDataNftForgeItem, TDataNftBurn,
-             TDataNftTransfer, TDataNftBid, TDataNftState, TDataNftBuy, TDataNftPayment, TDataStake, TDataUnstake>(
-        params);
+    ParseAll<TDataRegistrationLight, TDataSignInto, TDataSignIntoResult, TDataSetKey, TDataSetAddress,
+             TDataTokenAdd, TDataIco, TDataIcoCategory, TDataIcoFee, TDataIcoDetail, TDataMineToken,
+             TDataTokenBurn, TDataTokenTransfer, TDataTokenForging, TDataTokenBuy, TDataTokenSell,
+             TDataRoyalty, TDataUpdate, TDataStorage, TDataChangeStorage, TDataFile, TDataFileCategory,
+             TDataNote, TDataContract, TDataContractOwner, TDataDoContract, TDataPayment, TDataNftForge,
+             TDataNftForgeItem, TDataNftBurn, TDataNftTransfer, TDataNftBid, TDataNftState, TDataNftBuy,
+             TDataNftPayment, TDataStake, TDataUnstake>(params);
   }
 }

@@ -28,10 +28,19 @@ TEST(SplitParams, CutsAtEverySeparator) {
       {"", {}},
       {"\x01", {"", ""}},
       {"a\x01", {"a", ""}},
-      {"\x01" "b", {"", "b"}},
-      {"a\x01\x01" "c", {"a", "", "c"}},
+      {"\x01"
+       "b",
+       {"", "b"}},
+      {"a\x01\x01"
+       "c",
+       {"a", "", "c"}},
       {"abc", {"abc"}},
-      {"a\x02" "b\x01" "c", {"a\x02" "b", "c"}},
+      {"a\x02"
+       "b\x01"
+       "c",
+       {"a\x02"
+        "b",
+        "c"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -41,12 +50,21 @@ TEST(SplitParams, CutsAtEverySeparator) {
       EXPECT_EQ(JoinParams(c.Values), c.Text);
     }
   }
-  EXPECT_EQ(SplitParams("1\x02" "2\x02", -1, kNestedParamSeparator), (TValues{"1", "2", ""}));
+  EXPECT_EQ(SplitParams("1\x02"
+                        "2\x02",
+                        -1, kNestedParamSeparator),
+            (TValues{"1", "2", ""}));
 }
 
 TEST(SplitParams, WrongCountFails) {
   EXPECT_EQ(ExpectRequireFailure([] { SplitParams("", 1); }), "wrong params count");
-  EXPECT_EQ(ExpectRequireFailure([] { SplitParams("a\x01" "b", 1); }), "wrong params count");
+  EXPECT_EQ(ExpectRequireFailure([] {
+              SplitParams(
+                  "a\x01"
+                  "b",
+                  1);
+            }),
+            "wrong params count");
   EXPECT_EQ(ExpectRequireFailure([] { SplitParams("a", 2); }), "wrong params count");
 }
 
@@ -159,26 +177,11 @@ TEST(FloatReader, InvariantDecimalText) {
     bool Valid;
     long double Value;
   } const cases[] = {
-      {"1.5", true, 1.5L},
-      {"-2", true, -2.0L},
-      {"1e3", true, 1000.0L},
-      {"+1.25E-2", true, 0.0125L},
-      {"  3.5  ", true, 3.5L},
-      {".5", true, 0.5L},
-      {"5.", true, 5.0L},
-      {"0.1", true, 0.1L},
-      {"1,5", false, 0},
-      {"1 000", false, 0},
-      {"", false, 0},
-      {"   ", false, 0},
-      {".", false, 0},
-      {"-", false, 0},
-      {"1e", false, 0},
-      {"1e+", false, 0},
-      {"inf", false, 0},
-      {"nan", false, 0},
-      {"0x1p3", false, 0},
-      {"1.5x", false, 0},
+      {"1.5", true, 1.5L},     {"-2", true, -2.0L}, {"1e3", true, 1000.0L}, {"+1.25E-2", true, 0.0125L},
+      {"  3.5  ", true, 3.5L}, {".5", true, 0.5L},  {"5.", true, 5.0L},     {"0.1", true, 0.1L},
+      {"1,5", false, 0},       {"1 000", false, 0}, {"", false, 0},         {"   ", false, 0},
+      {".", false, 0},         {"-", false, 0},     {"1e", false, 0},       {"1e+", false, 0},
+      {"inf", false, 0},       {"nan", false, 0},   {"0x1p3", false, 0},    {"1.5x", false, 0},
       {"1e99999", false, 0},
   };
   for (const auto& c : cases) {
@@ -258,9 +261,21 @@ TEST(RaisingReaders, BadValueRaisesTheFieldsMessage) {
 }
 
 TEST(MaskParams, MasksEverySecretIndexAndJoinsWithBlanks) {
-  EXPECT_EQ(MaskParams("a\x01" "b", {1}), "a ******");
-  EXPECT_EQ(MaskParams("a\x01" "b", {5}), "a b");
-  EXPECT_EQ(MaskParams("a\x01" "b", {}), "a b");
-  EXPECT_EQ(MaskParams("m@x.io\x01pw\x01" "0\x01phrase\x01\x01", {1, 3}), "m@x.io ****** 0 ******  ");
+  EXPECT_EQ(MaskParams("a\x01"
+                       "b",
+                       {1}),
+            "a ******");
+  EXPECT_EQ(MaskParams("a\x01"
+                       "b",
+                       {5}),
+            "a b");
+  EXPECT_EQ(MaskParams("a\x01"
+                       "b",
+                       {}),
+            "a b");
+  EXPECT_EQ(MaskParams("m@x.io\x01pw\x01"
+                       "0\x01phrase\x01\x01",
+                       {1, 3}),
+            "m@x.io ****** 0 ******  ");
   EXPECT_EQ(MaskParams("", {0}), "");
 }

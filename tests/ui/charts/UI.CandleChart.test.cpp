@@ -66,7 +66,8 @@ void ShowThirty(TCandleChart& chart) {
   chart.AutoCalcRanges();
   chart.SetCandlesTimes(-4000, 34000);
   TMeasures labels;
-  for (int price = 85; price <= 145; price += 5) labels.push_back({{}, static_cast<long double>(price), std::to_string(price)});
+  for (int price = 85; price <= 145; price += 5)
+    labels.push_back({{}, static_cast<long double>(price), std::to_string(price)});
   chart.SetValueMeasure(labels);
   chart.SetElapsesMeasure(ClockTicks());
   chart.SetDuration(20000);
@@ -86,7 +87,9 @@ class CandleChartTest : public testing::Test {
   }
   QWindow* Window() { return Chart.windowHandle(); }
   // The middle of a candle's high..low range on the screen.
-  QPoint Middle(size_t index) { return Chart.GetCandleRect(Chart.Candles.Data.at(index), false).center().toPoint(); }
+  QPoint Middle(size_t index) {
+    return Chart.GetCandleRect(Chart.Candles.Data.at(index), false).center().toPoint();
+  }
 
   TCandleChart Chart;
   std::vector<int64_t> Selected;
@@ -102,7 +105,10 @@ TEST(CandleLayers, CandlesStayInTimeOrderOnePerTime) {
   const struct {
     int64_t Time;
     std::vector<int64_t> After;
-  } cases[] = {{2000, {1000, 2000}}, {5000, {1000, 2000, 5000}}, {0, {0, 1000, 2000, 5000}}, {1500, {0, 1000, 1500, 2000, 5000}}};
+  } cases[] = {{2000, {1000, 2000}},
+               {5000, {1000, 2000, 5000}},
+               {0, {0, 1000, 2000, 5000}},
+               {1500, {0, 1000, 1500, 2000, 5000}}};
   for (const auto& c : cases) {
     AddCandleInOrder(data, Candle(c.Time, 7, 7, 7, 7));
     EXPECT_EQ(Times(data), c.After) << c.Time;
@@ -213,8 +219,8 @@ TEST_F(CandleChartTest, APinchKeepsTheTimeUnderTheLeftFingerAndFollowsTheDistanc
 TEST_F(CandleChartTest, ATouchpadPinchZoomsByItsScaleSteps) {
   const auto gesture = [&](Qt::NativeGestureType type, qreal value) {
     const QPointF at(Chart.CandleArea().center());
-    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, Chart.mapToGlobal(at), value,
-                              QPointF());
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                              Chart.mapToGlobal(at), value, QPointF());
     QApplication::sendEvent(&Chart, &event);
   };
   gesture(Qt::BeginNativeGesture, 0);
@@ -252,8 +258,10 @@ TEST(CandleChartFew, CandlesAndVolumesOfFewOrFlatCandlesAreDrawnInTheirPlace) {
       {"no candle", {}},
       {"one candle", {Candle(59000, 10, 11, 9, 12, 3)}},
       {"two candles", {Candle(58000, 10, 11, 9, 12, 3), Candle(59000, 11, 10, 9, 12, 4)}},
-      {"equal prices", {Candle(57000, 5, 5, 5, 5, 1), Candle(58000, 5, 5, 5, 5, 2), Candle(59000, 5, 5, 5, 5, 3)}},
-      {"equal volumes", {Candle(57000, 10, 11, 9, 12, 7), Candle(58000, 11, 12, 10, 13, 7), Candle(59000, 12, 11, 10, 13, 7)}},
+      {"equal prices",
+       {Candle(57000, 5, 5, 5, 5, 1), Candle(58000, 5, 5, 5, 5, 2), Candle(59000, 5, 5, 5, 5, 3)}},
+      {"equal volumes",
+       {Candle(57000, 10, 11, 9, 12, 7), Candle(58000, 11, 12, 10, 13, 7), Candle(59000, 12, 11, 10, 13, 7)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -276,7 +284,9 @@ TEST(CandleChartFew, CandlesAndVolumesOfFewOrFlatCandlesAreDrawnInTheirPlace) {
       EXPECT_GE(drawn.Body.height(), 1);
       EXPECT_GE(drawn.Body.top(), area.top());
       EXPECT_LE(drawn.Body.bottom(), area.bottom());
-      const QRectF bar = chart.Volumes.GetVolumeRect(chart.Volumes.Data[static_cast<size_t>(drawn.Index)], strip).normalized();
+      const QRectF bar =
+          chart.Volumes.GetVolumeRect(chart.Volumes.Data[static_cast<size_t>(drawn.Index)], strip)
+              .normalized();
       EXPECT_NEAR(bar.bottom(), strip.bottom(), 0.5) << "the bar stands on 0";
       EXPECT_GE(bar.height(), 1);
       EXPECT_LE(bar.height(), strip.height() + 0.5);
@@ -331,7 +341,8 @@ TEST(PaintedOnDisplay, TheThirtyCandleChartShowsTheNewestTwentyWithTheirAxes) {
   EXPECT_EQ(box.width(), 65);
   const QRectF lastBody = chart.Candles.Drawn.back().Body;
   EXPECT_NEAR(box.center().y(), lastBody.top(), 1.5) << "the last candle rises to its close";
-  EXPECT_EQ(picture.pixelColor(QPoint(static_cast<int>(box.right()) - 2, static_cast<int>(box.center().y()))).rgba(),
+  EXPECT_EQ(picture.pixelColor(QPoint(static_cast<int>(box.right()) - 2, static_cast<int>(box.center().y())))
+                .rgba(),
             kChartLastPrice);
   // The labels within the price range, and the ticks within the span.
   std::vector<std::string> prices, ticks;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "Lib.Exceptions.h"
 #include "UI.Chart.Time.h"
 
@@ -72,7 +71,8 @@ TEST(CandlesTransform, WeeksStartOnMondayAndTheWindowCoversItsSpan) {
                {UnixOf(2024, 1, 3), UnixOf(2023, 12, 25)}};
   for (const auto& w : weeks) EXPECT_EQ(transform.CandleStartTime(w.Time), w.Start) << w.Time;
   // "week" asks from 280 days back.
-  EXPECT_EQ(ChartQDateTime(transform.GetStartDateTime()), UtcMoment(2024, 1, 10, 12).toLocalTime().addDays(-280));
+  EXPECT_EQ(ChartQDateTime(transform.GetStartDateTime()),
+            UtcMoment(2024, 1, 10, 12).toLocalTime().addDays(-280));
   // One minute: before any candle the end is sixty candles after the start.
   transform.InitStartInterval(TCandlesTransform::kMinute);
   EXPECT_EQ(transform.GetTime(), 60000);

@@ -47,7 +47,8 @@ TEST(ChartMath, RectanglesHoldTheirCornersAndLabelsFadeAtTheEdges) {
   EXPECT_FALSE(rect.Contains(PointA(500, 2.0001L)));
   const struct {
     float V, Opacity;
-  } cases[] = {{-1, 0}, {0, 0}, {15, 0.5f}, {30, 1}, {170, 1}, {185, 0.5f}, {200, 0}, {201, 0}, {0.5f, 0.5f / 30}};
+  } cases[] = {{-1, 0},     {0, 0},   {15, 0.5f}, {30, 1},          {170, 1},
+               {185, 0.5f}, {200, 0}, {201, 0},   {0.5f, 0.5f / 30}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(EdgeOpacity(c.V, 0, 200, 30), c.Opacity) << c.V;
   // Snapping: on the device grid of a scale and an offset.
   EXPECT_EQ(SnapToPixelGrid(10.4, 1, 0), 10);

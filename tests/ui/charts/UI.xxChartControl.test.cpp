@@ -36,15 +36,16 @@ class ChartControl : public testing::Test {
   static std::vector<double> ShownLabels(const TxxChartCustomAxis& axis) {
     std::vector<double> values;
     for (int i = 0; i < axis.TickCount(); ++i)
-      if (axis.Ticks()[static_cast<size_t>(i)]->TextVisible) values.push_back(axis.Ticks()[static_cast<size_t>(i)]->TickValue);
+      if (axis.Ticks()[static_cast<size_t>(i)]->TextVisible)
+        values.push_back(axis.Ticks()[static_cast<size_t>(i)]->TickValue);
     return values;
   }
   void Press(QPointF at) { Send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
   void Move(QPointF at) { Send(QEvent::MouseMove, at, Qt::NoButton); }
   void Release(QPointF at) { Send(QEvent::MouseButtonRelease, at, Qt::LeftButton); }
   void Wheel(int delta) {
-    QWheelEvent wheel(QPointF(150, 100), Chart.mapToGlobal(QPointF(150, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(150, 100), Chart.mapToGlobal(QPointF(150, 100)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&Chart, &wheel);
   }
   // The line series with points (0, 0) .. (10, 10).
@@ -60,7 +61,8 @@ class ChartControl : public testing::Test {
 
  private:
   void Send(QEvent::Type type, QPointF at, Qt::MouseButton button) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent event(type, at, Chart.mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(&Chart, &event);
   }
@@ -69,7 +71,8 @@ class ChartControl : public testing::Test {
 TEST(ChartTickStep, IsTheFirstNiceStepNotBelowTheWidth) {
   const struct {
     double Width, Step;
-  } cases[] = {{3, 5}, {30, 50}, {0.05, 0.05}, {0.0005, 0.0005}, {0, 1}, {1, 1}, {10, 10}, {0.3, 0.5}, {7, 10}, {-1, 1}};
+  } cases[] = {{3, 5}, {30, 50}, {0.05, 0.05}, {0.0005, 0.0005}, {0, 1},
+               {1, 1}, {10, 10}, {0.3, 0.5},   {7, 10},          {-1, 1}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ChooseTickStep(c.Width), c.Step) << c.Width;
 }
 
@@ -78,8 +81,12 @@ TEST(ChartTickStep, LabelsHaveTheirDecimalsAndNoMoreThanTen) {
     double Value;
     int Decimals;
     const char* Text;
-  } cases[] = {{1.5, 2, "1.50"}, {2, 0, "2"}, {0.123456789012, 12, "0.1234567890"}, {-3.25, 1, "-3.3"},
-               {12345.678901234, 3, "12345.679"}, {0.1, -2, "0"}};
+  } cases[] = {{1.5, 2, "1.50"},
+               {2, 0, "2"},
+               {0.123456789012, 12, "0.1234567890"},
+               {-3.25, 1, "-3.3"},
+               {12345.678901234, 3, "12345.679"},
+               {0.1, -2, "0"}};
   for (const auto& c : cases) {
     std::string expected = c.Text;
     for (char& ch : expected)
@@ -339,7 +346,8 @@ TEST_F(ChartControl, APressWithHotTrackingShowsTheCrosshairUntilReleased) {
   EXPECT_NEAR(Chart.AxisY()->HotTrackDataValue(), 6, 1e-4);
   // A value outside the visible range shows no box, label or line.
   Move({-50, at.y()});
-  EXPECT_FALSE(Chart.AxisX()->Ticks().back()->TickInVisibleRange || Chart.AxisX()->Ticks().back()->GridLineVisible);
+  EXPECT_FALSE(Chart.AxisX()->Ticks().back()->TickInVisibleRange ||
+               Chart.AxisX()->Ticks().back()->GridLineVisible);
   Release(at);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   EXPECT_FALSE(Chart.AxisX()->IsHot());
@@ -376,7 +384,8 @@ TEST_F(ChartControl, CandleWidthsComeFromTheNeighbourOrTheAxisStep) {
     const char* Case;
     std::vector<double> Arguments;
     bool FromStep;
-  } cases[] = {{"one candle", {5}, true}, {"two at the same time", {5, 5}, true}, {"two apart", {5, 7}, false}};
+  } cases[] = {
+      {"one candle", {5}, true}, {"two at the same time", {5, 5}, true}, {"two apart", {5, 7}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     TxxChartControl chart;

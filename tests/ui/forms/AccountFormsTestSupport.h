@@ -100,7 +100,9 @@ class AccountFormsTest : public FramesTest {
   }
   // A click as the user makes it: at the control's place in the shown
   // window, through the application, whose exception handler notes a refusal.
-  static void Tap(QWidget* control, std::optional<QPoint> at = std::nullopt) { ClickThroughWindow(control, at); }
+  static void Tap(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    ClickThroughWindow(control, at);
+  }
   static void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
     edit->insert(text);

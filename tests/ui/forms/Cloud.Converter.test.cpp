@@ -17,7 +17,8 @@ struct TConverterCase {
 const TConverterCase kCases[] = {
     {"the wrapped token forged 1 to 1", "ZBTC", "BTC", TDirection::Forging, 0.5L, 1, 0.5L, 0.5L, 0.501L},
     {"the wrapped token refunded 1 to 1", "ZBTC", "BTC", TDirection::Refund, 0.5L, 1, 0.5L, 0.5L, 0.501L},
-    {"another token at 1.02 over the ratio", "JXT", "BTC", TDirection::Forging, 0.51L, 0.51L, 1, 0.51L, 0.511L},
+    {"another token at 1.02 over the ratio", "JXT", "BTC", TDirection::Forging, 0.51L, 0.51L, 1, 0.51L,
+     0.511L},
     {"another token refunded", "JXT", "BTC", TDirection::Refund, 1, 0.51L, 1, 0.51L, 0.511L / 0.51L},
     {"a coin without a ratio", "JXT", "LTC", TDirection::Forging, 0.5L, 0, 0, 0, 0},
     {"nothing entered", "ZBTC", "BTC", TDirection::Forging, 0, 1, 0, 0, 0},

@@ -84,9 +84,12 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_EQ(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageRussian) + c.After);
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish) + c.After);
   }
-  EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(), GetUIText(TUIText::Search, kUILanguageRussian));
-  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(), GetUIText(TUIText::AllPairs, kUILanguageRussian));
-  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(), "3 " + GetUIText(TUIText::PeriodMonths, kUILanguageRussian));
+  EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(),
+            GetUIText(TUIText::Search, kUILanguageRussian));
+  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(),
+            GetUIText(TUIText::AllPairs, kUILanguageRussian));
+  EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(),
+            "3 " + GetUIText(TUIText::PeriodMonths, kUILanguageRussian));
   // The words themselves, not only their numbers: a status or tab title is a
   // noun or participle agreeing with its neighbours, an action is a verb.
   TDEXOrdersItem sale;
@@ -118,16 +121,26 @@ TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {
     const QLabel* Label;
     int Number;
   } labels[] = {
-      {"last price", form.LastPriceLabel, 1048},       {"change", form.PriceChange24hLabel, 892},
-      {"smallest", form.PriceReduction24hLabel, 893}, {"highest", form.PriceIncrease24hLabel, 894},
-      {"price chart", form.PriceLabel, 324},           {"depth chart", form.DepthLabel, 895},
-      {"orders tab", form.OrdersButtonLabel, 317},     {"trades tab", form.TradesButtonLabel, 896},
-      {"overview tab", form.OverviewButtonLabel, 897}, {"buy price", form.BuyPriceLabel, 324},
-      {"sell volume", form.SellAmountLabel, 903},      {"trade type", form.TradesTypeLabel, 898},
-      {"trade volume", form.TradesQuantityLabel, 903}, {"trade date", form.TradesDateLabel, 213},
-      {"rating", form.RatingLabel, 899},               {"release", form.ReleaseTimeLabel, 900},
-      {"total", form.TotalAmountLabel, 901},           {"circulation", form.AmountCirculationLabel, 902},
-      {"demand", form.DemandLabel, 918},               {"supply", form.SupplyLabel, 919},
+      {"last price", form.LastPriceLabel, 1048},
+      {"change", form.PriceChange24hLabel, 892},
+      {"smallest", form.PriceReduction24hLabel, 893},
+      {"highest", form.PriceIncrease24hLabel, 894},
+      {"price chart", form.PriceLabel, 324},
+      {"depth chart", form.DepthLabel, 895},
+      {"orders tab", form.OrdersButtonLabel, 317},
+      {"trades tab", form.TradesButtonLabel, 896},
+      {"overview tab", form.OverviewButtonLabel, 897},
+      {"buy price", form.BuyPriceLabel, 324},
+      {"sell volume", form.SellAmountLabel, 903},
+      {"trade type", form.TradesTypeLabel, 898},
+      {"trade volume", form.TradesQuantityLabel, 903},
+      {"trade date", form.TradesDateLabel, 213},
+      {"rating", form.RatingLabel, 899},
+      {"release", form.ReleaseTimeLabel, 900},
+      {"total", form.TotalAmountLabel, 901},
+      {"circulation", form.AmountCirculationLabel, 902},
+      {"demand", form.DemandLabel, 918},
+      {"supply", form.SupplyLabel, 919},
   };
   for (const auto& c : labels) {
     SCOPED_TRACE(c.Where);

@@ -78,10 +78,25 @@ TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
   } cases[] = {
       {"balance", [&] { Fund(5, 0); }, Ru(417)},
       {"delisted", [&] { Form->SetPairs({}, {}); }, Ru(986)},
-      {"price", [&] { Type(Form->PriceEdit, "0.005"); Configure(0.01L, 0.01L); }, Limit(969, 970, "0.01", "NUBX")},
-      {"amount", [&] { Type(Form->AmountEdit, "0.005"); Configure(0.01L, 0.01L); }, Limit(972, 973, "0.01", "ZBTC")},
+      {"price",
+       [&] {
+         Type(Form->PriceEdit, "0.005");
+         Configure(0.01L, 0.01L);
+       },
+       Limit(969, 970, "0.01", "NUBX")},
+      {"amount",
+       [&] {
+         Type(Form->AmountEdit, "0.005");
+         Configure(0.01L, 0.01L);
+       },
+       Limit(972, 973, "0.01", "ZBTC")},
       {"total", [&] { Configure(0.001L, 0.001L, 0, 0, 100); }, Limit(975, 976, "100", "NUBX")},
-      {"precision", [&] { Type(Form->PriceEdit, "1.234"); Configure(0.001L, 0.01L); }, Limit(969, 978, "0.01", "NUBX")},
+      {"precision",
+       [&] {
+         Type(Form->PriceEdit, "1.234");
+         Configure(0.001L, 0.01L);
+       },
+       Limit(969, 978, "0.01", "NUBX")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -104,8 +119,9 @@ TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
   ClickThroughWindow(Form->BuyRectangle);
   Calls();
   Form->SetCountActiveOrders(10);
-  EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage " + Ru(967) + "\r\r" +
-                                              FormatUIText(TUIText::ActiveOrdersLimit, {"10"}, kUILanguageRussian)});
+  EXPECT_EQ(Calls(),
+            std::vector<std::string>{"UI.ShowDEXAlertMessage " + Ru(967) + "\r\r" +
+                                     FormatUIText(TUIText::ActiveOrdersLimit, {"10"}, kUILanguageRussian)});
 }
 
 }  // namespace

@@ -42,15 +42,17 @@ class TTradingCore : public TDEXCore {
 
 class TTradingUICore : public TDEXUICore {
  public:
-  void ShowDEXAlertMessage(const std::string& message) override { Calls.push_back("ShowDEXAlertMessage " + message); }
+  void ShowDEXAlertMessage(const std::string& message) override {
+    Calls.push_back("ShowDEXAlertMessage " + message);
+  }
   void ShowDEXTrends(const TDexPair& pair) override { Calls.push_back("ShowDEXTrends " + PairText(pair)); }
   void ShowDEXFilteredHistory(const TDexPair& pair, const TDexFilterOrder& filter) override {
     Calls.push_back("ShowDEXFilteredHistory " + PairText(pair) + " " + filter.Pair);
   }
   void SetDexNewestOrder(const TDexOrder& order, const std::string& symbol, long double amount) override {
     std::ostringstream line;
-    line << "SetDexNewestOrder " << order.Pair << ' ' << order.Amount << " at " << order.Price << ", " << amount << ' '
-         << symbol;
+    line << "SetDexNewestOrder " << order.Pair << ' ' << order.Amount << " at " << order.Price << ", "
+         << amount << ' ' << symbol;
     Calls.push_back(line.str());
     Newest.push_back({order, symbol, amount});
   }
@@ -90,7 +92,8 @@ class DEXTradingTest : public DEXFormsTest {
   std::vector<std::string> Calls() {
     std::vector<std::string> calls;
     for (const std::string& line : Trading->Journal)
-      if (!line.starts_with("Get") && !line.starts_with("Format") && line != "IsDEXReady") calls.push_back(line);
+      if (!line.starts_with("Get") && !line.starts_with("Format") && line != "IsDEXReady")
+        calls.push_back(line);
     for (const std::string& line : UI->Calls) calls.push_back("UI." + line);
     Trading->Journal.clear();
     UI->Calls.clear();
@@ -136,7 +139,9 @@ class DEXTradingTest : public DEXFormsTest {
     QTest::keyClicks(edit, QString::fromStdString(Localized(text)));
   }
   static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-  static bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Text) == ArgbColor(kDexSell); }
+  static bool Red(const QLineEdit* edit) {
+    return edit->palette().color(QPalette::Text) == ArgbColor(kDexSell);
+  }
   // How many segments of the percent bar are lit.
   int LitSegments() const {
     int lit = 0;

@@ -97,7 +97,8 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
   }
   // "1д 1ч 1м 1с": the day letter of the language.
   EXPECT_EQ(node.count(FormatTimeSpan(90'061'000LL * 10'000)), 1u);
-  EXPECT_EQ(FormatTimeSpan(90'061'000LL * 10'000).rfind("1" + GetUIText(TUIText::UnitDaysLetter) + " ", 0), 0u);
+  EXPECT_EQ(FormatTimeSpan(90'061'000LL * 10'000).rfind("1" + GetUIText(TUIText::UnitDaysLetter) + " ", 0),
+            0u);
   EXPECT_NE(GetUIText(TUIText::UnitDaysLetter), GetUIText(TUIText::UnitDaysLetter, kUILanguageEnglish));
   const std::string placeholder = "Введите уникальное имя контракта";
   auto* createForm = dynamic_cast<TContractCreateForm*>(UI->ScreenForm(TScreenSlot::ContractCreate));
@@ -112,8 +113,10 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
   ClickThroughWindow(diceForm->Rectangle_throw);
   UI->Calls.clear();
   Advance(kGameResultBound + 0.1);
-  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoGameResult, kUILanguageRussian)});
-  EXPECT_NE(GetUIText(TUIText::NoGameResult, kUILanguageRussian), GetUIText(TUIText::NoGameResult, kUILanguageEnglish));
+  EXPECT_EQ(UI->Calls,
+            std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoGameResult, kUILanguageRussian)});
+  EXPECT_NE(GetUIText(TUIText::NoGameResult, kUILanguageRussian),
+            GetUIText(TUIText::NoGameResult, kUILanguageEnglish));
 }
 
 }  // namespace

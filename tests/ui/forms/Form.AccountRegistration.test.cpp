@@ -44,8 +44,8 @@ TEST_F(RegistrationFormTest, TheCoresChecksRefuseWithoutWaitingAndKeepTheFields)
   } cases[] = {
       {"a b@c.de", "secret", "secret", 1095},  // a space, before the pattern
       {"a@b", "secret", "secret", 1095},       // no second segment after the at sign
-      {"a@bxc", "secret", "secret", 0},       // the dot matches any character
-      {"a@b.c", "", "", 545},                 // empty, also with both empty
+      {"a@bxc", "secret", "secret", 0},        // the dot matches any character
+      {"a@b.c", "", "", 545},                  // empty, also with both empty
       {"a@b.c", "", "secret", 545},
       {"a@b.c", "secret ", "secret ", 544},  // a trailing space, though equal
       {"a@b.c", "secret", "Secret", 547},
@@ -69,7 +69,8 @@ TEST_F(RegistrationFormTest, TheCoresChecksRefuseWithoutWaitingAndKeepTheFields)
 TEST_F(RegistrationFormTest, WithoutTheAgreementTheScreenAsksForItAndCallsNothing) {
   Fill("a@b.c", "secret", "secret", false);
   Tap(Form->CreateAccRectangle);
-  EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ConfirmAgreementContinue)}));
+  EXPECT_EQ(UI->Calls,
+            (std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ConfirmAgreementContinue)}));
   EXPECT_EQ(Core->CallCount("DoRegistration"), 0u);
   EXPECT_FALSE(Waiting());
 }

@@ -61,10 +61,10 @@ TEST_F(CoinWalletTest, EachCoinTakesItsFeeTickerBalancesHistoryAndMax) {
       {"LTC", "LTC", "CloudRequestBalance LTC|CloudRequestCommission", "0.002", true, "1.998"},
       {"ETH", "ETH", "CloudRequestBalance ETH|CloudRequestCommission", "0.003", true, "1.997"},
       // Paid in ETH: MAX is the whole balance.
-      {"USDT", "ETH", "CloudRequestBalance USDT|CloudRequestBalance ETH|CloudRequestCommission", "0.003", true,
-       "2"},
-      {"rEDO", "ETH", "CloudRequestBalance rEDO|CloudRequestBalance ETH|CloudRequestCommission", "0.003", false,
-       "2"},
+      {"USDT", "ETH", "CloudRequestBalance USDT|CloudRequestBalance ETH|CloudRequestCommission", "0.003",
+       true, "2"},
+      {"rEDO", "ETH", "CloudRequestBalance rEDO|CloudRequestBalance ETH|CloudRequestCommission", "0.003",
+       false, "2"},
       {"TRX", "", "CloudRequestBalance TRX|CloudRequestCommission", "0", true, "2"},
       {"TRON_USDT", "", "CloudRequestBalance TRON_USDT|CloudRequestCommission", "0", true, "2"},
   };
@@ -143,8 +143,8 @@ TEST_F(CoinWalletTest, ConfirmWithdrawsOnceThroughTheExchangeAndAsksForTheNewBal
   Tap(confirm->ConfirmRectangle);
   Tap(confirm->ConfirmRectangle);
   Advance(0.2);
-  EXPECT_EQ(Core->Journal,
-            (std::vector<std::string>{"CloudTransfer BTC bc1qoutside 0.01 0.0001 6", "CloudRequestBalance BTC"}));
+  EXPECT_EQ(Core->Journal, (std::vector<std::string>{"CloudTransfer BTC bc1qoutside 0.01 0.0001 6",
+                                                     "CloudRequestBalance BTC"}));
   EXPECT_FALSE(OverlayShown());
   EXPECT_FALSE(Form->DrawerShown());
 }
@@ -210,7 +210,8 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
       if (dynamic_cast<TLoadingStateFrame*>(child) != nullptr) loading = loading || child->isVisibleTo(Form);
     const bool empty = panel->EmptyState->isVisibleTo(Form);
     EXPECT_FALSE(loading && empty);
-    const bool failed = empty && panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::TransactionsFailed);
+    const bool failed =
+        empty && panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::TransactionsFailed);
     return loading ? TShown::Loading : failed ? TShown::Failed : empty ? TShown::Empty : TShown::Rows;
   };
   const struct {
@@ -220,7 +221,7 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
   } cases[] = {
       {"BTC", kDepositAddress, TShown::Loading},
       {"TRX", kDepositAddress, TShown::Loading},
-      {"BTC", "", TShown::Empty},               // no address: nothing is asked
+      {"BTC", "", TShown::Empty},                // no address: nothing is asked
       {"rEDO", kDepositAddress, TShown::Empty},  // no explorer for this coin
   };
   for (const auto& c : cases) {
@@ -249,8 +250,8 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
     UI->SetTxsFailed(c.Symbol, "timeout");
     EXPECT_EQ(shown(), TShown::Failed);
     ASSERT_EQ(Rows().size(), 1u);
-    EXPECT_GE(Form->LastTransaction->EmptyState->y(), Rows()[0]->mapTo(Form->LastTransaction->MainRectangle,
-                                                                         QPoint(0, Rows()[0]->height())).y());
+    EXPECT_GE(Form->LastTransaction->EmptyState->y(),
+              Rows()[0]->mapTo(Form->LastTransaction->MainRectangle, QPoint(0, Rows()[0]->height())).y());
   }
   // An imitation asks for nothing: its list is empty at once.
   UI->TUICore::ShowCloudWalletImmitation("ETH", "Ethereum");

@@ -1,8 +1,8 @@
 #include "Form.ContractList.h"
 
+#include "FeatureScreensTestSupport.h"
 #include "Form.ContractCreate.h"
 #include "Form.NodeMode.h"
-#include "FeatureScreensTestSupport.h"
 #include "Frame.AccountItem.h"
 #include "UI.Helpers.h"
 
@@ -43,10 +43,11 @@ TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllB
       {"Corner shop", "CS"}, {"Bakery", "B"}, {"A vendor with a rather long name", "AV"}};
   const struct {
     std::vector<Queries::TContract> Contracts;
-  } cases[] = {{{Contract(4, "Corner shop", "corner")}},
-               {{Contract(4, "Corner shop", "corner"), Contract(9, "Bakery", "bread_1"),
-                 Contract(12, "A vendor with a rather long name", "a_very_long_system_name_that_wraps_in_its_row")}},
-               {{}}};
+  } cases[] = {
+      {{Contract(4, "Corner shop", "corner")}},
+      {{Contract(4, "Corner shop", "corner"), Contract(9, "Bakery", "bread_1"),
+        Contract(12, "A vendor with a rather long name", "a_very_long_system_name_that_wraps_in_its_row")}},
+      {{}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Contracts.size());
     Feature->Contracts = c.Contracts;
@@ -66,7 +67,8 @@ TEST_F(ContractScreensTest, TheListShowsTheOwnedContractsWithASeparatorUnderAllB
       // The URI wraps between its parts, never inside a word.
       const QString uri = rows[i]->Label1->text();
       for (qsizetype at = uri.indexOf(kBreakAnywhere); at >= 0; at = uri.indexOf(kBreakAnywhere, at + 1))
-        EXPECT_TRUE(at > 0 && (uri[at - 1] == '/' || uri[at - 1] == '_')) << uri.toStdString() << " at " << at;
+        EXPECT_TRUE(at > 0 && (uri[at - 1] == '/' || uri[at - 1] == '_'))
+            << uri.toStdString() << " at " << at;
     }
   }
   ClickThroughWindow(form->RectCreateNftButton);
@@ -84,12 +86,14 @@ TEST_F(ContractScreensTest, CreateHandsTheTypedNamesToTheCoreAndARefusalKeepsThe
   QTest::keyClicks(form->NameEdit, QString(50, 'a'));
   EXPECT_EQ(form->NameEdit->text().size(), TContractCreateForm::kMaxLength);
   form->NameEdit->setText("my-shop");
-  const std::string refusal = "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
+  const std::string refusal =
+      "Invalid contract name: use \"0..9\", \"a..z\" and \"_\" symbols and must length>3";
   Feature->RaiseOn["DoAddPaymentContract"] = [&] { throw std::runtime_error(refusal); };
   TCaughtExceptions caught;
   ClickThroughWindow(form->CreateButton);
   EXPECT_EQ(caught.Messages(), std::vector<std::string>{refusal});
-  EXPECT_EQ(CoreCalls("DoAddPaymentContract"), std::vector<std::string>{"DoAddPaymentContract  My shop  my-shop "});
+  EXPECT_EQ(CoreCalls("DoAddPaymentContract"),
+            std::vector<std::string>{"DoAddPaymentContract  My shop  my-shop "});
   EXPECT_EQ(form->VendorEdit->text(), " My shop ");
   EXPECT_EQ(form->NameEdit->text(), "my-shop");
   EXPECT_TRUE(UI->Calls.empty()) << "the screen stays";

@@ -60,7 +60,8 @@ TEST_F(DEXTradesBook, ADeepBookShowsTheLinesNearestTheLastPrice) {
   EXPECT_EQ(BookRow(holders[2 * shown])->Amount(), shown + 1);
   // The depth is against the whole book's largest amount, shown or not.
   const long double width = Form->OrderBookVertScrollBox->viewport()->width();
-  EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[0])->AmountProgress()), static_cast<double>(width * 11 / 1000));
+  EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[0])->AmountProgress()),
+                   static_cast<double>(width * 11 / 1000));
 }
 
 TEST_F(DEXTradesBook, DepthIsTheWidthTimesTheAmountOverTheLargest) {
@@ -74,8 +75,10 @@ TEST_F(DEXTradesBook, DepthIsTheWidthTimesTheAmountOverTheLargest) {
     book.Sell = {{c.Sell, 2}};
     Form->OrderBookFilling("ZBTC/NUBX", book);
     const std::vector<QWidget*> holders = Form->BookHolders();
-    EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[6])->AmountProgress()), static_cast<double>(c.SellDepth));
-    EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[8])->AmountProgress()), static_cast<double>(c.BuyDepth));
+    EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[6])->AmountProgress()),
+                     static_cast<double>(c.SellDepth));
+    EXPECT_DOUBLE_EQ(static_cast<double>(BookRow(holders[8])->AmountProgress()),
+                     static_cast<double>(c.BuyDepth));
   }
 }
 
@@ -104,9 +107,10 @@ TEST_F(DEXTradesBook, TheOpenedOrdersAreStackedAndCountedInTheCaption) {
   const struct {
     TDexInfoOrders Orders;
     const char* Caption;
-  } cases[] = {{{DexInfoOrder(1, "b", 1, 2, 2, 3), DexInfoOrder(2, "s", 1, 2, 1, 3), DexInfoOrder(3, "b", 1, 4, 4, 1)},
-                "Opened orders (3)"},
-               {{}, "Opened orders"}};
+  } cases[] = {
+      {{DexInfoOrder(1, "b", 1, 2, 2, 3), DexInfoOrder(2, "s", 1, 2, 1, 3), DexInfoOrder(3, "b", 1, 4, 4, 1)},
+       "Opened orders (3)"},
+      {{}, "Opened orders"}};
   for (const auto& c : cases) {
     Form->SetDEXActiveOrders("ZBTC/NUBX", c.Orders);
     QCoreApplication::processEvents();
@@ -125,7 +129,8 @@ TEST_F(DEXTradesBook, TheOpenedOrdersAreStackedAndCountedInTheCaption) {
       EXPECT_EQ(rows[i]->Line->isVisibleTo(rows[i]), i + 1 < rows.size());
     }
   }
-  Form->SetDEXTradingHistory("ZBTC/NUBX", {DexInfoOrder(7, "b", 2, 2, 0, 3), DexInfoOrder(8, "s", 3, 2, 2, 3)});
+  Form->SetDEXTradingHistory("ZBTC/NUBX",
+                             {DexInfoOrder(7, "b", 2, 2, 0, 3), DexInfoOrder(8, "s", 3, 2, 2, 3)});
   ASSERT_EQ(Form->HistoryRows().size(), 2u);
   EXPECT_GE(Form->HistoryRows()[0]->parentWidget()->height(), TDEXTradesForm::kHistoryOrderHeight);
   EXPECT_EQ(Form->HistoryLabel->text(), "History");
@@ -182,7 +187,8 @@ TEST_F(DEXTradesBook, ALongListMakesRowsOnlyNearTheViewAndReusesThemAsThePageScr
   for (const bool history : {false, true}) {
     SCOPED_TRACE(history ? "history" : "opened orders");
     TDexInfoOrders orders;
-    for (int32_t id = 1; id <= count; ++id) orders.push_back(DexInfoOrder(id, id % 2 ? "b" : "s", history ? 2 : 1, 2, 1, 3));
+    for (int32_t id = 1; id <= count; ++id)
+      orders.push_back(DexInfoOrder(id, id % 2 ? "b" : "s", history ? 2 : 1, 2, 1, 3));
     if (history) {
       ClickThroughWindow(Form->HistoryLayout);
       Form->SetDEXTradingHistory("ZBTC/NUBX", orders);
@@ -201,15 +207,16 @@ TEST_F(DEXTradesBook, ALongListMakesRowsOnlyNearTheViewAndReusesThemAsThePageScr
       return found;
     };
     const auto holders = [&] {
-      QWidget* list = history ? static_cast<QWidget*>(Form->HistoryBottomItemsLayout) : Form->OrdersBottomItemsLayout;
+      QWidget* list =
+          history ? static_cast<QWidget*>(Form->HistoryBottomItemsLayout) : Form->OrdersBottomItemsLayout;
       return ChildrenOfType<TRectangle>(list, Qt::FindDirectChildrenOnly).size();
     };
     std::vector<int32_t> shown = tags();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), 1);
     EXPECT_LT(shown.size(), 40u) << "rows far below the view are not made";
-    const QPointer<TDEXOrderRow> first = history ? static_cast<TDEXOrderRow*>(Form->HistoryRows().front())
-                                                 : Form->ActiveOrderRows().front();
+    const QPointer<TDEXOrderRow> first =
+        history ? static_cast<TDEXOrderRow*>(Form->HistoryRows().front()) : Form->ActiveOrderRows().front();
     // The whole list's height is kept, so the page scrolls to its end.
     QScrollBar* bar = Form->VertScrollBox->verticalScrollBar();
     bar->setValue(bar->maximum());

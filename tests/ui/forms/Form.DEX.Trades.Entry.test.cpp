@@ -45,42 +45,90 @@ TEST_F(DEXTradesEntry, TheEntryKeepsItsTextsConsistentWithinPrecisionAndBalance)
     int Segments;
   } cases[] = {
       {"a second separator leaves the previous price", true, 0.1L, 0.01L, 0, 1000, 0,
-       [&] { Type(Form->PriceEdit, "1.5"); TypeMore(Form->PriceEdit, "."); }, "1.5", "", "", false, false, false, 0},
+       [&] {
+         Type(Form->PriceEdit, "1.5");
+         TypeMore(Form->PriceEdit, ".");
+       },
+       "1.5", "", "", false, false, false, 0},
       {"a third fraction digit is refused in red", true, 0.1L, 0.01L, 0, 1000, 0,
-       [&] { Type(Form->PriceEdit, "1.23"); TypeMore(Form->PriceEdit, "4"); }, "1.23", "", "", true, false, false, 0},
+       [&] {
+         Type(Form->PriceEdit, "1.23");
+         TypeMore(Form->PriceEdit, "4");
+       },
+       "1.23", "", "", true, false, false, 0},
       {"an amount whose total has too many digits is refused in red", true, 0.1L, 0.1L, 0, 1000, 0,
-       [&] { Type(Form->PriceEdit, "1.5"); Type(Form->AmountEdit, "1.5"); }, "1.5", "1.", "1.5", false, true, true, 0},
+       [&] {
+         Type(Form->PriceEdit, "1.5");
+         Type(Form->AmountEdit, "1.5");
+       },
+       "1.5", "1.", "1.5", false, true, true, 0},
       {"a total longer than 16 characters restores all three", false, 0.001L, 0.00001L, 0, 0, 1e9L,
-       [&] { Type(Form->PriceEdit, "123456.12"); Type(Form->AmountEdit, "123456.123"); }, "123456.12", "123456.12",
-       "15241413565.4544", false, true, true, 0},
+       [&] {
+         Type(Form->PriceEdit, "123456.12");
+         Type(Form->AmountEdit, "123456.123");
+       },
+       "123456.12", "123456.12", "15241413565.4544", false, true, true, 0},
       {"the largest buy of 100 with a fee of 0.002 is 99.8", true, 0.1L, 0.1L, 0.002L, 100, 0,
-       [&] { Type(Form->PriceEdit, "1"); Type(Form->AmountEdit, "99.8"); }, "1", "99.8", "99.8", false, false, false, 0},
+       [&] {
+         Type(Form->PriceEdit, "1");
+         Type(Form->AmountEdit, "99.8");
+       },
+       "1", "99.8", "99.8", false, false, false, 0},
       {"99.9 of it is refused", true, 0.1L, 0.1L, 0.002L, 100, 0,
-       [&] { Type(Form->PriceEdit, "1"); Type(Form->AmountEdit, "99.9"); }, "1", "99.", "99", false, true, true, 0},
+       [&] {
+         Type(Form->PriceEdit, "1");
+         Type(Form->AmountEdit, "99.9");
+       },
+       "1", "99.", "99", false, true, true, 0},
       {"a total of 10.1 at 4 gives 2.52, accepted in red", true, 0.01L, 0.01L, 0, 1000, 0,
-       [&] { Type(Form->PriceEdit, "4"); Type(Form->TotalEdit, "10.1"); }, "4", "2.52", "10.1", false, true, true, 0},
+       [&] {
+         Type(Form->PriceEdit, "4");
+         Type(Form->TotalEdit, "10.1");
+       },
+       "4", "2.52", "10.1", false, true, true, 0},
       {"a total without a price is refused", true, 0.01L, 0.01L, 0, 1000, 0,
        [&] { Type(Form->TotalEdit, "10"); }, "", "", "", false, false, false, 0},
       {"100 % of a sell of 12.3456 at 2 is 12.34 for 24.68", false, 0.01L, 0.01L, 0, 0, 12.3456L,
-       [&] { Type(Form->PriceEdit, "2"); ClickThroughWindow(Form->PercentsRectangles[3]); }, "2", "12.34", "24.68",
-       false, false, false, 4},
+       [&] {
+         Type(Form->PriceEdit, "2");
+         ClickThroughWindow(Form->PercentsRectangles[3]);
+       },
+       "2", "12.34", "24.68", false, false, false, 4},
       {"50 % without a price or a last price only resets the bar", true, 0.1L, 0.1L, 0, 100, 0,
        [&] { ClickThroughWindow(Form->PercentsRectangles[1]); }, "", "", "", false, false, false, 0},
       {"50 % of a buy of 100 takes the last price", true, 0.01L, 0.01L, 0, 100, 0,
-       [&] { Form->CandleUpdate(lastPrice); ClickThroughWindow(Form->ProgressRectangles[1]); }, "4", "12.5", "50",
-       false, false, false, 2},
+       [&] {
+         Form->CandleUpdate(lastPrice);
+         ClickThroughWindow(Form->ProgressRectangles[1]);
+       },
+       "4", "12.5", "50", false, false, false, 2},
       {"a book line beyond the buy limit fills the price alone", true, 0.1L, 0.1L, 0, 5, 0,
-       [&] { Form->SetOrder(Pair(), {3, 2}); }, "2", "", "", false, false, false, 0},
+       [&] {
+         Form->SetOrder(Pair(), {3, 2});
+       },
+       "2", "", "", false, false, false, 0},
       {"an affordable book line fills all three", true, 0.1L, 0.1L, 0, 100, 0,
-       [&] { Form->SetOrder(Pair(), {3, 2}); }, "2", "3", "6", false, false, false, 0},
+       [&] {
+         Form->SetOrder(Pair(), {3, 2});
+       },
+       "2", "3", "6", false, false, false, 0},
       {"a book line whose total cannot fit steps down to one that does", true, 0.01L, 0.1L, 0, 1000, 0,
-       [&] { Form->SetOrder(Pair(), {1.25L, 1.5L}); }, "1.5", "1.2", "1.8", false, false, false, 0},
+       [&] {
+         Form->SetOrder(Pair(), {1.25L, 1.5L});
+       },
+       "1.5", "1.2", "1.8", false, false, false, 0},
       {"a line of another pair changes nothing", true, 0.1L, 0.1L, 0, 100, 0,
-       [&] { Type(Form->PriceEdit, "1"); Form->SetOrder(Pair("QVX", "NUBX"), {3, 2}); }, "1", "", "", false, false,
-       false, 0},
+       [&] {
+         Type(Form->PriceEdit, "1");
+         Form->SetOrder(Pair("QVX", "NUBX"), {3, 2});
+       },
+       "1", "", "", false, false, false, 0},
       {"the price step down at the minimum changes nothing", true, 0.1L, 0.1L, 0, 100, 0,
-       [&] { Type(Form->PriceEdit, "0.1"); ClickThroughWindow(Form->PriceEditDecButton); }, "0.1", "", "", false,
-       false, false, 0},
+       [&] {
+         Type(Form->PriceEdit, "0.1");
+         ClickThroughWindow(Form->PriceEditDecButton);
+       },
+       "0.1", "", "", false, false, false, 0},
       {"a last price the amount cannot afford clears the entry first", true, 0.1L, 0.1L, 0, 10, 0,
        [&] {
          Type(Form->PriceEdit, "1");
@@ -157,18 +205,34 @@ TEST_F(DEXTradesEntry, PlacingAnOrderRunsItsChecksInOrder) {
        "Order total amount is incorrect!", false},
       {"a DEX that is not ready does nothing", [&] { Trading->Ready = false; }, "", false},
       {"a pair the DEX does not list", [&] { Form->SetPairs({}, {}); }, "The pair is delisted", false},
-      {"a price below the smallest", [&] { Type(Form->PriceEdit, Localized("0.005")); Configure(0.01L, 0.01L); },
-       "Order price is incorrect!" + cr + "Order price must be not less than " + Localized("0.01") + " NUBX", false},
-      {"an amount below the smallest", [&] { Type(Form->AmountEdit, Localized("0.005")); Configure(0.01L, 0.01L); },
-       "Order amount is incorrect!" + cr + "Order amount must be not less than " + Localized("0.01") + " ZBTC", false},
-      {"a total below the smallest order",
+      {"a price below the smallest",
        [&] {
-         Configure(0.001L, 0.001L, 0, 0, 100);
+         Type(Form->PriceEdit, Localized("0.005"));
+         Configure(0.01L, 0.01L);
        },
+       "Order price is incorrect!" + cr + "Order price must be not less than " + Localized("0.01") + " NUBX",
+       false},
+      {"an amount below the smallest",
+       [&] {
+         Type(Form->AmountEdit, Localized("0.005"));
+         Configure(0.01L, 0.01L);
+       },
+       "Order amount is incorrect!" + cr + "Order amount must be not less than " + Localized("0.01") +
+           " ZBTC",
+       false},
+      {"a total below the smallest order", [&] { Configure(0.001L, 0.001L, 0, 0, 100); },
        "Order total amount is incorrect!" + cr + "Order total amount must be not less than 100 NUBX", false},
-      {"a price beyond the price precision", [&] { Type(Form->PriceEdit, Localized("1.234")); Configure(0.001L, 0.01L); },
+      {"a price beyond the price precision",
+       [&] {
+         Type(Form->PriceEdit, Localized("1.234"));
+         Configure(0.001L, 0.01L);
+       },
        "Order price is incorrect!" + cr + "Precision limit is " + Localized("0.01") + " NUBX", false},
-      {"an amount beyond the amount precision", [&] { Type(Form->AmountEdit, Localized("1.234")); Configure(0.01L, 0.001L); },
+      {"an amount beyond the amount precision",
+       [&] {
+         Type(Form->AmountEdit, Localized("1.234"));
+         Configure(0.01L, 0.001L);
+       },
        "Order amount is incorrect!" + cr + "Precision limit is " + Localized("0.01") + " ZBTC", false},
       {"a total beyond the price precision",
        [&] {
@@ -211,7 +275,8 @@ TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
   Calls();
   Form->SetCountActiveOrders(10);
   EXPECT_FALSE(Form->RequestingCountActiveOrders());
-  EXPECT_EQ(Calls(), std::vector<std::string>{"UI.ShowDEXAlertMessage Too many orders!\r\rAvailable not more 10 active orders"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{
+                         "UI.ShowDEXAlertMessage Too many orders!\r\rAvailable not more 10 active orders"});
   EXPECT_EQ(Form->FConfirmOrderBaseFrame, nullptr);
   ClickThroughWindow(Form->BuyRectangle);
   Calls();
@@ -298,7 +363,9 @@ TEST_F(DEXTradesEntry, BuyAndSellWaitForThePairsTermsAndForTheOrderOnItsWay) {
     const std::vector<std::string> calls = Calls();
     return std::ranges::count(calls, std::string("DEXRequestCountActiveOrders"));
   };
-  const auto shown = [&] { return Form->FConfirmOrderBaseFrame != nullptr && Form->FConfirmOrderBaseFrame->Shown(); };
+  const auto shown = [&] {
+    return Form->FConfirmOrderBaseFrame != nullptr && Form->FConfirmOrderBaseFrame->Shown();
+  };
 
   // A newly opened pair waits for its own terms; another pair's change nothing.
   Form->SetPair(Pair("QVX", "NUBX"), true);
@@ -394,7 +461,8 @@ TEST_P(DEXTradesEntryIn, ThePriceAmountAndTotalFieldsShowTheirFiguresWholeAndRea
   };
   for (const char* figure : {"98765.4321", "1234567.123456", "88888888888888"}) {
     for (QLineEdit* edit : {Form->PriceEdit, Form->AmountEdit}) {
-      SCOPED_TRACE(testing::Message() << figure << (edit == Form->PriceEdit ? " as the price" : " as the amount"));
+      SCOPED_TRACE(testing::Message()
+                   << figure << (edit == Form->PriceEdit ? " as the price" : " as the amount"));
       Form->PriceEdit->clear();
       Form->AmountEdit->clear();
       Type(edit, figure);
@@ -424,9 +492,11 @@ TEST_P(DEXTradesEntryIn, ThePriceAmountAndTotalFieldsShowTheirFiguresWholeAndRea
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, DEXTradesEntryIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DEXTradesEntryIn,
+                         testing::Values(kUILanguageEnglish, kUILanguageRussian),
                          [](const testing::TestParamInfo<int32_t>& info) {
-                           return info.param == kUILanguageRussian ? std::string("Russian") : std::string("English");
+                           return info.param == kUILanguageRussian ? std::string("Russian")
+                                                                   : std::string("English");
                          });
 
 // The drawer holding an order for confirmation is closed at once by the lock
@@ -517,12 +587,12 @@ TEST_F(DEXTradesEntry, TheStepButtonsFindWhatTheirSearchAsWrittenFinds) {
     long double MinBase, MinCounter;
     const char *Price, *Amount;
   } cases[] = {
-      {PriceDown, true, 0.1L, 0.1L, "2.5", "3"},      {PriceDown, true, 0.25L, 0.1L, "1.5", "0.5"},
-      {PriceDown, true, 0.01L, 0.1L, "3.3", "0.25"},  {PriceUp, true, 0.01L, 0.1L, "2", "1.25"},
-      {PriceUp, true, 0.1L, 0.01L, "9.99", "2"},      {PriceUp, true, 0.1L, 0.1L, "99", "10"},
-      {AmountDown, true, 0.01L, 0.1L, "1.5", "1.2"},  {AmountDown, false, 0.001L, 0.01L, "0.5", "0.1"},
-      {AmountUp, true, 0.01L, 0.1L, "1.5", "1.2"},    {AmountUp, false, 0.01L, 0.01L, "2.5", "4.98"},
-      {AmountUp, true, 0.1L, 0.1L, "10", "99.9"},     {AmountDown, true, 0.1L, 0.1L, "1", "0.1"},
+      {PriceDown, true, 0.1L, 0.1L, "2.5", "3"},     {PriceDown, true, 0.25L, 0.1L, "1.5", "0.5"},
+      {PriceDown, true, 0.01L, 0.1L, "3.3", "0.25"}, {PriceUp, true, 0.01L, 0.1L, "2", "1.25"},
+      {PriceUp, true, 0.1L, 0.01L, "9.99", "2"},     {PriceUp, true, 0.1L, 0.1L, "99", "10"},
+      {AmountDown, true, 0.01L, 0.1L, "1.5", "1.2"}, {AmountDown, false, 0.001L, 0.01L, "0.5", "0.1"},
+      {AmountUp, true, 0.01L, 0.1L, "1.5", "1.2"},   {AmountUp, false, 0.01L, 0.01L, "2.5", "4.98"},
+      {AmountUp, true, 0.1L, 0.1L, "10", "99.9"},    {AmountDown, true, 0.1L, 0.1L, "1", "0.1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Button << " " << c.Price << " x " << c.Amount);
@@ -532,7 +602,8 @@ TEST_F(DEXTradesEntry, TheStepButtonsFindWhatTheirSearchAsWrittenFinds) {
     Fund(1000, 5);
     Type(Form->PriceEdit, Localized(c.Price));
     Type(Form->AmountEdit, Localized(c.Amount));
-    const long double p = ParseFloatDef(Text(Form->PriceEdit), 0), a = ParseFloatDef(Text(Form->AmountEdit), 0);
+    const long double p = ParseFloatDef(Text(Form->PriceEdit), 0),
+                      a = ParseFloatDef(Text(Form->AmountEdit), 0);
     const long double B = 1000, S = 5;
     const std::string price = Text(Form->PriceEdit), amount = Text(Form->AmountEdit);
     const std::string priceFit = FitToPrecision(price, true, c.MinCounter);
@@ -544,7 +615,8 @@ TEST_F(DEXTradesEntry, TheStepButtonsFindWhatTheirSearchAsWrittenFinds) {
       case PriceDown: {
         const auto k = SearchAsWritten(pu, [&](long double k) {
           candidate = FitToPrecision(Figure(p - k), true, k);
-          return Fits(MultiplyTexts(candidate, amountFit, c.MinCounter), c.MinCounter) || p - k < c.MinCounter;
+          return Fits(MultiplyTexts(candidate, amountFit, c.MinCounter), c.MinCounter) ||
+                 p - k < c.MinCounter;
         });
         if (p - *k >= c.MinCounter) wantPrice = candidate;
         ClickThroughWindow(Form->PriceEditDecButton);
@@ -553,7 +625,8 @@ TEST_F(DEXTradesEntry, TheStepButtonsFindWhatTheirSearchAsWrittenFinds) {
       case PriceUp: {
         const auto k = SearchAsWritten(pu, [&](long double k) {
           candidate = FitToPrecision(Figure(p + k), true, k);
-          return Fits(MultiplyTexts(candidate, amountFit, c.MinCounter), c.MinCounter) || (c.Buy && (p + k) * a > B);
+          return Fits(MultiplyTexts(candidate, amountFit, c.MinCounter), c.MinCounter) ||
+                 (c.Buy && (p + k) * a > B);
         });
         if (!(c.Buy && (p + *k) * a > B)) wantPrice = candidate;
         ClickThroughWindow(Form->PriceEditIncButton);
@@ -597,8 +670,8 @@ TEST_F(DEXTradesEntry, ASearchThatReachesItsBoundChangesNothing) {
   Configure(0.00001L, 0.0001L);
   const std::string total = Text(Form->TotalEdit);
   EXPECT_EQ(total, Localized("1.234567891"));
-  for (TClickRectangle* button :
-       {Form->PriceEditDecButton, Form->PriceEditIncButton, Form->AmountEditDecButton, Form->AmountEditIncButton}) {
+  for (TClickRectangle* button : {Form->PriceEditDecButton, Form->PriceEditIncButton,
+                                  Form->AmountEditDecButton, Form->AmountEditIncButton}) {
     ClickThroughWindow(button);
     EXPECT_EQ(Text(Form->PriceEdit), Localized("123456.7891"));
     EXPECT_EQ(Text(Form->AmountEdit), Localized("0.00001"));

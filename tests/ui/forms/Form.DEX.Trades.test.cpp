@@ -74,7 +74,9 @@ TEST_F(DEXTrades, TheStarFollowsTheFavouritesAndATapTogglesIt) {
   const struct {
     const char* Favourites;
     bool Active;
-  } cases[] = {{"ZBTC_NUBX/QVX_NUBX", true}, {"QVX_NUBX/zbtc_nubx", true}, {"QVX_NUBX/ ZBTC_NUBX", false},
+  } cases[] = {{"ZBTC_NUBX/QVX_NUBX", true},
+               {"QVX_NUBX/zbtc_nubx", true},
+               {"QVX_NUBX/ ZBTC_NUBX", false},
                {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Favourites);
@@ -84,7 +86,8 @@ TEST_F(DEXTrades, TheStarFollowsTheFavouritesAndATapTogglesIt) {
     Calls();
     ClickThroughWindow(Form->StarToolButton);
     EXPECT_STREQ(Form->StarStyle(), c.Active ? "StarIconPassive" : "StarIconActive");
-    EXPECT_EQ(Calls(), std::vector<std::string>{std::string(c.Active ? "Remove" : "Add") + "FavoriteDEXPair ZBTC_NUBX"});
+    EXPECT_EQ(Calls(), std::vector<std::string>{std::string(c.Active ? "Remove" : "Add") +
+                                                "FavoriteDEXPair ZBTC_NUBX"});
   }
 }
 
@@ -113,7 +116,8 @@ TEST_F(DEXTrades, APairListListsThePairOnlyWhenItHoldsIt) {
     TDexPairs Pairs;
     bool Listed;
     const char* Percent;
-  } cases[] = {{{Pair("QVX", "NUBX"), Pair("ZBTC", "USDT")}, false, "0.00%"}, {{Pair("QVX", "NUBX"), listed}, true, "+5.00%"}};
+  } cases[] = {{{Pair("QVX", "NUBX"), Pair("ZBTC", "USDT")}, false, "0.00%"},
+               {{Pair("QVX", "NUBX"), listed}, true, "+5.00%"}};
   for (const auto& c : cases) {
     Form->SetPair(Pair(), true);
     Calls();
@@ -150,9 +154,10 @@ TEST_F(DEXTrades, ALostConnectionIsRequestedAgainOnceOnline) {
   Calls();
   Form->SetStatusOnline();
   Form->SetStatusOnline();
-  EXPECT_EQ(Requests(Calls()), (std::vector<std::string>{"DEXConnect", "UpdateStaking", "DEXRequestPairConfig ZBTC/NUBX",
-                                                         "DEXSubscribe ZBTC/NUBX", "DEXRequestCandles ZBTC/NUBX 0 0 30",
-                                                         "DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
+  EXPECT_EQ(Requests(Calls()),
+            (std::vector<std::string>{"DEXConnect", "UpdateStaking", "DEXRequestPairConfig ZBTC/NUBX",
+                                      "DEXSubscribe ZBTC/NUBX", "DEXRequestCandles ZBTC/NUBX 0 0 30",
+                                      "DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
   EXPECT_EQ(Form->DEXConnectionStatusFrame->ServerStatusLabel->text(), UIText(TUIText::StatusConnected));
 }
 
@@ -164,8 +169,9 @@ TEST_F(DEXTrades, ShownOfflineItAsksForTheOverlayAndSendsNothing) {
   Form->hide();
   Trading->Ready = true;
   ShowForm(Form);
-  EXPECT_EQ(Requests(Calls()), (std::vector<std::string>{"DEXRequestPairs", "UpdateStaking", "DEXSubscribe ZBTC/NUBX",
-                                                         "DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
+  EXPECT_EQ(Requests(Calls()),
+            (std::vector<std::string>{"DEXRequestPairs", "UpdateStaking", "DEXSubscribe ZBTC/NUBX",
+                                      "DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
 }
 
 TEST_F(DEXTrades, PromptsNameTheSymbolWhileTheEntryIsWideEnough) {
@@ -194,15 +200,18 @@ TEST_F(DEXTrades, TheHeaderButtonsOpenTheChartAndTheHistoryAndCloseLeaves) {
   const std::vector<std::string> calls = Calls();
   std::vector<std::string> seen;
   for (const std::string& line : calls)
-    if (line.starts_with("UI.ShowDEX") || line.starts_with("UI.SetFirstConnection") || line == "DEXDisconnect")
+    if (line.starts_with("UI.ShowDEX") || line.starts_with("UI.SetFirstConnection") ||
+        line == "DEXDisconnect")
       seen.push_back(line);
   EXPECT_EQ(seen, (std::vector<std::string>{"DEXDisconnect", "UI.ShowDEXTrends ZBTC/NUBX",
-                                            "UI.ShowDEXFilteredHistory ZBTC/NUBX ZBTC/NUBX", "UI.SetFirstConnection"}));
+                                            "UI.ShowDEXFilteredHistory ZBTC/NUBX ZBTC/NUBX",
+                                            "UI.SetFirstConnection"}));
 }
 
 TEST_F(DEXTrades, AnAlertAsksForTheListsOnlyWhileTheScreenIsActive) {
   Form->OrdersAndTradesAlert();
-  EXPECT_EQ(Requests(Calls()), (std::vector<std::string>{"DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
+  EXPECT_EQ(Requests(Calls()),
+            (std::vector<std::string>{"DEXRequestHistoryOrders", "DEXRequestActiveOrders"}));
   Form->hide();
   QCoreApplication::processEvents();
   Form->OrdersAndTradesAlert();

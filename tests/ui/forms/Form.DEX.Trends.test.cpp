@@ -1,11 +1,11 @@
 #include "Form.DEX.Trends.h"
 
-#include <algorithm>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <typeinfo>
-#include <QWheelEvent>
 #include <utility>
 
 #include "DEXTestSupport.h"
@@ -46,12 +46,14 @@ std::vector<T*> RowsOf(QWidget* list) {
     auto* row = dynamic_cast<T*>(child);
     if (row == nullptr) continue;
     const QWidget* container = row->parentWidget();
-    if (!(container->isHidden() && container->testAttribute(Qt::WA_WState_ExplicitShowHide))) rows.push_back(row);
+    if (!(container->isHidden() && container->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+      rows.push_back(row);
   }
   return rows;
 }
 
-TDexCandleUpdate Update(const char* pair, int32_t period, long double low, long double high, long double ratio) {
+TDexCandleUpdate Update(const char* pair, int32_t period, long double low, long double high,
+                        long double ratio) {
   TDexCandleUpdate update;
   update.Pair = pair;
   update.Period = period;
@@ -98,10 +100,11 @@ TEST_F(DEXTrends, APairAsksItsDataInOrderAndAnEmptyOneIsZBTCOverNUBX) {
     SCOPED_TRACE(c.Text);
     Form->SetPair(c.Pair);
     const std::string pair = c.Text;
-    EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXRequestPairConfig " + pair, "DEXSubscribe " + pair,
-                                                        "DEXRequestCandles " + pair + " 0 0 30",
-                                                        "DEXRequestTrades " + pair}));
-    EXPECT_EQ(Form->FirstPairLabel->text().toStdString() + "/" + Form->SecondPairLabel->text().toStdString(), pair);
+    EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{
+                                  "DEXRequestPairConfig " + pair, "DEXSubscribe " + pair,
+                                  "DEXRequestCandles " + pair + " 0 0 30", "DEXRequestTrades " + pair}));
+    EXPECT_EQ(Form->FirstPairLabel->text().toStdString() + "/" + Form->SecondPairLabel->text().toStdString(),
+              pair);
     EXPECT_EQ(Form->LastPricePriceLabel->text().toStdString(), c.LastPrice);
     EXPECT_EQ(Form->PriceChange24hPercentLabel->text().toStdString(), c.Change);
     EXPECT_EQ(Form->PriceChange24hPercentLabel->palette().color(QPalette::WindowText).rgba(),
@@ -183,11 +186,12 @@ TEST_F(DEXTrends, ChartsOfFewOrFlatCandlesAreDrawnInTheirPlace) {
       {"one candle", HourlyCandles(1)},
       {"two candles", HourlyCandles(2)},
       {"equal prices", candles(5, [](TDexCandle& c, int) { c.Open = c.Close = c.Min = c.Max = 10; })},
-      {"equal volumes, prices a tenth apart", candles(5, [](TDexCandle& c, int i) {
-         c.Open = c.Min = 10 + 0.1 * i;
-         c.Close = c.Max = 10.05 + 0.1 * i;
-         c.Volume = 7;
-       })},
+      {"equal volumes, prices a tenth apart", candles(5,
+                                                      [](TDexCandle& c, int i) {
+                                                        c.Open = c.Min = 10 + 0.1 * i;
+                                                        c.Close = c.Max = 10.05 + 0.1 * i;
+                                                        c.Volume = 7;
+                                                      })},
       {"a full answer", HourlyCandles(31)},
   };
   // The empty answer first, on the chart as it starts; each later answer
@@ -254,7 +258,9 @@ TEST_F(DEXTrends, CandleAnswersThatAreNotForThisChartLeaveIt) {
     const char* Pair;
     int Count;
     bool Active;
-  } cases[] = {{"another pair", "QVX/NUBX", 3, true}, {"empty", "ABC/NUBX", 0, true}, {"inactive", "ABC/NUBX", 3, false}};
+  } cases[] = {{"another pair", "QVX/NUBX", 3, true},
+               {"empty", "ABC/NUBX", 0, true},
+               {"inactive", "ABC/NUBX", 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     if (!c.Active) Form->hide();
@@ -356,7 +362,8 @@ TEST_F(DEXTrends, PriceLabelDecimalsComeFromTheCountersSmallestStep) {
     config.Pair = "ABC/NUBX";
     config.MinCounter = c.MinCounter;
     Form->SetPairConfig(config);
-    EXPECT_EQ(Label(*Candles().AxisY(), 12.3456), FormatFixed(12.3456, c.Decimals, c.Decimals, LocaleDecimalSeparator()));
+    EXPECT_EQ(Label(*Candles().AxisY(), 12.3456),
+              FormatFixed(12.3456, c.Decimals, c.Decimals, LocaleDecimalSeparator()));
   }
 }
 
@@ -442,16 +449,20 @@ TEST_F(DEXTrends, EachTabsContentBeginsInViewOfTheWindow) {
   } cases[] = {
       {"orders", [this] { return Form->OrdersButtonLayout; },
        [this] {
-         return std::vector<const QWidget*>{Form->BuyHeaderLayout, Form->SellHeaderLayout,
-                                            RowsOf<TDEXOrderBookItem>(Form->BuyOrderBookVertScrollBox).at(0),
-                                            RowsOf<TDEXOrderBookItem>(Form->SellOrderBookVertScrollBox).at(0)};
+         return std::vector<const QWidget*>{
+             Form->BuyHeaderLayout, Form->SellHeaderLayout,
+             RowsOf<TDEXOrderBookItem>(Form->BuyOrderBookVertScrollBox).at(0),
+             RowsOf<TDEXOrderBookItem>(Form->SellOrderBookVertScrollBox).at(0)};
        }},
       {"trades", [this] { return Form->TradesButtonLayout; },
        [this] {
-         return std::vector<const QWidget*>{Form->TradesHeaderLayout, RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).at(0)};
+         return std::vector<const QWidget*>{Form->TradesHeaderLayout,
+                                            RowsOf<TDEXTradeItem>(Form->TradeItemsLayout).at(0)};
        }},
       {"overview", [this] { return Form->OverviewButtonLayout; },
-       [this] { return std::vector<const QWidget*>{Form->RatingLabel, Form->RatingDataLabel}; }},
+       [this] {
+         return std::vector<const QWidget*>{Form->RatingLabel, Form->RatingDataLabel};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -461,8 +472,9 @@ TEST_F(DEXTrends, EachTabsContentBeginsInViewOfTheWindow) {
     ASSERT_EQ(Form->VertScrollBox->verticalScrollBar()->value(), 0);
     for (const QWidget* widget : c.Start()) {
       EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-      EXPECT_TRUE(inView(widget)) << typeid(*widget).name() << " at " << widget->mapTo(viewport, QPoint(0, 0)).y()
-                                  << " of a view " << viewport->height() << " high";
+      EXPECT_TRUE(inView(widget)) << typeid(*widget).name() << " at "
+                                  << widget->mapTo(viewport, QPoint(0, 0)).y() << " of a view "
+                                  << viewport->height() << " high";
     }
   }
 }
@@ -475,9 +487,9 @@ TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
   Form->SetStatusOffline();
   EXPECT_FALSE(Form->DEXConnectionStatusFrame->Online());
   Form->SetStatusOnline();
-  EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXConnect", "DEXRequestPairConfig ABC/NUBX",
-                                                      "DEXSubscribe ABC/NUBX", "DEXRequestCandles ABC/NUBX 4 0 30",
-                                                      "DEXRequestTrades ABC/NUBX"}));
+  EXPECT_EQ(TakeDexCalls(),
+            (std::vector<std::string>{"DEXConnect", "DEXRequestPairConfig ABC/NUBX", "DEXSubscribe ABC/NUBX",
+                                      "DEXRequestCandles ABC/NUBX 4 0 30", "DEXRequestTrades ABC/NUBX"}));
   // A show never reloads by itself; while the DEX is not ready it says so.
   Form->SetStatusOffline();
   Dex->Ready = false;

@@ -40,8 +40,12 @@ TEST_F(ExportFormTest, ThePinTakesUpToEightDigitsAndGenerateNeedsFour) {
     const char* Kept;
     bool Enabled;
   } cases[] = {
-      {"", "", false},         {"123", "123", false},          {"1234", "1234", true},
-      {"12a4", "124", false},  {"12 -3.", "123", false},       {"12345678", "12345678", true},
+      {"", "", false},
+      {"123", "123", false},
+      {"1234", "1234", true},
+      {"12a4", "124", false},
+      {"12 -3.", "123", false},
+      {"12345678", "12345678", true},
       {"123456789", "12345678", true},
   };
   for (const auto& c : cases) {
@@ -147,7 +151,8 @@ TEST_F(ExportFormTest, NoButtonReactsWhileTheScrollBoxGlides) {
     return UI->Calls.size() + Keys->CallCount("ExportPrivateKey") + Keys->CallCount("TextToBytes");
   };
   const size_t before = reactions();
-  for (TClickRectangle* button : {Form->rctnglBackExport, Form->Rectangle1, Form->Rectangle2, Form->rctnglBackSkip}) {
+  for (TClickRectangle* button :
+       {Form->rctnglBackExport, Form->Rectangle1, Form->Rectangle2, Form->rctnglBackSkip}) {
     // A touch during the glide goes to the scroll box (the base form's
     // rule); the keyboard presses the button itself.
     StartGlide(*Form->VertScrollBox, Clock);

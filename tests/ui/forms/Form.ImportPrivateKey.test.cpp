@@ -38,7 +38,8 @@ TEST_F(ImportFormTest, AnExportedTextImportsWithItsPin) {
     std::string Text;
   } cases[] = {
       {"as exported, CR LF", exported},
-      {"lines joined by LF", [&] {
+      {"lines joined by LF",
+       [&] {
          std::string text = exported;
          std::erase(text, '\r');
          return text;

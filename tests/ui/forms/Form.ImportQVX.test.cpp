@@ -66,7 +66,8 @@ TEST_F(ImportQVXWizardTest, CancelAndContinueReturnToTheScreenThatStartedTheWiza
     EXPECT_EQ(ActiveForm(), starter);
     // Nothing of the wizard is left to go back to.
     for (TForm* form : UI->BackwardStack())
-      EXPECT_TRUE(form == UI->ScreenForm(TScreenSlot::Wallets) || form == UI->ScreenForm(TScreenSlot::Wallet));
+      EXPECT_TRUE(form == UI->ScreenForm(TScreenSlot::Wallets) ||
+                  form == UI->ScreenForm(TScreenSlot::Wallet));
   }
 }
 

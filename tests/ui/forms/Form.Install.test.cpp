@@ -143,8 +143,10 @@ TEST_F(InstallFormTest, AMoveShowsTheResultAndItsButtonsActOnTheCopy) {
   Move();
   ASSERT_EQ(Form->TabControl->currentIndex(), 2);
   // "Done" once the move has returned, after every step.
-  EXPECT_EQ(LogLines(), (std::vector<std::pair<std::string, bool>>{
-                            {GetUIText(TUIText::CreatingDestinationFolder), false}, {GetUIText(TUIText::CopyingExecutableFile), false}, {GetUIText(TUIText::ButtonDone), false}}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::pair<std::string, bool>>{{GetUIText(TUIText::CreatingDestinationFolder), false},
+                                                       {GetUIText(TUIText::CopyingExecutableFile), false},
+                                                       {GetUIText(TUIText::ButtonDone), false}}));
   // One line each on the screen, never run together.
   EXPECT_GE(Form->Text4->sizeHint().height(), 3 * QFontMetrics(Form->Text4->font()).height());
   EXPECT_EQ(Form->FMovedApp, "/srv/zt/zentalor");
@@ -177,8 +179,9 @@ TEST_F(InstallFormTest, TheShortcutIsReportedOnlyOnceWritten) {
     Refusals.clear();
     ClickThroughWindow(Form->Rectangle1);
     EXPECT_EQ(std::filesystem::exists(c.Desktop + "/zentalor.desktop"), c.Written);
-    EXPECT_EQ(UI->Calls, c.Written ? std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ShortcutCreated)}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(UI->Calls, c.Written
+                             ? std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::ShortcutCreated)}
+                             : std::vector<std::string>{});
     EXPECT_EQ(Refusals.size(), c.Written ? 0u : 1u);
   }
 }
@@ -214,7 +217,8 @@ TEST_F(InstallFormRussianTest, EveryTextIsTheRussianEntry) {
   for (const auto& [label, number] : texts)
     EXPECT_EQ(label->text().toStdString(), GetUIText(number, kUILanguageRussian));
   QString shown;
-  ParseLinks(QString::fromStdString(GetUIText(TUIText::CannotRunFromDownloadsLinked, kUILanguageRussian)), shown);
+  ParseLinks(QString::fromStdString(GetUIText(TUIText::CannotRunFromDownloadsLinked, kUILanguageRussian)),
+             shown);
   EXPECT_EQ(Form->TextFrame3->Label1->Text(), shown + ' ');
 }
 

@@ -46,7 +46,8 @@ TEST_F(LockScreenTest, TheButtonAndEnterUnlockAndAWrongPasswordIsRefusedWithTheT
       Tap(Form->StartWorkRectangle);
     }
     EXPECT_EQ(Core->Journal.back(), std::string("UnlockScreen ") + c.Password);
-    EXPECT_EQ(Refusals, c.Refused ? std::vector<std::string>{GetUIText(TUIText::WrongPassword)} : std::vector<std::string>{});
+    EXPECT_EQ(Refusals, c.Refused ? std::vector<std::string>{GetUIText(TUIText::WrongPassword)}
+                                  : std::vector<std::string>{});
     EXPECT_EQ(Form->PasswordEdit->text().toStdString(), c.Password);
   }
   EXPECT_EQ(Core->CallCount("UnlockScreen"), 4u);

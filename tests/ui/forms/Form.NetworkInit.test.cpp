@@ -93,7 +93,8 @@ TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {
     const std::string& call = Scope.Core->Journal.back();
     if (call != "MineCoin NUBX 1e+06") throw std::runtime_error("unknown coin " + call.substr(9, 4));
   };
-  EXPECT_EQ(Click(11), (std::vector<std::string>{"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}));
+  EXPECT_EQ(Click(11),
+            (std::vector<std::string>{"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}));
   EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
   Scope.Core->RaiseOn["MineCoin"] = [this] {
     if (Scope.Core->Journal.back() == "MineCoin ZBTC 1e+06") throw std::runtime_error("must logged in");

@@ -88,8 +88,8 @@ TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
   EXPECT_EQ(asked, (TCalls{"GetStakingSymbol", "UpdateStaking", "UpdatePayments", "UpdateWallets"}));
   EXPECT_EQ(Form->StakingStateFrame->FSymbol, "QVX");
   EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
-  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout, Form->ThirdLayout,
-                                    Form->FourthLayout};
+  const std::vector<QWidget*> tiles{Form->FirstLayout, Form->PaymentLayout, Form->FifthLayout,
+                                    Form->ThirdLayout, Form->FourthLayout};
   EXPECT_EQ(Form->dAppsSlider->Pages(), tiles);
   EXPECT_TRUE(Form->MydAppsLayout->isHidden());
 }
@@ -171,7 +171,8 @@ TEST_F(NewMainMenuTest, RatesReachEveryBlockOfTheirTicker) {
   Balance("QVX", 10);
   Balance("JXT", 10);
   EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
-  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), GetUIText(TUIText::NoRate));
+  EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(),
+            GetUIText(TUIText::NoRate));
   Ui().SetUSDRate("JXT", 0.5L);
   EXPECT_EQ(Form->GetWallet("JXT")->DollarsValueBalanceLabel->text().toStdString(), "$ 5.00");
   EXPECT_EQ(Form->GetWallet("QVX")->DollarsValueBalanceLabel->text().toStdString(), "$ 20.00");
@@ -180,8 +181,8 @@ TEST_F(NewMainMenuTest, RatesReachEveryBlockOfTheirTicker) {
 Balances::TTransactions Transactions(int count) {
   Balances::TTransactions transactions;
   for (int i = 0; i < count; ++i) {
-    transactions.push_back({i, i % 2 == 0 ? -(i + 1.0L) : i + 1.0L, "QVX", 45000.25 + i, "A" + std::to_string(i),
-                            "H" + std::to_string(i)});
+    transactions.push_back({i, i % 2 == 0 ? -(i + 1.0L) : i + 1.0L, "QVX", 45000.25 + i,
+                            "A" + std::to_string(i), "H" + std::to_string(i)});
   }
   return transactions;
 }
@@ -404,7 +405,8 @@ TEST_F(NewMainMenuTest, AHoldOfTheLogoOver5000MsAsksForTheAdministrationCode) {
 }
 
 TEST_F(NewMainMenuTest, BackspaceAndTheBackKeyLogOut) {
-  const std::pair<uint16_t, size_t> cases[] = {{TNewMainMenuForm::kBackspaceKey, 1}, {kHardwareBackKey, 1}, {13, 0}};
+  const std::pair<uint16_t, size_t> cases[] = {
+      {TNewMainMenuForm::kBackspaceKey, 1}, {kHardwareBackKey, 1}, {13, 0}};
   for (const auto& [key, logouts] : cases) {
     SCOPED_TRACE(key);
     Scope->Core->Journal.clear();
@@ -489,7 +491,6 @@ TEST_F(NewMainMenuTest, TheWheelOverTheTabsScrollsTheMenuAndKeepsItsTab) {
   EXPECT_EQ(Form->TabControl->currentWidget(), Form->TabItem2);
   EXPECT_GT(bar->value(), 0);
 }
-
 
 // A slow drag across the feature tiles is a swipe, never a tap: the row
 // moves and no tile opens, however small each step of the pointer; a plain

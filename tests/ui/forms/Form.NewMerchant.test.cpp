@@ -40,9 +40,13 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
     const char* Typed;
     std::string Shown;
   } cases[] = {
-      {"x", TNewMerchantForm::kWrongAmount}, {"0", TNewMerchantForm::kWrongAmount},
-      {"1000", TNewMerchantForm::kWrongAmount}, {"-3", TNewMerchantForm::kWrongAmount},
-      {"4", "2 BTC"}, {"2,5", "1.25 BTC"}, {"", ""},
+      {"x", TNewMerchantForm::kWrongAmount},
+      {"0", TNewMerchantForm::kWrongAmount},
+      {"1000", TNewMerchantForm::kWrongAmount},
+      {"-3", TNewMerchantForm::kWrongAmount},
+      {"4", "2 BTC"},
+      {"2,5", "1.25 BTC"},
+      {"", ""},
   };
   ClickThroughWindow(form->AmountEdit);
   for (const auto& c : cases) {
@@ -59,9 +63,9 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
   }
   ClickThroughWindow(form->ConfirmButton);
   ClickThroughWindow(form->NavigationBar->BackButton);
-  EXPECT_EQ(Merchant->Calls, (std::vector<std::string>{"ShowUnderConstruction", "ShowUnderConstruction",
-                                                       "ShowUnderConstruction", "ShowUnderConstruction",
-                                                       "Backward"}));
+  EXPECT_EQ(Merchant->Calls,
+            (std::vector<std::string>{"ShowUnderConstruction", "ShowUnderConstruction",
+                                      "ShowUnderConstruction", "ShowUnderConstruction", "Backward"}));
 }
 
 // The coins are chosen through the window: the rate table follows the coin
@@ -82,7 +86,8 @@ TEST_F(MerchantTest, ChoosingTheCoinsRedoesTheRatesAndThePrice) {
     ASSERT_NE(choice->Picker(), nullptr);
     ASSERT_TRUE(choice->Picker()->isVisible());
     for (int i = 0; i < choice->Count(); ++i)
-      if (choice->ItemText(i) == coin) return ClickThroughWindow(choice->OptionRows()[static_cast<size_t>(i)]);
+      if (choice->ItemText(i) == coin)
+        return ClickThroughWindow(choice->OptionRows()[static_cast<size_t>(i)]);
     FAIL() << coin;
   };
   ASSERT_NO_FATAL_FAILURE(choose(form->PaymentBox, "ETH"));

@@ -1,13 +1,13 @@
 #include "Form.NewNode.h"
 
+#include "FeatureScreensTestSupport.h"
 #include "Form.LastActivity.h"
 #include "Form.NewNodeStatistics.h"
 #include "Form.NodeMode.h"
-#include "FeatureScreensTestSupport.h"
+#include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.DEXText.h"
 #include "UI.Helpers.h"
-#include "Lib.Localization.h"
 
 namespace {
 
@@ -36,15 +36,17 @@ TEST_F(NodeScreensTest, TheClockShowsTheMinuteAndTicksAgainAtTheNextFullMinute) 
     int Hour, Minute, Second;
     const char* Shown;
     uint32_t NextTickMs;
-  } cases[] = {{12, 34, 45, "12:34", 15000}, {0, 0, 0, "00:00", 60000}, {23, 59, 59, "23:59", 1000},
+  } cases[] = {{12, 34, 45, "12:34", 15000},
+               {0, 0, 0, "00:00", 60000},
+               {23, 59, 59, "23:59", 1000},
                {9, 5, 1, "09:05", 59000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Shown);
     const TDateTime at = DEXQtToDateTime(QDateTime(QDate(2026, 3, 5), QTime(c.Hour, c.Minute, c.Second)));
     form->Now = [at] { return at; };
     form->DateTimeTimerTimer();
-    EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), "5 " + GetUIText(TUIText::MonthMarchOfDate) +
-                                                                      " " + c.Shown);
+    EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(),
+              "5 " + GetUIText(TUIText::MonthMarchOfDate) + " " + c.Shown);
     EXPECT_EQ(form->DateTimeTimer.Interval(), c.NextTickMs);
   }
 }
@@ -95,7 +97,8 @@ TEST_F(NodeScreensTest, TheCardsFiguresShowAboveTheTabBarAsTheScreenOpens) {
   form->resize(346, 614);
   QCoreApplication::processEvents();
   const int bar = form->NavigationFrame->mapTo(form, QPoint(0, 0)).y();
-  for (QLabel* figure : {form->ValueOfPointsText, form->TransactionsCountValueText, form->NodeStatusStatusText})
+  for (QLabel* figure :
+       {form->ValueOfPointsText, form->TransactionsCountValueText, form->NodeStatusStatusText})
     EXPECT_LE(figure->mapTo(form, QPoint(0, figure->height())).y(), bar) << figure->text().toStdString();
 }
 
@@ -109,7 +112,9 @@ TEST_F(NodeScreensTest, TheNodeIsWhiteOnlyWhenBoundToItsExternalAddress) {
     const char* Local;
     const char* External;
     int Text;
-  } cases[] = {{"", "", 836}, {"", "203.0.113.5", 836}, {"203.0.113.5", "198.51.100.7", 836},
+  } cases[] = {{"", "", 836},
+               {"", "203.0.113.5", 836},
+               {"203.0.113.5", "198.51.100.7", 836},
                {"203.0.113.5", "203.0.113.5", 835}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Local) + " / " + c.External);
@@ -165,10 +170,11 @@ TEST_F(NodeScreensTest, TheRowsOpenTheirScreensAndTheExplorerOnlyWithAnAddress) 
   ASSERT_TRUE(form->OpenExplorerRectangle->isEnabled());
   ClickThroughWindow(form->OpenExplorerRectangle);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://explorer.example.org"}));
-  for (QWidget* row : {static_cast<QWidget*>(form->NodeStatsRectangle), static_cast<QWidget*>(form->ExportPrKeyRectangle),
-                       static_cast<QWidget*>(form->UpdateNodeRectangle),
-                       static_cast<QWidget*>(form->NavigationBar->ActionButton),
-                       static_cast<QWidget*>(form->NavigationBar->BackButton)})
+  for (QWidget* row :
+       {static_cast<QWidget*>(form->NodeStatsRectangle), static_cast<QWidget*>(form->ExportPrKeyRectangle),
+        static_cast<QWidget*>(form->UpdateNodeRectangle),
+        static_cast<QWidget*>(form->NavigationBar->ActionButton),
+        static_cast<QWidget*>(form->NavigationBar->BackButton)})
     ClickThroughWindow(row);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowNodeStatistics", "ShowExportPrivateKey", "ShowUpdate",
                                                  "ShowQuickAccess", "Backward"}));

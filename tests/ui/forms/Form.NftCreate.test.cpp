@@ -46,11 +46,11 @@ class TNftCreateCore : public TFeatureCore {
                   const std::string& dataFileName, int64_t promoFileID, const std::string& promoFileName,
                   int64_t coverFileID, const std::string& coverFileName) override {
     TFeatureCore::DoNftForge(name, description, extraURI, unlockContent, useUnlockContent, availableMarket,
-                             promoIsFixed, authorRoyalty, coauthors, supply, pairsKeys, dataFileID, dataFileName,
-                             promoFileID, promoFileName, coverFileID, coverFileName);
-    Forged.push_back({name, description, extraURI, unlockContent, useUnlockContent, availableMarket, promoIsFixed,
-                      authorRoyalty, coauthors, supply, pairsKeys, dataFileID, dataFileName, promoFileID,
-                      promoFileName, coverFileID, coverFileName});
+                             promoIsFixed, authorRoyalty, coauthors, supply, pairsKeys, dataFileID,
+                             dataFileName, promoFileID, promoFileName, coverFileID, coverFileName);
+    Forged.push_back({name, description, extraURI, unlockContent, useUnlockContent, availableMarket,
+                      promoIsFixed, authorRoyalty, coauthors, supply, pairsKeys, dataFileID, dataFileName,
+                      promoFileID, promoFileName, coverFileID, coverFileName});
   }
 };
 
@@ -61,7 +61,9 @@ class TNftCreateUICore : public TFeatureUICore {
   void ShowOpenFile(const std::string& mimeType, int32_t targetID) override {
     Calls.push_back("ShowOpenFile " + mimeType + " " + std::to_string(targetID));
   }
-  void ShowOpenPhoto(int32_t targetID) override { Calls.push_back("ShowOpenPhoto " + std::to_string(targetID)); }
+  void ShowOpenPhoto(int32_t targetID) override {
+    Calls.push_back("ShowOpenPhoto " + std::to_string(targetID));
+  }
 };
 
 // A PNG of noise (it does not compress), so that its size grows with its
@@ -80,7 +82,8 @@ std::string WritePicture(const TTempFolder& folder, const std::string& name, QSi
   if (bytes > 0) {
     const auto written = static_cast<int64_t>(std::filesystem::file_size(path));
     EXPECT_LE(written, bytes);
-    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(static_cast<size_t>(bytes - written), '\0');
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << std::string(static_cast<size_t>(bytes - written), '\0');
   }
   return path;
 }
@@ -204,7 +207,8 @@ TEST_F(NftCreateTest, CreateSendsTheSupplyAndPromoThePageGives) {
     if (!c.Single) Type(form->SupplyEdit, c.Supply);
     Nft->Forged.clear();
     Create(form);
-    ASSERT_EQ(Nft->Forged.size(), 1u) << testing::PrintToString(Nft->Journal) << testing::PrintToString(UI->Calls);
+    ASSERT_EQ(Nft->Forged.size(), 1u)
+        << testing::PrintToString(Nft->Journal) << testing::PrintToString(UI->Calls);
     const TForged& sent = Nft->Forged[0];
     EXPECT_EQ(sent.Supply, c.Supply_);
     EXPECT_EQ(sent.Name, "Sunset");
@@ -224,8 +228,9 @@ TEST_F(NftCreateTest, CreateSendsTheSupplyAndPromoThePageGives) {
       EXPECT_EQ(QImageReader(QString::fromStdString(sent.PromoName)).size(), QSize(400, 400));
       EXPECT_EQ(QImageReader(QString::fromStdString(sent.PromoName)).format(), "png");
       using std::filesystem::perms;
-      EXPECT_EQ(std::filesystem::status(sent.PromoName).permissions() & (perms::group_all | perms::others_all),
-                perms::none);
+      EXPECT_EQ(
+          std::filesystem::status(sent.PromoName).permissions() & (perms::group_all | perms::others_all),
+          perms::none);
     }
   }
 }
@@ -339,14 +344,15 @@ TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem)
   for (TNftUploadFrame* frame : {form->DataUploadFrame, form->CoverUploadFrame, form->PromoUploadFrame})
     EXPECT_TRUE(frame->IsEmpty());
   const std::pair<int32_t, TNftUploadFrame*> kinds[] = {{TNftCreateForm::kDataKind, form->DataUploadFrame},
-                                                       {TNftCreateForm::kPromoKind, form->PromoUploadFrame},
-                                                       {TNftCreateForm::kCoverKind, form->CoverUploadFrame}};
+                                                        {TNftCreateForm::kPromoKind, form->PromoUploadFrame},
+                                                        {TNftCreateForm::kCoverKind, form->CoverUploadFrame}};
   for (const auto& [kind, frame] : kinds) {
     form->DoSelectFile(picture, kind);
     EXPECT_EQ(frame->FDataFileName, picture) << kind;
   }
   Toggle(form->AddCoverSwitch);
-  EXPECT_EQ(form->UploadCoverLayout->height(), TNftUploadFrame::kFileHeight + form->UploadCoverLabel->height() + 8);
+  EXPECT_EQ(form->UploadCoverLayout->height(),
+            TNftUploadFrame::kFileHeight + form->UploadCoverLabel->height() + 8);
   Type(form->NameEdit, "Kept");
   Type(form->RoyaltyEdit, "5");
   form->hide();
@@ -362,7 +368,8 @@ TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem)
   }
   // The open cover section follows its frame back to the empty height.
   Advance(0.5);
-  EXPECT_EQ(form->UploadCoverLayout->height(), TNftUploadFrame::kEmptyHeight + form->UploadCoverLabel->height() + 8);
+  EXPECT_EQ(form->UploadCoverLayout->height(),
+            TNftUploadFrame::kEmptyHeight + form->UploadCoverLabel->height() + 8);
   form->DoSelectFile(picture, TNftCreateForm::kDataKind);
   Create(form);
   EXPECT_EQ(Refusals(), std::vector<std::string>{"HandleException " + GetUIText(TUIText::CoverMustBeImage)});
@@ -494,8 +501,8 @@ TEST_F(NftUploadFrameTest, APictureIsItsOwnPreviewWhenSmallElseACentredCropOfAtM
     EXPECT_EQ(Frame->height(), TNftUploadFrame::kFileHeight);
     EXPECT_TRUE(Frame->PreviewFrame->ShowsPicture());
     // Under the picture the file is named by its size and its name.
-    EXPECT_TRUE(Frame->FileSizeLabel->text().startsWith(QString::fromStdString(
-        FormatFileSize(BytesToKB(GetFileSize(path))))));
+    EXPECT_TRUE(Frame->FileSizeLabel->text().startsWith(
+        QString::fromStdString(FormatFileSize(BytesToKB(GetFileSize(path))))));
     EXPECT_TRUE(Frame->FileSizeLabel->text().endsWith("p.png")) << Frame->FileSizeLabel->text().toStdString();
   }
 }
@@ -531,10 +538,9 @@ TEST_F(NftUploadFrameTest, AFileWhoseSizeCannotBeReadLeavesTheFrameAsItWas) {
 }
 
 TEST_F(NftUploadFrameTest, TheEmptyFrameShowsItsLimitAgainAfterAClear) {
-  const std::pair<int64_t, const char*> limits[] = {
-      {TNftCreateForm::kDataLimitKb, "(max. 200 Mb)"},
-      {TNftCreateForm::kPromoLimitKb, "(max. 20 Mb)"},
-      {TNftCreateForm::kCoverLimitKb, "(max. 5 Mb)"}};
+  const std::pair<int64_t, const char*> limits[] = {{TNftCreateForm::kDataLimitKb, "(max. 200 Mb)"},
+                                                    {TNftCreateForm::kPromoLimitKb, "(max. 20 Mb)"},
+                                                    {TNftCreateForm::kCoverLimitKb, "(max. 5 Mb)"}};
   for (const auto& [limit, text] : limits) {
     Frame->SetLimitFileSize(limit);
     EXPECT_EQ(Frame->lbChooseFile->text(), QString("Choose other file from your system\n") + text);
@@ -572,7 +578,8 @@ TEST(NftGetAssetFrame, NamesTheTokenToGet) {
   TNftGetAssetFrame frame;
   frame.SetAsset("NUBX");
   EXPECT_EQ(frame.lbDeleteText->text(), "You don’t have enough money");
-  EXPECT_EQ(frame.lbDeleteText2->text(), "You need top up your NUBX wallet balance for continue and create NFT.");
+  EXPECT_EQ(frame.lbDeleteText2->text(),
+            "You need top up your NUBX wallet balance for continue and create NFT.");
   EXPECT_EQ(frame.lbButtonDelete->text(), "Get NUBX");
   EXPECT_EQ(frame.lbButtonCancel->text(), "Cancel");
 }
@@ -598,8 +605,8 @@ class NftCreateRussian : public NftCreateTest {
 TEST_F(NftCreateRussian, EveryTableTextShowsItsRussianEntry) {
   TNftCreateForm* form = ShowMultiple();
   ASSERT_NE(form, nullptr);
-  for (TShapeSwitchFrame* toggle : {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch,
-                                    form->AddCoautorsSwitch})
+  for (TShapeSwitchFrame* toggle :
+       {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch, form->AddCoautorsSwitch})
     Toggle(toggle);
   form->ShowGetAssetConfirmation("NUBX", 1, 97);
   Advance(1);
@@ -608,16 +615,18 @@ TEST_F(NftCreateRussian, EveryTableTextShowsItsRussianEntry) {
     if (label->isVisibleTo(form)) shown.insert(label->text().toStdString());
   for (const QLineEdit* edit : form->findChildren<QLineEdit*>())
     if (edit->isVisibleTo(form)) shown.insert(edit->placeholderText().toStdString());
-  const int texts[] = {778, 734, 350, 838, 839, 840, 841, 842, 843, 741, 742, 743, 744, 747, 748, 749,
-                       813, 814, 873, 874, 870, 871, 827, 750, 736, 816, 282};
+  const int texts[] = {778, 734, 350, 838, 839, 840, 841, 842, 843, 741, 742, 743, 744, 747,
+                       748, 749, 813, 814, 873, 874, 870, 871, 827, 750, 736, 816, 282};
   for (int number : texts) {
     const std::string russian = GetUIText(number, kUILanguageRussian);
     EXPECT_NE(russian, GetUIText(number, kUILanguageEnglish)) << number;
     EXPECT_TRUE(shown.contains(russian)) << number << " " << russian;
   }
-  for (const std::string& text : {FormatUIText(TUIText::TopUpWalletToContinue, {std::string("NUBX")}), FormatUIText(TUIText::GetAsset, {std::string("NUBX")})})
+  for (const std::string& text : {FormatUIText(TUIText::TopUpWalletToContinue, {std::string("NUBX")}),
+                                  FormatUIText(TUIText::GetAsset, {std::string("NUBX")})})
     EXPECT_TRUE(shown.contains(text)) << text;
-  const std::string limit = FormatUIText(TUIText::ChooseOtherFileMax, {FormatFileSize(TNftCreateForm::kDataLimitKb)});
+  const std::string limit =
+      FormatUIText(TUIText::ChooseOtherFileMax, {FormatFileSize(TNftCreateForm::kDataLimitKb)});
   EXPECT_TRUE(shown.contains(QString::fromStdString(limit).replace('\r', '\n').toStdString())) << limit;
 }
 

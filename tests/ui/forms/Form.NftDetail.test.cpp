@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
@@ -5,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
@@ -237,8 +237,9 @@ TEST_F(NftDetailTest, OpenAndShareWithoutPermissionShowTheirErrorsAndFetchNothin
   TakeCalls();
   form->OpenButtonClick();
   TapAndSettle(form->RectButtonShare);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowException " + GetUIText(TUIText::NoPermissionToOpenSource),
-                                                   "UI.ShowException " + GetUIText(TUIText::NoDataToShare)}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"UI.ShowException " + GetUIText(TUIText::NoPermissionToOpenSource),
+                                      "UI.ShowException " + GetUIText(TUIText::NoDataToShare)}));
 }
 
 TEST_F(NftDetailTest, SwitchingItemsDuringAnOpenCancelsItsDownloadAndTheLateFileMatchesNothing) {
@@ -266,7 +267,8 @@ TEST_F(NftDetailTest, SwitchingItemsDuringAnOpenCancelsItsDownloadAndTheLateFile
   EXPECT_TRUE(form->OpenBarFrame->Waiting());
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DownloadCacheFile 50 "}));
   ASSERT_TRUE(ProcessEventsUntil([&] { return !form->OpenBarFrame->Waiting(); }));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowPreviewFile " + NftFilesFolder() + "/sunrise-full.png"}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"UI.ShowPreviewFile " + NftFilesFolder() + "/sunrise-full.png"}));
 }
 
 TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNothing) {
@@ -309,8 +311,8 @@ TEST_F(NftDetailTest, SharingTwiceKeepsTheSecondFileAndAFileWithoutACopyShowsNot
 TEST_F(NftDetailTest, NamesFromTheChainStayInsideTheProgramsOwnFolderReadableByTheUserOnly) {
   const struct {
     std::string Chain, Plain;
-  } names[] = {{"../x", "x"},   {"a/b", "b"},       {"..", "file"}, {"", "file"},  {"dir\\c.txt", "c.txt"},
-               {"/", "file"},   {"a\nb\x7f", "a_b_"}, {".", "file"},  {"x/..", "file"}, {"ok.png", "ok.png"}};
+  } names[] = {{"../x", "x"}, {"a/b", "b"},         {"..", "file"}, {"", "file"},     {"dir\\c.txt", "c.txt"},
+               {"/", "file"}, {"a\nb\x7f", "a_b_"}, {".", "file"},  {"x/..", "file"}, {"ok.png", "ok.png"}};
   for (const auto& n : names) EXPECT_EQ(PlainFileName(n.Chain), n.Plain) << n.Chain;
   for (const std::string chain : {"../x", "a/b", "../zt-nft-outside"}) {
     SCOPED_TRACE(chain);
@@ -362,9 +364,9 @@ TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
   ASSERT_TRUE(form->FPickerView->IsShowFrame(form->FSendFrame));
   Type(form->FSendFrame->AddressEdit, "42");
   TapAndSettle(form->FSendFrame->SendButton);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"NftSetAvailable " + std::to_string(kWideItemID) + " 1",
-                                                   "NftTransfer " + std::to_string(kWideItemID) + " 42",
-                                                   "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"NftSetAvailable " + std::to_string(kWideItemID) + " 1",
+                                      "NftTransfer " + std::to_string(kWideItemID) + " 42", "UI.Backward"}));
   EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
 }
 
@@ -408,12 +410,9 @@ TEST_F(NftDetailTest, TheCopiesPanelIsTitledWithTheNextNumberAndSendsOnlyAWholeC
     std::vector<std::string> Sent;
     std::string Refusal;
   } cases[] = {
-      {"abc", {}, "invalid amount"},
-      {"0", {}, "invalid amount"},
-      {"-2", {}, "invalid amount"},
-      {"2.5", {}, "invalid amount"},
-      {"", {}, "invalid amount"},
-      {" 3 ", {R"(NftForgeItem 3 3 {"b":"L"})"}, ""},
+      {"abc", {}, "invalid amount"}, {"0", {}, "invalid amount"},
+      {"-2", {}, "invalid amount"},  {"2.5", {}, "invalid amount"},
+      {"", {}, "invalid amount"},    {" 3 ", {R"(NftForgeItem 3 3 {"b":"L"})"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Count.toStdString());
@@ -443,7 +442,8 @@ TEST_F(NftDetailTest, TheCopiesPanelReadsParameterNamesFromJSONOrCommasAndHonour
     std::string Keys;
     bool CanCreate;
     std::vector<std::string> Names;
-  } cases[] = {{R"({"a":"Color","b":"Size"})", true, {"Color", "Size"}}, {"weight,height", false, {"Weight", "Height"}}};
+  } cases[] = {{R"({"a":"Color","b":"Size"})", true, {"Color", "Size"}},
+               {"weight,height", false, {"Weight", "Height"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Keys);
     TNftCreated nft = Created();
@@ -454,7 +454,8 @@ TEST_F(NftDetailTest, TheCopiesPanelReadsParameterNamesFromJSONOrCommasAndHonour
     TNftCreateItemFrame* copies = form->FCreateItemFrame;
     ASSERT_NE(copies, nullptr);
     std::vector<std::string> names;
-    for (const TNftValueFrame* row : copies->ValuesList->Rows()) names.push_back(row->ParameterLabel->text().toStdString());
+    for (const TNftValueFrame* row : copies->ValuesList->Rows())
+      names.push_back(row->ParameterLabel->text().toStdString());
     EXPECT_EQ(names, c.Names);
     EXPECT_EQ(copies->CreateButton->isEnabled(), c.CanCreate);
   }
@@ -476,7 +477,8 @@ TEST_F(NftDetailTest, TheCongratulationShowsTheLastNewCopyAfterTheCurrentEvent) 
   Settle();
   ASSERT_TRUE(form->FPickerView->IsShowFrame(done));
   EXPECT_EQ(done->ClosedBar->ActionNameLabel->text().toStdString(), "Sunrise 7");
-  EXPECT_EQ(done->CreatedLabel->text().toStdString(), FormatUIText(TUIText::CopyCreated, {std::string("#7")}));
+  EXPECT_EQ(done->CreatedLabel->text().toStdString(),
+            FormatUIText(TUIText::CopyCreated, {std::string("#7")}));
   EXPECT_EQ(done->BarFrame->CopiesLabel->text().toStdString(), GetUIText(TUIText::CopyNoun) + " 7/10");
   TapAndSettle(done->ContinueButton);
   EXPECT_FALSE(form->FPickerView->IsShowFrame(done));
@@ -487,7 +489,7 @@ TEST_F(NftDetailTest, TheMarketplaceOpensOnlyWebLinks) {
     std::string Link;
     bool Opened;
   } cases[] = {{"https://market.example/item/11", true}, {"http://market.example/i?id=11", true},
-               {"HTTPS://market.example/x", true},      {"file:///etc/passwd", false},
+               {"HTTPS://market.example/x", true},       {"file:///etc/passwd", false},
                {"javascript:alert(1)", false},           {"market.example/item", false},
                {"ftp://market.example/x", false}};
   for (const auto& c : cases) {
@@ -555,22 +557,37 @@ TEST_F(NftDetailTest, TheDetailScreensAndPanelsShowTheirRussianTexts) {
     QString Shown;
     int32_t Text;
   } cases[] = {
-      {owned->lbButtonSendNft->text(), 728},          {owned->lbButtonShare->text(), 249},
-      {owned->lbButtonMarketplace->text(), 729},      {owned->Label1->text(), 827},
-      {owned->lbButtonDeleteNft->text(), 730},        {owned->lbAuthorText->text(), 731},
-      {owned->lbBlockchainText->text(), 732},         {owned->lbPriceForMegabyteText->text(), 777},
-      {owned->lbAuthorRoyalty->text(), 726},          {created->lbButtonSendNft->text(), 848},
-      {send->SendLabel->text(), 766},                 {send->AddressLabel->text(), 764},
-      {send->AddressEdit->placeholderText(), 765},    {send->DisclaimerLabel->text(), 767},
-      {send->DisclaimerLabels[0]->text(), 768},       {send->DisclaimerLabels[2]->text(), 770},
-      {copies->CancelLabel->text(), 282},             {copies->CreateLabel->text(), 848},
-      {copies->SupplyLabel->text(), 878},             {copies->SupplyEdit->placeholderText(), 814},
-      {done->CongratulationsLabel->text(), 771},      {done->CreatedLabel->text(), 772},
-      {done->ContinueLabel->text(), 225},             {done->ClosedBar->ActionNameLabel->text(), 750},
-      {type->lbNftName->text(), 750},                 {type->Label1->text(), 811},
-      {type->Label2->text(), 812},                    {owned->OpenBarFrame->OpenLabel->text(), 845},
+      {owned->lbButtonSendNft->text(), 728},
+      {owned->lbButtonShare->text(), 249},
+      {owned->lbButtonMarketplace->text(), 729},
+      {owned->Label1->text(), 827},
+      {owned->lbButtonDeleteNft->text(), 730},
+      {owned->lbAuthorText->text(), 731},
+      {owned->lbBlockchainText->text(), 732},
+      {owned->lbPriceForMegabyteText->text(), 777},
+      {owned->lbAuthorRoyalty->text(), 726},
+      {created->lbButtonSendNft->text(), 848},
+      {send->SendLabel->text(), 766},
+      {send->AddressLabel->text(), 764},
+      {send->AddressEdit->placeholderText(), 765},
+      {send->DisclaimerLabel->text(), 767},
+      {send->DisclaimerLabels[0]->text(), 768},
+      {send->DisclaimerLabels[2]->text(), 770},
+      {copies->CancelLabel->text(), 282},
+      {copies->CreateLabel->text(), 848},
+      {copies->SupplyLabel->text(), 878},
+      {copies->SupplyEdit->placeholderText(), 814},
+      {done->CongratulationsLabel->text(), 771},
+      {done->CreatedLabel->text(), 772},
+      {done->ContinueLabel->text(), 225},
+      {done->ClosedBar->ActionNameLabel->text(), 750},
+      {type->lbNftName->text(), 750},
+      {type->Label1->text(), 811},
+      {type->Label2->text(), 812},
+      {owned->OpenBarFrame->OpenLabel->text(), 845},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
   EXPECT_EQ(owned->lbBlockchainRoyalty->text().toStdString(),
             FormatUIText(TUIText::RoyaltiesPercent, {std::string("1")}, kUILanguageRussian));
   EXPECT_EQ(copies->ClosedBar->ActionNameLabel->text().toStdString(),

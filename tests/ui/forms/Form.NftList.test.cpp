@@ -70,7 +70,8 @@ class NftListTest : public NftScreensTest {
   // The controls the view holds now, by row.
   static std::vector<QWidget*> Rows(const TScrollRecyclerViewFrame* view) {
     std::vector<QWidget*> rows;
-    for (int32_t i = 0; i < view->Content->ControlsCount(); ++i) rows.push_back(view->Content->Item(i).Control);
+    for (int32_t i = 0; i < view->Content->ControlsCount(); ++i)
+      rows.push_back(view->Content->Item(i).Control);
     return rows;
   }
 };
@@ -119,8 +120,8 @@ TEST_F(NftListTest, ConfirmAllApprovesInArrivalOrderAndStopsAtTheFirstRefusal) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(form->ConfirmAllButton->isVisible());
   form->ConfirmAllButton->Click();
-  EXPECT_EQ(CoreCalls("NftApprove"), (std::vector<std::string>{"NftApprove 2147483651", "NftApprove 7",
-                                                                "NftApprove 9"}));
+  EXPECT_EQ(CoreCalls("NftApprove"),
+            (std::vector<std::string>{"NftApprove 2147483651", "NftApprove 7", "NftApprove 9"}));
 
   Nft->Journal.clear();
   Nft->RaiseOn["NftApprove"] = [this] {
@@ -214,7 +215,8 @@ TEST_F(NftListTest, ScrollingAThousandEntriesKeepsThePoolAtTheTilesInView) {
       bar->setValue(pass == 0 ? bar->maximum() * step / 60 : bar->maximum() * (60 - step) / 60);
       QCoreApplication::processEvents();
       size_t inView = 0;
-      for (QWidget* row : Rows(form->OwnedView)) inView += dynamic_cast<TNftItemFrame*>(row) != nullptr ? 1 : 0;
+      for (QWidget* row : Rows(form->OwnedView))
+        inView += dynamic_cast<TNftItemFrame*>(row) != nullptr ? 1 : 0;
       mostInView = std::max(mostInView, inView);
     }
   }
@@ -243,7 +245,8 @@ TEST_F(NftListTest, OpeningATileAsksForItsRecordByItsFullID) {
   ASSERT_NE(market->FConfirmFrame, nullptr);
   market->FConfirmFrame->RectButtonSendNft->Click();
   market->FConfirmFrame->RectButtonShare->Click();
-  EXPECT_EQ(CoreCalls("GetNftItem"), (std::vector<std::string>{"GetNftItem 2147483651", "GetNftItem 2147483653"}));
+  EXPECT_EQ(CoreCalls("GetNftItem"),
+            (std::vector<std::string>{"GetNftItem 2147483651", "GetNftItem 2147483653"}));
   EXPECT_EQ(CoreCalls("GetNftCreated"), std::vector<std::string>{"GetNftCreated 2147483652"});
   EXPECT_EQ(CoreCalls("NftApprove"), std::vector<std::string>{"NftApprove 2147483653"});
   EXPECT_EQ(CoreCalls("NftReject"), std::vector<std::string>{"NftReject 2147483653"});

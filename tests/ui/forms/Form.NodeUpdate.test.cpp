@@ -83,8 +83,9 @@ TEST_F(NodeUpdateTest, TheAvailableCardOpensToItsDescriptionPlus60) {
     EXPECT_FALSE(Form->Label6->text().isEmpty());
     // The button slid from 60 above to 30 below the card.
     EXPECT_EQ(Form->UpdateButtonMargin(), 30);
-    EXPECT_EQ(Form->Rectangle2->y(), Form->Rectangle1->mapTo(Form->VertScrollBox->widget(), QPoint(0, 0)).y() +
-                                         Form->Rectangle1->height() + 30);
+    EXPECT_EQ(Form->Rectangle2->y(),
+              Form->Rectangle1->mapTo(Form->VertScrollBox->widget(), QPoint(0, 0)).y() +
+                  Form->Rectangle1->height() + 30);
   }
 }
 

@@ -121,7 +121,8 @@ TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {
 
 TEST_F(PaymentScreensTest, TheMarketplacesRequestsShowTheNftLogo) {
   TPayment payment = SamplePayments()[0];
-  for (const auto& [name, logo] : {std::pair{"Zentalor NFT", "logo_nft2"}, {"ZENTALOR nft", "logo_nft2"},
+  for (const auto& [name, logo] : {std::pair{"Zentalor NFT", "logo_nft2"},
+                                   {"ZENTALOR nft", "logo_nft2"},
                                    {"Zentalor NFTs", "logo_pay"}}) {
     payment.PaymentContractName = name;
     UI->TUICore::ShowPaymentPaid(payment);

@@ -50,10 +50,16 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
     QString Search;
     std::vector<QWidget*> Shown;
   } cases[] = {
-      {"New", false, "", {f.lblNew, f.DexItem, f.lblGames, f.CoinItem, f.DiceItem, f.StorageItem, f.PayItem,
-                          f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
-      {"All", true, "", {f.lblNew, f.DexItem, f.NodeItem, f.ChatItem, f.lblGames, f.CoinItem, f.DiceItem,
-                         f.StorageItem, f.PayItem, f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
+      {"New",
+       false,
+       "",
+       {f.lblNew, f.DexItem, f.lblGames, f.CoinItem, f.DiceItem, f.StorageItem, f.PayItem, f.ContractsItem,
+        f.StakingItem, f.TokenItem, f.NftItem}},
+      {"All",
+       true,
+       "",
+       {f.lblNew, f.DexItem, f.NodeItem, f.ChatItem, f.lblGames, f.CoinItem, f.DiceItem, f.StorageItem,
+        f.PayItem, f.ContractsItem, f.StakingItem, f.TokenItem, f.NftItem}},
       {"chat under New", false, "chat", {}},
       {"chat under All", true, "chat", {f.lblNew, f.ChatItem}},
       {"case is ignored, descriptions count", false, "TOSS A COIN", {f.lblGames, f.CoinItem}},
@@ -75,8 +81,10 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
 TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {
   EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(TUIText::TossCoinToIncome));
   EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(TUIText::GuessDieFace));
-  const QImage coin(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->CoinItem->imgSymbol->StyleLookup)));
-  const QImage dice(QString(":/artwork/pictures/Resources/%1.png").arg(QString::fromStdString(Form->DiceItem->imgSymbol->StyleLookup)));
+  const QImage coin(QString(":/artwork/pictures/Resources/%1.png")
+                        .arg(QString::fromStdString(Form->CoinItem->imgSymbol->StyleLookup)));
+  const QImage dice(QString(":/artwork/pictures/Resources/%1.png")
+                        .arg(QString::fromStdString(Form->DiceItem->imgSymbol->StyleLookup)));
   ASSERT_FALSE(coin.isNull());
   ASSERT_FALSE(dice.isNull());
   EXPECT_NE(coin, dice);
@@ -96,11 +104,16 @@ TEST_F(ProductsTest, EachListedRowOpensItsFeature) {
     TProductItemFrame* Row;
     const char* Call;
   } cases[] = {
-      {Form->DexItem, "UI.ShowDEXStart \"\" true"}, {Form->NodeItem, "UI.ShowNode"},
-      {Form->ChatItem, "ShowChat"},                 {Form->CoinItem, "UI.ShowGameCoin"},
-      {Form->DiceItem, "UI.ShowGameDice"},          {Form->StorageItem, "UI.ShowStorage"},
-      {Form->PayItem, "UI.ShowZPayments"},          {Form->ContractsItem, "UI.ShowContractStart"},
-      {Form->StakingItem, "UI.ShowStakingList"},    {Form->TokenItem, "UI.ShowListICO"},
+      {Form->DexItem, "UI.ShowDEXStart \"\" true"},
+      {Form->NodeItem, "UI.ShowNode"},
+      {Form->ChatItem, "ShowChat"},
+      {Form->CoinItem, "UI.ShowGameCoin"},
+      {Form->DiceItem, "UI.ShowGameDice"},
+      {Form->StorageItem, "UI.ShowStorage"},
+      {Form->PayItem, "UI.ShowZPayments"},
+      {Form->ContractsItem, "UI.ShowContractStart"},
+      {Form->StakingItem, "UI.ShowStakingList"},
+      {Form->TokenItem, "UI.ShowListICO"},
       {Form->NftItem, "UI.ShowNftStart"},
   };
   for (const auto& c : cases) {

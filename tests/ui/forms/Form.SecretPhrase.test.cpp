@@ -37,7 +37,8 @@ TEST_F(AccountFormsTest, TheSecretPhrasePagesShowTheFifteenWordsTheyNameAndBackC
   UI->TUICore::ShowSecretPhrase();
   auto* form = Active<TSecretPhraseForm>();
   ASSERT_NE(form, nullptr);
-  for (QWidget* page : {static_cast<QWidget*>(form->MainRectangle), static_cast<QWidget*>(form->Rectangle1)}) {
+  for (QWidget* page :
+       {static_cast<QWidget*>(form->MainRectangle), static_cast<QWidget*>(form->Rectangle1)}) {
     int words = 0;
     for (const QLabel* label : page->findChildren<QLabel*>())
       if (label->text().startsWith(QLatin1String("word"))) ++words;

@@ -29,9 +29,7 @@ TEST(StakingDates, APeriodOfMonthsIsTheCalendarsWholeDays) {
   } cases[] = {
       {QDate(2027, 1, 31), 3, 89},  // to 30 April
       {QDate(2028, 1, 31), 1, 29},  // to 29 February
-      {QDate(2027, 1, 31), 1, 28},
-      {QDate(2027, 3, 15), 12, 366},
-      {QDate(2027, 12, 1), 1, 31},
+      {QDate(2027, 1, 31), 1, 28}, {QDate(2027, 3, 15), 12, 366}, {QDate(2027, 12, 1), 1, 31},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StakeDaysForMonths(QDateTime(c.From, QTime(10, 30)), c.Months), c.Days)
@@ -56,7 +54,10 @@ TEST_F(StakingCreateTest, TheSliderGivesWholeCoinsInsideAndTheExactEnds) {
     long double Value;
     const char* Edit;
   } cases[] = {
-      {0, 0, ""},           {5, 0, ""},         {w - 10, 20.5L, "20.5"}, {w + 40, 20.5L, "20.5"},
+      {0, 0, ""},
+      {5, 0, ""},
+      {w - 10, 20.5L, "20.5"},
+      {w + 40, 20.5L, "20.5"},
       {w / 2, std::trunc(static_cast<long double>(w / 2 - 5) / (w - 15) * 20.5L), nullptr},
   };
   for (const auto& c : cases) {
@@ -87,7 +88,8 @@ TEST_F(StakingCreateTest, AddStakesForThePeriodsDaysAndGoesBack) {
   ClickThroughWindow(form->StakingTimeRectangle);
   ASSERT_TRUE(form->PeriodMultiView->Shown());
   EXPECT_EQ(form->PeriodMultiView->MultiView1->height(), TStakingCreateForm::kPeriodDrawerHeight);
-  for (TClickRectangle* option : form->StakingTimeFrame->DayOptions()) EXPECT_FALSE(option->isVisibleTo(form));
+  for (TClickRectangle* option : form->StakingTimeFrame->DayOptions())
+    EXPECT_FALSE(option->isVisibleTo(form));
   ClickThroughWindow(form->StakingTimeFrame->ThreeMonthsRectangle);
   EXPECT_FALSE(form->PeriodMultiView->Shown());
   EXPECT_EQ(form->StakingTimeLabel->text().toStdString(), "3 " + GetUIText(TUIText::UnitMonthsFew));

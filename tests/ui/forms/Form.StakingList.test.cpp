@@ -26,8 +26,8 @@ TEST(StakingDates, RoyaltiesComeOnTheFifteenthAndOnTheFirst) {
     QDate Today;
     int32_t Days;
   } cases[] = {
-      {QDate(2027, 6, 15), 0},  {QDate(2027, 6, 16), 15}, {QDate(2027, 6, 1), 14},
-      {QDate(2027, 1, 31), 1},  {QDate(2028, 2, 29), 1},  {QDate(2027, 2, 16), 13},
+      {QDate(2027, 6, 15), 0}, {QDate(2027, 6, 16), 15}, {QDate(2027, 6, 1), 14},
+      {QDate(2027, 1, 31), 1}, {QDate(2028, 2, 29), 1},  {QDate(2027, 2, 16), 13},
   };
   for (const auto& c : cases) EXPECT_EQ(RoyaltyDaysLeft(c.Today), c.Days) << c.Today.toString().toStdString();
 }
@@ -228,7 +228,8 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   EXPECT_EQ(content->YouTransferLabel->text().toStdString(), "20 QVX");
   EXPECT_EQ(content->WillEarnPercentLabel->text().toStdString(), "+ 12.5% " + GetUIText(TUIText::WillEarn));
   EXPECT_EQ(content->QVXProfitLabel->text().toStdString(), "+ 1.5 QVX");
-  EXPECT_EQ(content->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(TUIText::StakingStatistics) + " #5");
+  EXPECT_EQ(content->ClosedBar->ActionNameLabel->text().toStdString(),
+            GetUIText(TUIText::StakingStatistics) + " #5");
   EXPECT_EQ(content->ProfitChartRectangles[11]->height(), TStakingStatisticFrame::kChartHeight);
   EXPECT_EQ(content->ProfitChartRectangles[10]->height(), TStakingStatisticFrame::kChartHeight / 2);
   ClickThroughWindow(content->CancelStakingRectangle);

@@ -174,9 +174,9 @@ TEST_F(StartFormTest, TheUpdateNoticeAppearsOnceAndTheCardShowsTheLatestVersion)
   Form->SetAvailableUpdate("1.1", "", 0);
   ASSERT_TRUE(OverlayShown());
   const QString cr("\n");  // the CR of the text, shown as a line break
-  EXPECT_EQ(Form->UpdateVersion->MessageText->text(), QString::fromStdString(GetUIText(TUIText::CurrentVersion)) + ":" + cr + "1.0" +
-                                                          cr + cr + QString::fromStdString(GetUIText(TUIText::AvailableVersion)) + ":" +
-                                                          cr + "1.1");
+  EXPECT_EQ(Form->UpdateVersion->MessageText->text(),
+            QString::fromStdString(GetUIText(TUIText::CurrentVersion)) + ":" + cr + "1.0" + cr + cr +
+                QString::fromStdString(GetUIText(TUIText::AvailableVersion)) + ":" + cr + "1.1");
   ClickThroughWindow(Form->UpdateVersion->BackRectangle);
   Advance(0.2);
   EXPECT_FALSE(OverlayShown());

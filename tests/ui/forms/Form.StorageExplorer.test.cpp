@@ -54,18 +54,20 @@ TEST_F(StorageExplorerTest, TheTabsHoldAllFilesTheOwnOnesAndTheTenNewest) {
   EXPECT_EQ(Names(form->LastView),
             (std::vector<std::string>{"f11", "f10", "f9", "f8", "f7", "f6", "f5", "f4", "f3", "f2"}));
   form = Show({});
-  for (const TScrollViewFrame* list : {form->FilesView, form->SelfView, form->LastView}) EXPECT_TRUE(Names(list).empty());
+  for (const TScrollViewFrame* list : {form->FilesView, form->SelfView, form->LastView})
+    EXPECT_TRUE(Names(list).empty());
 }
 
 TEST_F(StorageExplorerTest, TheSortBoxesMoveTheRowsOfTheirList) {
-  TStorageExplorerForm* form = Show({StoredFile(1, "B.txt", 300, 10), StoredFile(2, "a.txt", 100, 30),
-                                     StoredFile(3, "c.txt", 200, 20)});
+  TStorageExplorerForm* form = Show(
+      {StoredFile(1, "B.txt", 300, 10), StoredFile(2, "a.txt", 100, 30), StoredFile(3, "c.txt", 200, 20)});
   ASSERT_NE(form, nullptr);
   const std::vector<TFileItemFrame*> before = TStorageExplorerForm::Rows(form->FilesView);
   const struct {
     int Index;
     std::vector<std::string> Order;
-  } cases[] = {{1, {"a.txt", "c.txt", "B.txt"}}, {2, {"B.txt", "c.txt", "a.txt"}}, {0, {"a.txt", "B.txt", "c.txt"}}};
+  } cases[] = {
+      {1, {"a.txt", "c.txt", "B.txt"}}, {2, {"B.txt", "c.txt", "a.txt"}}, {0, {"a.txt", "B.txt", "c.txt"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Index);
     // Chosen as a user does: the sort box drops its options down, a tap takes one.
@@ -86,8 +88,9 @@ TEST_F(StorageExplorerTest, TheSortBoxesMoveTheRowsOfTheirList) {
 }
 
 TEST_F(StorageExplorerTest, TheSearchMatchesNameAndDescriptionUpperCasedOnEveryList) {
-  TStorageExplorerForm* form = Show({StoredFile(1, "report.pdf", 300), StoredFile(2, "notes.txt", 200, 10, 7, "my pdf"),
-                                     StoredFile(3, "ab", 100, 10, 7, "cd"), StoredFile(4, "photo.png", 50)});
+  TStorageExplorerForm* form =
+      Show({StoredFile(1, "report.pdf", 300), StoredFile(2, "notes.txt", 200, 10, 7, "my pdf"),
+            StoredFile(3, "ab", 100, 10, 7, "cd"), StoredFile(4, "photo.png", 50)});
   ASSERT_NE(form, nullptr);
   const struct {
     QString Search;
@@ -155,8 +158,8 @@ TEST_F(StorageExplorerTest, TheUploadMenuAsksForADialogAndOnlyCodes200And201Open
   Tap(form->ActionsFrame->ClosedBarFrame1->BackButton);
   EXPECT_FALSE(form->PickerView->IsShowFrame(form->ActionsFrame));
   for (int32_t code : {100, 199, 200, 201, 202}) form->DoSelectFile("/tmp/x.png", code);
-  EXPECT_EQ(TakeCalls(),
-            (std::vector<std::string>{"UI.ShowAddStorageFile /tmp/x.png", "UI.ShowAddStorageFile /tmp/x.png"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowAddStorageFile /tmp/x.png",
+                                                   "UI.ShowAddStorageFile /tmp/x.png"}));
 }
 
 TEST_F(StorageExplorerTest, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheTag) {

@@ -73,11 +73,12 @@ TEST_F(StorageFileTest, TheScreenOffersDownloadWithoutACopyAndOpenWithOne) {
     EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.Button));
     EXPECT_EQ(form->Text1->text().toStdString(), GetUIText(c.State));
     EXPECT_EQ(form->imgIconCheck->isVisibleTo(form), c.Local);
-    EXPECT_EQ(form->lblFileSize->text().toStdString(), GetUIText(TUIText::FileSize) + " " + FormatFileSize(2));
+    EXPECT_EQ(form->lblFileSize->text().toStdString(),
+              GetUIText(TUIText::FileSize) + " " + FormatFileSize(2));
     // The icon opens only with a copy.
     Tap(form->Circle3);
-    EXPECT_EQ(TakeCalls(), c.Local ? std::vector<std::string>{"UI.ShowPreviewFile " + Copy}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(TakeCalls(),
+              c.Local ? std::vector<std::string>{"UI.ShowPreviewFile " + Copy} : std::vector<std::string>{});
   }
 }
 
@@ -91,8 +92,18 @@ TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardCli
     bool CopyKept;
   } cases[] = {
       {"5000 ms", 5.000, false, true, {"UI.ShowPreviewFile "}, true},
-      {"5001 ms, OK", 5.001, false, true, {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)}, false},
-      {"5001 ms, Cancel", 5.001, false, false, {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)}, true},
+      {"5001 ms, OK",
+       5.001,
+       false,
+       true,
+       {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)},
+       false},
+      {"5001 ms, Cancel",
+       5.001,
+       false,
+       false,
+       {"UI.ShowMessageOKCancel " + GetUIText(TUIText::DeleteDownloadedCopy)},
+       true},
       {"a keyboard click after a long press elsewhere", 6, true, true, {"UI.ShowPreviewFile "}, true},
   };
   for (const auto& c : cases) {
@@ -116,7 +127,8 @@ TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardCli
     if (calls[0] == "UI.ShowPreviewFile ") calls[0] += Copy;
     EXPECT_EQ(TakeCalls(), calls);
     EXPECT_EQ(fs::exists(Copy), c.CopyKept);
-    EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(c.CopyKept ? TUIText::StorageFileOpenWith : TUIText::StorageFileDownload));
+    EXPECT_EQ(form->lblOpenWith->text().toStdString(),
+              GetUIText(c.CopyKept ? TUIText::StorageFileOpenWith : TUIText::StorageFileDownload));
   }
 }
 
@@ -125,7 +137,8 @@ TEST_F(StorageFileTest, ACopyRemovedBehindTheScreensBackGivesAToast) {
   ASSERT_NE(form, nullptr);
   fs::remove(Copy);
   Tap(form->rctnglBackOpenWith);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(TUIText::NotDownloadedYet)}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"UI.ShowToastMessage " + GetUIText(TUIText::NotDownloadedYet)}));
   EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileOpenWith));
 }
 
@@ -158,7 +171,8 @@ TEST_F(StorageFileTest, DownloadAsksThePasswordAndFollowsItsOwnFilesEvents) {
   UI->TUICore::DoEndDownloadFile(done);
   EXPECT_FALSE(form->ExecuteFrame->isVisible());
   EXPECT_EQ(form->lblOpenWith->text().toStdString(), GetUIText(TUIText::StorageFileOpenWith));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessage " + GetUIText(TUIText::DownloadedSuccessfully)}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"UI.ShowMessage " + GetUIText(TUIText::DownloadedSuccessfully)}));
 }
 
 TEST_F(StorageFileTest, TheOverlaysCancelStopsTheDownloadAndCreateLinkIsNotAvailable) {

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "Form.StorageChange.h"
-#include "Form.StorageExplorer.h"
 #include "Form.StorageCreate.h"
+#include "Form.StorageExplorer.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"
@@ -76,8 +76,9 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
     EXPECT_EQ(form->UseKb(), c.UseKb);
     EXPECT_EQ(form->Circle->StrokeColor, c.Red ? kError : form->SizeRow->FArcColor);
     EXPECT_NEAR(form->Circle->EndAngle(), c.Sweep, 0.01);
-    EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
-              FormatUIText(TUIText::DiskShare, {MbText(c.UseKb).toStdString(), MbText(c.FreeKb).toStdString()}));
+    EXPECT_EQ(
+        form->HowMuchIsFreeLabel->text().toStdString(),
+        FormatUIText(TUIText::DiskShare, {MbText(c.UseKb).toStdString(), MbText(c.FreeKb).toStdString()}));
     EXPECT_EQ(form->SizeRow->PercentLabel->text(), SharePercent(c.UseKb, c.FreeKb));
     // The red ring is explained by the bounds under it, red with it.
     EXPECT_EQ(form->SizeRow->BoundsLabel->text(), SizeBoundsText(c.FreeKb));
@@ -94,27 +95,33 @@ TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
   EXPECT_EQ(MbText(100 * kMiB).toStdString(), "100 " + GetUIText(TUIText::UnitMb));
   EXPECT_EQ(MbText(50 * kGiB + 512).toStdString(), "51200.5 " + GetUIText(TUIText::UnitMb));
   EXPECT_EQ(SizeBoundsText(kGiB).toStdString(),
-            FormatUIText(TUIText::SizeBounds, {"100 " + GetUIText(TUIText::UnitMb), "924 " + GetUIText(TUIText::UnitMb)}));
-  EXPECT_EQ(SizeBoundsText(150 * kMiB).toStdString(), FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
+            FormatUIText(TUIText::SizeBounds,
+                         {"100 " + GetUIText(TUIText::UnitMb), "924 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(SizeBoundsText(150 * kMiB).toStdString(),
+            FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
   StorageCore->DiskFreeKb = 0;
   TStorageCreateForm* form = ShowCreate();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->HowMuchIsFreeLabel->isVisible()) << "no \"0 Mb of 0 Mb\"";
   EXPECT_TRUE(form->SizeRow->BoundsLabel->isVisible());
-  EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(), FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(),
+            FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
   EXPECT_NE(form->Circle->CircleFillColor, kStorageArcTrack);
   UI->TUICore::Backward();
   StorageCore->DiskFreeKb = 50 * kGiB;
   form = ShowCreate();
   EXPECT_TRUE(form->HowMuchIsFreeLabel->isVisible());
   EXPECT_EQ(form->HowMuchIsFreeLabel->text().toStdString(),
-            FormatUIText(TUIText::DiskShare, {"100 " + GetUIText(TUIText::UnitMb), "51200 " + GetUIText(TUIText::UnitMb)}));
+            FormatUIText(TUIText::DiskShare,
+                         {"100 " + GetUIText(TUIText::UnitMb), "51200 " + GetUIText(TUIText::UnitMb)}));
   UI->TUICore::Backward();
   // The change screen's limits are in Mb too.
   TStorageChangeForm* change = ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   ASSERT_NE(change, nullptr);
-  EXPECT_EQ(change->Label3->text().toStdString(), FormatUIText(TUIText::CurrentLimit, {"2048 " + GetUIText(TUIText::UnitMb)}));
-  EXPECT_EQ(change->Label4->text().toStdString(), FormatUIText(TUIText::UsedOf, {"20 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(change->Label3->text().toStdString(),
+            FormatUIText(TUIText::CurrentLimit, {"2048 " + GetUIText(TUIText::UnitMb)}));
+  EXPECT_EQ(change->Label4->text().toStdString(),
+            FormatUIText(TUIText::UsedOf, {"20 " + GetUIText(TUIText::UnitMb)}));
 }
 
 TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreAccepts) {
@@ -163,8 +170,10 @@ TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdat
   TypeText(form->Edit3, "700");
   ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   EXPECT_EQ(form->Edit3->text(), "700");
-  EXPECT_EQ(form->Label3->text().toStdString(), FormatUIText(TUIText::CurrentLimit, {MbText(2 * kGiB).toStdString()}));
-  EXPECT_EQ(form->Label4->text().toStdString(), FormatUIText(TUIText::UsedOf, {MbText(20 * kMiB).toStdString()}));
+  EXPECT_EQ(form->Label3->text().toStdString(),
+            FormatUIText(TUIText::CurrentLimit, {MbText(2 * kGiB).toStdString()}));
+  EXPECT_EQ(form->Label4->text().toStdString(),
+            FormatUIText(TUIText::UsedOf, {MbText(20 * kMiB).toStdString()}));
   EXPECT_EQ(form->FreeDiskSpace(), 3 * kGiB);
 }
 
@@ -178,8 +187,10 @@ TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
     double Sweep;
   } cases[] = {
       {"none", Queries::TStorage(), 611, GetUIText(TUIText::StatusNone), GetUIText(TUIText::StatusNone), 0},
-      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 Mb (35 Mb) / 100 Mb", 72},
-      {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 Mb / 100 Mb", 90},
+      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 Mb (35 Mb) / 100 Mb",
+       72},
+      {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 Mb / 100 Mb",
+       90},
       {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 Mb / 200 Mb", 9},
       {"no size", Storage(0, 0, 0), 146, "0%", "0 Kb / 0 Kb", 0},
   };
@@ -218,7 +229,8 @@ TEST_F(StorageSettingsTest, TheSettingsEntriesAskTheCoreOrOpenTheScreens) {
   Tap(form->SizeRectangle);
   Tap(form->Rectangle1);
   Tap(form->NavigationFrame->FilesLayout);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange", "UI.ShowStorage"}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange", "UI.ShowStorage"}));
 }
 
 // The storage screens on the real navigation: the bar's tabs show their
@@ -274,8 +286,10 @@ TEST_F(StorageTabsTest, TheTabsReplaceEachOtherAndEveryWayBackLeavesTheStorage) 
     SCOPED_TRACE(c.Name);
     ShowHome();
     ASSERT_EQ(Application().ActiveForm(), Home);
-    if (c.FromSettings) UI->ShowStorageSettings();
-    else UI->ShowStorage();
+    if (c.FromSettings)
+      UI->ShowStorageSettings();
+    else
+      UI->ShowStorage();
     Settle();
     for (int i = 0; i < c.TabSwitches; ++i) {
       if (auto* settings = dynamic_cast<TStorageSettings*>(Application().ActiveForm()))
@@ -290,19 +304,13 @@ TEST_F(StorageTabsTest, TheTabsReplaceEachOtherAndEveryWayBackLeavesTheStorage) 
     EXPECT_EQ(onSettings, c.FromSettings == (c.TabSwitches % 2 == 0));
     QWidget* target = storage->focusWidget() != nullptr ? storage->focusWidget() : storage;
     switch (c.Back) {
-      case TBack::BarButton:
-        Tap(static_cast<TStorageSettings*>(storage)->NavigationBar->BackButton);
-        break;
-      case TBack::BackKey:
-        QTest::keyRelease(target, Qt::Key_Back);
-        break;
+      case TBack::BarButton: Tap(static_cast<TStorageSettings*>(storage)->NavigationBar->BackButton); break;
+      case TBack::BackKey: QTest::keyRelease(target, Qt::Key_Back); break;
       case TBack::MouseBack:
         QTest::mousePress(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
         QTest::mouseRelease(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
         break;
-      case TBack::Backspace:
-        QTest::keyRelease(target, Qt::Key_Backspace);
-        break;
+      case TBack::Backspace: QTest::keyRelease(target, Qt::Key_Backspace); break;
     }
     Settle();
     EXPECT_EQ(Application().ActiveForm(), Home);

@@ -54,7 +54,8 @@ TEST_F(StorageUploadTest, APictureUnderTheCapIsPreviewedAndAnythingElseShowsItsI
   } cases[] = {
       {"a picture", WritePicture("photo.png", 640, 480), true, ""},
       {"a picture over the cap", WritePicture("huge.png", 4097, 4096), false, "imagefilelarge"},
-      {"a picture that does not decode", WriteFile("broken.png", "\x89PNG not really"), false, "imagefilelarge"},
+      {"a picture that does not decode", WriteFile("broken.png", "\x89PNG not really"), false,
+       "imagefilelarge"},
       {"a document", WriteFile("report.pdf", "%PDF-1.4"), false, "docfilelarge"},
   };
   for (const auto& c : cases) {
@@ -93,8 +94,8 @@ TEST_F(StorageUploadTest, TheNameStaysForTheNextFileAndDescriptionAndPasswordAre
   TypeText(form->Edit1, "about it");
   TypeText(form->Edit2, "secret");
   Tap(form->Rectangle5);
-  EXPECT_EQ(TakeCalls(),
-            (std::vector<std::string>{"DoAddFile " + form->FFileName + " kept name about it secret 0 identity-1"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoAddFile " + form->FFileName +
+                                                   " kept name about it secret 0 identity-1"}));
   Show(WriteFile("b.txt", "b"));
   EXPECT_EQ(form->Edit3->text(), "kept name");
   EXPECT_TRUE(form->Edit1->text().isEmpty());
@@ -136,10 +137,11 @@ TEST_F(StorageUploadTest, TheUploadFollowsItsOwnEventsOnlyAndEndsWithItsMessage)
   EXPECT_TRUE(form->ExecuteFrame->isVisible());
   UI->TUICore::DoEndUploadFile(42, false, "storage 3, block 0: refused");
   EXPECT_FALSE(form->ExecuteFrame->isVisible());
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowToastMessage can't cancel",
-                                                   "UI.ShowMessageOK " + GetUIText(TUIText::FilePartsUploadedLater) +
-                                                       "\r\rstorage 3, block 0: refused",
-                                                   "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"UI.ShowToastMessage can't cancel",
+                                      "UI.ShowMessageOK " + GetUIText(TUIText::FilePartsUploadedLater) +
+                                          "\r\rstorage 3, block 0: refused",
+                                      "UI.Backward"}));
   // The file's later tries end in the background: nothing is told again.
   UI->TUICore::DoEndUploadFile(42, false, "storage 3, block 0: refused");
   UI->TUICore::DoEndUploadFile(42, true, "");
@@ -179,7 +181,8 @@ TEST_F(StorageUploadTest, AFinishedUploadsLaterEventsAreNotTakenForTheNextOne) {
   UI->TUICore::DoUploadFileIdentity("identity-1", 42);
   UI->TUICore::DoBeginUploadFile(42);
   UI->TUICore::DoEndUploadFile(42, true, "");
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowMessageOK " + GetUIText(TUIText::UploadedSuccessfully), "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{
+                             "UI.ShowMessageOK " + GetUIText(TUIText::UploadedSuccessfully), "UI.Backward"}));
 
   const struct {
     const char* Case;
@@ -214,7 +217,8 @@ class LocalPickerTest : public StorageUploadTest {
  protected:
   void SetUp() override {
     StorageUploadTest::SetUp();
-    for (const char* folder : {"Documents/sub/deeper", "Pictures"}) fs::create_directories(Folder.Path() + "/" + folder);
+    for (const char* folder : {"Documents/sub/deeper", "Pictures"})
+      fs::create_directories(Folder.Path() + "/" + folder);
     std::ofstream(Folder.Path() + "/Documents/letter.txt") << "hi";
   }
   TExplorerForm* Open() {
@@ -230,7 +234,9 @@ class LocalPickerTest : public StorageUploadTest {
     return entries;
   }
   // The rows made.
-  static int Rows(const TExplorerForm* form) { return static_cast<int>(ChildrenOfType<TExplorerRow>(form).size()); }
+  static int Rows(const TExplorerForm* form) {
+    return static_cast<int>(ChildrenOfType<TExplorerRow>(form).size());
+  }
   // A tap through the window on the row that shows `text`, which shows it.
   void TapEntry(TExplorerForm* form, const std::string& text) {
     for (int i = 0; i < std::ssize(form->Entries()); ++i) {
@@ -252,10 +258,10 @@ TEST_F(LocalPickerTest, ItStartsInTheDocumentsFolderAndThenInTheFolderLastShown)
   TExplorerForm* form = Open();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents");
-  EXPECT_EQ(Entries(form), (std::vector<std::pair<std::string, int>>{
-                               {"Documents", TExplorerForm::kUpEntry},
-                               {"sub", TExplorerForm::kFolderEntry},
-                               {"letter.txt", TExplorerForm::kFileEntry}}));
+  EXPECT_EQ(Entries(form),
+            (std::vector<std::pair<std::string, int>>{{"Documents", TExplorerForm::kUpEntry},
+                                                      {"sub", TExplorerForm::kFolderEntry},
+                                                      {"letter.txt", TExplorerForm::kFileEntry}}));
   TapEntry(form, "sub");
   EXPECT_EQ(form->FSelectedDirectory, Folder.Path() + "/Documents/sub");
   UI->TUICore::Backward();
@@ -276,7 +282,8 @@ TEST_F(LocalPickerTest, AHomeWithoutADocumentsFolderOpensAtHome) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->FSelectedDirectory, Folder.Path());
   const auto entries = Entries(form);
-  EXPECT_NE(std::find(entries.begin(), entries.end(), std::pair<std::string, int>{"Pictures", TExplorerForm::kFolderEntry}),
+  EXPECT_NE(std::find(entries.begin(), entries.end(),
+                      std::pair<std::string, int>{"Pictures", TExplorerForm::kFolderEntry}),
             entries.end());
 }
 
@@ -297,7 +304,8 @@ TEST_F(LocalPickerTest, BackWithOneFolderDoesNothingAndWithMoreReturns) {
 // A folder of many files lists them all in rows made only while in view: the
 // last is reached by scrolling and picked by a tap like the first.
 TEST_F(LocalPickerTest, AFolderOfManyFilesKeepsFewRowsAndItsLastFileCanBePicked) {
-  for (int i = 0; i < 1000; ++i) std::ofstream(Folder.Path() + "/Documents/file" + std::to_string(1000 + i) + ".txt") << i;
+  for (int i = 0; i < 1000; ++i)
+    std::ofstream(Folder.Path() + "/Documents/file" + std::to_string(1000 + i) + ".txt") << i;
   TExplorerForm* form = Open();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(form->Entries().size(), 1003u);

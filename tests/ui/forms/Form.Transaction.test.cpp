@@ -100,7 +100,8 @@ TEST_F(TransactionFormTest, TheExplorerOpensTheChainsPageOfTheHash) {
       {"USDT", "0x" + hash, "https://eth.test/tx/0x" + hash},
       {"TRX", hash, "https://tron.test/#/transaction/" + hash},
       {"TRON_USDT", hash, "https://tron.test/#/transaction/" + hash},
-      {"QVX", "9F" + std::string(62, 'A'), "https://zentalor.test/explorer/main/transactions/9F" + std::string(62, 'A')},
+      {"QVX", "9F" + std::string(62, 'A'),
+       "https://zentalor.test/explorer/main/transactions/9F" + std::string(62, 'A')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Token);
@@ -119,8 +120,18 @@ TEST_F(TransactionFormTest, TheExplorerOpensTheChainsPageOfTheHash) {
 // transaction's hash: anything else could name another page of the explorer.
 TEST_F(TransactionFormTest, AHashNotOfTheChainsFormOpensNothing) {
   const std::string hex = std::string(64, 'a');
-  const std::string hashes[] = {".", "..", "", "0x9f/../c?d=1#e f", hex.substr(1), hex + "a", "0x", "0x" + hex.substr(1),
-                                std::string(64, 'g'), hex.substr(2) + "%2", "./" + hex.substr(2), hex + "\n"};
+  const std::string hashes[] = {".",
+                                "..",
+                                "",
+                                "0x9f/../c?d=1#e f",
+                                hex.substr(1),
+                                hex + "a",
+                                "0x",
+                                "0x" + hex.substr(1),
+                                std::string(64, 'g'),
+                                hex.substr(2) + "%2",
+                                "./" + hex.substr(2),
+                                hex + "\n"};
   for (const char* token : {"BTC", "ETH", "QVX"}) {
     for (const std::string& hash : hashes) {
       SCOPED_TRACE(std::string(token) + " " + hash);
@@ -190,7 +201,8 @@ TEST_F(TransactionFormRussianTest, EveryTextIsTheRussianEntry) {
   for (const auto& [label, number] : texts)
     EXPECT_EQ(label->text().toStdString(), GetUIText(number, kUILanguageRussian));
   Show("In", "QVX", "AbCd", "77aa");
-  EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(), GetUIText(TUIText::TransactionSenderAddress, kUILanguageRussian));
+  EXPECT_EQ(Form->SenderAddressLabel->text().toStdString(),
+            GetUIText(TUIText::TransactionSenderAddress, kUILanguageRussian));
 }
 
 }  // namespace

@@ -19,15 +19,23 @@ TEST(HighlightedJSON, MarksTheTransactionKeysAndEscapesTheRest) {
        {"<span style=\"color:#0000ff\">&quot;transactions&quot;</span>:",
         "<span style=\"color:#ff0000\">&quot;txid&quot;</span>:", "&quot;ab&quot;"},
        {}},
-      {"a key's name inside a value is no key", {{"note", "\"txid\": no"}}, {"\\&quot;txid\\&quot;: no"}, {"<span"}},
-      {"markup from outside stays text", {{"<b>", "</pre><i>"}}, {"&lt;b&gt;", "&lt;/pre&gt;&lt;i&gt;"}, {"<b>", "<i>"}},
+      {"a key's name inside a value is no key",
+       {{"note", "\"txid\": no"}},
+       {"\\&quot;txid\\&quot;: no"},
+       {"<span"}},
+      {"markup from outside stays text",
+       {{"<b>", "</pre><i>"}},
+       {"&lt;b&gt;", "&lt;/pre&gt;&lt;i&gt;"},
+       {"<b>", "<i>"}},
       {"indented by 2", {{"a", 1}}, {"\n  &quot;a&quot;: 1\n"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     const std::string html = HighlightedJSON(c.Value).toStdString();
-    for (const std::string& part : c.Holds) EXPECT_NE(html.find(part), std::string::npos) << part << " in " << html;
-    for (const std::string& part : c.Lacks) EXPECT_EQ(html.find(part), std::string::npos) << part << " in " << html;
+    for (const std::string& part : c.Holds)
+      EXPECT_NE(html.find(part), std::string::npos) << part << " in " << html;
+    for (const std::string& part : c.Lacks)
+      EXPECT_EQ(html.find(part), std::string::npos) << part << " in " << html;
   }
 }
 

@@ -41,7 +41,8 @@ TEST_F(VoteScreenTest, TheWholeBalanceGoesToTheSidesAccountOfTheNetwork) {
         << form->ReceiverLabel->text().toStdString();
     EXPECT_NE(form->ReceiverLabel->text().indexOf("ZVT01"), -1) << form->ReceiverLabel->text().toStdString();
     ClickThroughWindow(form->CreateAccRectangle);
-    EXPECT_EQ(CoreCalls("Transfer"), std::vector<std::string>{std::string("Transfer ZVT01 ") + c.Receiver + " 3"});
+    EXPECT_EQ(CoreCalls("Transfer"),
+              std::vector<std::string>{std::string("Transfer ZVT01 ") + c.Receiver + " 3"});
     EXPECT_TRUE(form->Waiting());
     EXPECT_FALSE(form->DataRectangle->isEnabled());
     form->ShowWait(false);

@@ -7,8 +7,8 @@
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "UI.ChildOfType.h"
-#include "UI.Path.h"
 #include "UI.MessageForms.h"
+#include "UI.Path.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -53,7 +53,8 @@ TEST_F(WalletFormTest, ShowingATokenTakesItsLookAndAsksForItsData) {
   EXPECT_EQ(Form->NavigationBar->Caption->text(), "QVX token");
   Form->resize(600, 614);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(), FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"QVX"}));
+  EXPECT_EQ(Form->Deposit->AttentionDescriptionLabel->text().toStdString(),
+            FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"QVX"}));
   EXPECT_EQ(Form->Transfer->EnterAddressEdit->placeholderText().toStdString(),
             GetUIText(TUIText::EnterWalletAddress) + " or account ID");
   EXPECT_TRUE(Form->Transfer->FeeLayout->isHidden());
@@ -96,7 +97,8 @@ TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNo
   UI->DoUpdateLastTransactions({{1, 9, "JXT", 45000, "B", "G"}});
   QCoreApplication::processEvents();
   ASSERT_TRUE(Form->LastTransaction->EmptyState->isVisible());
-  EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(), GetUIText(TUIText::NoTransactionsYet));
+  EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(),
+            GetUIText(TUIText::NoTransactionsYet));
   UI->DoUpdateLastTransactions({{1, 2, "QVX", 45000, "A", "H"}});
   QCoreApplication::processEvents();
   EXPECT_FALSE(Form->LastTransaction->EmptyState->isVisible());
@@ -189,7 +191,8 @@ TEST_F(WalletFormTest, MaxPutsTheBalanceLessItsStakedPartIntoTheAmount) {
   Tap(Form->TransferLayout);
   // The header's balance is the whole one; the panel says what is available and what is staked.
   EXPECT_EQ(Form->AccountBalanceValueLabel->text().toStdString(), "10 QVX");
-  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(), GetUIText(TUIText::Available) + " 6 QVX · " + GetUIText(TUIText::StakingAmount) + " 4 QVX");
+  EXPECT_EQ(Form->Transfer->Label2->text().toStdString(),
+            GetUIText(TUIText::Available) + " 6 QVX · " + GetUIText(TUIText::StakingAmount) + " 4 QVX");
   Tap(Form->Transfer->MaxLabel);
   EXPECT_EQ(Form->Transfer->AmountEdit->text(), "6");
   EXPECT_EQ(Form->Transfer->FAmountValue, 6);
@@ -294,10 +297,11 @@ TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   QLabel* question = Form->FConfirmTransferFrame->QuestionText;
-  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(), FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", kAddress}));
+  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(),
+            FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", kAddress}));
   const QRect room = question->contentsRect();
-  const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap,
-                                                            question->text());
+  const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                            Qt::TextWordWrap, question->text());
   EXPECT_LE(needed.width(), room.width()) << "a line of the question is cut";
 }
 
@@ -323,9 +327,10 @@ TEST_F(WalletFormTest, TheScreenLockClosesTheQuestionTheDrawerAndAnswersCancel) 
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   std::vector<std::string> answers;
-  UI->ShowMessageOKCancel("You will be charged 1 NUBX",
-                          [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
-  UI->ShowMessageOKCancel("Confirm the payment", [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
+  UI->ShowMessageOKCancel(
+      "You will be charged 1 NUBX", [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
+  UI->ShowMessageOKCancel(
+      "Confirm the payment", [&](bool ok) { answers.push_back(ok ? "OK" : "Cancel"); }, false);
   UI->DoLockScreen();
   EXPECT_EQ(answers, (std::vector<std::string>{"Cancel", "Cancel"}));
   EXPECT_FALSE(OverlayShown());

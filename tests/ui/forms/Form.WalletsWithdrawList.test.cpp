@@ -116,7 +116,8 @@ TEST_F(WalletsPagesTest, ThePagesSpeakRussian) {
       {mail->PopupMail->lblDescription, GetUIText(TUIText::EmailSentWithInstructions)},
       {replenish->ListBoxItem1, GetUIText(TUIText::UnderConstruction)},
       {item->lblAmountDoll, GetUIText(TUIText::Amount) + " " + GetUIText(TUIText::InLower) + " $"},
-      {item->WalletsReplenish->AttentionDescriptionLabel, FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})},
+      {item->WalletsReplenish->AttentionDescriptionLabel,
+       FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Label->text().toStdString(), c.Text);
   EXPECT_EQ(GetUIText(TUIText::UnderConstruction), "В разработке");

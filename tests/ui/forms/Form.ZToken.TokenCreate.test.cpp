@@ -175,7 +175,11 @@ TEST_F(TokenCreateTest, SaveSendsTheIconShownOnceItsOwnUploadEnds) {
       {"declined", false, "", {"wait ends"}, "0"},
       {"refused", false, "limit on the number of uploaded files (20)", {}, "0"},
       {"failed", false, "", {"accepted", "registered", "failed"}, "0"},
-      {"an error elsewhere, then done", false, "", {"accepted", "wait ends", "registered", "wait ends", "done"}, "77"},
+      {"an error elsewhere, then done",
+       false,
+       "",
+       {"accepted", "wait ends", "registered", "wait ends", "done"},
+       "77"},
       {"done", false, "", {"registered", "done"}, "77"},
       {"edit, declined", true, "", {"wait ends"}, "40"},
       {"edit, failed", true, "", {"accepted", "registered", "failed"}, "40"},
@@ -289,7 +293,8 @@ TEST_F(TokenCreateTest, TokensSentTogetherEachShowTheirOwnNamePictureAndSupply) 
   UI->TUICore::ShowZTokenCreateCongrat(ico("JXT", "Zentalor coin", 0));
   UI->TUICore::ShowZTokenCreateCongrat(ico("QVX", "Vasqen token", 10000000000.0L));
   UI->TUICore::ShowZTokenCreateCongrat(ico("NUBX", "Zentalor USD", 0));
-  auto* page = dynamic_cast<TZTokensTokenCreateCongratForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreateCongrat));
+  auto* page =
+      dynamic_cast<TZTokensTokenCreateCongratForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreateCongrat));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->SymbolLabel->text(), "JXT");
   EXPECT_EQ(page->TokenNameLabel->text(), "Zentalor coin");

@@ -15,8 +15,15 @@ TEST(OverallListingState, AWaitingPairDominatesThenListedThenUnlistedThenRemoved
     std::vector<int32_t> States;
     int32_t Overall;
   } cases[] = {
-      {{2, 1, 0}, 0}, {{4, 3}, 3}, {{2, 4}, 4}, {{4, 2}, 2}, {{}, kNewListingState},
-      {{1, 5, 1}, 5}, {{3, 1, 3}, 1}, {{7, 9}, kNewListingState}, {{2, 7}, 2},
+      {{2, 1, 0}, 0},
+      {{4, 3}, 3},
+      {{2, 4}, 4},
+      {{4, 2}, 2},
+      {{}, kNewListingState},
+      {{1, 5, 1}, 5},
+      {{3, 1, 3}, 1},
+      {{7, 9}, kNewListingState},
+      {{2, 7}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.States));
@@ -80,9 +87,9 @@ std::string ShownCaption(const QWidget* button) {
   QStringList parts;
   for (const QLabel* label : labels) {
     auto* kit = dynamic_cast<const TKitLabel*>(label);
-    parts << (kit != nullptr && kit->Elided()
-                  ? label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width())
-                  : label->text());
+    parts << (kit != nullptr && kit->Elided() ? label->fontMetrics().elidedText(label->text(), Qt::ElideRight,
+                                                                                label->contentsRect().width())
+                                              : label->text());
   }
   return parts.join(' ').toStdString();
 }
@@ -169,7 +176,8 @@ TEST_F(TokenViewTest, ListedTokenClicksGoToTheDEXAndItsPairs) {
   const size_t before = UI->Calls.size();
   ClickThroughWindow(form->ListTokenRectangle);
   ClickThroughWindow(form->EditPairsLabel);
-  EXPECT_EQ(CallsFrom(before), (std::vector<std::string>{"ShowDEXStart ABC false", "ShowZTokenEditTokens ABC"}));
+  EXPECT_EQ(CallsFrom(before),
+            (std::vector<std::string>{"ShowDEXStart ABC false", "ShowZTokenEditTokens ABC"}));
 }
 
 TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {
@@ -198,7 +206,8 @@ TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {
   TDexTokenInfo other;
   other.ROI = 9;
   UI->TUICore::SetDEXInfoListing("XYZ", other);
-  EXPECT_EQ(form->TwoInfoBottomLabel->text().toStdString(), "-2.00%") << "another symbol's figures are ignored";
+  EXPECT_EQ(form->TwoInfoBottomLabel->text().toStdString(), "-2.00%")
+      << "another symbol's figures are ignored";
 }
 
 TEST_F(TokenViewTest, ANewTokenClearsTheOldStateAndFiguresUntilItsAnswers) {

@@ -103,7 +103,8 @@ TEST_F(TokensTest, OnlyACounterListThatChangedAsksTheStatesAgain) {
 // Every row ends in a box or, for a pair that cannot be chosen, its state:
 // no row ends in nothing. A DEX without pairs says so, and Continue leaves.
 TEST_F(TokensTest, APairThatCannotBeChosenSaysItsStateAndNoPairIsAnEmptyState) {
-  TZTokensForm* form = OpenWith({"NUBX", "QVX", "USDT"}, {MakeListing("ABC", "QVX", 1), MakeListing("ABC", "USDT", 0)});
+  TZTokensForm* form =
+      OpenWith({"NUBX", "QVX", "USDT"}, {MakeListing("ABC", "QVX", 1), MakeListing("ABC", "USDT", 0)});
   const std::vector<TZMyPairCheckItemFrame*> rows = form->Rows();
   ASSERT_EQ(rows.size(), 3u);
   const QString states[] = {{}, ListingStateText(1), ListingStateText(0)};

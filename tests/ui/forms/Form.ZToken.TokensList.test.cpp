@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "Frame.PageState.h"
-#include "UI.Helpers.h"
 #include "TokenScreensTestSupport.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -21,12 +21,15 @@ class TokensListTest : public TokenScreensTest {
   }
   static std::string Shown(const TZTokensListForm* form) {
     std::string parts;
-    const std::pair<const char*, const QWidget*> all[] = {
-        {"picture", form->TokensImage},      {"title", form->TitleLabel},
-        {"search", form->SearchEdit},        {"tabs", form->TokensTypeLayout},
-        {"nolisting", form->NoListingRectangle}, {"header", form->TokensHeaderLayout},
-        {"rows", form->TokensLayout},        {"create", form->CreateButtonRectangle},
-        {"info", form->InformationRectangle}};
+    const std::pair<const char*, const QWidget*> all[] = {{"picture", form->TokensImage},
+                                                          {"title", form->TitleLabel},
+                                                          {"search", form->SearchEdit},
+                                                          {"tabs", form->TokensTypeLayout},
+                                                          {"nolisting", form->NoListingRectangle},
+                                                          {"header", form->TokensHeaderLayout},
+                                                          {"rows", form->TokensLayout},
+                                                          {"create", form->CreateButtonRectangle},
+                                                          {"info", form->InformationRectangle}};
     for (const auto& [name, part] : all)
       if (part->isVisibleTo(form)) parts += std::string(parts.empty() ? "" : " ") + name;
     return parts;
@@ -85,7 +88,8 @@ TEST_F(TokensListTest, TheListingTabKeepsTheTokensWithAListingByTheirLastState) 
     EXPECT_FALSE(row->MoreLayout->isVisibleTo(row));
     states.push_back(row->TokenStatusLabel->text().toStdString());
   }
-  EXPECT_EQ(states, (std::vector<std::string>{GetUIText(TUIText::Listed), GetUIText(TUIText::Removed), GetUIText(TUIText::Rejected)}));
+  EXPECT_EQ(states, (std::vector<std::string>{GetUIText(TUIText::Listed), GetUIText(TUIText::Removed),
+                                              GetUIText(TUIText::Rejected)}));
   EXPECT_EQ(Shown(form), "title search tabs header rows create");
 
   // Read again, no token has a listing but ABC, unlisted.

@@ -52,8 +52,12 @@ TEST_F(PaymentScreensTest, PayDisablesThatRequestEverywhereUntilItsWaitEnds) {
   const auto payEnabled = [&](const TScrollBox* list, int64_t id) {
     return TFormZTransactions::Frame(RowOf(form, list, id))->rctnglBackPay->isEnabled();
   };
-  const auto enabledEverywhere = [&](int64_t id) { return payEnabled(form->lstAll, id) && payEnabled(form->lstUnpaid, id); };
-  const auto disabledEverywhere = [&](int64_t id) { return !payEnabled(form->lstAll, id) && !payEnabled(form->lstUnpaid, id); };
+  const auto enabledEverywhere = [&](int64_t id) {
+    return payEnabled(form->lstAll, id) && payEnabled(form->lstUnpaid, id);
+  };
+  const auto disabledEverywhere = [&](int64_t id) {
+    return !payEnabled(form->lstAll, id) && !payEnabled(form->lstUnpaid, id);
+  };
 
   OpenTab(form, 2);
   ClickThroughWindow(TFormZTransactions::Frame(RowOf(form, form->lstUnpaid, 10))->rctnglBackPay);

@@ -47,7 +47,7 @@ TEST_F(CoinGameTest, RollTakesAChosenSideAndAStakeAboveZero) {
     bool ChooseSide;
     const char* Stake;
     bool Enabled;
-  } cases[] = {{false, "1", false}, {true, "", false}, {true, "0", false},
+  } cases[] = {{false, "1", false},  {true, "", false},   {true, "0", false},
                {true, "abc", false}, {true, "0.5", true}, {true, "0,5", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.ChooseSide ? "a side, " : "no side, ") + c.Stake);
@@ -110,8 +110,10 @@ TEST_F(CoinGameTest, TheTurnUnderWayEndsAndTheSettlingTurnDependsOnTheAngleAndTh
     double Angle;
     TCoinSide Side;
     double Turn;
-  } cases[] = {{100, TCoinSide::Head, 360}, {100, TCoinSide::Tail, 180},
-               {300, TCoinSide::Head, 180}, {300, TCoinSide::Tail, 360}};
+  } cases[] = {{100, TCoinSide::Head, 360},
+               {100, TCoinSide::Tail, 180},
+               {300, TCoinSide::Head, 180},
+               {300, TCoinSide::Tail, 360}};
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
   for (const auto& c : cases) {
@@ -170,8 +172,10 @@ TEST_F(CoinGameTest, TheWinShowsWhatTheBalanceGainsAndTheFeePaid) {
     EXPECT_EQ(frame.lblWinValue->text().toStdString(), FormatAmount(ParseFloat(c.Shown), 10) + " QVX");
     EXPECT_EQ(frame.lblBetValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Stake), 10) + " QVX");
     EXPECT_EQ(frame.lblFee->text(), UIText(TUIText::Fee));
-    EXPECT_EQ(frame.lblFeeValue->text().toStdString(), "-" + FormatAmount(ParseFloat(c.Fee + 1), 10) + " QVX");
-    EXPECT_EQ(frame.lblTotalValue->text().toStdString(), "+" + FormatAmount(ParseFloat(c.Total + 1), 10) + " QVX");
+    EXPECT_EQ(frame.lblFeeValue->text().toStdString(),
+              "-" + FormatAmount(ParseFloat(c.Fee + 1), 10) + " QVX");
+    EXPECT_EQ(frame.lblTotalValue->text().toStdString(),
+              "+" + FormatAmount(ParseFloat(c.Total + 1), 10) + " QVX");
     ClickThroughWindow(frame.imgContinue);
     ASSERT_FALSE(ResultShown(form));
   }

@@ -70,13 +70,14 @@ TEST_F(DiceGameTest, ThePreviewAndTheThrowFollowTheFacesTheStakeAndTheMinimumBet
   ClickThroughWindow(form->Cubes[4]);
   ClickThroughWindow(form->Cubes[0]);
   TypeStake(form, "10");
-  EXPECT_EQ(form->Label_win_x->text().toStdString(), "Win: x3.0 (" + TWalletCore::Amount(29.2L, 8, "ZBTC", true) + ")");
+  EXPECT_EQ(form->Label_win_x->text().toStdString(),
+            "Win: x3.0 (" + TWalletCore::Amount(29.2L, 8, "ZBTC", true) + ")");
   const struct {
     int Currency;
     const char* Stake;
     bool Enabled;
-  } cases[] = {{0, "0.0001", true}, {0, "0.00009", false}, {0, "", false},   {0, "x", false},
-               {3, "1", true},      {3, "0.99", false},    {4, "1", true},   {4, "0,5", false}};
+  } cases[] = {{0, "0.0001", true}, {0, "0.00009", false}, {0, "", false}, {0, "x", false},
+               {3, "1", true},      {3, "0.99", false},    {4, "1", true}, {4, "0,5", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(kGameCurrencies[c.Currency]) + " " + c.Stake);
     form->Stake.Currency->SetCurrentIndex(c.Currency);
@@ -105,7 +106,8 @@ TEST_F(DiceGameTest, TheThrowSaysWhyItIsOff) {
   Feature->Balances["ZBTC"] = 5;
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
-  const std::string minimum = FormatUIText(TUIText::MinimumBet, {TWalletCore::Amount(0.0001L, 8, "ZBTC", true)});
+  const std::string minimum =
+      FormatUIText(TUIText::MinimumBet, {TWalletCore::Amount(0.0001L, 8, "ZBTC", true)});
   const struct {
     const char* Stake;
     std::string Hint;

@@ -33,14 +33,16 @@ TEST_F(FeatureNavigationBars, TheirButtonsSitInTheKitBarsColumnsAndDoWhatTheySay
          buttons = {bar->BackButton, bar->ToolButton1, bar->ToolButton2};
          return bar;
        },
-       "logo_nft", {"told", "Backward", "ShowQuickAccess", "Cancel"}},
+       "logo_nft",
+       {"told", "Backward", "ShowQuickAccess", "Cancel"}},
       {"the staking bar",
        [](std::vector<QWidget*>& buttons) {
          auto* bar = new TStakingNavigationBarFrame;
          buttons = {bar->BackButton, bar->ToolButton1};
          return bar;
        },
-       "logo_staking", {"Backward", "ShowQuickAccess"}},
+       "logo_staking",
+       {"Backward", "ShowQuickAccess"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

@@ -284,10 +284,14 @@ TEST(ForgingDrawerRussian, TheDrawersTextsComeFromTheTable) {
       int32_t Number;
       const char* After;
     } rows[] = {
-        {drawer.ClosedBar->ActionNameLabel, 358, ""}, {drawer.lblFrom, 352, ""},
-        {drawer.lblTo, 353, ""},                       {drawer.lblBalanceR, 354, " BTC"},
-        {drawer.lblBalanceB, 1091, ""},                {drawer.lblExchangeRate, 356, ""},
-        {drawer.lblFee, 357, ""},                      {drawer.rctnglBackExchange->Label, 210, ""},
+        {drawer.ClosedBar->ActionNameLabel, 358, ""},
+        {drawer.lblFrom, 352, ""},
+        {drawer.lblTo, 353, ""},
+        {drawer.lblBalanceR, 354, " BTC"},
+        {drawer.lblBalanceB, 1091, ""},
+        {drawer.lblExchangeRate, 356, ""},
+        {drawer.lblFee, 357, ""},
+        {drawer.rctnglBackExchange->Label, 210, ""},
         {drawer.lblAmountToSend, 449, ""},
     };
     for (const auto& row : rows) {

@@ -46,7 +46,7 @@ TEST(DateTimeText, TheTimeOfDayComesFromTheFractionAndFarValuesStayNumbers) {
     const char* Contains;
   } const cases[] = {
       {45000.5, "12:00:00"},
-      {-1.25, "12/29/99 06:00:00"},  // the fraction's size is the time, also before 1900
+      {-1.25, "12/29/99 06:00:00"},        // the fraction's size is the time, also before 1900
       {0.999999999, "12/31/99 00:00:00"},  // rounds to the next midnight
       {-1.999999999, "12/28/99 00:00:00"},
       {1e12, "1000000000000"},

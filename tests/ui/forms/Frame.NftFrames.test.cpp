@@ -71,9 +71,7 @@ TEST_F(NftFramesTest, CoautorsHoldThreeRowsAndReuseARemovedOneEmptied) {
 
 TEST_F(NftFramesTest, CoautorsSkipBlankAddressesAndReadRoyaltiesWithEitherSeparator) {
   auto* list = Make<TNftCoautorsFrame>();
-  const struct {
-    QString Address, Royalty;
-  } rows[] = {{"  ", "5"}, {"12", "2.5"}, {"ZT1abc", "2,5"}};
+  const struct { QString Address, Royalty; } rows[] = {{"  ", "5"}, {"12", "2.5"}, {"ZT1abc", "2,5"}};
   for (const auto& row : rows) {
     Press(list->AddButton);
     Type(list->Rows().back()->AddressEdit, row.Address);
@@ -114,7 +112,8 @@ TEST_F(NftFramesTest, EditableParametersAreNumberedAndGiveKeysAndValuesAsJSON) {
   } cases[] = {
       {{"Color", "", "Size"}, R"({"a":"Color","b":"Size"})", R"({"a":"Color","c":"Size"})"},
       {{"red", "", "L"}, R"({"a":"red","b":"L"})", R"({"a":"red","c":"L"})"},
-      {{"", "Цвет", " q\"x "}, R"({"a":"\u0426\u0432\u0435\u0442","b":"q\"x"})",
+      {{"", "Цвет", " q\"x "},
+       R"({"a":"\u0426\u0432\u0435\u0442","b":"q\"x"})",
        R"({"b":"\u0426\u0432\u0435\u0442","c":"q\"x"})"},
       {{"", "", ""}, "{}", "{}"},
   };
@@ -176,7 +175,8 @@ TEST_F(NftFramesTest, TheListsShowTheirRussianTexts) {
       {row->RoyaltyPromptLabel->text(), 748},
       {values->Rows()[0]->ParameterEdit->placeholderText(), 852},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageRussian)) << c.Text;
   EXPECT_EQ(values->Rows()[0]->ParameterLabel->text().toStdString(),
             FormatUIText(TUIText::ParameterNumber, {std::string("#1")}, kUILanguageRussian));
   SetUILanguage(kUILanguageEnglish);
@@ -198,8 +198,10 @@ TEST_F(NftFramesTest, TheDeleteQuestionReportsTheAnswerAndEndsUnderCancelInEithe
     EXPECT_EQ(card->RectButtonDelete->FillColor, kDanger) << "the destructive action in the danger colour";
     EXPECT_NE(card->RectButtonCancel->FillColor, kDanger);
     EXPECT_EQ(card->height(), card->RectButtonCancel->geometry().bottom() + 1 + 20);
-    for (const auto& [label, text] : {std::pair{card->lbDeleteText, 759}, {card->lbDeleteText2, 760},
-                                      {card->lbButtonDelete, 761}, {card->lbButtonCancel, 282}}) {
+    for (const auto& [label, text] : {std::pair{card->lbDeleteText, 759},
+                                      {card->lbDeleteText2, 760},
+                                      {card->lbButtonDelete, 761},
+                                      {card->lbButtonCancel, 282}}) {
       EXPECT_EQ(label->text().toStdString(), GetUIText(text, language));
       // No cut text: a wrapped text has the height its lines need.
       if (label->wordWrap())

@@ -66,8 +66,9 @@ TEST_F(NftTilesTest, ACollectionShowsItsBadgeAndMarkAndASingleNftNeither) {
       TNftItemFrame* Tile;
       std::string Copies, ImageName;
       bool Properties;
-    } tiles[] = {{created.get(), GetUIText(TUIText::Copies) + " 1/" + std::to_string(supply), "$NFT_12", false},
-                 {owned.get(), GetUIText(TUIText::CopyNoun) + " 2/" + std::to_string(supply), "$NFT_13", multiple}};
+    } tiles[] = {
+        {created.get(), GetUIText(TUIText::Copies) + " 1/" + std::to_string(supply), "$NFT_12", false},
+        {owned.get(), GetUIText(TUIText::CopyNoun) + " 2/" + std::to_string(supply), "$NFT_13", multiple}};
     for (const auto& t : tiles) {
       EXPECT_EQ(t.Tile->Panel2->isVisibleTo(t.Tile), multiple);
       EXPECT_EQ(t.Tile->BarFrame->isVisibleTo(t.Tile), multiple);
@@ -91,7 +92,7 @@ TEST_F(NftTilesTest, TheMarketFlagsShowTheirFramesInTheirOrder) {
     const char* Case;
     TFlags Flags;
     std::vector<TKind> Frames;
-    int Title;  // of the last frame; 0: none
+    int Title;    // of the last frame; 0: none
     bool Button;  // of the last frame
   } cases[] = {
       {"nothing", {}, {}, 0, false},
@@ -107,7 +108,10 @@ TEST_F(NftTilesTest, TheMarketFlagsShowTheirFramesInTheirOrder) {
       {"sold", {.Sold = true}, {kSold}, 808, false},
       {"bought", {.Sold = true, .Owned = true}, {kSold}, 807, true},
       {"available", {.Available = true}, {kAvailable}, 826, true},
-      {"all", {true, true, false, true, false, true, true}, {kConfirm, kRejected, kApproved, kSold, kAvailable}, 826,
+      {"all",
+       {true, true, false, true, false, true, true},
+       {kConfirm, kRejected, kApproved, kSold, kAvailable},
+       826,
        true},
   };
   auto tile = Make<TNftMarketItemFrame>();
@@ -132,7 +136,8 @@ TEST_F(NftTilesTest, TheMarketFlagsShowTheirFramesInTheirOrder) {
     EXPECT_EQ(shown, expected);
     for (const TNftMarketStateFrame* frame : kinds) {
       if (frame != nullptr) {
-        EXPECT_EQ(frame->isVisibleTo(tile.get()), std::find(shown.begin(), shown.end(), frame) != shown.end());
+        EXPECT_EQ(frame->isVisibleTo(tile.get()),
+                  std::find(shown.begin(), shown.end(), frame) != shown.end());
       }
     }
     if (shown.empty()) continue;
@@ -179,7 +184,8 @@ TEST_F(NftTilesTest, TheOfferHighlightsExactlyTheFormattedPrice) {
   entry.MinPrice = 7;
   frame.SetData(entry);
   ASSERT_EQ(frame.Label2->Attributes().size(), 1);
-  EXPECT_EQ(frame.Label2->Text().mid(frame.Label2->Attributes()[0].start, frame.Label2->Attributes()[0].length)
+  EXPECT_EQ(frame.Label2->Text()
+                .mid(frame.Label2->Attributes()[0].start, frame.Label2->Attributes()[0].length)
                 .toStdString(),
             "7 ZBTC");
 }

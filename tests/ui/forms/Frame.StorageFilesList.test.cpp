@@ -11,14 +11,17 @@ class StorageFilesListTest : public StorageFormsTest {
     Window.resize(346, 614);
     Frame = new TStorageFilesListFrame(&Window);
     Frame->setGeometry(Window.rect());
-    Frame->FOnItemClick = [this](TStorageFilesListFrame* sender) { Picked.push_back(sender->GetSelectedFile()); };
+    Frame->FOnItemClick = [this](TStorageFilesListFrame* sender) {
+      Picked.push_back(sender->GetSelectedFile());
+    };
     Window.show();
   }
   // The names shown, top to bottom, and whether each draws its divider.
   std::vector<std::pair<std::string, bool>> Shown() const {
     std::vector<std::pair<std::string, bool>> shown;
     for (TFileItemFrame* row : Frame->Rows())
-      if (row->isVisibleTo(Frame)) shown.emplace_back(row->TagString.toStdString(), row->Divider->isVisibleTo(row));
+      if (row->isVisibleTo(Frame))
+        shown.emplace_back(row->TagString.toStdString(), row->Divider->isVisibleTo(row));
     return shown;
   }
 

@@ -84,7 +84,8 @@ TEST_F(TransferFrameTest, AClearedFeeIsMinusOneAndAProposedOneFillsTheEdit) {
 // staked part is named beside it.
 TEST_F(TransferFrameTest, TheTokenBalanceShownIsTheBalanceLessItsStakedPart) {
   const auto available = [](const std::string& amount, const std::string& staked) {
-    return GetUIText(TUIText::Available) + " " + amount + (staked.empty() ? "" : " · " + GetUIText(TUIText::StakingAmount) + " " + staked);
+    return GetUIText(TUIText::Available) + " " + amount +
+           (staked.empty() ? "" : " · " + GetUIText(TUIText::StakingAmount) + " " + staked);
   };
   Frame->SetSymbol("TICK", "QVX", false);
   Frame->SetBalance("TICK", 10);
@@ -143,7 +144,8 @@ TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEve
     EXPECT_EQ(confirm.QuestionText->text().remove(QChar(0x200B)).toStdString(),
               FormatUIText(TUIText::ConfirmTransferQuestion, {c.Formatted, c.Symbol, c.Receiver}));
   }
-  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion), "Please confirm your transfer of %s %s to address %s");
+  EXPECT_EQ(GetUIText(TUIText::ConfirmTransferQuestion),
+            "Please confirm your transfer of %s %s to address %s");
   EXPECT_EQ(confirm.ConfirmLabel->text().toStdString(), GetUIText(TUIText::ButtonConfirm));
   EXPECT_EQ(confirm.ReturnBackLabel->text().toStdString(), GetUIText(TUIText::Back));
   confirm.StartConfirm(nullptr, "QVX", "1", 1);

@@ -38,7 +38,8 @@ TEST_F(FramesTest, AWalletBlockShowsItsDollarsOnlyAtARateAbove0) {
 
   frame.throwOff();
   EXPECT_EQ(frame.WalletNameLabel->text().toStdString(), GetUIText(TUIText::WalletName));
-  EXPECT_EQ(frame.CurrencyValueBalanceLabel->text().toStdString(), FormatFixed(0, 2, 2, LocaleDecimalSeparator()));
+  EXPECT_EQ(frame.CurrencyValueBalanceLabel->text().toStdString(),
+            FormatFixed(0, 2, 2, LocaleDecimalSeparator()));
   EXPECT_EQ(frame.DollarsValueBalanceLabel->text().toStdString(), FormatDollars(0));
 }
 

@@ -14,7 +14,8 @@ TEST_F(CreatePairsTest, TheDrawerShowsTheTokenAndOneRoundedRowPerPair) {
   } cases[] = {
       {{"NUBX"}, {kAllCorners}},
       {{"NUBX", "QVX"}, {kCornerTopLeft | kCornerTopRight, kCornerBottomLeft | kCornerBottomRight}},
-      {{"NUBX", "QVX", "ZBTC"}, {kCornerTopLeft | kCornerTopRight, 0, kCornerBottomLeft | kCornerBottomRight}},
+      {{"NUBX", "QVX", "ZBTC"},
+       {kCornerTopLeft | kCornerTopRight, 0, kCornerBottomLeft | kCornerBottomRight}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Counters.size());
@@ -22,7 +23,8 @@ TEST_F(CreatePairsTest, TheDrawerShowsTheTokenAndOneRoundedRowPerPair) {
     ASSERT_TRUE(Drawer->Shown());
     EXPECT_EQ(Drawer->MultiView1->height(), Form->height() - 89);
     TCreatePairsFrame& content = *Drawer->CreatePairs;
-    EXPECT_EQ(content.YouWillTradeLabel->text().toStdString(), FormatUIText(TUIText::YouWillTradeWith, {"ABC"}));
+    EXPECT_EQ(content.YouWillTradeLabel->text().toStdString(),
+              FormatUIText(TUIText::YouWillTradeWith, {"ABC"}));
     const std::vector<TZMyPairItemFrame*> rows = content.PairRows();
     ASSERT_EQ(rows.size(), c.Counters.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -52,8 +54,10 @@ TEST_F(CreatePairsTest, OnlyContinueOpensTheTermsAndBackOrATapBesideOpenNothing)
   const std::vector<std::string> before = UI->Calls;
   for (const bool beside : {true, false}) {
     OpenPairs(Pairs({"NUBX"}), Terms(20));
-    if (beside) TapBeside(Drawer);
-    else ClickThroughWindow(Drawer->CreatePairs->ClosedBar->BackButton);
+    if (beside)
+      TapBeside(Drawer);
+    else
+      ClickThroughWindow(Drawer->CreatePairs->ClosedBar->BackButton);
     EXPECT_FALSE(Drawer->Shown());
     EXPECT_FALSE(terms->Shown()) << "after an earlier Continue a close still opens nothing";
   }

@@ -11,11 +11,14 @@ class TermsTest : public ListingDrawersTest {
   std::vector<std::string> PaymentPages(size_t from) const {
     std::vector<std::string> pages;
     for (const std::string& call : CallsFrom(from))
-      if (call.rfind("ShowDEXAlertMessage", 0) == 0 || call == "ShowZTokenCongratulations") pages.push_back(call);
+      if (call.rfind("ShowDEXAlertMessage", 0) == 0 || call == "ShowZTokenCongratulations")
+        pages.push_back(call);
     return pages;
   }
   // What the journal holds for a listing of ABC/`counter` (records show as "{...}").
-  static std::string Listing(const char* counter) { return std::string("DEXAddListing ABC ") + counter + " {...} {...}"; }
+  static std::string Listing(const char* counter) {
+    return std::string("DEXAddListing ABC ") + counter + " {...} {...}";
+  }
 };
 
 TEST_F(TermsTest, NextStepNeedsTheThreeRequiredStatementsAndNeverTheHiddenOne) {
@@ -66,7 +69,8 @@ TEST_F(TermsTest, ThePriceIsThePerPairPriceTimesThePairsWithTheNoteAroundIt) {
     ASSERT_NE(terms, nullptr);
     AcceptTerms(terms);
     EXPECT_EQ(terms->TermsAndRules->AmountLabel->text().toStdString(), c.Amount);
-    EXPECT_EQ(terms->TermsAndRules->StepTwoMostBottomLabel->text().toStdString(), FormatUIText(TUIText::AmountDeductedFromWallet, {c.Amount}));
+    EXPECT_EQ(terms->TermsAndRules->StepTwoMostBottomLabel->text().toStdString(),
+              FormatUIText(TUIText::AmountDeductedFromWallet, {c.Amount}));
     EXPECT_EQ(terms->TermsAndRules->StepTwoTokenImage->StyleLookup, TokenEmblemName("ABC"));
     terms->CloseFrame();
   }
@@ -93,7 +97,8 @@ TEST_F(TermsTest, PayingChecksTheAvailableAmountAndSendsEveryPairInOrder) {
     const size_t calls = UI->Calls.size();
     ClickThroughWindow(terms->TermsAndRules->PayRectangle);
     EXPECT_FALSE(terms->Shown());
-    EXPECT_EQ(JournalOf("GetBalance"), std::vector<std::string>{"GetBalance NUBX 1"}) << "the available amount";
+    EXPECT_EQ(JournalOf("GetBalance"), std::vector<std::string>{"GetBalance NUBX 1"})
+        << "the available amount";
     EXPECT_EQ(Listings(), c.Listings);
     EXPECT_EQ(PaymentPages(calls), c.Pages);
     // The screen moves no funds itself: the core pays each listing it sends.

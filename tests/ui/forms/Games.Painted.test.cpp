@@ -49,7 +49,8 @@ TEST_F(GamesPaintedOnDisplay, TheDieShowsTheSpunFacesAndThenTheRolledOne) {
   Advance(2);
   ASSERT_FALSE(form->Timer_spin.Enabled());
   EXPECT_EQ(WaitForDisplayPixel(*form, centre, Rgb(kWhite)), Rgb(kWhite) | 0xFF000000);
-  const QPoint pip = At(form->CubeRectangle, QPoint(form->CubeRectangle->width() / 5, form->CubeRectangle->height() / 5));
+  const QPoint pip =
+      At(form->CubeRectangle, QPoint(form->CubeRectangle->width() / 5, form->CubeRectangle->height() / 5));
   EXPECT_EQ(WaitForDisplayPixel(*form, pip, Rgb(kBlack)), Rgb(kBlack) | 0xFF000000);
   Keep(*form, "dice-result");
 }

@@ -26,7 +26,8 @@ class KeyScreensRussian : public KeyFormsTest {
     const QList<QLabel*> labels = form->findChildren<QLabel*>();
     for (int n : numbers) {
       const QString text = QString::fromStdString(GetUIText(n, kUILanguageRussian));
-      if (std::none_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text().contains(text); }))
+      if (std::none_of(labels.begin(), labels.end(),
+                       [&](const QLabel* l) { return l->text().contains(text); }))
         missing.push_back(n);
     }
     return missing;
@@ -39,11 +40,16 @@ TEST_F(KeyScreensRussian, EveryTextOfTheScreensIsItsRussianEntry) {
     std::function<void(TUICore&)> Show;
     std::vector<int> Texts;
   } cases[] = {
-      {"export", [](TUICore& ui) { ui.TUICore::ShowExportPrivateKey(); }, {435, 348, 443, 438, 442, 444, 249, 437, 47}},
+      {"export",
+       [](TUICore& ui) { ui.TUICore::ShowExportPrivateKey(); },
+       {435, 348, 443, 438, 442, 444, 249, 437, 47}},
       {"import", [](TUICore& ui) { ui.TUICore::ShowImportPrivateKey(); }, {8, 344, 345, 346, 443, 36, 47}},
-      {"import success", [](TUICore& ui) { ui.TUICore::ShowImportKeySuccess(); }, {351, 307, 308, 309, 390, 105}},
+      {"import success",
+       [](TUICore& ui) { ui.TUICore::ShowImportKeySuccess(); },
+       {351, 307, 308, 309, 390, 105}},
       {"import choice", [](TUICore& ui) { ui.TUICore::ShowImportAcc(); }, {36, 83, 84, 85, 86}},
-      {"import by QR, tabs", [](TUICore& ui) { ui.TUICore::ShowImportAccQR(); },
+      {"import by QR, tabs",
+       [](TUICore& ui) { ui.TUICore::ShowImportAccQR(); },
        {8, 36, 87, 88, 89, 90, 83, 92, 91}},
       {"import by QR", [](TUICore& ui) { ui.TUICore::ShowImportAccScanQR(); }, {8, 87, 88, 89, 90, 83}},
       {"import by phrase", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); }, {8, 92, 91, 36}},

@@ -10,7 +10,9 @@
 
 class TListingUICore : public TTokenUICore {
  public:
-  void ShowDEXAlertMessage(const std::string& message) override { Calls.push_back("ShowDEXAlertMessage " + message); }
+  void ShowDEXAlertMessage(const std::string& message) override {
+    Calls.push_back("ShowDEXAlertMessage " + message);
+  }
   void ShowZTokenCongratulations() override { Calls.push_back("ShowZTokenCongratulations"); }
 };
 
@@ -51,13 +53,15 @@ class ListingDrawersTest : public TokenScreensTest {
   // The three required statements ticked and "Next step" pressed.
   static void AcceptTerms(TZTermsBaseFrame* terms) {
     TZTermsAndRulesFrame& content = *terms->TermsAndRules;
-    for (QCheckBox* box : {content.StepOneDeclareCheckBox, content.StepOneAskCheckBox,
-                           content.StepOneCheckThreeCheckBox})
+    for (QCheckBox* box :
+         {content.StepOneDeclareCheckBox, content.StepOneAskCheckBox, content.StepOneCheckThreeCheckBox})
       Tick(box);
     ClickThroughWindow(content.NextStepRectangle);
   }
   // A tap on the dimmed form above the drawer.
-  static void TapBeside(TBottomDrawer* drawer) { ClickThroughWindow(drawer, QPoint(drawer->width() / 2, 20)); }
+  static void TapBeside(TBottomDrawer* drawer) {
+    ClickThroughWindow(drawer, QPoint(drawer->width() / 2, 20));
+  }
 
   TZTokenViewForm* Form = nullptr;
   TZCreatePairsBaseFrame* Drawer = nullptr;

@@ -67,8 +67,8 @@ class TMenuUICore : public TRecordingUICore {
   void ShowTransactionDetails(const std::string& kind, const std::string& token, const std::string& amount,
                               const std::string& date, const std::string& address,
                               const std::string& hash) override {
-    Calls.push_back("ShowTransactionDetails " + kind + '|' + token + '|' + amount + '|' + date + '|' + address +
-                    '|' + hash);
+    Calls.push_back("ShowTransactionDetails " + kind + '|' + token + '|' + amount + '|' + date + '|' +
+                    address + '|' + hash);
   }
 };
 

@@ -27,7 +27,8 @@ class NftListScreensRussian : public NftScreensTest {
     TNftTexts texts;
     for (const QLabel* label : form->findChildren<QLabel*>())
       if (label->isVisible()) texts.insert(label->text().toStdString());
-    for (int i = 0; i < form->TabControl->count(); ++i) texts.insert(form->TabControl->tabText(i).toStdString());
+    for (int i = 0; i < form->TabControl->count(); ++i)
+      texts.insert(form->TabControl->tabText(i).toStdString());
     return texts;
   }
 };
@@ -54,7 +55,8 @@ TEST_F(NftListScreensRussian, EveryTableTextShowsItsRussianEntry) {
   entry.Symbol = "ZBTC";
   entry.DealerName = "Shop";
   entry.AuctionPeriod = "P30D";
-  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned = true;
+  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned =
+      true;
   UI->NftMarketUpdate({entry});
   form->TabControl->setCurrentWidget(form->MarketTab);
   QCoreApplication::processEvents();

@@ -23,7 +23,9 @@ class TNftUICore : public TFeatureUICore {
   void ShowNftCreated(const TNftCreated& nft) override {
     Calls.push_back("ShowNftCreated " + std::to_string(nft.NftID));
   }
-  void ShowNftItem(const TNftItem& nft) override { Calls.push_back("ShowNftItem " + std::to_string(nft.ItemID)); }
+  void ShowNftItem(const TNftItem& nft) override {
+    Calls.push_back("ShowNftItem " + std::to_string(nft.ItemID));
+  }
 };
 
 class NftScreensTest : public FeatureScreensTest {

@@ -37,14 +37,18 @@ TEST_F(ScreenLiteralsRussian, NoScreenShowsTheEnglishWordsItOnceWroteItself) {
     std::vector<const char*> English;
   };
   const TCase cases[] = {
-      {"file explorer", [] { return std::make_unique<TExplorerForm>(); },
+      {"file explorer",
+       [] { return std::make_unique<TExplorerForm>(); },
        {"Select", "Back", "Home", "Pictures", "Downloads", "Documents"}},
-      {"vote", [] { return std::make_unique<TVoteAForm>(); },
+      {"vote",
+       [] { return std::make_unique<TVoteAForm>(); },
        {"Your votes", "Vote", "Congratulations!", "Voting completed", "Continue"}},
       {"merchant", [] { return std::make_unique<TNewMerchantForm>(); }, {"Card number", "MM/YY"}},
       {"terminated", [] { return std::make_unique<TTerminatedForm>(); }, {"Application Terminated"}},
       {"JSON view", [] { return std::make_unique<TViewJSONForm>(); }, {"Transactions"}},
-      {"applications", [] { return std::make_unique<TdAppsForm>(); }, {"ExChange", "Chat", "Storage", "Node"}},
+      {"applications",
+       [] { return std::make_unique<TdAppsForm>(); },
+       {"ExChange", "Chat", "Storage", "Node"}},
       {"lock screen", [] { return std::make_unique<TLockScreenForm>(); }, {"Show"}},
       {"cloud exchange", [] { return std::make_unique<TCloudExchangeForm>(); }, {"Exchange"}},
   };
@@ -54,7 +58,8 @@ TEST_F(ScreenLiteralsRussian, NoScreenShowsTheEnglishWordsItOnceWroteItself) {
     // What labels show and what actions (an edit's eye) are named.
     std::vector<std::string> shown;
     for (const QLabel* label : screen->findChildren<QLabel*>()) shown.push_back(label->text().toStdString());
-    for (const QAction* action : screen->findChildren<QAction*>()) shown.push_back(action->text().toStdString());
+    for (const QAction* action : screen->findChildren<QAction*>())
+      shown.push_back(action->text().toStdString());
     for (const std::string& text : shown)
       for (const char* english : c.English) EXPECT_NE(text, english);
   }

@@ -20,7 +20,9 @@ class TShellUICore : public TAccountsUICore {
   void ShowListICO() override { Calls.push_back("ShowListICO"); }
   void ShowNftStart() override { Calls.push_back("ShowNftStart"); }
   void ShowVoteA() override { Calls.push_back("ShowVoteA"); }
-  void ShowCloudExchange(const std::string& symbol) override { Calls.push_back("ShowCloudExchange " + symbol); }
+  void ShowCloudExchange(const std::string& symbol) override {
+    Calls.push_back("ShowCloudExchange " + symbol);
+  }
 };
 
 class TShellCore : public TAppCoreDouble {

@@ -70,7 +70,8 @@ TEST_F(ShellScreensRussian, EveryTableTextShowsItsRussianEntry) {
     EXPECT_EQ(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageRussian));
     EXPECT_NE(c.Label->text().toStdString(), GetUIText(c.Number, kUILanguageEnglish));
   }
-  EXPECT_EQ(products.SearchEdit->placeholderText().toStdString(), GetUIText(TUIText::Search, kUILanguageRussian));
+  EXPECT_EQ(products.SearchEdit->placeholderText().toStdString(),
+            GetUIText(TUIText::Search, kUILanguageRussian));
 }
 
 }  // namespace

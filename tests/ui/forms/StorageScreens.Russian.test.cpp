@@ -48,10 +48,14 @@ TEST_F(StorageScreensRussian, TheScreensTakeTheirTextsInRussian) {
     QLabel* Label;
     std::string Text;
   } cases[] = {
-      {settings->lblSettings, GetUIText(TUIText::Settings, kRussian)},   {settings->lblConnected, GetUIText(TUIText::StatusOffline, kRussian)},
-      {settings->Label3, GetUIText(TUIText::StorageEnable, kRussian)},        {settings->SizeLabel, GetUIText(TUIText::IncreaseFreeSpace, kRussian)},
-      {settings->Label1, GetUIText(TUIText::DeleteStorage, kRussian)},        {settings->NavigationFrame->TabLabels[0], GetUIText(TUIText::Files, kRussian)},
-      {fileForm->lblOpenWith, GetUIText(TUIText::StorageFileOpenWith, kRussian)},   {fileForm->Text1, GetUIText(TUIText::StorageFileOfflineAccess, kRussian)},
+      {settings->lblSettings, GetUIText(TUIText::Settings, kRussian)},
+      {settings->lblConnected, GetUIText(TUIText::StatusOffline, kRussian)},
+      {settings->Label3, GetUIText(TUIText::StorageEnable, kRussian)},
+      {settings->SizeLabel, GetUIText(TUIText::IncreaseFreeSpace, kRussian)},
+      {settings->Label1, GetUIText(TUIText::DeleteStorage, kRussian)},
+      {settings->NavigationFrame->TabLabels[0], GetUIText(TUIText::Files, kRussian)},
+      {fileForm->lblOpenWith, GetUIText(TUIText::StorageFileOpenWith, kRussian)},
+      {fileForm->Text1, GetUIText(TUIText::StorageFileOfflineAccess, kRussian)},
       {fileForm->Label1, GetUIText(TUIText::Back, kRussian)},
   };
   for (const auto& c : cases) {
@@ -61,7 +65,8 @@ TEST_F(StorageScreensRussian, TheScreensTakeTheirTextsInRussian) {
   }
   EXPECT_EQ(explorer->TabControl->tabText(1).toStdString(), GetUIText(TUIText::MyFiles, kRussian));
   // The deletion question, new in both languages.
-  EXPECT_NE(GetUIText(TUIText::DeleteDownloadedCopy, kRussian), GetUIText(TUIText::DeleteDownloadedCopy, kUILanguageEnglish));
+  EXPECT_NE(GetUIText(TUIText::DeleteDownloadedCopy, kRussian),
+            GetUIText(TUIText::DeleteDownloadedCopy, kUILanguageEnglish));
   EXPECT_FALSE(GetUIText(TUIText::DeleteDownloadedCopy, kRussian).empty());
 }
 

@@ -21,13 +21,19 @@ class TStorageUICore : public TAccountsUICore {
   void ShowAddStorage() override { Calls.push_back("ShowAddStorage"); }
   void ShowStorageChange() override { Calls.push_back("ShowStorageChange"); }
   void ShowStorageSettings() override { Calls.push_back("ShowStorageSettings"); }
-  void ShowAddStorageFile(const std::string& fileName) override { Calls.push_back("ShowAddStorageFile " + fileName); }
+  void ShowAddStorageFile(const std::string& fileName) override {
+    Calls.push_back("ShowAddStorageFile " + fileName);
+  }
   void ShowOpenFile(const std::string& mimeType, int32_t targetID) override {
     Calls.push_back("ShowOpenFile " + mimeType + " " + std::to_string(targetID));
   }
-  void ShowOpenPhoto(int32_t targetID) override { Calls.push_back("ShowOpenPhoto " + std::to_string(targetID)); }
+  void ShowOpenPhoto(int32_t targetID) override {
+    Calls.push_back("ShowOpenPhoto " + std::to_string(targetID));
+  }
   void ShowToastMessage(const std::string& text) override { Calls.push_back("ShowToastMessage " + text); }
-  void ShowPreviewFile(const std::string& fileName) override { Calls.push_back("ShowPreviewFile " + fileName); }
+  void ShowPreviewFile(const std::string& fileName) override {
+    Calls.push_back("ShowPreviewFile " + fileName);
+  }
   void ShowMessageOK(const std::string& message, TMessageOKProc proc) override {
     Calls.push_back("ShowMessageOK " + message);
     if (proc) proc();
@@ -67,8 +73,9 @@ class TStorageCore : public TAccountsCore {
   }
 };
 
-inline Queries::TFileItem StoredFile(int32_t id, const std::string& name, TDateTime created, int64_t size = 2048,
-                                     int32_t owner = 7, const std::string& description = {}) {
+inline Queries::TFileItem StoredFile(int32_t id, const std::string& name, TDateTime created,
+                                     int64_t size = 2048, int32_t owner = 7,
+                                     const std::string& description = {}) {
   Queries::TFileItem file;
   file.FileID = id;
   file.FileName = name;

@@ -30,14 +30,17 @@ TEST_F(TokenListingRussian, EveryDrawerTextShowsItsRussianEntry) {
   const TCreatePairsFrame& pairs = *Drawer->CreatePairs;
   const TZTermsAndRulesFrame& content = *terms->TermsAndRules;
   const auto ru = [](int number) { return GetUIText(number, kUILanguageRussian); };
-  const auto plain = [&](int number) { return QString::fromStdString(ru(number)).replace("&&", "&").toStdString(); };
+  const auto plain = [&](int number) {
+    return QString::fromStdString(ru(number)).replace("&&", "&").toStdString();
+  };
   const struct {
     const char* Where;
     QString Shown;
     std::string Expected;
   } cases[] = {
       {"pairs: title", pairs.ClosedBar->ActionNameLabel->text(), ru(946)},
-      {"pairs: token", pairs.YouWillTradeLabel->text(), FormatUIText(TUIText::YouWillTradeWith, {"ABC"}, kUILanguageRussian)},
+      {"pairs: token", pairs.YouWillTradeLabel->text(),
+       FormatUIText(TUIText::YouWillTradeWith, {"ABC"}, kUILanguageRussian)},
       {"pairs: check", pairs.CheckPairsText->text(), ru(947)},
       {"pairs: continue", pairs.ContinueLabel->text(), ru(225)},
       {"pairs: back", pairs.BackLabel->text(), ru(8)},
@@ -52,7 +55,8 @@ TEST_F(TokenListingRussian, EveryDrawerTextShowsItsRussianEntry) {
       {"payment: cancel", content.CancelLabel->text(), ru(282)},
       {"payment: heading", content.PaymentLabel->text(), ru(995)},
       {"payment: to pay", content.ToPayLabel->text(), ru(996)},
-      {"payment: note", content.StepTwoMostBottomLabel->text(), FormatUIText(TUIText::AmountDeductedFromWallet, {"40 NUBX"}, kUILanguageRussian)},
+      {"payment: note", content.StepTwoMostBottomLabel->text(),
+       FormatUIText(TUIText::AmountDeductedFromWallet, {"40 NUBX"}, kUILanguageRussian)},
       {"payment: pay", content.PayLabel->text(), ru(526)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), c.Expected) << c.Where;
@@ -75,7 +79,7 @@ TEST_F(TokenListingRussian, EveryScreenTextShowsItsRussianEntry) {
     int State;
     int Action;
   } states[] = {
-      {{}, 1173, 1022}, {{0}, 922, 0},   {{1}, 979, 1034}, {{2}, 980, 1035},
+      {{}, 1173, 1022}, {{0}, 922, 0},    {{1}, 979, 1034}, {{2}, 980, 1035},
       {{3}, 981, 1035}, {{4}, 982, 1035}, {{5}, 957, 0},
   };
   for (const auto& c : states) {

@@ -9,10 +9,10 @@
 
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
-#include "Form.ZToken.TokenCreate.h"
-#include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.EditTokens.h"
+#include "Form.ZToken.TokenCreate.h"
+#include "Form.ZToken.TokenCreateCongrat.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
@@ -62,11 +62,15 @@ class TTokenCore : public TWalletCore {
 
 class TTokenUICore : public TWalletUICore {
  public:
-  void ShowZTokenMessage(const std::string& message) override { Calls.push_back("ShowZTokenMessage " + message); }
+  void ShowZTokenMessage(const std::string& message) override {
+    Calls.push_back("ShowZTokenMessage " + message);
+  }
   void ShowZTokenOpenPhoto(int32_t targetID) override {
     Calls.push_back("ShowZTokenOpenPhoto " + std::to_string(targetID));
   }
-  void ShowZTokenTokens(const Queries::TIco& ico) override { Calls.push_back("ShowZTokenTokens " + ico.Symbol); }
+  void ShowZTokenTokens(const Queries::TIco& ico) override {
+    Calls.push_back("ShowZTokenTokens " + ico.Symbol);
+  }
   void ShowZTokenTokenView(const Queries::TIco& ico) override {
     Calls.push_back("ShowZTokenTokenView " + ico.Symbol);
   }
@@ -75,7 +79,8 @@ class TTokenUICore : public TWalletUICore {
   }
   void ShowChangeICO(int64_t icoID) override { Calls.push_back("ShowChangeICO " + std::to_string(icoID)); }
   void ShowListICOSafe(const TDexPair& pair, bool savePoint) override {
-    Calls.push_back("ShowListICOSafe " + pair.SymbolBase + "/" + pair.SymbolCounter + (savePoint ? " true" : " false"));
+    Calls.push_back("ShowListICOSafe " + pair.SymbolBase + "/" + pair.SymbolCounter +
+                    (savePoint ? " true" : " false"));
   }
   void ShowStakingCreate() override { Calls.push_back("ShowStakingCreate"); }
   void SetFirstConnection() override { Calls.push_back("SetFirstConnection"); }
@@ -189,7 +194,8 @@ class TokenScreensTest : public WalletScreensTest {
   }
   // The calls of the navigation the screens made, from `from` on.
   std::vector<std::string> CallsFrom(size_t from) const {
-    return {UI->Calls.begin() + static_cast<std::ptrdiff_t>(std::min(from, UI->Calls.size())), UI->Calls.end()};
+    return {UI->Calls.begin() + static_cast<std::ptrdiff_t>(std::min(from, UI->Calls.size())),
+            UI->Calls.end()};
   }
   std::vector<std::string> JournalOf(const std::string& name) const {
     std::vector<std::string> lines;

@@ -36,7 +36,8 @@ std::vector<std::string> RunOrderRequest(const std::vector<std::string>& steps) 
     if (step == "answer") {
       const std::optional<TDEXOrderToConfirm> order = request.Answered();
       if (order) {
-        result << order->Order.Amount << " for " << order->Payment.Amount << ' ' << order->Payment.Symbol << ", ";
+        result << order->Order.Amount << " for " << order->Payment.Amount << ' ' << order->Payment.Symbol
+               << ", ";
       } else {
         result << "none, ";
       }
@@ -67,7 +68,8 @@ TEST(DEXOrderRequest, OneOrderAtATimeFromTheTapToTheDrawerClosed) {
        {"+, counting", "10 for 50.05 NUBX, confirming", "free"}},
       {"no second tap while the first is on its way",
        {"tap 10", "tap 100", "answer", "tap 100", "close", "tap 100"},
-       {"+, counting", "-, counting", "10 for 50.05 NUBX, confirming", "-, confirming", "free", "+, counting"}},
+       {"+, counting", "-, counting", "10 for 50.05 NUBX, confirming", "-, confirming", "free",
+        "+, counting"}},
       {"an answer opens the drawer once",
        {"tap 10", "answer", "answer"},
        {"+, counting", "10 for 50.05 NUBX, confirming", "none, confirming"}},
@@ -75,9 +77,12 @@ TEST(DEXOrderRequest, OneOrderAtATimeFromTheTapToTheDrawerClosed) {
       {"a dropped count frees the entry and its late answer finds nothing",
        {"tap 10", "drop", "answer", "tap 2", "answer"},
        {"+, counting", "free", "none, free", "+, counting", "2 for 10.01 NUBX, confirming"}},
-      {"a drop leaves an open drawer's order", {"tap 10", "answer", "drop", "tap 2"},
+      {"a drop leaves an open drawer's order",
+       {"tap 10", "answer", "drop", "tap 2"},
        {"+, counting", "10 for 50.05 NUBX, confirming", "confirming", "-, confirming"}},
-      {"another pair's terms take no order", {"tap on another pair's terms", "answer"}, {"-, free", "none, free"}},
+      {"another pair's terms take no order",
+       {"tap on another pair's terms", "answer"},
+       {"-, free", "none, free"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);

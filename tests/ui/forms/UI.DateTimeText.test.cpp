@@ -33,7 +33,8 @@ TEST_F(RussianDates, DatesAreWrittenDayFirstWithRussianMonthNamesWhateverTheEnvi
   const TCase cases[] = {
       {"a list row's date and time", DateTimeToStr(45000.5), "15.03.2023 12:00:00"},
       {"the exchange's short date", DEXShortDate(45000.5), "15.03.2023"},
-      {"an order's time", DEXFormatLocaleDateTime(45000.5, QStringLiteral("dd/MM/yyyy hh:mm")), "15.03.2023 12:00"},
+      {"an order's time", DEXFormatLocaleDateTime(45000.5, QStringLiteral("dd/MM/yyyy hh:mm")),
+       "15.03.2023 12:00"},
       {"a month named", UILocale().toString(QDate(2026, 12, 19), QStringLiteral("d MMMM yyyy")).toStdString(),
        "19 декабря 2026"},
   };
@@ -52,7 +53,8 @@ TEST(EnglishDates, DatesAreWrittenDayFirstWithEnglishMonthNamesWhateverTheEnviro
     EXPECT_EQ(DEXShortDate(45000.5), "15/03/2023");
     EXPECT_EQ(DEXFormatLocaleDateTime(45000.5, QStringLiteral("dd/MM/yyyy hh:mm")), "15/03/2023 12:00");
     EXPECT_EQ(UILocale().toString(QTime(15, 30), QLocale::ShortFormat).toStdString(), "15:30");
-    EXPECT_EQ(UILocale().toString(QDate(2026, 12, 19), QStringLiteral("d MMMM yyyy")).toStdString(), "19 December 2026");
+    EXPECT_EQ(UILocale().toString(QDate(2026, 12, 19), QStringLiteral("d MMMM yyyy")).toStdString(),
+              "19 December 2026");
     EXPECT_EQ(KitDateText(QDate(2023, 3, 15)), QString::fromStdString(DEXShortDate(45000.5)));
   }
   QLocale::setDefault(before);

@@ -32,7 +32,8 @@ TEST_F(ImportAccPagesTest, EachControlOpensItsPageOrSaysItIsNotAvailable) {
       {"choice, QR card", [](TUICore& ui) { ui.TUICore::ShowImportAcc(); },
        [](TForm* f) { return dynamic_cast<TImportAccForm*>(f)->ScanQRRectangle; }, "ShowImportAccScanQR"},
       {"choice, phrase card", [](TUICore& ui) { ui.TUICore::ShowImportAcc(); },
-       [](TForm* f) { return dynamic_cast<TImportAccForm*>(f)->EnterPhraseRectangle; }, "ShowImportAccEnterPhrase"},
+       [](TForm* f) { return dynamic_cast<TImportAccForm*>(f)->EnterPhraseRectangle; },
+       "ShowImportAccEnterPhrase"},
       {"choice, back", [](TUICore& ui) { ui.TUICore::ShowImportAcc(); },
        [](TForm* f) { return dynamic_cast<TImportAccPage*>(f)->NavigationBar->BackButton; }, "Backward"},
       {"QR tabs, scan", [](TUICore& ui) { ui.TUICore::ShowImportAccQR(); },
@@ -44,7 +45,8 @@ TEST_F(ImportAccPagesTest, EachControlOpensItsPageOrSaysItIsNotAvailable) {
       {"scan page, scan", [](TUICore& ui) { ui.TUICore::ShowImportAccScanQR(); },
        [](TForm* f) { return dynamic_cast<TImportAccScanQRForm*>(f)->ScanButton; }, "ShowUnderConstruction"},
       {"phrase page, picture", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
-       [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->Picture; }, "ShowUnderConstruction"},
+       [](TForm* f) { return dynamic_cast<TImportAccEnterPhraseForm*>(f)->Picture; },
+       "ShowUnderConstruction"},
       {"phrase page, back", [](TUICore& ui) { ui.TUICore::ShowImportAccEnterPhrase(); },
        [](TForm* f) { return dynamic_cast<TImportAccPage*>(f)->NavigationBar->BackButton; }, "Backward"},
   };
@@ -64,7 +66,9 @@ TEST_F(ImportAccPagesTest, ATabShowsItsPageAndSetsItsCaptionOff) {
   UI->TUICore::ShowImportAccQR();
   auto* form = Active<TImportAccQRForm>();
   ASSERT_NE(form, nullptr);
-  const auto medium = [](TClickRectangle* tab) { return tab->findChild<QLabel*>()->font().weight() == QFont::Medium; };
+  const auto medium = [](TClickRectangle* tab) {
+    return tab->findChild<QLabel*>()->font().weight() == QFont::Medium;
+  };
   for (auto [tab, index] : {std::pair{form->EnterPhraseTab, 1}, std::pair{form->ScanQRTab, 0}}) {
     Tap(tab);
     EXPECT_EQ(form->ActiveTab(), index);

@@ -64,10 +64,11 @@ class LogInKeyboardTest : public AccountFormsTest {
 TEST_F(LogInKeyboardTest, TabReachesEveryButtonAndEnterClicksTheFocusedOne) {
   // The screen opens with no button focused: Enter there presses nothing.
   const QWidget* first = QApplication::focusWidget();
-  EXPECT_FALSE(first != nullptr && first->property("ztKitButton").toBool()) << KitCaption(first).toStdString();
+  EXPECT_FALSE(first != nullptr && first->property("ztKitButton").toBool())
+      << KitCaption(first).toStdString();
   const std::vector<QWidget*> visited = TabWalk(Form, 8);
-  for (QWidget* button : {static_cast<QWidget*>(Form->NavigationBar->BackButton),
-                          static_cast<QWidget*>(Form->EnterRectangle)})
+  for (QWidget* button :
+       {static_cast<QWidget*>(Form->NavigationBar->BackButton), static_cast<QWidget*>(Form->EnterRectangle)})
     EXPECT_TRUE(Visited(visited, button)) << KitCaption(button).toStdString();
   EXPECT_TRUE(Visited(visited, Form->PasswordEdit));
   // Reading order: the password field before the button under it.
@@ -117,8 +118,9 @@ class SendKeyboardTest : public WalletScreensTest {
 TEST_F(SendKeyboardTest, TabReachesEveryButtonOfTheDrawerAndEnterSends) {
   TWalletsTransfer* send = Form->Transfer;
   const std::vector<QWidget*> visited = TabWalk(Form, 12);
-  for (QWidget* control : {static_cast<QWidget*>(send->EnterAddressEdit), static_cast<QWidget*>(send->AmountEdit),
-                           static_cast<QWidget*>(send->MaxLabel), static_cast<QWidget*>(send->TransferRectangle)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(send->EnterAddressEdit), static_cast<QWidget*>(send->AmountEdit),
+        static_cast<QWidget*>(send->MaxLabel), static_cast<QWidget*>(send->TransferRectangle)})
     EXPECT_TRUE(Visited(visited, control)) << control->metaObject()->className();
   // The screen under the drawer is out of reach.
   EXPECT_FALSE(Visited(visited, Form->DepositLayout));

@@ -7,13 +7,13 @@
 // (artifacts/fit).
 #include <gtest/gtest.h>
 
-#include <QScrollBar>
+#include <cxxabi.h>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,50 +24,50 @@
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
+#include "FitChecks.h"
 #include "Form.AccountAddress.h"
 #include "Form.CoinWallet.h"
 #include "Form.ContractList.h"
-#include "Form.ExportPrivateKey.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
-#include "Form.DEX.Trades.h"
 #include "Form.DEX.TradeInfo.h"
+#include "Form.DEX.Trades.h"
 #include "Form.DEX.Trends.h"
 #include "Form.DEXExchanges.h"
 #include "Form.DEXMarkets.h"
 #include "Form.DEXOrders.h"
 #include "Form.DEXWallet.h"
+#include "Form.ExportPrivateKey.h"
 #include "Form.ImportAccQR.h"
 #include "Form.ImportQVX3.h"
-#include "Form.NftCreated.h"
-#include "Form.NftItem.h"
 #include "Form.Install.h"
 #include "Form.NftCreate.h"
+#include "Form.NftCreated.h"
+#include "Form.NftItem.h"
 #include "Form.NftList.h"
+#include "Form.StakingCreate.h"
+#include "Form.StakingList.h"
 #include "Form.StorageExplorer.h"
 #include "Form.StorageUpload.h"
 #include "Form.Transaction.h"
 #include "Form.VoteA.h"
-#include "Frame.Forging.h"
-#include "ScenePicture.h"
 #include "Form.Wallet.h"
-#include "Form.dApps.Coin.h"
 #include "Form.WalletsWidget.h"
-#include "Form.StakingCreate.h"
-#include "Form.StakingList.h"
 #include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenCreate.h"
 #include "Form.ZToken.TokenView.h"
 #include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
-#include "Frame.ZToken.CreatePairsBase.h"
-#include "Frame.ZToken.TermsBase.h"
+#include "Form.dApps.Coin.h"
+#include "Frame.Forging.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
 #include "Frame.Slider.h"
-#include "FitChecks.h"
+#include "Frame.ZToken.CreatePairsBase.h"
+#include "Frame.ZToken.TermsBase.h"
 #include "Lib.UIText.h"
+#include "ScenePicture.h"
 #include "TempFolder.h"
 #include "UI.BuiltScreens.h"
 #include "UI.ImagePanel.h"
@@ -107,11 +107,19 @@ const std::vector<TKnownFault> kKnownFaults = {
 // Words of the data the states are filled with: under Russian they are the
 // user's, not English copy left in.
 const char* const kFixtureTexts[] = {
-    "WWWWWWWW", "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", "A sunrise over the harbour with a rather long name",
+    "WWWWWWWW",
+    "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "A sunrise over the harbour with a rather long name",
     "The first light over the water, taken from the old pier before the boats went out.",
-    "Color: red, Size: L", "Colour of the sky, Size, Weather", "A rather long name of a collection of pictures",
-    "Colour: a very long colour name, Size: an even longer size description", "A marketplace with a long name",
-    "A vendor with a rather long name that wraps", "Zentalor marketplace", "TRANSFER ERROR", "local",
+    "Color: red, Size: L",
+    "Colour of the sky, Size, Weather",
+    "A rather long name of a collection of pictures",
+    "Colour: a very long colour name, Size: an even longer size description",
+    "A marketplace with a long name",
+    "A vendor with a rather long name that wraps",
+    "Zentalor marketplace",
+    "TRANSFER ERROR",
+    "local",
 };
 
 // The rule's name in code, for a line of the known faults.
@@ -130,7 +138,8 @@ TFitContext ContextOf(const std::string& state) {
   context.Russian = GetUILanguage() == kUILanguageRussian;
   for (const TPrimaryAction& action : kPrimaryActions)
     if (state == action.State)
-      for (int32_t number : action.Captions) context.PrimaryCaptions << QString::fromStdString(GetUIText(number));
+      for (int32_t number : action.Captions)
+        context.PrimaryCaptions << QString::fromStdString(GetUIText(number));
   for (const char* text : kFixtureTexts) AddDataWords(context.DataWords, QString::fromUtf8(text));
   for (int32_t number = 1; number < kUITextCount; ++number) {
     const QString text = QString::fromStdString(GetUIText(number)).trimmed();
@@ -198,13 +207,15 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     for (const TFitFault& fault : faults) failed[fault.Rule].push_back(&fault);
     std::set<TFitRule> known;
     for (const TKnownFault& entry : kKnownFaults)
-      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language)) known.insert(entry.Rule);
+      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language))
+        known.insert(entry.Rule);
     for (const auto& [rule, list] : failed) {
       if (known.count(rule) != 0) continue;
       std::ostringstream message;
       message << name << " (" << language << ") fails \"" << FitRuleName(rule) << "\":";
       for (const TFitFault* fault : list) message << "\n  " << fault->Widget << " " << fault->Detail;
-      message << "\n  known: {\"" << name << "\", \"" << language << "\", TFitRule::" << RuleIdentifier(rule) << "},";
+      message << "\n  known: {\"" << name << "\", \"" << language << "\", TFitRule::" << RuleIdentifier(rule)
+              << "},";
       ADD_FAILURE() << message.str();
     }
     for (TFitRule rule : known)
@@ -270,8 +281,9 @@ TEST_P(ScreensFit, TheImportByPhraseTabWithItsWordsFitsTheWindow) {
   QCoreApplication::processEvents();
   ClickThroughWindow(form->EnterPhraseTab);
   ClickThroughWindow(form->PhraseEdit->viewport());
-  QTest::keyClicks(form->PhraseEdit, "one two three four five six seven eight nine ten eleven twelve thirteen "
-                                     "fourteen fifteen");
+  QTest::keyClicks(form->PhraseEdit,
+                   "one two three four five six seven eight nine ten eleven twelve thirteen "
+                   "fourteen fifteen");
   ASSERT_TRUE(form->ImportButton->isEnabled());
   Check(form, "TImportAccQRForm-phrase");
 }
@@ -327,7 +339,8 @@ TEST_P(ScreensFit, TheImportBalancesWithoutARateFitTheWindow) {
 // widget with rows, in edit mode.
 TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
   TPayments payments;
-  for (auto status : {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
+  for (auto status :
+       {TPaymentStatus::UNPAID, TPaymentStatus::PAID, TPaymentStatus::ERROR, TPaymentStatus::DECLAIN}) {
     TPayment payment;
     payment.ID = (int64_t{1} << 31) + static_cast<int>(status);
     payment.Status = status;
@@ -585,8 +598,8 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
 // The DEX pair screen with 31 candles, a full book, trades and the overview at
 // their widest figures, on every tab and in both chart modes.
 TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
-  UI->TUICore::ShowDEXTrends({"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, 98765.9876543219L, 98765.9876543219L,
-                              98765.9876543219L});
+  UI->TUICore::ShowDEXTrends(
+      {"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, 98765.9876543219L, 98765.9876543219L, 98765.9876543219L});
   auto* form = dynamic_cast<TDEXTrendsForm*>(UI->ScreenForm(TScreenSlot::DEXTrends));
   ASSERT_NE(form, nullptr);
   form->resize(kWindow);
@@ -741,7 +754,8 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   }
   UI->SetCloudOffers(offers);
   TDataTrades trades;
-  for (int i = 0; i < 10; ++i) trades.push_back({12345.1234567891L, 123456.1234567891L, 46000.999 - i, 1 + i % 2});
+  for (int i = 0; i < 10; ++i)
+    trades.push_back({12345.1234567891L, 123456.1234567891L, 46000.999 - i, 1 + i % 2});
   UI->SetCloudTradingHistory("JXT", "BTC", trades);
   for (int tab : {1, 0}) {
     form->TabControl->setCurrentIndex(tab);
@@ -805,7 +819,8 @@ TEST_P(ScreensFit, TheTokenPairScreensWithRowsFitTheWindow) {
   ico.ID = 2147483647;
   ico.Symbol = "WWWWWWWW";
   ico.ShortName = "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
-  const std::vector<std::string> counters{"WWWWWWWW", "TRON_USDT", "NUBX", "QVX", "USDT", "BTC", "ETH", "LTC"};
+  const std::vector<std::string> counters{"WWWWWWWW", "TRON_USDT", "NUBX", "QVX",
+                                          "USDT",     "BTC",       "ETH",  "LTC"};
   TDexCounters offered;
   TDexTokens states;
   // Every other pair listed: boxes on the listing screen, rows on pair editing.
@@ -895,7 +910,8 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   stakings[0].Profit = 123456.12345678L;
   stakings[0].APY = 0.1234L;
   stakings[0].Profits.assign(30, 0);
-  for (size_t day = 0; day < stakings[0].Profits.size(); day += 3) stakings[0].Profits[day] = 1000 + 100 * day;
+  for (size_t day = 0; day < stakings[0].Profits.size(); day += 3)
+    stakings[0].Profits[day] = 1000 + 100 * day;
   UI->DoUpdateStakings(stakings);
   Check(stakes, "TStakingListForm-statistic-profit");
 
@@ -924,7 +940,8 @@ TEST_P(ScreensFit, TheListingDrawersOverTheTokenScreenFitTheWindow) {
   auto* view = dynamic_cast<TZTokenViewForm*>(UI->ScreenForm(TScreenSlot::ZTokenView));
   ASSERT_NE(view, nullptr);
   TDexTokens pairs;
-  for (const char* counter : {"WWWWWWWW", "TRON_USDT", "NUBX", "QVX"}) pairs.push_back({ico.Symbol, counter, 0, 0});
+  for (const char* counter : {"WWWWWWWW", "TRON_USDT", "NUBX", "QVX"})
+    pairs.push_back({ico.Symbol, counter, 0, 0});
   TDexConfig config;
   config.ListingPrice = 123456789.1234567891L;
   config.ListingCurrency = "WWWWWWWW";
@@ -935,7 +952,8 @@ TEST_P(ScreensFit, TheListingDrawersOverTheTokenScreenFitTheWindow) {
   ASSERT_NE(drawer->FZTermsBaseFrame, nullptr);
   TZTermsAndRulesFrame& terms = *drawer->FZTermsBaseFrame->TermsAndRules;
   Check(view, "TZTermsBaseFrame-terms");
-  for (QCheckBox* box : {terms.StepOneDeclareCheckBox, terms.StepOneAskCheckBox, terms.StepOneCheckThreeCheckBox})
+  for (QCheckBox* box :
+       {terms.StepOneDeclareCheckBox, terms.StepOneAskCheckBox, terms.StepOneCheckThreeCheckBox})
     box->setChecked(true);
   terms.NextStepRectangleClick();
   Check(view, "TZTermsBaseFrame-payment");
@@ -987,7 +1005,8 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
   item.AuthorRoyalty = 12.75L;
   item.AuthorID = 1234567890123;
   item.MarketRef = "https://market.example/item/2147483651";
-  item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanShare = item.CanOpen = true;
+  item.CanSend = item.CanDelete = item.CanAvailable = item.CanGoToMarketplace = item.CanShare = item.CanOpen =
+      true;
   // The NFT's picture is fetched: every screen of it shows the picture.
   ResourcesForm->CacheSymbolImage("$NFT_3", ScenePicture(QSize(300, 300), QColor(70, 130, 200)));
   UI->TUICore::ShowNftItem(item);
@@ -1038,8 +1057,8 @@ TEST_P(ScreensFit, TheNftCreationWithItsSectionsOpenFitsTheWindow) {
     form->DoSelectFile(folder.File("picture.png"), TNftCreateForm::kDataKind);
     form->DoSelectFile(folder.File("a-document-with-a-rather-long-name-for-its-frame.pdf"),
                        TNftCreateForm::kPromoKind);
-    for (TShapeSwitchFrame* toggle : {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch,
-                                      form->AddCoautorsSwitch})
+    for (TShapeSwitchFrame* toggle :
+         {form->AddCoverSwitch, form->AddPromoSwitch, form->AddValuesSwitch, form->AddCoautorsSwitch})
       if (!toggle->IsChecked()) toggle->SetIsChecked(true);
     if (form->CoautorsList->Rows().empty()) form->CoautorsList->AddButtonClick();
     if (!single && form->ValuesList->Rows().empty()) form->ValuesList->AddButtonClick();
@@ -1109,7 +1128,8 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
   entry.Symbol = "WWWWWWWW";
   entry.MinPrice = 123456789.12345678L;
   entry.AuctionPeriod = "P30D";
-  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned = true;
+  entry.IsRequest = entry.IsRejected = entry.IsApproved = entry.IsSold = entry.IsAvailabe = entry.IsOwned =
+      true;
   UI->NftMarketUpdate({entry});
   list->TabControl->setCurrentWidget(list->MarketTab);
   Check(list, "TNftListForm-market");

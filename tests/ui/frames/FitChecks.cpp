@@ -1,5 +1,6 @@
 #include "FitChecks.h"
 
+#include <cxxabi.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QGraphicsOpacityEffect>
@@ -14,7 +15,6 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
-#include <cxxabi.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,8 +27,8 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
-#include "UI.PairSlash.h"
 #include "UI.OverlayPopup.h"
+#include "UI.PairSlash.h"
 #include "UI.Path.h"
 #include "UI.Resources.h"
 
@@ -51,7 +51,9 @@ bool IsInside(const QWidget* widget, const QWidget* container) {
   return false;
 }
 
-QRect RectIn(const QWidget* widget, const QWidget* form) { return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size()); }
+QRect RectIn(const QWidget* widget, const QWidget* form) {
+  return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+}
 
 // What of `widget` can show: its rectangle cut by each of its containers.
 QRect VisibleRect(const QWidget* widget, const QWidget* form) {
@@ -83,7 +85,8 @@ bool Meet(const QRect& a, const QRect& b) {
 
 QString PlainText(const QLabel* label) {
   const QString text = label->text();
-  if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+  if (label->textFormat() == Qt::RichText ||
+      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
     return QTextDocumentFragment::fromHtml(text).toPlainText();
   return text;
 }
@@ -91,8 +94,8 @@ QString PlainText(const QLabel* label) {
 // Where a number stands in a text: digits with their separators, alone
 // between spaces (so an address or a file name is not one).
 const QRegularExpression& FigurePattern() {
-  static const QRegularExpression pattern(
-      QStringLiteral("(?<![\\p{L}\\d_\\-./#@])[+\\-\\x{2212}]?\\d(?:[\\d.,\\x{00A0}\\x{202F}']*\\d)?(?![\\p{L}\\d_])"));
+  static const QRegularExpression pattern(QStringLiteral(
+      "(?<![\\p{L}\\d_\\-./#@])[+\\-\\x{2212}]?\\d(?:[\\d.,\\x{00A0}\\x{202F}']*\\d)?(?![\\p{L}\\d_])"));
   return pattern;
 }
 
@@ -152,7 +155,8 @@ bool IsIcon(const QWidget* widget) {
   if (auto* panel = dynamic_cast<const TImagePanel*>(widget)) {
     if (panel->StyleLookup.empty() || ResourcesForm == nullptr) return false;
     const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
-    return ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr || (path != nullptr && !path->Data.isEmpty());
+    return ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr ||
+           (path != nullptr && !path->Data.isEmpty());
   }
   auto* path = dynamic_cast<const TPath*>(widget);
   return path != nullptr && !path->Data.isEmpty() && qAlpha(path->FillColor) > 0;
@@ -169,8 +173,8 @@ bool IsOpaqueButton(const QWidget* widget) {
 // drawers and popups, and the screens' own drawers until they are marked.
 bool IsOverlay(const QWidget* widget) {
   static const std::set<std::string> drawers{
-      "TBottomDrawer",  "TMessageFrame",       "TDialogFrame",         "TForgingFrame",
-      "TStatisticFrame", "TZCreatePairsBaseFrame", "TZTermsBaseFrame", "TTokensListBaseFrame",
+      "TBottomDrawer",          "TMessageFrame",          "TDialogFrame",     "TForgingFrame",
+      "TStatisticFrame",        "TZCreatePairsBaseFrame", "TZTermsBaseFrame", "TTokensListBaseFrame",
       "TConfirmOrderBaseFrame", "THistoryFilterBaseFrame"};
   return Role(widget) == QLatin1String("sheet") || dynamic_cast<const TPickerViewFrame*>(widget) != nullptr ||
          dynamic_cast<const TOverlayPopup*>(widget) != nullptr || drawers.count(ClassName(widget)) != 0;
@@ -193,8 +197,8 @@ bool Hides(const QWidget* widget) {
 bool IsBar(const QWidget* widget) {
   const QString role = Role(widget);
   if (role == QLatin1String("tabBar")) return true;
-  static const std::set<std::string> bars{"TNavigationFrame", "TStorageNavigationFrame", "TNavigationFooterFrame",
-                                          "TCloudBottomBar"};
+  static const std::set<std::string> bars{"TNavigationFrame", "TStorageNavigationFrame",
+                                          "TNavigationFooterFrame", "TCloudBottomBar"};
   return bars.count(ClassName(widget)) != 0;
 }
 
@@ -217,7 +221,8 @@ bool DrawnAbove(const TScan& scan, const QWidget* upper, const QWidget* lower) {
 // `rect` of `widget` lies wholly under a card or a sheet drawn over it.
 bool IsHidden(const TScan& scan, const QWidget* widget, const QRect& rect) {
   return std::any_of(scan.Hiders.begin(), scan.Hiders.end(), [&](const QWidget* hider) {
-    return !IsInside(hider, widget) && DrawnAbove(scan, hider, widget) && VisibleRect(hider, scan.Form).contains(rect);
+    return !IsInside(hider, widget) && DrawnAbove(scan, hider, widget) &&
+           VisibleRect(hider, scan.Form).contains(rect);
   });
 }
 
@@ -234,7 +239,8 @@ QRect LabelDrawn(const QLabel* label, const QWidget* form) {
 
 // A widget faded out wholly (a bar between its two modes) shows nothing.
 bool Transparent(const QWidget* widget) {
-  if (auto* fade = dynamic_cast<const TFadeWidget*>(widget); fade != nullptr && fade->Opacity() < 0.05) return true;
+  if (auto* fade = dynamic_cast<const TFadeWidget*>(widget); fade != nullptr && fade->Opacity() < 0.05)
+    return true;
   auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
   return effect != nullptr && effect->isEnabled() && effect->opacity() < 0.05;
 }
@@ -270,7 +276,8 @@ TScan Scan(const QWidget* form, const TFitContext& context) {
   for (const QWidget* widget : scan.Widgets)
     if (Hides(widget)) scan.Hiders.push_back(widget);
   for (TText& text : scan.Texts) text.Hidden = IsHidden(scan, text.Widget, text.Drawn);
-  if (auto* shown = dynamic_cast<const TForm*>(form); shown != nullptr && shown->OnPaint && form->contentsMargins().top() > 0)
+  if (auto* shown = dynamic_cast<const TForm*>(form);
+      shown != nullptr && shown->OnPaint && form->contentsMargins().top() > 0)
     scan.Strip = QRect(0, 0, form->width(), form->contentsMargins().top());
   return scan;
 }
@@ -355,7 +362,8 @@ void CheckCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
       const QString text = label->text();
-      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0 || IsFigureLabel(label, scan.Form)) continue;
+      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0 || IsFigureLabel(label, scan.Form))
+        continue;
       const QRect area = label->contentsRect();
       if (label->wordWrap() || label->hasHeightForWidth()) {
         const int needed = label->heightForWidth(label->width());
@@ -368,21 +376,24 @@ void CheckCut(const TScan& scan, TFaults& faults) {
       const bool elides = kit != nullptr && !Qt::mightBeRichText(text) && !text.contains('\n');
       if (!elides && label->sizeHint().width() > area.width() + 1)
         Add(faults, TFitRule::TextCut, label,
-            "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " + std::to_string(area.width()));
+            "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " +
+                std::to_string(area.width()));
       if (label->fontMetrics().height() > label->height() + 1)
         Add(faults, TFitRule::TextCut, label,
             "its line is " + std::to_string(label->fontMetrics().height()) + " px high in " +
                 std::to_string(label->height()));
       // A name may end in "…"; our own copy is written to fit.
       if (kit != nullptr && kit->Elided() && IsOwnText(scan.Context, text))
-        Add(faults, TFitRule::TextCut, label, "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
+        Add(faults, TFitRule::TextCut, label,
+            "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
     } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
       if (button->text().isEmpty()) continue;
       // An icon button shows its icon alone; without one it shows nothing.
       if (auto* tool = qobject_cast<const QToolButton*>(button);
           tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
         continue;
-      if (button->sizeHint().width() > button->width() + 1) Add(faults, TFitRule::TextCut, button, "its caption is cut");
+      if (button->sizeHint().width() > button->width() + 1)
+        Add(faults, TFitRule::TextCut, button, "its caption is cut");
     }
   }
 }
@@ -405,12 +416,14 @@ void CheckIcons(const TScan& scan, TFaults& faults) {
     if (auto* panel = dynamic_cast<const TImagePanel*>(widget);
         panel != nullptr && !panel->StyleLookup.empty() && ResourcesForm != nullptr) {
       const auto* path = dynamic_cast<const TPathObject*>(ResourcesForm->Resources.Find(panel->StyleLookup));
-      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr && (path == nullptr || path->Data.isEmpty()))
+      if (ResourcesForm->GetBitmap(panel->StyleLookup) == nullptr &&
+          (path == nullptr || path->Data.isEmpty()))
         Add(faults, TFitRule::IconMissing, widget, "has no picture \"" + panel->StyleLookup + "\"");
     }
     if (auto* path = dynamic_cast<const TPath*>(widget);
         path != nullptr && path->Data.isEmpty() && path->findChildren<QWidget*>().isEmpty())
-      Add(faults, TFitRule::IconMissing, widget, "is a path icon of " + ClassName(widget->parentWidget()) + " without a shape");
+      Add(faults, TFitRule::IconMissing, widget,
+          "is a path icon of " + ClassName(widget->parentWidget()) + " without a shape");
   }
 }
 
@@ -434,11 +447,13 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
       const QMargins margins = edit->textMargins();
       const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
       if (edit->fontMetrics().horizontalAdvance(text) > room)
-        Add(faults, TFitRule::FigureCut, edit, "shows its figure cut in a field " + std::to_string(room) + " px wide");
+        Add(faults, TFitRule::FigureCut, edit,
+            "shows its figure cut in a field " + std::to_string(room) + " px wide");
       continue;
     }
     auto* label = qobject_cast<const QLabel*>(widget);
-    if (label == nullptr || label->text().isEmpty() || label->width() <= 0 || !IsFigureLabel(label, scan.Form))
+    if (label == nullptr || label->text().isEmpty() || label->width() <= 0 ||
+        !IsFigureLabel(label, scan.Form))
       continue;
     const QString text = PlainText(label);
     const std::vector<TSpan> figures = Figures(text);
@@ -457,7 +472,8 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
         const int needs = QFontMetrics(shown).horizontalAdvance(text);
         if (needs > area.width() - 2 * label->margin() + 1)
           Add(faults, TFitRule::FigureCut, label,
-              "needs " + std::to_string(needs) + " px of width at its floor, has " + std::to_string(area.width()));
+              "needs " + std::to_string(needs) + " px of width at its floor, has " +
+                  std::to_string(area.width()));
         continue;
       }
       for (int start : LineStarts(text, shown, area.width() - 2 * label->margin())) {
@@ -484,7 +500,8 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
       if (cut) Add(faults, TFitRule::FigureCut, label, "is elided to \"" + shown.toStdString() + "\"");
     } else if (label->sizeHint().width() > area.width() + 1) {
       Add(faults, TFitRule::FigureCut, label,
-          "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " + std::to_string(area.width()));
+          "needs " + std::to_string(label->sizeHint().width()) + " px of width, has " +
+              std::to_string(area.width()));
     }
   }
 }
@@ -504,19 +521,18 @@ void CheckPrimary(const TScan& scan, TFaults& faults) {
   std::vector<const QWidget*> actions;
   for (const QWidget* widget : form->findChildren<QWidget*>()) {
     const bool button = IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr;
-    const bool registered =
-        button && MatchesCaption(qobject_cast<const QAbstractButton*>(widget) != nullptr
-                                     ? static_cast<const QAbstractButton*>(widget)->text()
-                                     : KitCaption(widget),
-                                 scan.Context.PrimaryCaptions);
+    const bool registered = button && MatchesCaption(qobject_cast<const QAbstractButton*>(widget) != nullptr
+                                                         ? static_cast<const QAbstractButton*>(widget)->text()
+                                                         : KitCaption(widget),
+                                                     scan.Context.PrimaryCaptions);
     registeredFound = registeredFound || registered;
     if ((registered || Role(widget) == QLatin1String("primaryAction")) && scan.Order.count(widget) != 0)
       actions.push_back(widget);
   }
   if (!registeredFound)
     Add(faults, TFitRule::PrimaryHidden, nullptr,
-        "has no control captioned \"" + scan.Context.PrimaryCaptions.join(QStringLiteral("\" or \"")).toStdString() +
-            "\"");
+        "has no control captioned \"" +
+            scan.Context.PrimaryCaptions.join(QStringLiteral("\" or \"")).toStdString() + "\"");
   const auto covered = [&](const QWidget* widget, const QRect& rect) -> std::string {
     for (const QWidget* bar : scan.Bars)
       if (!IsInside(widget, bar) && (DrawnAbove(scan, bar, widget) || !OnOverlay(widget, form)) &&
@@ -539,7 +555,8 @@ void CheckPrimary(const TScan& scan, TFaults& faults) {
   }
   for (const QWidget* widget : scan.Widgets) {
     if (Role(widget) != QLatin1String("actionBar")) continue;
-    if (InScrollContent(widget, form)) Add(faults, TFitRule::PrimaryHidden, widget, "is an action bar that scrolls");
+    if (InScrollContent(widget, form))
+      Add(faults, TFitRule::PrimaryHidden, widget, "is an action bar that scrolls");
     else if (!VisibleRect(widget, form).adjusted(-1, -1, 1, 1).contains(RectIn(widget, form)))
       Add(faults, TFitRule::PrimaryHidden, widget, "is an action bar not wholly in view");
   }
@@ -572,12 +589,15 @@ void CheckOverlap(const TScan& scan, TFaults& faults) {
       if (IsInside(a.Widget, b.Widget) || IsInside(b.Widget, a.Widget) ||
           OnOverlay(a.Widget, form) != OnOverlay(b.Widget, form))
         continue;
-      if (Meet(a.Drawn, b.Drawn)) Add(faults, TFitRule::Overlap, a.Widget, "is drawn over " + Describe(b.Widget));
-      else if (RunTogether(a, b)) Add(faults, TFitRule::Overlap, a.Widget, "runs into " + Describe(b.Widget));
+      if (Meet(a.Drawn, b.Drawn))
+        Add(faults, TFitRule::Overlap, a.Widget, "is drawn over " + Describe(b.Widget));
+      else if (RunTogether(a, b))
+        Add(faults, TFitRule::Overlap, a.Widget, "runs into " + Describe(b.Widget));
     }
   for (const QWidget* widget : scan.Widgets) {
     const bool icon = IsIcon(widget);
-    const bool button = !icon && (IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr) &&
+    const bool button = !icon &&
+                        (IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr) &&
                         IsOpaqueButton(widget);
     if (!icon && !button) continue;
     const QRect place = VisibleRect(widget, form);
@@ -590,7 +610,8 @@ void CheckOverlap(const TScan& scan, TFaults& faults) {
         continue;
       // A caption laid on a button's face is the button's; a button over a text hides it.
       if (button && !DrawnAbove(scan, widget, text->Widget)) continue;
-      Add(faults, TFitRule::Overlap, text->Widget, std::string(icon ? "lies over the icon " : "lies under ") + Describe(widget));
+      Add(faults, TFitRule::Overlap, text->Widget,
+          std::string(icon ? "lies over the icon " : "lies under ") + Describe(widget));
     }
   }
 }
@@ -599,7 +620,8 @@ void CheckCovered(const TScan& scan, TFaults& faults) {
   for (const TText& text : scan.Texts) {
     if (text.Hidden) continue;
     for (const QWidget* bar : scan.Bars) {
-      if (IsInside(text.Widget, bar) || (!DrawnAbove(scan, bar, text.Widget) && OnOverlay(text.Widget, scan.Form)))
+      if (IsInside(text.Widget, bar) ||
+          (!DrawnAbove(scan, bar, text.Widget) && OnOverlay(text.Widget, scan.Form)))
         continue;
       const QRect place = VisibleRect(bar, scan.Form);
       if (Meet(text.Drawn, place) && !place.contains(text.Drawn)) {
@@ -607,7 +629,8 @@ void CheckCovered(const TScan& scan, TFaults& faults) {
         break;
       }
     }
-    if (Meet(text.Drawn, scan.Strip)) Add(faults, TFitRule::Covered, text.Widget, "lies under the network strip");
+    if (Meet(text.Drawn, scan.Strip))
+      Add(faults, TFitRule::Covered, text.Widget, "lies under the network strip");
   }
 }
 
@@ -618,7 +641,8 @@ bool IsPlaceholder(const QString& text) {
   static const QRegularExpression marks(QStringLiteral("^[\\s/\\-\\x{2013}\\x{2014}]+$"));
   // A value with a raw prefix, as an axis label ("t15000"), or a designer's default name.
   // ("x2" is a multiplier, not one).
-  static const QRegularExpression prefixed(QStringLiteral("^([a-wyz]\\d+|(Label|Text|Button|Edit|Image)\\d+)$"));
+  static const QRegularExpression prefixed(
+      QStringLiteral("^([a-wyz]\\d+|(Label|Text|Button|Edit|Image)\\d+)$"));
   // Two blanks in a row where a value was left out of a sentence ("of 10  is required").
   static const QRegularExpression missing(QStringLiteral("[\\p{L}\\d,] {2,}[\\p{Ll}(]"));
   const QString trimmed = text.trimmed();
@@ -633,9 +657,12 @@ std::vector<std::pair<const QWidget*, QString>> ReadTexts(const TScan& scan, boo
   for (const TText& text : scan.Texts)
     if (!text.Hidden) read.emplace_back(text.Widget, text.Text);
   for (const QWidget* widget : scan.Widgets)
-    if (auto* edit = qobject_cast<const QLineEdit*>(widget); edit != nullptr && !VisibleRect(edit, scan.Form).isEmpty()) {
-      if (edit->text().isEmpty() && !edit->placeholderText().isEmpty()) read.emplace_back(edit, edit->placeholderText());
-      if (typed && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal) read.emplace_back(edit, edit->text());
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget);
+        edit != nullptr && !VisibleRect(edit, scan.Form).isEmpty()) {
+      if (edit->text().isEmpty() && !edit->placeholderText().isEmpty())
+        read.emplace_back(edit, edit->placeholderText());
+      if (typed && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
+        read.emplace_back(edit, edit->text());
     }
   return read;
 }
@@ -672,9 +699,10 @@ bool IsDataToken(const QString& token) {
   static const QRegularExpression mixed(QStringLiteral("\\d"));
   static const QRegularExpression file(QStringLiteral("\\.[A-Za-z0-9]{2,5}$"));
   // An address shortened in its middle ("ZT...W") is one too.
-  return token.contains(QLatin1String("://")) || token.contains('@') || token.startsWith(QLatin1String("www.")) ||
-         token.contains(QLatin1String("...")) || token.contains(QChar(0x2026)) ||
-         token.size() >= 20 || mixed.match(token).hasMatch() || file.match(token).hasMatch();
+  return token.contains(QLatin1String("://")) || token.contains('@') ||
+         token.startsWith(QLatin1String("www.")) || token.contains(QLatin1String("...")) ||
+         token.contains(QChar(0x2026)) || token.size() >= 20 || mixed.match(token).hasMatch() ||
+         file.match(token).hasMatch();
 }
 
 void CheckLatin(const TScan& scan, TFaults& faults) {
@@ -682,7 +710,8 @@ void CheckLatin(const TScan& scan, TFaults& faults) {
   static const QRegularExpression space(QStringLiteral("\\s+"));
   static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
   // A month's name beside a number is a date, which the date rule reports.
-  static const QRegularExpression month(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*$"));
+  static const QRegularExpression month(
+      QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*$"));
   static const QRegularExpression digit(QStringLiteral("\\d"));
   std::set<QString> data;
   for (const QString& word : scan.Context.DataWords) data.insert(word.toLower());
@@ -699,7 +728,8 @@ void CheckLatin(const TScan& scan, TFaults& faults) {
       }
     }
     if (!english.isEmpty())
-      Add(faults, TFitRule::LatinInRussian, widget, "holds English \"" + english.join(' ').toStdString() + "\"");
+      Add(faults, TFitRule::LatinInRussian, widget,
+          "holds English \"" + english.join(' ').toStdString() + "\"");
   }
 }
 
@@ -725,7 +755,8 @@ void CheckDates(const TScan& scan, TFaults& faults) {
 bool ShowsSomething(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget))
     return !label->text().trimmed().isEmpty() || (label->pixmap().isNull() == false);
-  if (qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr)
+  if (qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+      qobject_cast<const QLineEdit*>(widget) != nullptr)
     return true;
   if (IsKitButton(widget) || dynamic_cast<const TImagePanel*>(widget) != nullptr) return true;
   if (auto* path = dynamic_cast<const TPath*>(widget)) return !path->Data.isEmpty();
@@ -741,14 +772,16 @@ void CheckEmpty(const TScan& scan, TFaults& faults) {
   std::vector<QRect> states;
   for (const QWidget* widget : scan.Widgets) {
     const QString role = Role(widget);
-    if (role == QLatin1String("emptyState") || role == QLatin1String("loading")) states.push_back(VisibleRect(widget, form));
+    if (role == QLatin1String("emptyState") || role == QLatin1String("loading"))
+      states.push_back(VisibleRect(widget, form));
   }
   for (const QWidget* widget : scan.Widgets) {
     auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
     const bool list = area != nullptr || Role(widget) == QLatin1String("list");
     if (!list) continue;
     if (auto* text = qobject_cast<const QTextEdit*>(widget); text != nullptr && !text->isReadOnly()) continue;
-    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget); text != nullptr && !text->isReadOnly()) continue;
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget); text != nullptr && !text->isReadOnly())
+      continue;
     const QRect place = VisibleRect(widget, form);
     if (place.height() < 60 || place.width() < 100) continue;
     if (IsHidden(scan, widget, place)) continue;
@@ -770,11 +803,13 @@ void CheckEmpty(const TScan& scan, TFaults& faults) {
     }
     if (!empty) continue;
     // An empty-state, or a text laid over the list that says why it is empty.
-    const bool told = std::any_of(states.begin(), states.end(), [&](const QRect& state) { return Meet(state, place); }) ||
-                      std::any_of(scan.Texts.begin(), scan.Texts.end(), [&](const TText& text) {
-                        return !text.Hidden && !IsInside(text.Widget, widget) && place.contains(text.Drawn);
-                      });
-    if (!told) Add(faults, TFitRule::EmptyList, widget, "shows nothing and no empty-state or loading indicator");
+    const bool told =
+        std::any_of(states.begin(), states.end(), [&](const QRect& state) { return Meet(state, place); }) ||
+        std::any_of(scan.Texts.begin(), scan.Texts.end(), [&](const TText& text) {
+          return !text.Hidden && !IsInside(text.Widget, widget) && place.contains(text.Drawn);
+        });
+    if (!told)
+      Add(faults, TFitRule::EmptyList, widget, "shows nothing and no empty-state or loading indicator");
   }
 }
 
@@ -786,7 +821,8 @@ void CheckClose(const TScan& scan, TFaults& faults) {
     if (Role(widget) == QLatin1String("sheetClose")) {
       closer = widget;
     } else if (auto* panel = dynamic_cast<const TImagePanel*>(widget);
-               panel != nullptr && QString::fromStdString(panel->StyleLookup).contains(QLatin1String("close"))) {
+               panel != nullptr &&
+               QString::fromStdString(panel->StyleLookup).contains(QLatin1String("close"))) {
       // The close button is the control around the cross.
       closer = widget;
       for (const QWidget* w = widget->parentWidget(); w != nullptr && w != form; w = w->parentWidget())
@@ -795,7 +831,8 @@ void CheckClose(const TScan& scan, TFaults& faults) {
           break;
         }
     }
-    if (closer != nullptr && std::find(closers.begin(), closers.end(), closer) == closers.end()) closers.push_back(closer);
+    if (closer != nullptr && std::find(closers.begin(), closers.end(), closer) == closers.end())
+      closers.push_back(closer);
   }
   for (const QWidget* closer : closers) {
     const QRect place = VisibleRect(closer, form);
@@ -806,7 +843,8 @@ void CheckClose(const TScan& scan, TFaults& faults) {
           qobject_cast<const QLabel*>(text.Widget) == nullptr)
         continue;
       if (Meet(VisibleRect(text.Widget, form), place))
-        Add(faults, TFitRule::CloseOverTitle, closer, "shares its place with the title " + Describe(text.Widget));
+        Add(faults, TFitRule::CloseOverTitle, closer,
+            "shares its place with the title " + Describe(text.Widget));
     }
   }
 }
@@ -853,8 +891,8 @@ static_assert(std::size(kRules) == kFitRuleCount);
 
 std::string FitClassName(const QWidget* widget) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status),
-                                             std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status), std::free);
   return status == 0 ? name.get() : typeid(*widget).name();
 }
 
@@ -875,10 +913,12 @@ void AddDataWords(std::set<QString>& words, const QString& text) {
 bool IsAllowedLatin(const QString& word) {
   // Tickers, units, the brand and the names that stay Latin in Russian copy.
   static const std::set<QString> allowed{
-      "QVX",  "JXT",  "NUBX", "BTC",      "LTC",     "ETH",    "USDT", "USD",  "TRX", "TRON", "ZBTC", "ZETH",
-      "ZLTC", "ZUSDT", "ZVT", "TON",      "Kb",      "Mb",     "Gb",   "Tb",   "KB",  "MB",   "GB",   "TB",
-      "px",   "Zentalor", "ZToken", "ZTokens", "DEX", "NFT",   "DeFi", "Pro",  "ID",  "QR",   "PIN",  "URI",
-      "URL",  "SEED", "Face", "Touch",    "Pay",     "JSON",   "API",  "IP",   "Facebook", "Telegram", "Bitcoin",
-      "Ethereum", "Litecoin", "Tether", "Tron", "ROI", "OK", "CVC", "Google", "Authenticator"};
+      "QVX",      "JXT",      "NUBX",   "BTC",     "LTC",      "ETH",      "USDT",    "USD",
+      "TRX",      "TRON",     "ZBTC",   "ZETH",    "ZLTC",     "ZUSDT",    "ZVT",     "TON",
+      "Kb",       "Mb",       "Gb",     "Tb",      "KB",       "MB",       "GB",      "TB",
+      "px",       "Zentalor", "ZToken", "ZTokens", "DEX",      "NFT",      "DeFi",    "Pro",
+      "ID",       "QR",       "PIN",    "URI",     "URL",      "SEED",     "Face",    "Touch",
+      "Pay",      "JSON",     "API",    "IP",      "Facebook", "Telegram", "Bitcoin", "Ethereum",
+      "Litecoin", "Tether",   "Tron",   "ROI",     "OK",       "CVC",      "Google",  "Authenticator"};
   return allowed.count(word) != 0;
 }

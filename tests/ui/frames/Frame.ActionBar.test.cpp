@@ -51,7 +51,8 @@ TEST_F(ActionBarTest, TheActionsStayWholeAboveTheTabBarWhileTheContentScrollsAnd
   ASSERT_GT(Box->verticalScrollBar()->maximum(), 0) << "the content must scroll";
   const QRect window = Form.rect();
   const QRect tabBar = RectInWindow(TabBar);
-  for (const int position : {0, Box->verticalScrollBar()->maximum() / 2, Box->verticalScrollBar()->maximum()}) {
+  for (const int position :
+       {0, Box->verticalScrollBar()->maximum() / 2, Box->verticalScrollBar()->maximum()}) {
     SCOPED_TRACE(position);
     Box->verticalScrollBar()->setValue(position);
     QCoreApplication::processEvents();

@@ -137,7 +137,8 @@ TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {
   ShowBarOnScreen(form, bar, false);
   EXPECT_TRUE(IsKitPiece(bar, TKitPiece::TabBar));
   EXPECT_EQ(RectInWindow(bar).bottom(), form.rect().bottom());
-  for (QLabel* label : bar->TabLabels) EXPECT_EQ(CaptionColor(label), TNavigationFrame::kInactiveColor) << "none chosen";
+  for (QLabel* label : bar->TabLabels)
+    EXPECT_EQ(CaptionColor(label), TNavigationFrame::kInactiveColor) << "none chosen";
   QWindow* window = form.windowHandle();
   auto at = [&](QWidget* tab, QPoint offset = {}) { return RectInWindow(tab).center() + offset; };
   const char* expected[] = {"ShowMenu", "ShowListWallet", "ShowForging", "ShowProducts", "ShowNode"};

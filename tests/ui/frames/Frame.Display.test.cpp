@@ -61,7 +61,8 @@ TEST_F(PaintedOnDisplay, TheArcRingForItsEndAngle) {
     for (size_t i = 0; i < std::size(cases); ++i) {
       const int left = 20 + 80 * static_cast<int>(i);
       if (Is(shot.pixel(left + 58, 70), 0xFF1167E7) != cases[i].Right ||
-          Is(shot.pixel(left + 1, 70), 0xFF1167E7) != cases[i].Left || !Is(shot.pixel(left + 30, 70), 0xFFFFFFFF))
+          Is(shot.pixel(left + 1, 70), 0xFF1167E7) != cases[i].Left ||
+          !Is(shot.pixel(left + 30, 70), 0xFFFFFFFF))
         return false;
     }
     return true;
@@ -97,8 +98,7 @@ TEST_F(PaintedOnDisplay, ThreeSliderDotsUnderTheCentre) {
       if (!Is(seen.pixel(10 + point.X, y), point.Colour)) return false;
     return true;
   });
-  for (const auto& point : points)
-    EXPECT_TRUE(Is(shot.pixel(10 + point.X, y), point.Colour)) << point.X;
+  for (const auto& point : points) EXPECT_TRUE(Is(shot.pixel(10 + point.X, y), point.Colour)) << point.X;
 }
 
 }  // namespace

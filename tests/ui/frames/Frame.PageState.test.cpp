@@ -21,7 +21,8 @@ TEST_F(PageStateTest, AnAskingPageShowsItsLoadingStateThenItsEmptyStateEachWhole
   column->setContentsMargins(20, 20, 20, 20);
   auto* loading = new TLoadingStateFrame;
   auto* empty = new TEmptyStateFrame(
-      "storage", QString::fromUtf8("Здесь пока нет ни одного файла: загрузите первый, и он появится в этом списке"));
+      "storage",
+      QString::fromUtf8("Здесь пока нет ни одного файла: загрузите первый, и он появится в этом списке"));
   column->addWidget(loading);
   column->addWidget(empty);
   column->addStretch();

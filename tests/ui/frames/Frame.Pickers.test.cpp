@@ -26,13 +26,19 @@ TEST(PopupRect, PlacesBesideTheAnchorAndKeepsInside) {
       {"centre", {50, 100}, TTargetPosition::Center, {2, 2}, 2, {20, 100, 102, 52}},
       {"trailing", {50, 100}, TTargetPosition::Trailing, {2, 2}, 2, {-10 + 12, 100, 102, 52}},
       {"inside", {50, 100}, TTargetPosition::Inside, {2, 2}, 2, {20, 100 - 15 - 20, 102, 52}},
-      {"past the bottom ends 2 px inside", {50, 380}, TTargetPosition::Leading, {2, 2}, 2, {50, 398 - 52, 102, 52}},
+      {"past the bottom ends 2 px inside",
+       {50, 380},
+       TTargetPosition::Leading,
+       {2, 2},
+       2,
+       {50, 398 - 52, 102, 52}},
       {"past the right", {250, 100}, TTargetPosition::Leading, {2, 2}, 2, {298 - 102, 100, 102, 52}},
       {"popup: room and 4 px", {0, 380}, TTargetPosition::Leading, {40, 50}, 4, {4, 396 - 100, 140, 100}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(PopupRect(c.Point, QSize(100, 50), QSize(40, 20), c.Position, c.Extra, c.Inset, QRect(0, 0, 300, 400)),
+    EXPECT_EQ(PopupRect(c.Point, QSize(100, 50), QSize(40, 20), c.Position, c.Extra, c.Inset,
+                        QRect(0, 0, 300, 400)),
               c.Expected);
   }
 }

@@ -17,7 +17,8 @@ class RecyclerTest : public FramesTest {
     Form.resize(359, 250);
     View = new TScrollRecyclerViewFrame(&Form);
     View->resize(359, 250);
-    View->Content->FOnAppearEvent = [this](TRecyclerViewFrame&, int32_t index, TRecyclerViewFrame::TRecyclerControl& item) {
+    View->Content->FOnAppearEvent = [this](TRecyclerViewFrame&, int32_t index,
+                                           TRecyclerViewFrame::TRecyclerControl& item) {
       ++Appears;
       Appeared.push_back(index);
       for (TRecordingRow* row : Pool) {
@@ -29,14 +30,16 @@ class RecyclerTest : public FramesTest {
       Pool.push_back(new TRecordingRow(50));
       item.Control = Pool.back();
     };
-    View->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t, TRecyclerViewFrame::TRecyclerControl& item) {
+    View->Content->FOnDisappearEvent = [](TRecyclerViewFrame&, int32_t,
+                                          TRecyclerViewFrame::TRecyclerControl& item) {
       item.Control = nullptr;
     };
     Form.show();
   }
   int LiveControls() const {
     int live = 0;
-    for (int32_t i = 0; i < View->Content->ControlsCount(); ++i) live += View->Content->Item(i).Control ? 1 : 0;
+    for (int32_t i = 0; i < View->Content->ControlsCount(); ++i)
+      live += View->Content->Item(i).Control ? 1 : 0;
     return live;
   }
 

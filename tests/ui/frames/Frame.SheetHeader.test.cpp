@@ -37,7 +37,8 @@ TEST_F(SheetHeaderTest, TheTitleAndTheCloseButtonKeepTheirOwnColumnsAndOnlyTheCl
     EXPECT_FALSE(titleRect.intersects(closeRect));
     EXPECT_LT(titleRect.right(), closeRect.left());
     EXPECT_TRUE(sheet.rect().contains(closeRect));
-    EXPECT_GE(header->Title->height(), header->Title->heightForWidth(header->Title->width())) << "the title is cut";
+    EXPECT_GE(header->Title->height(), header->Title->heightForWidth(header->Title->width()))
+        << "the title is cut";
     EXPECT_EQ(closeRect.top(), RectInWindow(header).top() + header->layout()->contentsMargins().top());
 
     ClickThroughWindow(header->Title);

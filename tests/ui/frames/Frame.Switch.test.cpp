@@ -32,7 +32,7 @@ TEST_F(SwitchTest, ATapTogglesOnceWithOneChange) {
 TEST_F(SwitchTest, AReleaseSettlesByPositionWhenSlowAndByDirectionWhenFast) {
   struct TCase {
     const char* Name;
-    qreal To;         // the pointer's end, from the thumb's start at 10
+    qreal To;  // the pointer's end, from the thumb's start at 10
     int Steps;
     double StepTime;  // seconds between moves
     bool On;

@@ -58,7 +58,8 @@ TEST_F(TabBarTest, AClickedTabBecomesTheChosenOneAndEveryCaptionShowsWhole) {
     }
     EXPECT_EQ(chosen, expected);
     for (QLabel* caption : bar->Captions) {
-      EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << caption->text().toStdString();
+      EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()))
+          << caption->text().toStdString();
       EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width())
           << caption->text().toStdString() << " breaks inside a word";
     }

@@ -1,6 +1,6 @@
 #include <QLabel>
-#include <functional>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "Frame.ActionsNavigationBar.h"
 #include "Frame.NavigationBar.h"
@@ -10,8 +10,8 @@
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
-#include "UI.Intf.h"
 #include "UI.ImagePanel.h"
+#include "UI.Intf.h"
 #include "UI.KitButton.h"
 #include "UI.KitMarkers.h"
 
@@ -34,10 +34,15 @@ TEST_F(TopBarTest, EachLookKeepsItsCaptionCentredClearOfItsButtonsAndItsButtonsD
   const QString longCaption = QString::fromUtf8("Подтверждение импорта правил торговой пары токенов");
   const TCase cases[] = {
       {"back icon, caption", {TBack::Icon, false, "Wallets", TAction::None, {}}, {"Backward"}, {}},
-      {"back text, long caption, menu", {TBack::IconAndText, false, longCaption, TAction::Menu, {}}, {"Backward"},
+      {"back text, long caption, menu",
+       {TBack::IconAndText, false, longCaption, TAction::Menu, {}},
+       {"Backward"},
        {"ShowQuickAccess"}},
       {"logo and close", {TBack::None, true, {}, TAction::Close, {}}, {}, {"closed"}},
-      {"caption and a text action", {TBack::Icon, false, "Pairs", TAction::Text, "Edit"}, {"Backward"}, {"closed"}},
+      {"caption and a text action",
+       {TBack::Icon, false, "Pairs", TAction::Text, "Edit"},
+       {"Backward"},
+       {"closed"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -56,7 +61,8 @@ TEST_F(TopBarTest, EachLookKeepsItsCaptionCentredClearOfItsButtonsAndItsButtonsD
     if (!c.Look.Caption.isEmpty()) {
       const QRect caption = RectInWindow(bar->Caption);
       EXPECT_NEAR(caption.center().x(), form.rect().center().x(), 1) << "centred on the bar";
-      for (QWidget* button : {static_cast<QWidget*>(bar->BackButton), static_cast<QWidget*>(bar->ActionButton)})
+      for (QWidget* button :
+           {static_cast<QWidget*>(bar->BackButton), static_cast<QWidget*>(bar->ActionButton)})
         if (button != nullptr) {
           EXPECT_FALSE(caption.intersects(RectInWindow(button)));
         }

@@ -10,7 +10,9 @@
 
 class TRecordingRow : public QWidget, public IClickable {
  public:
-  explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : QWidget(parent) { resize(300, height); }
+  explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : QWidget(parent) {
+    resize(300, height);
+  }
   std::vector<std::string> Events;
   // Whether the row leaves its presses and releases to its parents, as a
   // plain widget does.

@@ -44,7 +44,8 @@ TEST_F(BufferedLayoutTest, OneLabelChangeRedrawsOnlyItsRectangle) {
   Labels[1]->setText("changed");
   Settle();
   ASSERT_FALSE(Layout->LastRedrawn().empty());
-  for (const QRect& rect : Layout->LastRedrawn()) EXPECT_TRUE(Labels[1]->geometry().contains(rect)) << rect.y();
+  for (const QRect& rect : Layout->LastRedrawn())
+    EXPECT_TRUE(Labels[1]->geometry().contains(rect)) << rect.y();
   EXPECT_EQ(Layout->BufferAllocations(), allocations);
 }
 

@@ -13,7 +13,8 @@ class FigureLabelTest : public FramesTest {};
 // Whether a line ends inside a number the next line goes on with.
 bool BrokenInsideANumber(const QStringList& lines) {
   for (qsizetype i = 1; i < lines.size(); ++i)
-    if (!lines[i - 1].isEmpty() && !lines[i].isEmpty() && lines[i - 1].back().isDigit() && lines[i].front().isDigit())
+    if (!lines[i - 1].isEmpty() && !lines[i].isEmpty() && lines[i - 1].back().isDigit() &&
+        lines[i].front().isDigit())
       return true;
   return false;
 }
@@ -62,7 +63,8 @@ TEST_F(FigureLabelTest, AFigureShrinksToItsFloorThenWrapsBetweenWholeWordsAndIsN
     QFont font = figure->font();
     font.setPixelSize(figure->ShownPixelSize());
     for (const QString& line : lines)
-      EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), figure->contentsRect().width()) << line.toStdString();
+      EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), figure->contentsRect().width())
+          << line.toStdString();
     EXPECT_GE(figure->height(), figure->heightForWidth(figure->width())) << "the layout cuts its lines";
   }
   EXPECT_EQ(shown, std::size(cases));
@@ -72,7 +74,8 @@ TEST_F(FigureLabelTest, ItsLayoutNeverMakesItNarrowerThanItsWidestWordAtTheFloor
   TFigureLabel figure(QStringLiteral("123456789012345678901234567890 ZTL"), 20, 11);
   QFont floor = figure.font();
   floor.setPixelSize(11);
-  EXPECT_EQ(figure.minimumSizeHint().width(), QFontMetrics(floor).horizontalAdvance("123456789012345678901234567890"));
+  EXPECT_EQ(figure.minimumSizeHint().width(),
+            QFontMetrics(floor).horizontalAdvance("123456789012345678901234567890"));
   QFont size = figure.font();
   size.setPixelSize(20);
   EXPECT_EQ(figure.sizeHint().width(), QFontMetrics(size).horizontalAdvance(figure.text()));

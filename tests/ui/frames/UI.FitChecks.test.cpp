@@ -100,17 +100,25 @@ void SheetHeader(QWidget& form, bool ownColumn) {
 
 const TFitCase kCases[] = {
     {"a figure in a label wide enough",
-     [](QWidget& form, TFitContext&) { Label(&form, "123456789.12345678 QVX", {10, 100, 320, 24}); }, std::nullopt},
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "123456789.12345678 QVX", {10, 100, 320, 24});
+     },
+     std::nullopt},
     {"a figure elided by its label",
-     [](QWidget& form, TFitContext&) { Label(&form, "123456789.12345678 QVX", {10, 100, 90, 24}); },
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "123456789.12345678 QVX", {10, 100, 90, 24});
+     },
      TFitRule::FigureCut, "123456789.12345678"},
     {"a marked figure elided after its number",
      [](QWidget& form, TFitContext&) {
-       Label(&form, "12 QVX of a rather long balance text", {10, 100, 90, 24})->setProperty("ztRole", "figure");
+       Label(&form, "12 QVX of a rather long balance text", {10, 100, 90, 24})
+           ->setProperty("ztRole", "figure");
      },
      TFitRule::FigureCut, "12 QVX"},
     {"a long name elided (names may be)",
-     [](QWidget& form, TFitContext&) { Label(&form, "A vendor with a rather long name", {10, 100, 90, 24}); },
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "A vendor with a rather long name", {10, 100, 90, 24});
+     },
      std::nullopt},
     {"our own text elided",
      [](QWidget& form, TFitContext& context) {
@@ -128,7 +136,9 @@ const TFitCase kCases[] = {
      [](QWidget& form, TFitContext&) { Wrapping(&form, "Sum 123456789.1234567891234 QVX", 10, 100, 120); },
      TFitRule::FigureCut, "Sum 1234"},
     {"figures wrapped whole between them",
-     [](QWidget& form, TFitContext&) { Wrapping(&form, "1234.5 QVX 6789.25 JXT 1200.75 NUBX", 10, 100, 120); },
+     [](QWidget& form, TFitContext&) {
+       Wrapping(&form, "1234.5 QVX 6789.25 JXT 1200.75 NUBX", 10, 100, 120);
+     },
      std::nullopt},
     {"a price cut inside its field",
      [](QWidget& form, TFitContext&) { (new QLineEdit("98765.4321", &form))->setGeometry(10, 100, 50, 30); },
@@ -222,18 +232,35 @@ const TFitCase kCases[] = {
        Label(&form, "Node status", {20, 550, 200, 24});
      },
      TFitRule::Covered, "Node status"},
-    {"a raw format placeholder", [](QWidget& form, TFitContext&) { Label(&form, "%s balance", {10, 100, 200, 24}); },
+    {"a raw format placeholder",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "%s balance", {10, 100, 200, 24});
+     },
      TFitRule::Placeholder, "%s balance"},
-    {"a value shown as \"none\"", [](QWidget& form, TFitContext&) { Label(&form, "none", {10, 100, 200, 24}); },
+    {"a value shown as \"none\"",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "none", {10, 100, 200, 24});
+     },
      TFitRule::Placeholder, "none"},
     {"a value left out of a sentence",
-     [](QWidget& form, TFitContext&) { Label(&form, "A minimum balance of 10  is required", {10, 100, 330, 24}); },
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "A minimum balance of 10  is required", {10, 100, 330, 24});
+     },
      TFitRule::Placeholder, "minimum"},
-    {"a lone slash as a title", [](QWidget& form, TFitContext&) { Label(&form, " / ", {10, 100, 200, 24}); },
+    {"a lone slash as a title",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, " / ", {10, 100, 200, 24});
+     },
      TFitRule::Placeholder, "/"},
-    {"an axis label with a raw prefix", [](QWidget& form, TFitContext&) { Label(&form, "t15000", {10, 100, 200, 24}); },
+    {"an axis label with a raw prefix",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "t15000", {10, 100, 200, 24});
+     },
      TFitRule::Placeholder, "t15000"},
-    {"a pair of tickers", [](QWidget& form, TFitContext&) { Label(&form, "ZBTC / TRON_USDT", {10, 100, 300, 24}); },
+    {"a pair of tickers",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "ZBTC / TRON_USDT", {10, 100, 300, 24});
+     },
      std::nullopt},
     {"English left under Russian",
      [](QWidget& form, TFitContext& context) {
@@ -250,7 +277,10 @@ const TFitCase kCases[] = {
      },
      std::nullopt},
     {"English copy under English",
-     [](QWidget& form, TFitContext&) { Label(&form, "Quick Access", {10, 100, 330, 24}); }, std::nullopt},
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "Quick Access", {10, 100, 330, 24});
+     },
+     std::nullopt},
     {"a US date under Russian",
      [](QWidget& form, TFitContext& context) {
        context.Russian = true;
@@ -276,8 +306,10 @@ const TFitCase kCases[] = {
      },
      std::nullopt},
     {"an empty list without an empty-state",
-     [](QWidget& form, TFitContext&) { ScrollContent(&form, {0, 100, 346, 400}, 400); }, TFitRule::EmptyList,
-     "QScrollArea"},
+     [](QWidget& form, TFitContext&) {
+       ScrollContent(&form, {0, 100, 346, 400}, 400);
+     },
+     TFitRule::EmptyList, "QScrollArea"},
     {"an empty list with its empty-state",
      [](QWidget& form, TFitContext&) {
        ScrollContent(&form, {0, 100, 346, 400}, 400);
@@ -289,7 +321,8 @@ const TFitCase kCases[] = {
        Label(ScrollContent(&form, {0, 100, 346, 400}, 400), "1234.5 QVX", {20, 20, 306, 24});
      },
      std::nullopt},
-    {"an empty box in a list", [](QWidget& form, TFitContext&) {
+    {"an empty box in a list",
+     [](QWidget& form, TFitContext&) {
        auto* box = new TRectangle(ScrollContent(&form, {0, 100, 346, 400}, 400));
        box->FillColor = 0xFFEEEEEE;
        box->setGeometry(20, 20, 306, 200);
@@ -297,8 +330,8 @@ const TFitCase kCases[] = {
      TFitRule::EmptyList, "QScrollArea"},
     {"a sheet's close button over its title", [](QWidget& form, TFitContext&) { SheetHeader(form, false); },
      TFitRule::CloseOverTitle, "TClickRectangle"},
-    {"a sheet's close button in a column of its own", [](QWidget& form, TFitContext&) { SheetHeader(form, true); },
-     std::nullopt},
+    {"a sheet's close button in a column of its own",
+     [](QWidget& form, TFitContext&) { SheetHeader(form, true); }, std::nullopt},
     {"a figure that may shrink below the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor - 1, &form))->setGeometry(10, 100, 300, 24);
@@ -309,8 +342,8 @@ const TFitCase kCases[] = {
        (new TFigureLabel({}, 13, kTypeFloor - 2, &form))->setGeometry(10, 100, 300, 24);
      },
      TFitRule::FigureFloor, "TFigureLabel"},
-    {"a pair's slash between its two names", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", "NUBX"); },
-     std::nullopt},
+    {"a pair's slash between its two names",
+     [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", "NUBX"); }, std::nullopt},
     {"a pair's slash with no names", [](QWidget& form, TFitContext&) { PairRow(form, {}, {}); },
      TFitRule::Placeholder, "TPairSlash"},
     {"a pair's slash with one name", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", {}); },
@@ -350,11 +383,12 @@ TEST_P(FitChecks, EachRuleFiresOnItsFaultAndOnlyThere) {
   EXPECT_TRUE(fired) << fit.Name << listed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, FitChecks, testing::ValuesIn(kCases), [](const testing::TestParamInfo<TFitCase>& info) {
-  std::string name;
-  for (const char* c = info.param.Name; *c != '\0'; ++c)
-    if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rules, FitChecks, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<TFitCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.Name; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c)) != 0) name += *c;
+                           return name;
+                         });
 
 }  // namespace

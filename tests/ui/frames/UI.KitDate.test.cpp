@@ -76,10 +76,8 @@ TEST_F(KitDateTest, TheKeysMoveThroughTheDaysAndEnterChoosesOne) {
     std::vector<Qt::Key> Keys;
     QDate Marked;
   } cases[] = {
-      {{Qt::Key_Right, Qt::Key_Right}, QDate(2024, 3, 1)},
-      {{Qt::Key_Down}, QDate(2024, 3, 8)},
-      {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}, QDate(2024, 2, 22)},
-      {{Qt::Key_PageUp}, QDate(2024, 1, 22)},
+      {{Qt::Key_Right, Qt::Key_Right}, QDate(2024, 3, 1)},          {{Qt::Key_Down}, QDate(2024, 3, 8)},
+      {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}, QDate(2024, 2, 22)}, {{Qt::Key_PageUp}, QDate(2024, 1, 22)},
       {{Qt::Key_PageDown, Qt::Key_PageDown}, QDate(2024, 3, 22)},
   };
   ClickThroughWindow(field);

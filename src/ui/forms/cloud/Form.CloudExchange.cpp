@@ -36,7 +36,7 @@ QLineEdit* MakeSwapEdit(const QString& prompt, int maxLength) {
 }
 
 QLabel* AddSwapLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color, int above,
-                 Qt::Alignment alignment = Qt::AlignLeft) {
+                     Qt::Alignment alignment = Qt::AlignLeft) {
   if (above > 0) rows->addSpacing(above);
   QLabel* label = MakeLabel(nullptr, text, size, color);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -183,10 +183,11 @@ void TCloudExchangeForm::ShowConfirmation(const std::string& symbol, bool revers
   const std::string from = reverse ? FSymbolBack : symbol;
   const std::string to = reverse ? symbol : FSymbolBack;
   // The wallet token is a chain token, its counterpart a cloud coin.
-  const std::string shown = reverse ? AppCore().FormatCloudAmount(from, amount, true)
-                                    : AppCore().FormatAmount(from, amount, true);
+  const std::string shown =
+      reverse ? AppCore().FormatCloudAmount(from, amount, true) : AppCore().FormatAmount(from, amount, true);
   const std::string question =
-      FormatUIText(TUIText::ConfirmExchangeQuestion, {shown, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
+      FormatUIText(TUIText::ConfirmExchangeQuestion,
+                   {shown, to, AppCore().FormatCloudAmount(kCommissionSymbol, FCommission, true)});
   const QPointer<TCloudExchangeForm> form = this;
   UI().ShowMessageOKCancel(
       question,

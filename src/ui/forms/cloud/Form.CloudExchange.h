@@ -55,7 +55,8 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override;
-  void ShowConfirmation(const std::string& symbol, bool reverse, long double amount, int32_t targetID) override;
+  void ShowConfirmation(const std::string& symbol, bool reverse, long double amount,
+                        int32_t targetID) override;
   void ShowResult(const std::string& error) override;
   void ShowWait(bool wait) override;
 

@@ -18,8 +18,8 @@
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
-#include "UI.RowList.h"
 #include "UI.MakeFigure.h"
+#include "UI.RowList.h"
 
 namespace {
 
@@ -141,8 +141,9 @@ void TDEXMarketsShedule::BuildHeader(QVBoxLayout* rows) {
   priceLine->addWidget(RIseText, 1);
   priceLine->addWidget(PercentLabel);
   info->addLayout(priceLine);
-  info->addLayout(MakeCloudPairFigures(
-      {HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, kInactive, kSecondaryDark));
+  info->addLayout(
+      MakeCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
+                           kInactive, kSecondaryDark));
   rows->addWidget(InfoRectangle);
 
   // The interval selector.
@@ -213,8 +214,8 @@ void TDEXMarketsShedule::BuildBody(QVBoxLayout* rows) {
   TimeText = MakeLabel(nullptr, UIText(TUIText::Time), kTypeCaption, kSecondary);
   PriceText = MakeLabel(nullptr, UIText(TUIText::Price), kTypeCaption, kSecondary);
   AmountText = MakeLabel(nullptr, UIText(TUIText::Amount), kTypeCaption, kSecondary);
-  tradeRows->addWidget(
-      ScheduleListHeader({{PriceText, Qt::AlignLeft}, {TimeText, Qt::AlignHCenter}, {AmountText, Qt::AlignRight}}));
+  tradeRows->addWidget(ScheduleListHeader(
+      {{PriceText, Qt::AlignLeft}, {TimeText, Qt::AlignHCenter}, {AmountText, Qt::AlignRight}}));
   TradeHistoryBox = MakeScheduleList(true);
   tradeRows->addWidget(TradeHistoryBox, 1);
   TabControl->addTab(trades, UIText(TUIText::MarketHistory));
@@ -275,7 +276,8 @@ bool TDEXMarketsShedule::IsShownPair(const std::string& symbol1, const std::stri
 void TDEXMarketsShedule::SetCloudPairSummary(const TPair& pair) {
   const bool changed = pair.Symbol1 != Pair.Symbol1 || pair.Symbol2 != Pair.Symbol2;
   Pair = pair;
-  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, pair);
+  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
+                       pair);
   RIseText->setText(QString::fromStdString(FormatAmount(pair.Ratio, kScheduleDecimals)));
   NavigationBar->Caption->setText(QString::fromStdString(pair.Symbol1 + "/" + pair.Symbol2));
   ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kAccent, kCloudSell);
@@ -325,7 +327,8 @@ void TDEXMarketsShedule::SetCloudCandles(const std::string& symbol1, const std::
   Chart->SetElapsed(atEnd || first ? CandlesTransform.GetTime() : Chart->Elapsed());
 }
 
-void TDEXMarketsShedule::SetCloudTradingHistory(const std::string&, const std::string&, const TDataTrades& trades) {
+void TDEXMarketsShedule::SetCloudTradingHistory(const std::string&, const std::string&,
+                                                const TDataTrades& trades) {
   History = trades;
   std::stable_sort(History.begin(), History.end(),
                    [](const TDataTrade& a, const TDataTrade& b) { return a.Date > b.Date; });
@@ -347,22 +350,29 @@ void TDEXMarketsShedule::FillTheGlass(const TOffers& buys, const TOffers& sells)
   FillGlassColumn(GlassSellBox, OffersSell, AverageSell, false);
 }
 
-void TDEXMarketsShedule::FillGlassColumn(TScrollBox* list, const TOffers& offers, long double average, bool buy) {
-  const std::vector<TGlassRow*> made = RefillScheduleList<TGlassRow>(list, offers.size(), [buy] { return new TGlassRow(buy); });
+void TDEXMarketsShedule::FillGlassColumn(TScrollBox* list, const TOffers& offers, long double average,
+                                         bool buy) {
+  const std::vector<TGlassRow*> made =
+      RefillScheduleList<TGlassRow>(list, offers.size(), [buy] { return new TGlassRow(buy); });
   for (size_t i = 0; i < offers.size(); ++i) {
     made[i]->Tag = static_cast<int32_t>(i);
     made[i]->SetOffer(offers[i], average);
   }
 }
 
-std::vector<TGlassRow*> TDEXMarketsShedule::GlassRows(TScrollBox* list) { return ScheduleRows<TGlassRow>(list); }
-std::vector<TTradeRow*> TDEXMarketsShedule::TradeRows(TScrollBox* list) { return ScheduleRows<TTradeRow>(list); }
+std::vector<TGlassRow*> TDEXMarketsShedule::GlassRows(TScrollBox* list) {
+  return ScheduleRows<TGlassRow>(list);
+}
+std::vector<TTradeRow*> TDEXMarketsShedule::TradeRows(TScrollBox* list) {
+  return ScheduleRows<TTradeRow>(list);
+}
 
 void TDEXMarketsShedule::ShowCandle(const TCandle& candle) {
   const QRectF box = Chart->GetCandleRect(candle, false);
   const QPointF topLeft = Chart->mapTo(ScheduleLayout, box.topLeft());
   const QPointF bottomRight = Chart->mapTo(ScheduleLayout, box.bottomRight());
-  Summary->SetValues(candle.Title, candle.DateTime, candle.Open, candle.Close, candle.Max, candle.Min, candle.Volume);
+  Summary->SetValues(candle.Title, candle.DateTime, candle.Open, candle.Close, candle.Max, candle.Min,
+                     candle.Volume);
   Summary->Show(ScheduleLayout, QRectF(topLeft, bottomRight));
 }
 

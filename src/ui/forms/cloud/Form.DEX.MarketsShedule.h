@@ -90,7 +90,8 @@ class TDEXMarketsShedule : public TBaseForm, public IDEXMarketsShedule {
                        const TDataCandles& candles) override;
   void SetCloudTradingHistory(const std::string& symbol1, const std::string& symbol2,
                               const TDataTrades& trades) override;
-  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override;
 
   // The rows a list shows, top to bottom, placeholders included.
   static std::vector<TGlassRow*> GlassRows(TScrollBox* list);

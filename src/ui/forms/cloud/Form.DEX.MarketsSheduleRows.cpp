@@ -1,8 +1,8 @@
 #include "Form.DEX.MarketsSheduleRows.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLocale>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "Lib.Format.h"
@@ -20,7 +20,9 @@ constexpr int kScheduleRowDecimals = 10;
 // A row without data shows nothing rather than a dash standing for a figure.
 const QString kSchedulePlaceholder;
 
-QString ScheduleRowAmount(long double value) { return QString::fromStdString(FormatAmount(value, kScheduleRowDecimals)); }
+QString ScheduleRowAmount(long double value) {
+  return QString::fromStdString(FormatAmount(value, kScheduleRowDecimals));
+}
 
 }  // namespace
 

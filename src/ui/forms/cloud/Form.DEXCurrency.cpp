@@ -70,8 +70,8 @@ TDEXCurrency::TDEXCurrency() {
 void TDEXCurrency::SetInfo(const std::string& symbol, const std::string& amount, const std::string& address) {
   lblName->setText(QString::fromStdString(symbol));
   GlyphImageIndex = symbol == "BTC" ? 2 : 1;
-  glyphCurrency->StyleLookup =
-      ResourceNameOrDefault(GlyphImageIndex == 2 ? "cloud_emblem_BTC" : "wallet_emblem_JXT", "wallet_emblem_JXT");
+  glyphCurrency->StyleLookup = ResourceNameOrDefault(
+      GlyphImageIndex == 2 ? "cloud_emblem_BTC" : "wallet_emblem_JXT", "wallet_emblem_JXT");
   glyphCurrency->update();
   lblSummAmount->setText(QString::fromStdString(amount));
   AddressCrypto = address;

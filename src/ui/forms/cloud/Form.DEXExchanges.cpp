@@ -41,19 +41,14 @@ std::optional<long double> NumberOf(const std::string& text) {
   }
 }
 
-
 }  // namespace
 
 std::string MarketSortKey(const TMarketRow& row, TTypeSort column) {
   switch (column) {
-    case TTypeSort::FName:
-      return row.Symbol1;
-    case TTypeSort::FAmount:
-      return row.Volume;
-    case TTypeSort::FLastPrice:
-      return row.LastPrice;
-    case TTypeSort::FCh24h:
-      break;
+    case TTypeSort::FName: return row.Symbol1;
+    case TTypeSort::FAmount: return row.Volume;
+    case TTypeSort::FLastPrice: return row.LastPrice;
+    case TTypeSort::FCh24h: break;
   }
   if (row.Change == kMarketNoFigure) return row.Change;
   if (!row.Change.empty() && (row.Change[0] == '+' || row.Change[0] == '-'))
@@ -72,7 +67,8 @@ bool MarketRowLess(const TMarketRow& a, const TMarketRow& b, TTypeSort column, T
     const std::optional<long double> numberB = NumberOf(keyB);
     // A key that is no number sorts after every number, whichever the direction.
     if (numberA.has_value() != numberB.has_value()) return numberA.has_value();
-    if (numberA.has_value() && *numberA != *numberB) return descending ? *numberB < *numberA : *numberA < *numberB;
+    if (numberA.has_value() && *numberA != *numberB)
+      return descending ? *numberB < *numberA : *numberA < *numberB;
   }
   return std::tie(a.Symbol1, a.Symbol2) < std::tie(b.Symbol1, b.Symbol2);
 }
@@ -116,7 +112,8 @@ TDEXExchangesForm::TDEXExchangesForm() {
   search->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   search->addWidget(SearchEdit);
   column->addLayout(search);
-  QObject::connect(SearchEdit, &QLineEdit::textChanged, this, [this] { GuardedCall([this] { ShowAllTabs(); }); });
+  QObject::connect(SearchEdit, &QLineEdit::textChanged, this,
+                   [this] { GuardedCall([this] { ShowAllTabs(); }); });
 
   TabControl = new QTabWidget;
   TabControl->setDocumentMode(true);
@@ -141,7 +138,8 @@ TDEXExchangesForm::TDEXExchangesForm() {
   const struct {
     int Tab;
     const char* Symbols[3];
-  } pairs[] = {{kTabBTC, {"JXT", "LTC", "ETH"}}, {kTabETH, {"JXT", "LTC", "BTC"}}, {kTabLTC, {"JXT", "ETH", "BTC"}}};
+  } pairs[] = {
+      {kTabBTC, {"JXT", "LTC", "ETH"}}, {kTabETH, {"JXT", "LTC", "BTC"}}, {kTabLTC, {"JXT", "ETH", "BTC"}}};
   for (const auto& tab : pairs)
     for (const char* symbol : tab.Symbols) AddNewPair(symbol, kQuoteSymbols[tab.Tab], tab.Tab);
   for (int tab = 0; tab < 3; ++tab) {
@@ -172,7 +170,8 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
   header.Rectangle->FillColor = kBackground;
   header.Rectangle->setFixedHeight(kHeaderHeight);
   header.Rectangle->installEventFilter(this);
-  const QString texts[4] = {UIText(TUIText::Name), " / " + UIText(TUIText::AmountShort), UIText(TUIText::LastPrice), UIText(TUIText::ChangeIn24Short)};
+  const QString texts[4] = {UIText(TUIText::Name), " / " + UIText(TUIText::AmountShort),
+                            UIText(TUIText::LastPrice), UIText(TUIText::ChangeIn24Short)};
   for (QWidget*& headerColumn : header.Columns) {
     headerColumn = new QWidget(header.Rectangle);
     auto* line = new QHBoxLayout(headerColumn);
@@ -187,7 +186,8 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     line->setSpacing(1);
     header.Texts[c] = MakeLabel(nullptr, texts[c], kTypeFloor, kInactive);
     line->addWidget(header.Texts[c], 1);
-    header.Arrows[c] = {new TSortArrow, c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};
+    header.Arrows[c] = {new TSortArrow,
+                        c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};
     if (header.Arrows[c][1] == nullptr) {
       line->addWidget(header.Arrows[c][0]);
     } else {
@@ -333,8 +333,8 @@ bool TDEXExchangesForm::eventFilter(QObject* watched, QEvent* event) {
     for (THeader& header : Headers) {
       if (watched != header.Rectangle) continue;
       const auto& shares = TMarketItemFrame::kColumnShares;
-      ArrangeColumns({header.Columns[0], header.Columns[1], header.Columns[2]}, {shares[0], shares[1], shares[2]},
-                     header.Rectangle);
+      ArrangeColumns({header.Columns[0], header.Columns[1], header.Columns[2]},
+                     {shares[0], shares[1], shares[2]}, header.Rectangle);
       for (QWidget* headerColumn : header.Columns)
         headerColumn->setGeometry(headerColumn->x(), 0, headerColumn->width(), header.Rectangle->height());
     }

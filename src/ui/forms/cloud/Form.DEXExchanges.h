@@ -87,7 +87,8 @@ class TDEXExchangesForm : public TBaseForm, public IDEXExchangesForm {
   void SetCloudConnected(bool connected) override;
   void SetCloudConnecting() override;
   void SetPairsSummary(const TPairs& pairs) override;
-  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override;
 
   TScrollBox* GetControlledScrollBox() override;
   // The rows a tab shows, top to bottom.

@@ -11,10 +11,10 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
-#include "UI.Helpers.h"
-#include "UI.Intf.h"
 #include "UI.CloudPairFigures.h"
 #include "UI.FeatureParts.h"
+#include "UI.Helpers.h"
+#include "UI.Intf.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
@@ -38,7 +38,6 @@ TDateTime LocalNow() {
   return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(now.date())) +
          now.time().msecsSinceStartOfDay() / 86400000.0;
 }
-
 
 TClickLabel* MakeTapLabel(const QString& text) {
   auto* label = new TClickLabel(text);
@@ -65,7 +64,8 @@ void AddField(QVBoxLayout* rows, QLabel*& caption, QLineEdit* edit, TClickLabel*
 }
 
 // Two balances, each caption over its figure, in the two halves of the width.
-void AddBalances(QVBoxLayout* rows, QLabel*& caption1, QLabel*& figure1, QLabel*& caption2, QLabel*& figure2) {
+void AddBalances(QVBoxLayout* rows, QLabel*& caption1, QLabel*& figure1, QLabel*& caption2,
+                 QLabel*& figure2) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
   grid->setColumnStretch(0, 1);
@@ -117,8 +117,9 @@ TDEXMarketsForm::TDEXMarketsForm() {
   priceLine->addWidget(ArrowPath);
   priceLine->addWidget(PercentLabel);
   infoRows->addLayout(priceLine);
-  infoRows->addLayout(MakeCloudPairFigures(
-      {HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, kSecondary, kHeadline));
+  infoRows->addLayout(
+      MakeCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
+                           kSecondary, kHeadline));
   rows->addWidget(info);
 
   // The tabs' captions.
@@ -179,7 +180,8 @@ TDEXMarketsForm::TDEXMarketsForm() {
   for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(TUIText::Amount));
   for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(TUIText::Total));
   // "Balance" until the pair names whose balance each is.
-  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB}) caption->setText(UIText(TUIText::Balance));
+  for (QLabel* caption : {Label27, Label26, lblBalanceE, lblBalanceB})
+    caption->setText(UIText(TUIText::Balance));
   lblSell->setText(UIText(TUIText::ButtonBuy));
   Label14->setText(UIText(TUIText::ButtonSell));
 
@@ -223,7 +225,8 @@ TDEXMarketsForm::TTabFields TDEXMarketsForm::Fields(int32_t direction) const {
 
 void TDEXMarketsForm::WireTab(const TTabFields& tab) {
   for (QLineEdit* edit : {tab.Price, tab.Amount})
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this, tab] { GuardedCall([&] { RecomputeTotal(tab); }); });
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this, tab] { GuardedCall([&] { RecomputeTotal(tab); }); });
   QObject::connect(tab.Total, &QLineEdit::textChanged, this,
                    [this, tab] { GuardedCall([&] { RecomputeAmount(tab); }); });
 }
@@ -242,7 +245,8 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
   NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
-  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel}, pair);
+  ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
+                       pair);
   RIseText->setText(Balance(pair.Ratio));
   for (QLabel* caption : {lblBalanceE, Label27})
     caption->setText(QString::fromStdString(FormatString(GetUIText(TUIText::BalanceOf), {pair.Symbol1})));
@@ -250,8 +254,10 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
     caption->setText(QString::fromStdString(FormatString(GetUIText(TUIText::BalanceOf), {pair.Symbol2})));
   lblSell->setText(UIText(TUIText::ButtonBuy) + " " + symbol1);
   Label14->setText(UIText(TUIText::ButtonSell) + " " + symbol1);
-  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel}) caption->setText(UIText(TUIText::Amount) + " " + symbol1);
-  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel}) caption->setText(UIText(TUIText::Amount) + " " + symbol2);
+  for (QLabel* caption : {BuyAmountLabel, SellAmountLabel})
+    caption->setText(UIText(TUIText::Amount) + " " + symbol1);
+  for (QLabel* caption : {BuyTotalLabel, SellTotalLabel})
+    caption->setText(UIText(TUIText::Amount) + " " + symbol2);
   ShowCloudPairChange(ArrowPath, PercentLabel, pair.Percent, kPriceRise, kPriceFall);
 }
 

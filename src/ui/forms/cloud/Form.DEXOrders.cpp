@@ -10,8 +10,9 @@
 #include <iterator>
 
 #include "App.Intf.h"
-#include "Lib.Format.h"
 #include "Frame.PageState.h"
+#include "Lib.Format.h"
+#include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.ChildOfType.h"
@@ -19,7 +20,6 @@
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
-#include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
@@ -93,7 +93,6 @@ void AmountColor(QWidget* item, const char* name, const TOffer& offer) {
   if (offer.Direction == 1) SetStyleTextColor(item, name, kAccent);
   if (offer.Direction == 2) SetStyleTextColor(item, name, kCloudSellAmount);
 }
-
 
 // The lines both row kinds share: the pair and the date, then the amount's
 // caption; the amount and the price lines are the caller's.
@@ -248,25 +247,25 @@ QWidget* TDEXOrdersForm::MakeDatePanel(TKitDate*& from, TKitDate*& to) {
 
 bool TDEXOrdersForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
-    const auto widthOf = [](const QWidget* panel) { return static_cast<int>(std::lround((panel->width() - 84) / 2.0)); };
+    const auto widthOf = [](const QWidget* panel) {
+      return static_cast<int>(std::lround((panel->width() - 84) / 2.0));
+    };
     if (watched == ClosedDatePanel)
-      for (TKitDate* edit : {ClosedDateFromEdit, ClosedDateToEdit}) edit->setFixedWidth(widthOf(ClosedDatePanel));
+      for (TKitDate* edit : {ClosedDateFromEdit, ClosedDateToEdit})
+        edit->setFixedWidth(widthOf(ClosedDatePanel));
     if (watched == HistoryDatePanel)
-      for (TKitDate* edit : {HistoryDateFromEdit, HistoryDateToEdit}) edit->setFixedWidth(widthOf(HistoryDatePanel));
+      for (TKitDate* edit : {HistoryDateFromEdit, HistoryDateToEdit})
+        edit->setFixedWidth(widthOf(HistoryDatePanel));
   }
   return TBaseForm::eventFilter(watched, event);
 }
 
 TScrollBox* TDEXOrdersForm::GetControlledScrollBox() {
   switch (TabControl->currentIndex()) {
-    case 0:
-      return OpenedOrdersListBox;
-    case 1:
-      return ClosedOrdersListBox;
-    case 2:
-      return TrHistoryOrdersListBox;
-    default:
-      return TBaseForm::GetControlledScrollBox();
+    case 0: return OpenedOrdersListBox;
+    case 1: return ClosedOrdersListBox;
+    case 2: return TrHistoryOrdersListBox;
+    default: return TBaseForm::GetControlledScrollBox();
   }
 }
 
@@ -471,7 +470,8 @@ void TDEXOrdersForm::CancelAll() {
 void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {
   for (int64_t id : offers) {
     for (TDEXOrderItem* row : Rows(OpenedOrdersListBox)) {
-      if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive) || OffersActive[static_cast<size_t>(row->Tag)].ID != id)
+      if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive) ||
+          OffersActive[static_cast<size_t>(row->Tag)].ID != id)
         continue;
       auto collapse = std::make_unique<TValueAnimation>();
       TValueAnimation* animation = collapse.get();
@@ -503,7 +503,8 @@ void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {
 void TDEXOrdersForm::CollapseFinished() {
   if (--FCollapsing > 0) return;
   // The animations end inside their own tick: they are freed later.
-  QMetaObject::invokeMethod(this, [this] { FCollapses.clear(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { FCollapses.clear(); }, Qt::QueuedConnection);
   GuardedCall([this] { UpdateOffers(); });
 }
 

@@ -78,7 +78,8 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
   void UpdateActiveOffer(const TOffers& offers) override;
   void UpdateOtherOffer(const TOffers& offers) override;
   void UpdateHistoryOffer(const TOffers& offers) override;
-  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override;
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override;
 
   // Asks for the open orders, then the closed ones and the history of their periods.
   void UpdateOffers();

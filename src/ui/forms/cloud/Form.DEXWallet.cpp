@@ -29,7 +29,8 @@ constexpr const char* kUnknownAmount = "-";
 
 // While its balance is asked for, a coin says so rather than showing a dash.
 QString CoinAmountText(const TWallet& wallet) {
-  return wallet.Waiting ? UIText(TUIText::Loading) : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
+  return wallet.Waiting ? UIText(TUIText::Loading)
+                        : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
 }
 
 // A plain float text with the user's decimal separator.
@@ -162,7 +163,9 @@ TDEXWalletForm::TDEXWalletForm() {
   Transfer->YouWillTransferLabel->setText(UIText(TUIText::YouWillTransfer));
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
-  Transfer->MaxLabel->OnClick = [this] { Transfer->AmountEdit->setText(QString::fromStdString(LocaleFloatText(FAmount))); };
+  Transfer->MaxLabel->OnClick = [this] {
+    Transfer->AmountEdit->setText(QString::fromStdString(LocaleFloatText(FAmount)));
+  };
   Transfer->TransferRectangle->OnClick = [this] { GuardedCall([this] { TransferClick(); }); };
   Transfer->ClosedBar->BackButton->OnClick = [this] { CloseDrawer(); };
   Transfer->hide();
@@ -212,7 +215,8 @@ void TDEXWalletForm::RefreshBalances() {
   }
 }
 
-void TDEXWalletForm::SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) {
+void TDEXWalletForm::SetCloudBalance(const std::string& address, long double amount,
+                                     const std::string& symbol) {
   for (size_t index = 0; index < Wallets.size(); ++index) {
     TWallet& wallet = Wallets[index];
     if (wallet.Symbol != symbol) continue;
@@ -241,8 +245,8 @@ void TDEXWalletForm::ShowDrawer(QWidget* panel) {
 
 void TDEXWalletForm::ShowDeposit(const TDEXWalletItem* item) {
   const TWallet& wallet = Wallets[static_cast<size_t>(item->Tag)];
-  Deposit->AttentionDescriptionLabel->setText(
-      QString::fromStdString(FormatString(GetUIText(TUIText::TransferOnlyCoinsToWallet), {item->Text->text().toStdString()})));
+  Deposit->AttentionDescriptionLabel->setText(QString::fromStdString(
+      FormatString(GetUIText(TUIText::TransferOnlyCoinsToWallet), {item->Text->text().toStdString()})));
   Deposit->AddressValueLabel->setText(QString::fromStdString(wallet.Address));
   Deposit->EmblemImage->StyleLookup = CoinEmblem(item->Text->text());
   ShowDrawer(Deposit);

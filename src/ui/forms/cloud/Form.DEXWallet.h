@@ -23,7 +23,7 @@ struct TWallet {
   long double Amount = 0;
   std::string Symbol;
   TSourceBalance SourceBalance = TSourceBalance::None;
-  std::string Address;  // the deposit address on the exchange, from the balance answer
+  std::string Address;   // the deposit address on the exchange, from the balance answer
   bool Waiting = false;  // a balance is expected and not yet known
 };
 using TWallets = std::vector<TWallet>;

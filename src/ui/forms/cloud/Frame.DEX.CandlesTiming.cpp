@@ -27,7 +27,8 @@ TDEXTimingFrame::TDEXTimingFrame(QWidget* parent) : QWidget(parent) {
     button.Tag = i + 1;
     button.Rect = new TClickRectangle(this);
     button.Rect->FillColor = kWhite;
-    button.Text = MakeLabel(button.Rect, QString::fromStdString(TimingName(i + 1)), kBodyTextSize, kSecondary);
+    button.Text =
+        MakeLabel(button.Rect, QString::fromStdString(TimingName(i + 1)), kBodyTextSize, kSecondary);
     button.Text->adjustSize();
     // Each rectangle as wide as its text and as high as the first text and 18.
     const int height = button.Text->height() + 18;

@@ -30,8 +30,9 @@ QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionCo
   grid->setVerticalSpacing(2);
   grid->setColumnStretch(1, 1);
   int row = 0;
-  for (auto [caption, figure] : {std::pair{f.HighLabel, f.HighNumberLabel}, std::pair{f.LowLabel, f.LowNumberLabel},
-                                 std::pair{f.VolLabel, f.VolNumberLabel}}) {
+  for (auto [caption, figure] :
+       {std::pair{f.HighLabel, f.HighNumberLabel}, std::pair{f.LowLabel, f.LowNumberLabel},
+        std::pair{f.VolLabel, f.VolNumberLabel}}) {
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(caption, row, 0);
     grid->addWidget(figure, row++, 1);
@@ -40,7 +41,9 @@ QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionCo
 }
 
 void ShowCloudPairFigures(const TCloudPairFigures& f, const TPair& pair) {
-  const auto text = [](long double value) { return QString::fromStdString(FormatAmount(value, kPairFigureDecimals)); };
+  const auto text = [](long double value) {
+    return QString::fromStdString(FormatAmount(value, kPairFigureDecimals));
+  };
   f.HighNumberLabel->setText(text(pair.High));
   f.LowNumberLabel->setText(text(pair.Low));
   f.VolNumberLabel->setText(text(pair.Volume));

@@ -21,7 +21,8 @@ struct TCloudPairFigures {
 };
 
 // The six labels in a grid of three columns (captions 379, 380 and 378).
-QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& figures, uint32_t captionColor, uint32_t figureColor);
+QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& figures, uint32_t captionColor,
+                                  uint32_t figureColor);
 // The figures of `pair` at up to 10 decimals.
 void ShowCloudPairFigures(const TCloudPairFigures& figures, const TPair& pair);
 // The kit's drop-down triangle turned upwards; a fall turns it back.

@@ -46,8 +46,8 @@ class CloudExchangeFormTest : public WalletScreensTest {
 };
 
 TEST_F(CloudExchangeFormTest, TheSymbolAsksForBalancesAndUpdatesForOthersChangeNothing) {
-  for (const char* call : {"CloudRequestCommission", "CloudRequestBalance ETH", "UpdateWallets",
-                           "CloudRequestBalance rEDO"})
+  for (const char* call :
+       {"CloudRequestCommission", "CloudRequestBalance ETH", "UpdateWallets", "CloudRequestBalance rEDO"})
     EXPECT_EQ(Core->CallCount(call), 1u) << call;
   UI->SetWalletBalance("DIZ", "a", "12.5", 12.5L);
   UI->SetWalletBalance("QVX", "a", "99", 99);

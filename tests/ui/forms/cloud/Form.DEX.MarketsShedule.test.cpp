@@ -12,9 +12,9 @@ namespace {
 
 // Every text of a candle's summary is shown whole, at the type floor or above.
 void ExpectSummaryWhole(const TCandleSummaryFrame* summary) {
-  for (const QLabel* label : {summary->Text11, summary->Text1, summary->Text2, summary->Text3, summary->Text4,
-                              summary->Text10, summary->Text8, summary->Text5, summary->Text6, summary->Text7,
-                              summary->Text9}) {
+  for (const QLabel* label :
+       {summary->Text11, summary->Text1, summary->Text2, summary->Text3, summary->Text4, summary->Text10,
+        summary->Text8, summary->Text5, summary->Text6, summary->Text7, summary->Text9}) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_GE(label->font().pixelSize(), kTypeFloor);
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
@@ -33,7 +33,8 @@ TOffer Level(long double ratio, long double amount) {
 
 std::vector<std::string> Prices(TScrollBox* list) {
   std::vector<std::string> prices;
-  for (TGlassRow* row : TDEXMarketsShedule::GlassRows(list)) prices.push_back(row->Text->text().toStdString());
+  for (TGlassRow* row : TDEXMarketsShedule::GlassRows(list))
+    prices.push_back(row->Text->text().toStdString());
   return prices;
 }
 
@@ -44,9 +45,10 @@ TEST_F(PairChartTest, TheFirstPairAsksItsBookCandlesAndTradesAndAgainNothing) {
   EXPECT_EQ(form->RIseText->text().toStdString(), "0.5");
   EXPECT_EQ(form->PercentLabel->text().toStdString(), "+2.50%");
   EXPECT_TRUE(form->ArrowPath->isVisibleTo(form));
-  EXPECT_EQ(Asked(), (std::vector<std::string>{"SetCloudNotifyEvent JXT BTC 1", "CloudRequestOffers JXT BTC",
-                                               "SetCloudNotifyEvent JXT BTC 2", "CloudRequestCandles JXT BTC 1",
-                                               "CloudRequestTradingHistory JXT BTC 10"}));
+  EXPECT_EQ(Asked(),
+            (std::vector<std::string>{"SetCloudNotifyEvent JXT BTC 1", "CloudRequestOffers JXT BTC",
+                                      "SetCloudNotifyEvent JXT BTC 2", "CloudRequestCandles JXT BTC 1",
+                                      "CloudRequestTradingHistory JXT BTC 10"}));
   ASSERT_EQ(Chart->CandlesFrom.size(), 1u);
   EXPECT_EQ(ChartQDateTime(Chart->CandlesFrom[0]), Now().addSecs(-3600)) << "one hour back";
   // The same pair again, and a notify of the pair with its symbols swapped.

@@ -113,7 +113,10 @@ TEST_F(CloudScreensTest, TheSearchFiltersEveryTabOnEitherSymbolInAnyCase) {
       {"eth", {"ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"ETH/LTC"}},
       {"ETH", {"ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"ETH/LTC"}},
       {"qvx", {}, {}, {}},
-      {"", {"LTC/BTC", "JXT/BTC", "ETH/BTC"}, {"JXT/ETH", "LTC/ETH", "BTC/ETH"}, {"JXT/LTC", "ETH/LTC", "BTC/LTC"}},
+      {"",
+       {"LTC/BTC", "JXT/BTC", "ETH/BTC"},
+       {"JXT/ETH", "LTC/ETH", "BTC/ETH"},
+       {"JXT/LTC", "ETH/LTC", "BTC/LTC"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -155,15 +158,17 @@ TEST(MarketRowOrder, IsAStrictWeakOrderingWithUnnumberedKeysLast) {
   const char* symbols[] = {"JXT", "LTC", "ETH", "BTC"};
   std::vector<TMarketRow> rows;
   for (int i = 0; i < 40; ++i) {
-    rows.push_back({symbols[random() % 4], symbols[random() % 4], figures[random() % 6], figures[random() % 6],
-                    changes[random() % 6]});
+    rows.push_back({symbols[random() % 4], symbols[random() % 4], figures[random() % 6],
+                    figures[random() % 6], changes[random() % 6]});
   }
   for (int column = 0; column < 4; ++column) {
     for (TStateSort direction : {TStateSort::Up, TStateSort::Down}) {
       const auto less = [&](const TMarketRow& a, const TMarketRow& b) {
         return MarketRowLess(a, b, static_cast<TTypeSort>(column), direction);
       };
-      const auto equivalent = [&](const TMarketRow& a, const TMarketRow& b) { return !less(a, b) && !less(b, a); };
+      const auto equivalent = [&](const TMarketRow& a, const TMarketRow& b) {
+        return !less(a, b) && !less(b, a);
+      };
       for (const TMarketRow& a : rows) {
         ASSERT_FALSE(less(a, a));
         for (const TMarketRow& b : rows) {

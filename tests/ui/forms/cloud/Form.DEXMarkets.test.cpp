@@ -27,13 +27,20 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
     const QLabel* Label;
     const char* Text;
   } captions[] = {
-      {form->NavigationBar->Caption, "JXT/BTC"}, {form->lblSell, "Buy JXT"},
-      {form->Label14, "Sell JXT"},                {form->BuyAmountLabel, "Amount JXT"},
-      {form->SellAmountLabel, "Amount JXT"},      {form->BuyTotalLabel, "Amount BTC"},
-      {form->SellTotalLabel, "Amount BTC"},       {form->lblBalanceB, "BTC balance"},
-      {form->Label27, "JXT balance"},             {form->RIseText, "0.5"},
-      {form->VolNumberLabel, "1200"},             {form->lblBalanceNumberE, "12.5"},
-      {form->Label29, "12.5"},                    {form->lblBalanceNumberB, ""},
+      {form->NavigationBar->Caption, "JXT/BTC"},
+      {form->lblSell, "Buy JXT"},
+      {form->Label14, "Sell JXT"},
+      {form->BuyAmountLabel, "Amount JXT"},
+      {form->SellAmountLabel, "Amount JXT"},
+      {form->BuyTotalLabel, "Amount BTC"},
+      {form->SellTotalLabel, "Amount BTC"},
+      {form->lblBalanceB, "BTC balance"},
+      {form->Label27, "JXT balance"},
+      {form->RIseText, "0.5"},
+      {form->VolNumberLabel, "1200"},
+      {form->lblBalanceNumberE, "12.5"},
+      {form->Label29, "12.5"},
+      {form->lblBalanceNumberB, ""},
   };
   for (const auto& c : captions) EXPECT_EQ(c.Label->text().toStdString(), c.Text) << c.Text;
   // The platform token's balance is read at once; the cloud coin's is asked for.
@@ -140,10 +147,12 @@ TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
     }
     // Twenty days from now, local time; every balance figure emptied.
     ASSERT_EQ(Trade->OfferEnds.size(), 1u);
-    const QDateTime end = QDate(1899, 12, 30).startOfDay().addMSecs(
-        static_cast<qint64>(Trade->OfferEnds[0] * 86400000.0 + 0.5));
+    const QDateTime end = QDate(1899, 12, 30)
+                              .startOfDay()
+                              .addMSecs(static_cast<qint64>(Trade->OfferEnds[0] * 86400000.0 + 0.5));
     EXPECT_NEAR(static_cast<double>(end.toMSecsSinceEpoch()) - before, 20 * 86400000.0, 60000.0);
-    for (const QLabel* figure : {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
+    for (const QLabel* figure :
+         {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
       EXPECT_TRUE(figure->text().isEmpty());
   }
 }
@@ -156,7 +165,8 @@ TEST_F(DEXMarketsTest, TheSamePairKeepsTheFieldsAndAnotherEmptiesAllSix) {
   EXPECT_EQ(form->edtPrice->text().toStdString(), "2");
   EXPECT_EQ(form->Edit6->text().toStdString(), "4");
   OpenPlacement(Pair("JXT", "LTC"), 1);
-  for (QLineEdit* edit : {form->edtPrice, form->edtAmount, form->edtTotal, form->Edit4, form->Edit5, form->Edit6})
+  for (QLineEdit* edit :
+       {form->edtPrice, form->edtAmount, form->edtTotal, form->Edit4, form->Edit5, form->Edit6})
     EXPECT_TRUE(edit->text().isEmpty());
 }
 
@@ -206,7 +216,8 @@ TEST_F(DEXMarketsTest, TheBackKeyEmptiesTheBalanceFigures) {
   ASSERT_NE(form, nullptr);
   uint16_t key = kHardwareBackKey;
   form->OnKeyUp(key);
-  for (const QLabel* figure : {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
+  for (const QLabel* figure :
+       {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
     EXPECT_TRUE(figure->text().isEmpty());
 }
 

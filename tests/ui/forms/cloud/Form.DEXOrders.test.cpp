@@ -18,7 +18,8 @@ constexpr TDateTime kTen = kDay + 10.0 / 24, kEleven = kDay + 11.0 / 24;
 
 TIDs Listed(const TDEXOrdersForm* form, const TScrollBox* list, const TOffers& offers) {
   TIDs ids;
-  for (const TDEXOrderItem* row : TDEXOrdersForm::Rows(list)) ids.push_back(offers[static_cast<size_t>(row->Tag)].ID);
+  for (const TDEXOrderItem* row : TDEXOrdersForm::Rows(list))
+    ids.push_back(offers[static_cast<size_t>(row->Tag)].ID);
   return ids;
 }
 
@@ -139,7 +140,8 @@ TEST_F(OrdersTest, RowsShowTheFillOfEachOffer) {
     EXPECT_EQ(open->StyleText("TextAmountNumber"), c.Open);
     EXPECT_EQ(open->StyleText("TextProgress100").toStdString(), " " + GetUIText(TUIText::CompletedLower));
     EXPECT_EQ(open->StyleText("TextSecondCrypto"), "/BTC");
-    EXPECT_EQ(TDEXOrdersForm::Rows(form->ClosedOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"), c.Closed);
+    EXPECT_EQ(TDEXOrdersForm::Rows(form->ClosedOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"),
+              c.Closed);
     EXPECT_EQ(TDEXOrdersForm::Rows(form->TrHistoryOrdersListBox).at(0)->StyleText("TextAmountNumberClosed"),
               c.Open);
   }
@@ -152,12 +154,12 @@ TEST_F(OrdersTest, TheFillOfAnOfferStaysBetweenNoneAndAll) {
     long double Start, Current;
     const char* Progress;
   } cases[] = {
-      {10, 40, "0%"},                   // more left than offered
-      {10, -20, "100%"},                // less than nothing left
-      {1e-10L, 1e4931L, "0%"},          // too large to divide
-      {1e-10L, -1e4931L, "100%"},       // too large the other way
-      {10, 1e-4940L, "100%"},           // next to nothing left
-      {1e4931L, 1e4931L, "0%"},         // a product past the largest figure
+      {10, 40, "0%"},              // more left than offered
+      {10, -20, "100%"},           // less than nothing left
+      {1e-10L, 1e4931L, "0%"},     // too large to divide
+      {1e-10L, -1e4931L, "100%"},  // too large the other way
+      {10, 1e-4940L, "100%"},      // next to nothing left
+      {1e4931L, 1e4931L, "0%"},    // a product past the largest figure
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Progress);

@@ -32,8 +32,9 @@ class DEXWalletTest : public DEXTradeTest {
 };
 
 TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
-  EXPECT_EQ(Sent({"GetBalance", "CloudRequestBalance"}),
-            (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC", "CloudRequestBalance LTC"}));
+  EXPECT_EQ(
+      Sent({"GetBalance", "CloudRequestBalance"}),
+      (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC", "CloudRequestBalance LTC"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), Asked("ETH")}));
   const struct {
     const char* Symbol;
@@ -80,7 +81,8 @@ TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
   UI->TUICore::SetCloudBalance("BTC", "addr-BTC", 0.5);
   ASSERT_EQ(Form->lblAmountCrypt->text().toStdString(), "0.5 BTC");
   UI->TUICore::ShowDEXWallet();
-  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), GetUIText(TUIText::Loading)) << "asked for again, not a dash";
+  EXPECT_EQ(Form->lblAmountCrypt->text().toStdString(), GetUIText(TUIText::Loading))
+      << "asked for again, not a dash";
   Sent({});
   ClickThroughWindow(Form->lstBTC);
   EXPECT_EQ(Sent({}), (std::vector<std::string>{"UI.ShowDEXCurrency BTC - "}));

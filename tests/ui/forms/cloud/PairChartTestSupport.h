@@ -14,7 +14,8 @@
 class TPairChartCore : public TShellCore {
  public:
   std::vector<TDateTime> CandlesFrom;
-  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2, int32_t eventCode) override {
+  void SetCloudNotifyEvent(const std::string& symbol1, const std::string& symbol2,
+                           int32_t eventCode) override {
     TShellCore::SetCloudNotifyEvent(symbol1, symbol2, eventCode);
     UI().SetCloudNotifyEvent(symbol1, symbol2, eventCode);
   }
@@ -35,7 +36,8 @@ class PairChartTest : public ShellFormsTest {
     SetAppCore(Chart);
     RegisterDEXExchangesScreen();
     RegisterDEXMarketsScreen();
-    RegisterScreen(TScreenSlot::DEXMarketsShedule, [] { return new TDEXMarketsShedule([] { return Now(); }); });
+    RegisterScreen(TScreenSlot::DEXMarketsShedule,
+                   [] { return new TDEXMarketsShedule([] { return Now(); }); });
   }
   static TPair Pair(const std::string& symbol1, const std::string& symbol2) {
     TPair pair;
