@@ -54,7 +54,7 @@ class TTransferBench : public TStorageNetworkFixture {
       TStorageCoreSettings settings;
       settings.ListenAddress = address;
       settings.Sync.FirstMs = 3'600'000;
-      node->Service = std::make_unique<TStorageCore>(Queries, node->App, settings);
+      node->Service = std::make_unique<TStorageCore>(Queries, node->App, TStorageReports{}, settings);
       const std::string root = Folder / address;
       node->Service->DoSwitchNetwork("bench", root + "/data-storage", root + "/upload", root + "/cache",
                                      address);
@@ -110,8 +110,8 @@ class TTransferBench : public TStorageNetworkFixture {
   TBytes Content;
   std::vector<std::unique_ptr<TNode>> Nodes;
   TAppCoreDouble User;
-  TStorageUploadClient Uploader{Queries, User};
-  TStorageDownloadClient Downloader{Queries, User, false};
+  TStorageUploadClient Uploader{Queries, User, {}};
+  TStorageDownloadClient Downloader{Queries, User, {}, false};
 };
 
 std::unique_ptr<TTransferBench> Bench;

@@ -195,12 +195,6 @@ void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) {
   }
 }
 
-void TAppCore::DoBeginDownloadFile(int64_t fileID) { UI().DoBeginDownloadFile(fileID); }
-
-void TAppCore::DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
-  UI().DoProcessDownloadFile(fileID, size, position);
-}
-
 void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
   // No file has an ID past the wire's 32 bits: cut, it would name another file.
   if (fileID == 0 || !FitsWireID(fileID)) return;
@@ -252,12 +246,6 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
     creation.AfterUploaded = nullptr;
     if (proc) proc();
   }
-}
-
-void TAppCore::DoBeginUploadFile(int64_t fileID) { UI().DoBeginUploadFile(fileID); }
-
-void TAppCore::DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
-  UI().DoProcessUploadFile(fileID, size, position);
 }
 
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {

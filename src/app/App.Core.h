@@ -170,15 +170,11 @@ class TAppCore : public IAppCore {
   std::string GetCacheFileName(int64_t fileID) override;
   void ShowRegistration() override;
   void ShowSelectAccount() override;
-  void DoBeginDownloadFile(int64_t fileID) override;
-  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override;
   void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override;
   void CancelDownload(int64_t fileID) override;
   void CancelDownloadCache(int64_t fileID) override;
   void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) override;
   void DoUploadFileIdentity(const std::string& identity, int64_t fileID) override;
-  void DoBeginUploadFile(int64_t fileID) override;
-  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override;
   void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override;
   bool IsDownloadingCache(int64_t fileID) override;
   void ShowChat() override;

@@ -119,6 +119,13 @@ TWalletReports WalletReports() {
 ICloudCoreReports* ScreensCloudReports() { return HasUI() ? &UI() : nullptr; }
 IDEXClientReports* ScreensDEXReports() { return HasUI() ? &UI() : nullptr; }
 
+TStorageReports ScreensStorageReports() {
+  return {.DoBeginDownloadFile = ToScreens<&IUI::DoBeginDownloadFile>(),
+          .DoProcessDownloadFile = ToScreens<&IUI::DoProcessDownloadFile>(),
+          .DoBeginUploadFile = ToScreens<&IUI::DoBeginUploadFile>(),
+          .DoProcessUploadFile = ToScreens<&IUI::DoProcessUploadFile>()};
+}
+
 TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vector<std::string> arguments) {
   // The links of NFT records lead to the configured market site.
   SetNftMarketAddress(settings.NftMarketAddress);
@@ -134,7 +141,7 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.CloudCore = CloudCoreFactory(settings.Cloud, ScreensCloudReports);
   f.WebAccessCore = NewWebAccessCore;
   f.WebApiCore = NewWebApiCore;
-  f.StorageCore = StorageCoreFactory();
+  f.StorageCore = StorageCoreFactory({}, ScreensStorageReports());
   f.ChatCore = [host = settings.Chat.RelayHost] {
     return std::make_unique<TChatCore>(host, TFolder::GetDocumentsPath());
   };

@@ -8,6 +8,7 @@
 
 #include "App.Services.h"
 #include "Main.Settings.h"
+#include "Storage.Reports.h"
 
 class ICloudCoreReports;
 class IDEXClientReports;
@@ -21,3 +22,5 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
 // none, so that a report made before or after them goes nowhere.
 ICloudCoreReports* ScreensCloudReports();
 IDEXClientReports* ScreensDEXReports();
+// The storage's transfer progress, to the screens while there are any.
+TStorageReports ScreensStorageReports();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "App.Intf.h"
 #include "Crypto.Address.h"
@@ -38,13 +39,15 @@ void CreateFolder(const std::string& path, const std::string& failure) {
 
 }  // namespace
 
-TStorageCore::TStorageCore(TQueriesCore& queries, IAppCore& core, TStorageCoreSettings settings)
+TStorageCore::TStorageCore(TQueriesCore& queries, IAppCore& core, TStorageReports reports,
+                           TStorageCoreSettings settings)
     : FSettings(std::move(settings)),
+      FReports(std::move(reports)),
       QueriesCore(queries),
       Core(core),
-      FUploadClient(std::make_unique<TStorageUploadClient>(queries, core, FSettings.ReplyTimeout)),
+      FUploadClient(std::make_unique<TStorageUploadClient>(queries, core, FReports, FSettings.ReplyTimeout)),
       FDownloadClient(
-          std::make_unique<TStorageDownloadClient>(queries, core, false, FSettings.ReplyTimeout)) {}
+          std::make_unique<TStorageDownloadClient>(queries, core, FReports, false, FSettings.ReplyTimeout)) {}
 
 TStorageCore::~TStorageCore() {
   WhiteStorage.reset();
@@ -93,7 +96,7 @@ void TStorageCore::DoSwitchNetwork(const std::string& networkName, const std::st
   CreateFolder(uploadPath, "can't create upload directory ");
   FUploadClient->SetUploadDirectory(uploadPath);
   FDownloadCacheClient =
-      std::make_unique<TStorageDownloadClient>(QueriesCore, Core, true, FSettings.ReplyTimeout);
+      std::make_unique<TStorageDownloadClient>(QueriesCore, Core, FReports, true, FSettings.ReplyTimeout);
   FDownloadCacheClient->SetDownloadDirectory(cachePath);
   FDownloadClient->Reset();
 }
@@ -209,8 +212,8 @@ std::string TStorageCore::GetCachePath() {
 }
 
 std::function<std::unique_ptr<IStorageCore>(TQueriesCore&, IAppCore&)> StorageCoreFactory(
-    TStorageCoreSettings settings) {
-  return [settings](TQueriesCore& queries, IAppCore& core) -> std::unique_ptr<IStorageCore> {
-    return std::make_unique<TStorageCore>(queries, core, settings);
+    TStorageCoreSettings settings, TStorageReports reports) {
+  return [settings, reports](TQueriesCore& queries, IAppCore& core) -> std::unique_ptr<IStorageCore> {
+    return std::make_unique<TStorageCore>(queries, core, reports, settings);
   };
 }

@@ -13,6 +13,7 @@
 #include "Queries.Storage.Types.h"
 #include "Storage.Intf.h"
 #include "Storage.Protocol.h"
+#include "Storage.Reports.h"
 #include "Storage.SyncStorageSystem.h"
 
 class IAppCore;
@@ -35,8 +36,10 @@ struct TStorageCoreSettings {
 
 class TStorageCore : public IStorageCore {
  public:
-  // Both are borrowed and must outlive the object.
-  TStorageCore(TQueriesCore& queries, IAppCore& core, TStorageCoreSettings settings = {});
+  // `queries` and `core` are borrowed and must outlive the object; the
+  // transfers report their progress through `reports`.
+  TStorageCore(TQueriesCore& queries, IAppCore& core, TStorageReports reports,
+               TStorageCoreSettings settings = {});
   ~TStorageCore() override;
   TStorageCore(const TStorageCore&) = delete;
   TStorageCore& operator=(const TStorageCore&) = delete;
@@ -76,6 +79,7 @@ class TStorageCore : public IStorageCore {
   std::unique_ptr<TWhiteStorage> StartWhite();
 
   TStorageCoreSettings FSettings;
+  TStorageReports FReports;
   std::string FDataDirectory;
   std::string FHostAddress;
   std::string FStorageIdentity;
@@ -93,4 +97,4 @@ class TStorageCore : public IStorageCore {
 
 // The application core's factory of the real storage service.
 std::function<std::unique_ptr<IStorageCore>(TQueriesCore&, IAppCore&)> StorageCoreFactory(
-    TStorageCoreSettings settings = {});
+    TStorageCoreSettings settings = {}, TStorageReports reports = {});

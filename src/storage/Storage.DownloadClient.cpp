@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "App.Intf.h"
 #include "Blockchain.DataTypes.h"
@@ -84,9 +85,9 @@ std::string SendingStorages(std::vector<int32_t> storages, const std::vector<int
 
 }  // namespace
 
-TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, bool cached,
-                                               std::chrono::milliseconds replyTimeout)
-    : QueriesCore(queries), Core(core), FCached(cached), FClient(replyTimeout) {
+TStorageDownloadClient::TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, TStorageReports reports,
+                                               bool cached, std::chrono::milliseconds replyTimeout)
+    : QueriesCore(queries), Core(core), FReports(std::move(reports)), FCached(cached), FClient(replyTimeout) {
   FClient.OnConnected = [this](const std::string& remote) {
     DownloadLog("Connected to Server: " + remote);
     Request();
@@ -135,7 +136,7 @@ bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
 
 void TStorageDownloadClient::Download(int64_t fileID, const std::string& password) {
   if (fileID == 0) {
-    Core.DoBeginDownloadFile(0);
+    if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(0);
     Core.DoEndDownloadFile(0, "");
     return;
   }
@@ -179,7 +180,7 @@ void TStorageDownloadClient::LocalCopyChecked(int64_t fileID, bool valid) {
   const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
   const std::string local = TFolder::Combine(GetDownloadPath(), name);
   if (!valid) return Fetch(file, local, password);
-  Core.DoBeginDownloadFile(fileID);
+  if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(fileID);
   Core.DoEndDownloadFile(fileID, local);
   if (!FActive) StartNext();
 }
@@ -207,7 +208,7 @@ void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std:
   FPassword = password;
   FLocalFile = local;
   DownloadLog("Start download file " + FileText(fileID));
-  Core.DoBeginDownloadFile(fileID);
+  if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(fileID);
   FPartFile = TemporaryNameBeside(local);
   try {
     // A new name of our own: one that exists, or a link there, is refused. The
@@ -420,7 +421,8 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   FBlockStorages[size_t(header.IDPart)] = locate.StorageID;
   HashWritten(header.IDPart, block);
   const uint64_t run = FRun;
-  Core.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
+  if (FReports.DoProcessDownloadFile)
+    FReports.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
   // The report may have cancelled this download, and started the next.
   if (run != FRun || !FActive) return;
   NextLocate();

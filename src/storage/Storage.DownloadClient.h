@@ -33,6 +33,7 @@
 #include "Queries.Storage.Types.h"
 #include "Storage.LocalName.h"
 #include "Storage.Protocol.h"
+#include "Storage.Reports.h"
 #include "Storage.Requester.h"
 
 class IAppCore;
@@ -50,9 +51,9 @@ class TStorageDownloadClient {
     std::string Password;
   };
 
-  // Both are borrowed and must outlive the object. The cached client names
-  // its files by their FileID.
-  TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, bool cached,
+  // `queries` and `core` are borrowed and must outlive the object. The cached
+  // client names its files by their FileID.
+  TStorageDownloadClient(TQueriesCore& queries, IAppCore& core, TStorageReports reports, bool cached,
                          std::chrono::milliseconds replyTimeout = kStorageReplyTimeout);
   ~TStorageDownloadClient();
   TStorageDownloadClient(const TStorageDownloadClient&) = delete;
@@ -125,6 +126,7 @@ class TStorageDownloadClient {
 
   TQueriesCore& QueriesCore;
   IAppCore& Core;
+  TStorageReports FReports;
   const bool FCached;
   TStorageRequester FClient;
   std::vector<Queries::TStorage> FStorages;

@@ -39,10 +39,10 @@ bool Contains(const std::vector<int64_t>& list, int64_t value) {
 
 }  // namespace
 
-TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
+TStorageUploadClient::TStorageUploadClient(TQueriesCore& queries, IAppCore& core, TStorageReports reports,
                                            std::chrono::milliseconds replyTimeout,
                                            std::chrono::milliseconds retryPause)
-    : QueriesCore(queries), Core(core), FRetryPause(retryPause) {
+    : QueriesCore(queries), Core(core), FReports(std::move(reports)), FRetryPause(retryPause) {
   for (size_t i = 0; i < kSlots; ++i) {
     TSlot& slot = *FSlots.emplace_back(std::make_unique<TSlot>(replyTimeout));
     slot.Client.OnConnected = [this, &slot](const std::string& remote) {
@@ -161,7 +161,7 @@ void TStorageUploadClient::Start(int64_t fileID) {
   FBadStorages.clear();
   FFile = {};
   FFile.FileID = int32_t(fileID);
-  Core.DoBeginUploadFile(fileID);
+  if (FReports.DoBeginUploadFile) FReports.DoBeginUploadFile(fileID);
   FActive = true;
   FLocateStates.clear();
   FBlocksUploaded.clear();
@@ -302,7 +302,8 @@ void TStorageUploadClient::SendPart(TSlot& slot) {
   slot.Client.SendBody(std::exchange(slot.Part, {}));
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
-  Core.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), slot.Locate);
+  if (FReports.DoProcessUploadFile)
+    FReports.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), slot.Locate);
 }
 
 void TStorageUploadClient::Received(TSlot& slot, TStoragePackage& package) {

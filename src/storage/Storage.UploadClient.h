@@ -27,6 +27,7 @@
 
 #include "Queries.Storage.Types.h"
 #include "Storage.Protocol.h"
+#include "Storage.Reports.h"
 #include "Storage.Requester.h"
 
 class IAppCore;
@@ -41,8 +42,8 @@ inline constexpr int kMaxUploadRetryDoublings = 6;
 
 class TStorageUploadClient {
  public:
-  // Both are borrowed and must outlive the object.
-  TStorageUploadClient(TQueriesCore& queries, IAppCore& core,
+  // `queries` and `core` are borrowed and must outlive the object.
+  TStorageUploadClient(TQueriesCore& queries, IAppCore& core, TStorageReports reports,
                        std::chrono::milliseconds replyTimeout = kStorageReplyTimeout,
                        std::chrono::milliseconds retryPause = kUploadRetryPause);
   ~TStorageUploadClient();
@@ -112,6 +113,7 @@ class TStorageUploadClient {
 
   TQueriesCore& QueriesCore;
   IAppCore& Core;
+  TStorageReports FReports;
   std::string FUploadDirectory;
   std::vector<std::unique_ptr<TSlot>> FSlots;
   bool FActive = false;

@@ -298,10 +298,6 @@ TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
 TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {
   StartAndSignIn();
   FDoubles.CachePath = FTemp.File("cache");
-  FCore->DoBeginDownloadFile(4);
-  FCore->DoProcessDownloadFile(4, 100, 50);
-  FCore->DoBeginUploadFile(5);
-  FCore->DoProcessUploadFile(5, 100, 50);
   FCore->DoUploadFileIdentity("id5", 5);
   FCore->DoEndUploadFile(5, true, "");
   FCore->DoEndUploadFile(6, false, "storage 3, block 0: not stored");
@@ -309,13 +305,11 @@ TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {
   EXPECT_TRUE(FCore->IsDownloadingCache(6));
   FCore->CancelDownload(7);
   FCore->CancelDownloadCache(8);
-  EXPECT_EQ(FLog.Calls,
-            (std::vector<std::string>{
-                "UI.DoBeginDownloadFile", "UI.DoProcessDownloadFile", "UI.DoBeginUploadFile",
-                "UI.DoProcessUploadFile", "UI.DoUploadFileIdentity id5 5", "UI.DoEndUploadFile 5 true",
-                "UI.WaitUnlock", "UI.DoEndUploadFile 6 false storage 3, block 0: not stored", "UI.WaitUnlock",
-                "Nft.DoChangeUploadFiles 2", "Storage.IsDownloadingCache 6", "Storage.CancelDownload 7",
-                "Storage.CancelDownloadCache 8"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{
+                            "UI.DoUploadFileIdentity id5 5", "UI.DoEndUploadFile 5 true", "UI.WaitUnlock",
+                            "UI.DoEndUploadFile 6 false storage 3, block 0: not stored", "UI.WaitUnlock",
+                            "Nft.DoChangeUploadFiles 2", "Storage.IsDownloadingCache 6",
+                            "Storage.CancelDownload 7", "Storage.CancelDownloadCache 8"}));
   EXPECT_EQ(FCore->GetCacheFileName(9), FTemp.File("cache") + "/9");
 }
 

@@ -24,7 +24,7 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
     TAppServiceFactories factories = ProgramFactories(TProgramSettings{}, {});
     TStorageCoreSettings storage;
     storage.ListenAddress = Loopback(29, FHost);
-    factories.StorageCore = StorageCoreFactory(storage);
+    factories.StorageCore = StorageCoreFactory(storage, ScreensStorageReports());
     return factories;
   }
   void TearDown() override {

@@ -240,10 +240,6 @@ class TAppCoreDouble : public IAppCore {
   void ShowRegistration() override { Record("ShowRegistration"); }
   void ShowSelectAccount() override { Record("ShowSelectAccount"); }
   void SelectOtherNetwork() override { Record("SelectOtherNetwork"); }
-  void DoBeginDownloadFile(int64_t fileID) override { Record("DoBeginDownloadFile", fileID); }
-  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
-    Record("DoProcessDownloadFile", fileID, size, position);
-  }
   void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override {
     Record("DoEndDownloadFile", fileID, fileName);
   }
@@ -254,10 +250,6 @@ class TAppCoreDouble : public IAppCore {
   }
   void DoUploadFileIdentity(const std::string& identity, int64_t fileID) override {
     Record("DoUploadFileIdentity", identity, fileID);
-  }
-  void DoBeginUploadFile(int64_t fileID) override { Record("DoBeginUploadFile", fileID); }
-  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
-    Record("DoProcessUploadFile", fileID, size, position);
   }
   // The reason of a failure goes to UploadFailures, so that the journal line stays "DoEndUploadFile ID 0".
   void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override {

@@ -162,16 +162,12 @@ class IAppCore {
   virtual void ShowSelectAccount() = 0;
   virtual void SelectOtherNetwork() = 0;
 
-  // The storage clients' events.
-  virtual void DoBeginDownloadFile(int64_t fileID) = 0;
-  virtual void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) = 0;
+  // The storage clients' events (their progress goes to their own TStorageReports).
   virtual void DoEndDownloadFile(int64_t fileID, const std::string& fileName) = 0;
   virtual void CancelDownload(int64_t fileID) = 0;
   virtual void CancelDownloadCache(int64_t fileID) = 0;
   virtual void DoChangeUploadFiles(const std::vector<std::string>& uploadFiles) = 0;
   virtual void DoUploadFileIdentity(const std::string& identity, int64_t fileID) = 0;
-  virtual void DoBeginUploadFile(int64_t fileID) = 0;
-  virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) = 0;
   // `reason` says why a failed upload failed ("storage S, block B: error");
   // empty on success.
   virtual void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) = 0;

@@ -44,8 +44,8 @@ class StorageTransfers : public TStorageClientFixture {
 
   std::unique_ptr<TServiceNode> A, B;
   TStorageAppCore User;
-  TStorageUploadClient Uploader{Queries, User};
-  TStorageDownloadClient Downloader{Queries, User, false};
+  TStorageUploadClient Uploader{Queries, User, User.Reports()};
+  TStorageDownloadClient Downloader{Queries, User, User.Reports(), false};
 };
 
 TEST_F(StorageTransfers, AFileOfTwoAndAHalfBlocksGoesToBothStoragesAndComesBackWhole) {
@@ -336,7 +336,7 @@ TEST_F(StorageTransfers, ACancelFromAProgressReportLeavesTheNextDownloadWhole) {
   const int64_t first = Upload(Identity("cancel-one"), one, "", "one.bin");
   const int64_t second = Upload(Identity("cancel-two"), two, "", "two.bin");
   TCancellingCore core;
-  TStorageDownloadClient client(Queries, core, false);
+  TStorageDownloadClient client(Queries, core, core.Reports(), false);
   core.Client = &client;
   core.CancelID = first;
   client.SetDownloadDirectory(Folder / "cancel");
@@ -387,7 +387,7 @@ class HostileStorages : public TStorageClientFixture {
       A->Service->Store()->Put(int32_t(FileID), part, block);
       Hostile->Blocks[{int32_t(FileID), part}] = block;
     }
-    Downloader = std::make_unique<TStorageDownloadClient>(Queries, User, false, timeout);
+    Downloader = std::make_unique<TStorageDownloadClient>(Queries, User, User.Reports(), false, timeout);
     Downloader->SetDownloadDirectory(Folder / "downloads");
   }
   TBytes Block(int32_t part) const {
@@ -468,7 +468,7 @@ TEST_F(HostileStorages, AStorageThatClosesAfterEachUploadAnswerGetsEveryBlockWho
   RegisterStorage(Identity("closing"), EndPointOf(ScriptedAddress(1)), 200'000);
   const TBytes content = Content(3000, 8);
   const int64_t fileID = RegisterContent(Identity("closing-file"), "c.bin", content);
-  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+  TStorageUploadClient uploader(Queries, User, User.Reports(), std::chrono::milliseconds(300));
   uploader.SetUploadDirectory(Folder / "up");
   WriteFile(Folder / ("up/" + std::to_string(fileID)), content);
   uploader.UploadQueue();
@@ -485,7 +485,7 @@ TEST_F(HostileStorages, AStorageThatClosesAfterEachUploadAnswerGetsEveryBlockWho
 TEST_F(HostileStorages, ASilentStorageHoldsBackNoCopyOfTheOtherStorage) {
   Start(TScriptedStorage::Silent);
   const std::string copy = Folder / ("up/" + std::to_string(FileID));
-  TStorageUploadClient uploader(Queries, User);
+  TStorageUploadClient uploader(Queries, User, User.Reports());
   uploader.SetUploadDirectory(Folder / "up");
   WriteFile(copy, Content3);
   uploader.UploadQueue();
@@ -515,7 +515,7 @@ TEST_F(HostileStorages, AnUploadToAFailingStorageFailsForTheFileAfterTheOtherCon
     if (!c.Listening) Hostile.reset();
     const std::string copy = Folder / ("up/" + std::to_string(FileID));
     std::filesystem::remove(copy + kUploadedSuffix);
-    TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300));
+    TStorageUploadClient uploader(Queries, User, User.Reports(), std::chrono::milliseconds(300));
     uploader.SetUploadDirectory(Folder / "up");
     WriteFile(copy, Content3);
     uploader.UploadQueue();
@@ -539,7 +539,7 @@ TEST_F(HostileStorages, AFailedUploadWaitsAGrowingPauseBeforeItsNextTry) {
   Start(TScriptedStorage::CloseOnAccept, std::chrono::milliseconds(300));
   WriteFile(Folder / ("up/" + std::to_string(FileID)), Content3);
   const std::chrono::milliseconds first(1000);
-  TStorageUploadClient uploader(Queries, User, std::chrono::milliseconds(300), first);
+  TStorageUploadClient uploader(Queries, User, User.Reports(), std::chrono::milliseconds(300), first);
   uploader.SetUploadDirectory(Folder / "up");
   for (int failures = 1; failures <= 2; ++failures) {
     SCOPED_TRACE(failures);
@@ -564,7 +564,8 @@ class SingleStorage : public TStorageClientFixture {};
 TEST_F(SingleStorage, ABlockOnTheNetworksOnlyStorageIsDoneWithItsOneCopy) {
   auto a = StartWhite("a", ClientAddressA());
   TStorageAppCore user;
-  TStorageUploadClient uploader(Queries, user, kStorageReplyTimeout, std::chrono::milliseconds(0));
+  TStorageUploadClient uploader(Queries, user, user.Reports(), kStorageReplyTimeout,
+                                std::chrono::milliseconds(0));
   uploader.SetUploadDirectory(Folder / "up");
   const TBytes content = Content(1500, 2);
   const int64_t fileID = RegisterContent(Identity("single"), "s.bin", content);
@@ -585,7 +586,7 @@ TEST_F(SingleStorage, ASecondQueueListsTheRunningFileLast) {
   TScriptedStorage silent(ScriptedAddress(1), TScriptedStorage::Silent);
   RegisterStorage(Identity("silent"), EndPointOf(ScriptedAddress(1)), 200'000);
   TStorageAppCore user;
-  TStorageUploadClient uploader(Queries, user);
+  TStorageUploadClient uploader(Queries, user, user.Reports());
   uploader.SetUploadDirectory(Folder / "up");
   const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
   WriteFile(Folder / ("up/" + std::to_string(first)), Content(100, 1));
@@ -615,7 +616,7 @@ TEST_F(SingleStorage, StoragesWithIDsFromElevenOnServeDownloads) {
     b->Service->Store()->Put(int32_t(fileID), part, block);
   }
   TStorageAppCore user;
-  TStorageDownloadClient downloader(Queries, user, false);
+  TStorageDownloadClient downloader(Queries, user, user.Reports(), false);
   downloader.SetDownloadDirectory(Folder / "downloads");
   downloader.Download(fileID, "");
   ASSERT_TRUE(WaitFor(Loop, [&] { return user.CallCount("DoEndDownloadFile") > 0; }));
@@ -632,7 +633,7 @@ TEST_F(SingleStorage, DownloadsWaitInAQueueOncePerFileAndCancelMovesOn) {
   const int64_t first = RegisterContent(Identity("first"), "1.bin", Content(100, 1));
   const int64_t second = RegisterContent(Identity("second"), "2.bin", Content(100, 2));
   TStorageAppCore user;
-  TStorageDownloadClient downloader(Queries, user, true);
+  TStorageDownloadClient downloader(Queries, user, user.Reports(), true);
   downloader.SetDownloadDirectory(Folder / "cache");
   downloader.Download(first, "");
   ASSERT_TRUE(WaitFor(Loop, [&] { return silent.Requests.size() == 1; }));

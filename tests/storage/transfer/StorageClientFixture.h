@@ -30,10 +30,28 @@ inline std::string ScriptedAddress(int n) { return Loopback(31, 4 + n); }
 
 inline std::string EndPointOf(const std::string& address) { return address + ":7777"; }
 
-// A recording core that also keeps the upload queues it was shown.
+// A recording core that also keeps the upload queues it was shown, and
+// journals the transfers' progress reports (Reports) beside its calls.
 class TStorageAppCore : public TAppCoreDouble {
  public:
   std::vector<std::vector<std::string>> UploadQueues;
+  virtual void DoBeginDownloadFile(int64_t fileID) { Record("DoBeginDownloadFile", fileID); }
+  virtual void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) {
+    Record("DoProcessDownloadFile", fileID, size, position);
+  }
+  virtual void DoBeginUploadFile(int64_t fileID) { Record("DoBeginUploadFile", fileID); }
+  virtual void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) {
+    Record("DoProcessUploadFile", fileID, size, position);
+  }
+  TStorageReports Reports() {
+    return {
+        .DoBeginDownloadFile = [this](int64_t fileID) { DoBeginDownloadFile(fileID); },
+        .DoProcessDownloadFile = [this](int64_t fileID, int64_t size,
+                                        int64_t position) { DoProcessDownloadFile(fileID, size, position); },
+        .DoBeginUploadFile = [this](int64_t fileID) { DoBeginUploadFile(fileID); },
+        .DoProcessUploadFile = [this](int64_t fileID, int64_t size,
+                                      int64_t position) { DoProcessUploadFile(fileID, size, position); }};
+  }
   void DoChangeUploadFiles(const std::vector<std::string>& files) override {
     TAppCoreDouble::DoChangeUploadFiles(files);
     UploadQueues.push_back(files);
@@ -155,7 +173,8 @@ class TStorageClientFixture : public TStorageNetworkFixture {
     auto node = std::make_unique<TServiceNode>();
     node->Root = Folder / name;
     node->HostAddress = hostAddress;
-    node->Service = std::make_unique<TStorageCore>(Queries, node->App, std::move(settings));
+    node->Service =
+        std::make_unique<TStorageCore>(Queries, node->App, node->App.Reports(), std::move(settings));
     SwitchNetwork(*node);
     return node;
   }
