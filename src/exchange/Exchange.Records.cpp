@@ -106,19 +106,6 @@ TOffers SortByRatio(const TOffers& offers, bool ascending) {
   });
 }
 
-TOffers GroupByRatio(const TOffers& offers) {
-  TOffers grouped;
-  for (const TOffer& offer : offers) {
-    if (!grouped.empty() && grouped.back().Ratio == offer.Ratio) {
-      grouped.back().StrtAmount += offer.StrtAmount;
-      grouped.back().CrrntAmount += offer.CrrntAmount;
-    } else {
-      grouped.push_back(offer);
-    }
-  }
-  return grouped;
-}
-
 }  // namespace TOffersHelper
 
 namespace TDataTradesHelper {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "Cloud.OrderBook.h"
 #include "DEX.Types.h"
 #include "Exchange.CloudTypes.h"
 
@@ -23,9 +24,7 @@ TOffers SortByLastDate(const TOffers& offers, bool ascending);
 // Offers of ratio 0 come first whatever `ascending` says; the others by Ratio in
 // the order asked; equal ratios by StartDate, earlier first.
 TOffers SortByRatio(const TOffers& offers, bool ascending);
-// Neighbours of exactly equal Ratio become one element with the amounts summed and
-// the other fields of the first of the run.
-TOffers GroupByRatio(const TOffers& offers);
+// GroupByRatio lives with the order book it builds (Cloud.OrderBook.h).
 }  // namespace TOffersHelper
 
 namespace TDataTradesHelper {

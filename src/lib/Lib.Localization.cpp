@@ -12,21 +12,27 @@
 
 namespace {
 
-// Texts of the unit words and the month names.
-enum : int32_t {
-  kTextFirstFullMonth = 134,   // January after a day number, to 145 December
-  kTextFirstShortMonth = 464,  // Jan, to 475 Dec
-};
+// The month names after a day number ("5 January"), January first.
+constexpr TUIText kFullMonthTexts[12] = {
+    TUIText::MonthJanuaryOfDate, TUIText::MonthFebruaryOfDate, TUIText::MonthMarchOfDate,
+    TUIText::MonthAprilOfDate,   TUIText::MonthMayOfDate,      TUIText::MonthJuneOfDate,
+    TUIText::MonthJulyOfDate,    TUIText::MonthAugustOfDate,   TUIText::MonthSeptemberOfDate,
+    TUIText::MonthOctoberOfDate, TUIText::MonthNovemberOfDate, TUIText::MonthDecemberOfDate};
+// The months' short names, Jan first.
+constexpr TUIText kShortMonthTexts[12] = {TUIText::MonthJan, TUIText::MonthFeb, TUIText::MonthMar,
+                                          TUIText::MonthApr, TUIText::MonthMay, TUIText::MonthJun,
+                                          TUIText::MonthJul, TUIText::MonthAug, TUIText::MonthSep,
+                                          TUIText::MonthOct, TUIText::MonthNov, TUIText::MonthDec};
 
 // The texts of the three plural forms of a count's unit.
 struct TPluralTexts {
-  int32_t Forms[3];
+  TUIText Forms[3];
 };
-constexpr TPluralTexts kHoursTexts{{784, 785, 786}};
-constexpr TPluralTexts kDaysTexts{{631, 780, 632}};
-constexpr TPluralTexts kWeeksTexts{{787, 788, 789}};
-constexpr TPluralTexts kMonthsTexts{{790, 791, 792}};
-constexpr TPluralTexts kYearsTexts{{793, 794, 795}};
+constexpr TPluralTexts kHoursTexts{{TUIText::CountHour, TUIText::CountHoursFew, TUIText::CountHoursMany}};
+constexpr TPluralTexts kDaysTexts{{TUIText::CountDay, TUIText::CountDaysFew, TUIText::CountDaysMany}};
+constexpr TPluralTexts kWeeksTexts{{TUIText::CountWeek, TUIText::CountWeeksFew, TUIText::CountWeeksMany}};
+constexpr TPluralTexts kMonthsTexts{{TUIText::CountMonth, TUIText::CountMonthsFew, TUIText::CountMonthsMany}};
+constexpr TPluralTexts kYearsTexts{{TUIText::CountYear, TUIText::CountYearsFew, TUIText::CountYearsMany}};
 
 struct TLanguageCode {
   std::string_view Code;
@@ -125,15 +131,14 @@ std::string FormatDuration(TDateTime value) {
 }
 
 std::string GetMonthShortName(TDateTime date) {
-  return GetUIText(kTextFirstShortMonth + int32_t(unsigned(Decode(date).Date.month())) - 1);
+  return GetUIText(kShortMonthTexts[unsigned(Decode(date).Date.month()) - 1]);
 }
 
 std::string FormatDayMonthTime(TDateTime dateTime) {
   const TDecodedDateTime t = Decode(dateTime);
   return FormatString(
       "%d %s %.2d:%.2d",
-      {unsigned(t.Date.day()), GetUIText(kTextFirstFullMonth + int32_t(unsigned(t.Date.month())) - 1), t.Hour,
-       t.Minute});
+      {unsigned(t.Date.day()), GetUIText(kFullMonthTexts[unsigned(t.Date.month()) - 1]), t.Hour, t.Minute});
 }
 
 std::string FormatTimeSpan(int64_t ticks) {

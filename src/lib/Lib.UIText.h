@@ -16,9 +16,6 @@
 constexpr int32_t kUITextCount = 1176;  // texts per language, numbered 0 to 1175
 constexpr int32_t kUILanguageCount = 2;
 
-// Numbers of the texts that more than one unit shows.
-constexpr int32_t kTextNoRate = 1059;
-
 enum : int32_t {
   kUILanguageCurrent = -1,  // the language chosen with SetUILanguage
   kUILanguageEnglish = 0,

@@ -6,7 +6,9 @@
 namespace {
 
 // The UI texts of the failed steps 1 to 6, and of any other code.
-constexpr int32_t kGameErrorTexts[] = {423, 418, 419, 420, 420, 421};
+constexpr TUIText kGameErrorTexts[] = {TUIText::WrongParameters,       TUIText::WrongAmount,
+                                       TUIText::WrongUserChoice,       TUIText::ErrorInTransferMethod,
+                                       TUIText::ErrorInTransferMethod, TUIText::BidCannotRaiseBalance};
 
 // Status, text and amounts of a game's result; `unknownSeparator` goes between
 // the unknown-error text and its code.

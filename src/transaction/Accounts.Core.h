@@ -73,7 +73,7 @@ class TAccountsCore {
   bool DoRegistration();
 
   // Signs in the account of `email`. The password is checked before anything
-  // else; any failure ("unknown account", UI text 544, UI text 548 and the path
+  // else; any failure ("unknown account", UI text WrongPassword, UI text PrivateKeyNotFound and the path
   // of a missing key file, a file error) leaves the node signed out and no file
   // changed.
   void AuthLocal(const std::string& email, const std::string& password);
@@ -87,13 +87,14 @@ class TAccountsCore {
 
   // The key to sign with: the signed-in account's, else the candidate's.
   TBytes GetPrivateKey() const;
-  // The key in the key file of `accountID`; UI text 548, two line feeds and the
+  // The key in the key file of `accountID`; UI text PrivateKeyNotFound, two line feeds and the
   // path when there is none.
   TBytes GetPrivateKey(int64_t accountID);
   // True when a key file is named by `email`.
   bool ExistsEmailPrivateKey(const std::string& email) const;
   // The chain's account of `privateKey`, when the key is its current one and not
-  // already held here (UI texts 541, 542, 220, 543 otherwise). Writes no file.
+  // already held here (UI texts KeyDecryptionError, AccountWithKeyNotFound, PrivateKeyInactive,
+  // KeyAlreadyOnDevice otherwise). Writes no file.
   Queries::TAccount ImportPrivateKey(const TBytes& privateKey);
 
   // The signed-in account's ID in decimal, or "(none)".

@@ -11,7 +11,7 @@
 
 // The private key in `fileName`, in either form. A missing or unreadable file
 // raises the file error, a file far larger than a key EReadError; content that
-// gives no private key raises Exception with UI text 541, two line feeds and the path.
+// gives no private key raises Exception with UI text KeyDecryptionError, two line feeds and the path.
 TBytes ReadKeyFile(const std::string& fileName, ICredentialStore& credentials);
 // Writes `privateKey` whole in the protected form, readable by its owner alone,
 // through `io`.

@@ -13,21 +13,26 @@ TCloudGlass BuildCloudGlass(const TOffers& offers) {
                    [](const TOffer& a, const TOffer& b) { return a.Ratio > b.Ratio; });
   std::stable_sort(glass.Sells.begin(), glass.Sells.end(),
                    [](const TOffer& a, const TOffer& b) { return a.Ratio < b.Ratio; });
-  auto group = [](TOffers& rows) {
-    TOffers grouped;
-    for (const TOffer& row : rows) {
-      if (!grouped.empty() && grouped.back().Ratio == row.Ratio) {
-        grouped.back().StrtAmount += row.StrtAmount;
-        grouped.back().CrrntAmount += row.CrrntAmount;
-      } else {
-        grouped.push_back(row);
-      }
-    }
-    rows = std::move(grouped);
-  };
-  group(glass.Buys);
-  group(glass.Sells);
+  glass.Buys = TOffersHelper::GroupByRatio(glass.Buys);
+  glass.Sells = TOffersHelper::GroupByRatio(glass.Sells);
   glass.BidPrice = glass.Buys.empty() ? 0 : glass.Buys.front().Ratio;
   glass.AskPrice = glass.Sells.empty() ? 0 : glass.Sells.front().Ratio;
   return glass;
 }
+
+namespace TOffersHelper {
+
+TOffers GroupByRatio(const TOffers& offers) {
+  TOffers grouped;
+  for (const TOffer& offer : offers) {
+    if (!grouped.empty() && grouped.back().Ratio == offer.Ratio) {
+      grouped.back().StrtAmount += offer.StrtAmount;
+      grouped.back().CrrntAmount += offer.CrrntAmount;
+    } else {
+      grouped.push_back(offer);
+    }
+  }
+  return grouped;
+}
+
+}  // namespace TOffersHelper

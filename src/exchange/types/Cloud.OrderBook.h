@@ -14,3 +14,9 @@ struct TCloudGlass {
   long double AskPrice = 0;
 };
 TCloudGlass BuildCloudGlass(const TOffers& offers);
+
+namespace TOffersHelper {
+// Neighbours of exactly equal Ratio become one element with the amounts summed and
+// the other fields of the first of the run.
+TOffers GroupByRatio(const TOffers& offers);
+}  // namespace TOffersHelper

@@ -182,7 +182,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   idRow->addWidget(MyIDValueText, 1);
   idRow->addWidget(Button(UIText(TUIText::ButtonCopy), info, [this] { CopyIDLayoutClick(); }));
   page->addLayout(idRow);
-  const auto field = [&](int label, int prompt, const char* name) {
+  const auto field = [&](TUIText label, TUIText prompt, const char* name) {
     page->addWidget(new QLabel(UIText(label), info));
     auto* edit = new QLineEdit(info);
     edit->setObjectName(name);
@@ -191,10 +191,10 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
     page->addWidget(edit);
     return edit;
   };
-  MyPasswordEdit = field(484, 485, "MyPasswordEdit");
+  MyPasswordEdit = field(TUIText::ChatMyPasswordMax10, TUIText::ChatEnterMyPassword, "MyPasswordEdit");
   MyPasswordEdit->setMaxLength(kPasswordMaxLength);
   page->addWidget(new QLabel(UIText(TUIText::ChatPartnerData), info));
-  PartnerIDEdit = field(487, 488, "PartnerIDEdit");
+  PartnerIDEdit = field(TUIText::ChatPartnerID, TUIText::ChatEnterPartnerID, "PartnerIDEdit");
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);

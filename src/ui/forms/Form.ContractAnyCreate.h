@@ -12,9 +12,6 @@
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
 
-// The screen's own text, named once here.
-inline constexpr int kTextOwnerAccount = 1090;
-
 class TContractAnyCreateForm : public TBaseForm, public IContractAnyCreateForm {
  public:
   static constexpr char kDefaultURI[] = "system://marketplace/test-market";

@@ -107,8 +107,10 @@ void TDEXTradeInfoForm::SetOffer(const TDexInfoOrder& order, const TDexPair& pai
   NoOrderState->hide();
   VertScrollBox->show();
   AppCore().DEXRequestOrderTrades(order.ID);
-  static const int kStatusTexts[] = {922, 915, 921, 920};
-  StatusValueLabel->setText(UIText(order.Status >= 0 && order.Status <= 3 ? kStatusTexts[order.Status] : 2));
+  static const TUIText kStatusTexts[] = {TUIText::Waiting, TUIText::Opened, TUIText::Completed,
+                                         TUIText::Canceled};
+  StatusValueLabel->setText(
+      UIText(order.Status >= 0 && order.Status <= 3 ? kStatusTexts[order.Status] : TUIText::No));
   TForm::Tag = order.ID;
   BuySellLabel->setText(UIText(order.Side == "b" ? TUIText::SideBuy : TUIText::SideSell));
   FirstSymbolLabel->setText(QString::fromStdString(pair.SymbolBase));

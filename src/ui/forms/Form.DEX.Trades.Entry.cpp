@@ -696,7 +696,7 @@ void TDEXTradesForm::BuyRectangleClick() {
   const std::string counter = FDexPair.SymbolCounter;
   const std::string base = FDexPair.SymbolBase;
   const auto alert = [](const std::string& message) { UI().ShowDEXAlertMessage(message); };
-  const auto withLimit = [](int head, int text, long double value, const std::string& symbol) {
+  const auto withLimit = [](TUIText head, TUIText text, long double value, const std::string& symbol) {
     return GetUIText(head) + kEntryMessageBreak + FormatUIText(text, {EntryFigure(value)}) + " " + symbol;
   };
   const long double total = EntryNumber(TotalEdit);
@@ -716,13 +716,20 @@ void TDEXTradesForm::BuyRectangleClick() {
   FNewOrder.Side = buy;
   if (FNewOrder.Price == 0) return PriceEdit->setFocus();
   if (amount == 0) return AmountEdit->setFocus();
-  if (FNewOrder.Price < minCounter) return alert(withLimit(969, 970, minCounter, counter));
-  if (amount < minBase) return alert(withLimit(972, 973, minBase, base));
+  if (FNewOrder.Price < minCounter)
+    return alert(withLimit(TUIText::OrderPriceIsIncorrect, TUIText::OrderPriceMinimum, minCounter, counter));
+  if (amount < minBase)
+    return alert(withLimit(TUIText::OrderAmountIsIncorrect, TUIText::OrderAmountMinimum, minBase, base));
   if (buy ? total > BuyLimit() : amount > FDEXBaseAmount) return alert(GetUIText(TUIText::InsufficientFunds));
-  if (total < FDexPairConfig.MinOrder) return alert(withLimit(975, 976, FDexPairConfig.MinOrder, counter));
-  if (!PriceFits(EntryText(PriceEdit))) return alert(withLimit(969, 978, minCounter, counter));
-  if (!AmountFits(EntryText(AmountEdit))) return alert(withLimit(972, 978, minBase, base));
-  if (!PriceFits(EntryText(TotalEdit))) return alert(withLimit(975, 978, minCounter, counter));
+  if (total < FDexPairConfig.MinOrder)
+    return alert(withLimit(TUIText::OrderTotalAmountIncorrect, TUIText::OrderTotalAmountMinimum,
+                           FDexPairConfig.MinOrder, counter));
+  if (!PriceFits(EntryText(PriceEdit)))
+    return alert(withLimit(TUIText::OrderPriceIsIncorrect, TUIText::PrecisionLimit, minCounter, counter));
+  if (!AmountFits(EntryText(AmountEdit)))
+    return alert(withLimit(TUIText::OrderAmountIsIncorrect, TUIText::PrecisionLimit, minBase, base));
+  if (!PriceFits(EntryText(TotalEdit)))
+    return alert(withLimit(TUIText::OrderTotalAmountIncorrect, TUIText::PrecisionLimit, minCounter, counter));
   // From here the order and its payment are fixed: what the entry shows
   // next is for the order after it.
   if (!FOrderRequest.Begin(FNewOrder, FDexPairConfig)) return;

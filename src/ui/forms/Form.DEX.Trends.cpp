@@ -72,9 +72,12 @@ QWidget* RowContainer(QWidget* row, int height) {
 
 QStringList DEXTimeFrameItems() {
   const struct {
-    int Count, Text;
-  } frames[] = {{1, 1050}, {5, 1051}, {15, 1051}, {30, 1051}, {1, 1052}, {2, 1053},
-                {4, 1053}, {6, 1054}, {12, 1054}, {1, 1055},  {1, 1056}, {1, 1057}};
+    int Count;
+    TUIText Text;
+  } frames[] = {{1, TUIText::UnitMinute},   {5, TUIText::UnitMinutes},   {15, TUIText::UnitMinutes},
+                {30, TUIText::UnitMinutes}, {1, TUIText::UnitHour},      {2, TUIText::UnitHoursFew},
+                {4, TUIText::UnitHoursFew}, {6, TUIText::UnitHoursMany}, {12, TUIText::UnitHoursMany},
+                {1, TUIText::UnitDay},      {1, TUIText::UnitWeek},      {1, TUIText::UnitMonth}};
   QStringList items;
   for (const auto& f : frames) items << QString::number(f.Count) + " " + UIText(f.Text);
   return items;

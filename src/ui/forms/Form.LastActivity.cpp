@@ -25,14 +25,15 @@ TLastActivityForm::TLastActivityForm() {
   QVBoxLayout* rows = nullptr;
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, kScreenMargin});
   rows->setSpacing(1);
-  const auto addSwitch = [&](int textNumber) {
-    TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(textNumber), true);
+  const auto addSwitch = [&](TUIText text) {
+    TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(text), true);
     toggle->FOnChange = [] { UI().ShowUnderConstruction(); };
     Switches.push_back(toggle);
   };
-  addSwitch(116);
+  addSwitch(TUIText::ShowOnMainPage);
   SetTextWeightMedium(ActivityText(rows, TUIText::Bookmarks, kTypeTitle, kHeadline));
-  for (int text : {133, 101, 102, 103}) addSwitch(text);
+  for (TUIText text : {TUIText::All, TUIText::MenuWallets, TUIText::MenuNode, TUIText::Storage})
+    addSwitch(text);
   ActivityText(rows, TUIText::ManageInformationAndNotifications, kTypeSmall, kSecondary);
   rows->addStretch();
 }

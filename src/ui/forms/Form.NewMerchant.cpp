@@ -18,7 +18,7 @@ namespace {
 constexpr long double kMaxAmount = 1000;
 // The numbers of the card fields' prompts: the card number, its month and
 // year, and the code on its back.
-constexpr int kCardFields[] = {1112, 1113, 1114};
+constexpr TUIText kCardFields[] = {TUIText::CardNumber, TUIText::CardExpiryMmYy, TUIText::CardCvc};
 
 QLabel* Caption(QBoxLayout* rows, const QString& text) {
   QLabel* label = MakeLabel(nullptr, text, kTypeBody, kSecondary);
@@ -71,7 +71,7 @@ TNewMerchantForm::TNewMerchantForm() {
   PriceLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   PriceLabel->setWordWrap(true);
   rows->addWidget(PriceLabel);
-  for (const int field : kCardFields) {
+  for (const TUIText field : kCardFields) {
     auto* rectangle = new TClickRectangle;
     rectangle->FillColor = kWhite;
     rectangle->StrokeColor = kStroke;

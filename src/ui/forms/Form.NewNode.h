@@ -70,7 +70,7 @@ class TNewNodeForm : public TBaseForm, public INewNodeForm {
 };
 
 // What the node screens show as the uptime: `uptimeText` while the node
-// runs, otherwise (and before the first report) text 1089 "No info".
+// runs, otherwise (and before the first report) the text NoInfo ("No info").
 QString NodeUptimeText(const std::string& uptimeText, bool connected);
 
 void RegisterNewNodeScreen();

@@ -15,9 +15,12 @@ TNodeModeForm::TNodeModeForm() {
   AddControlledScrollBox(this, column, rows, TPageScroll::Vertical, {0, 0, 0, 0});
   rows->setSpacing(1);
   const struct {
-    int Text;
+    TUIText Text;
     bool On;
-  } rowsShown[] = {{116, true}, {109, true}, {124, true}, {125, false}};
+  } rowsShown[] = {{TUIText::ShowOnMainPage, true},
+                   {TUIText::NodeMode, true},
+                   {TUIText::NetworkStatus, true},
+                   {TUIText::NodeTransactions, false}};
   for (const auto& row : rowsShown) {
     TShapeSwitchFrame* toggle = AddSwitchRow(rows, UIText(row.Text), row.On);
     toggle->FOnChange = [] { UI().ShowUnderConstruction(); };

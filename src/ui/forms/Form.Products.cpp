@@ -35,8 +35,8 @@ class TSeeAllLabel : public TKitLabel, public IClickable {
 };
 
 struct TProductRow {
-  int TitleText;
-  int DescriptionText;
+  TUIText TitleText;
+  TUIText DescriptionText;
   // What the description's %s stands for, if it has one.
   const char* DescriptionArgument;
   const char* Emblem;
@@ -62,20 +62,27 @@ enum TProductIndex {
 };
 
 const std::array<TProductRow, 14> kProductRows{{
-    {509, 1119, nullptr, "logo_dex", 0, [] { UI().ShowDEXStart("", true); }},
-    {1125, 718, nullptr, "logo_node", 1, [] { UI().ShowNode(); }},
-    {510, 1120, nullptr, "logo_chat", 1, [] { AppCore().ShowChat(); }},
-    {496, 723, nullptr, "logo_coin", 0, [] { UI().ShowGameCoin(); }},
-    {512, 1162, nullptr, "logo_dice", 0, [] { UI().ShowGameDice(); }},
-    {511, 1121, nullptr, "logo_storage", 0, [] { UI().ShowStorage(); }},
-    {713, 720, nullptr, "logo_pay", 0, [] { UI().ShowZPayments(); }},
-    {1126, 721, nullptr, "logo_pay", 0, [] { UI().ShowContractStart(); }},
-    {612, 615, "10 QVX", "logo_staking", 0, [] { UI().ShowStakingList(); }},
-    {1127, 722, nullptr, "logo_token", 0, [] { UI().ShowListICO(); }},
-    {0, 1122, nullptr, "logo_nft2", 0, [] { UI().ShowNftStart(); }},
-    {311, 717, nullptr, "logo_import", 0, [] { UI().ShowImportQVX(); }},
-    {1128, 1123, nullptr, "logo_zentalor2", 0, [] { UI().ShowVoteA(); }},
-    {1129, 1124, nullptr, "clouds_emblem_ETH", 0, [] { UI().ShowCloudExchange("DIZ"); }},
+    {TUIText::DecentralizedExchange, TUIText::CryptocurrencyTradingWithoutLimits, nullptr, "logo_dex", 0,
+     [] { UI().ShowDEXStart("", true); }},
+    {TUIText::ZentalorProNode, TUIText::NodeInYourPocket, nullptr, "logo_node", 1, [] { UI().ShowNode(); }},
+    {TUIText::SecretChat, TUIText::MessagesProtection, nullptr, "logo_chat", 1, [] { AppCore().ShowChat(); }},
+    {TUIText::HeadsAndTails, TUIText::TossCoinToIncome, nullptr, "logo_coin", 0, [] { UI().ShowGameCoin(); }},
+    {TUIText::Dice, TUIText::GuessDieFace, nullptr, "logo_dice", 0, [] { UI().ShowGameDice(); }},
+    {TUIText::DistributedStorage, TUIText::FilesInDistributedStorage, nullptr, "logo_storage", 0,
+     [] { UI().ShowStorage(); }},
+    {TUIText::ZentalorPay, TUIText::ManageSmartContractsNetwork, nullptr, "logo_pay", 0,
+     [] { UI().ShowZPayments(); }},
+    {TUIText::PaymentContract, TUIText::CreateYourPaymentContract, nullptr, "logo_pay", 0,
+     [] { UI().ShowContractStart(); }},
+    {TUIText::Staking, TUIText::StakeFromAndProfit, "10 QVX", "logo_staking", 0,
+     [] { UI().ShowStakingList(); }},
+    {TUIText::Token, TUIText::CreateYourAssetNow, nullptr, "logo_token", 0, [] { UI().ShowListICO(); }},
+    {TUIText::Empty, TUIText::NonFungibleTokens, nullptr, "logo_nft2", 0, [] { UI().ShowNftStart(); }},
+    {TUIText::ImportQVX, TUIText::TimeToImportToken, nullptr, "logo_import", 0, [] { UI().ShowImportQVX(); }},
+    {TUIText::Voting, TUIText::VotingBlockchainNetwork, nullptr, "logo_zentalor2", 0,
+     [] { UI().ShowVoteA(); }},
+    {TUIText::DIZExchange, TUIText::ExchangeERC20, nullptr, "clouds_emblem_ETH", 0,
+     [] { UI().ShowCloudExchange("DIZ"); }},
 }};
 
 QLabel* MakeProductSectionLabel(TUIText textNumber) {
@@ -195,7 +202,8 @@ TProductItemFrame* TProducts::MakeItem(int index) {
   row->hide();
   row->Tag = product.Tag;
   // The NFT row's title is the same in every language.
-  const QString title = product.TitleText != 0 ? UIText(product.TitleText) : QStringLiteral("NFT");
+  const QString title =
+      product.TitleText != TUIText::Empty ? UIText(product.TitleText) : QStringLiteral("NFT");
   const QString description =
       product.DescriptionArgument != nullptr
           ? QString::fromStdString(FormatUIText(product.DescriptionText, {product.DescriptionArgument}))

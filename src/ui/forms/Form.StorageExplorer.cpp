@@ -41,7 +41,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
 
 TKitChoice* MakeSortBox() {
   auto* box = new TKitChoice;
-  for (int text : {123, 504, 213}) box->AddItem(UIText(text));
+  for (TUIText text : {TUIText::Name, TUIText::Size, TUIText::Date}) box->AddItem(UIText(text));
   box->setMinimumHeight(kSortBoxHeight);
   return box;
 }

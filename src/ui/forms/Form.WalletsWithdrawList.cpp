@@ -21,7 +21,7 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   lblFacil = MakeLabel(nullptr, UIText(TUIText::Assets), kTypeTitle, kHeadline);
   rows->addWidget(lblFacil);
   auto* tabs = new QHBoxLayout;
-  const int tabTexts[] = {190, 191, 192};
+  const TUIText tabTexts[] = {TUIText::Zentalor, TUIText::Coins, TUIText::Tokens};
   for (int i = 0; i < 3; ++i) {
     QLabel* caption = nullptr;
     TabControl1[static_cast<size_t>(i)] =

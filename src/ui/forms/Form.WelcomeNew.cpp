@@ -165,8 +165,10 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       QVBoxLayout* card = AddCard(content);
       AddTitle(card, TUIText::PhishingWhatIs, kTypeTitle);
       AddLabel(card, UIText(TUIText::PhishingIsFraudNew), kTypeBody, kSecondaryDark, false);
+      const TUIText advice[] = {TUIText::PhishingDoNotOpenLinks, TUIText::PhishingCheckForUpdates,
+                                TUIText::PhishingUseOfficialSoftware};
       for (int line = 0; line < 3; ++line)
-        AddBody(content, QString::number(line + 1) + ". " + UIText(1014 + line));
+        AddBody(content, QString::number(line + 1) + ". " + UIText(advice[line]));
       break;
     }
     default: {

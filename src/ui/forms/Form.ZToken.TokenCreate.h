@@ -92,7 +92,7 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
   void DropUpload();
   // The balances cover the icon's storage fee (and in create mode the creation fee).
   bool IconFundsSuffice(int64_t fileSize) const;
-  // The supply, the price: the field gets the focus and text 552 is raised
+  // The supply, the price: the field gets the focus and the text NotValidValue is raised
   // when the text breaks its rule.
   int64_t ReadSupply() const;
   long double ReadPrice() const;

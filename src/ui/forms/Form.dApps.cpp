@@ -27,11 +27,13 @@ namespace {
 constexpr int kAppIconSide = 36;
 
 struct TAppRow {
-  int Name;  // the text's number
+  TUIText Name;
   const char* Icon;
 };
-constexpr TAppRow kAppRows[] = {
-    {596, "logo_dex"}, {480, "logo_chat"}, {103, "logo_storage"}, {102, "logo_node"}};
+constexpr TAppRow kAppRows[] = {{TUIText::Exchange, "logo_dex"},
+                                {TUIText::Chat, "logo_chat"},
+                                {TUIText::Storage, "logo_storage"},
+                                {TUIText::MenuNode, "logo_node"}};
 
 QLabel* SectionText(QBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = AddWrappedLabel(rows, text, size, color);

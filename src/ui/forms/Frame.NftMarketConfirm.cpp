@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kNftOfferTemplate = 803;
+constexpr TUIText kNftOfferTemplate = TUIText::ForPriceOnMarketplace;
 // The frame is this much taller than its content.
 constexpr int kNftConfirmExtraHeight = 30;
 

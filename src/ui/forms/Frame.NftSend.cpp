@@ -1,6 +1,7 @@
 #include "Frame.NftSend.h"
 
 #include <QHBoxLayout>
+#include <iterator>
 
 #include "App.Intf.h"
 #include "Lib.UIText.h"
@@ -41,12 +42,15 @@ TNftSendFrame::TNftSendFrame(QWidget* parent) : TNftPanelFrame(parent) {
   FRows->addWidget(SendButton);
   DisclaimerLabel = AddTextLabel(FRows, TUIText::Important, kTypeBody, kHeadline);
   SetTextWeightMedium(DisclaimerLabel);
+  constexpr TUIText kDisclaimers[] = {TUIText::SendNftOnlyToNubxAddress, TUIText::NFTTransferredInstantly,
+                                      TUIText::SendNftWithoutFees};
+  static_assert(std::size(kDisclaimers) == std::tuple_size_v<decltype(DisclaimerLabels)>);
   for (size_t i = 0; i < DisclaimerLabels.size(); ++i) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(MakeLabel(nullptr, QString::number(i + 1) + ".", kTypeFloor, kSecondary), 0,
                     Qt::AlignTop);
-    DisclaimerLabels[i] = MakeLabel(nullptr, UIText(768 + static_cast<int>(i)), kTypeFloor, kSecondary);
+    DisclaimerLabels[i] = MakeLabel(nullptr, UIText(kDisclaimers[i]), kTypeFloor, kSecondary);
     DisclaimerLabels[i]->setWordWrap(true);
     line->addWidget(DisclaimerLabels[i], 1);
     FRows->addLayout(line);

@@ -32,6 +32,6 @@ class TStakingTimeFrame : public TBaseFrame {
 };
 
 // "1 month", "3 months": the number, a blank and the period word in the
-// plural form of the number (texts 258 to 263); empty for another number.
+// plural form of the number (UnitMonth… and UnitDay…); empty for another number.
 QString StakingMonthsText(int months);
 QString StakingDaysText(int days);

@@ -42,6 +42,6 @@ class TMainMenuWalletFrame : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// The dollar value of `amount` at `rate`, or text 1059 when the rate is not
+// The dollar value of `amount` at `rate`, or the text NoRate when the rate is not
 // above 0.
 std::string DollarsOrNoRate(long double amount, long double rate);

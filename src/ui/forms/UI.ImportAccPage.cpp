@@ -13,8 +13,9 @@
 namespace {
 
 constexpr int kPictureSize = 96;
-constexpr int kFirstStepText = 88;
-constexpr int kStepCount = 3;
+// The steps of reading a key from a QR code, in their order.
+constexpr TUIText kQRStepTexts[] = {TUIText::LogInToZentalorAccount, TUIText::QRCodeWhereToFind,
+                                    TUIText::ScanQRCodeWithCamera};
 constexpr int kPhraseFieldHeight = 110;
 
 }  // namespace
@@ -30,7 +31,7 @@ QLabel* TImportAccPage::AddText(QVBoxLayout* column, TUIText textNumber) {
 }
 
 void TImportAccPage::AddQRSteps(QVBoxLayout* column) {
-  for (int step = 0; step < kStepCount; ++step) AddText(column, TUIText(kFirstStepText + step));
+  for (const TUIText step : kQRStepTexts) AddText(column, step);
 }
 
 TClickRectangle* TImportAccPage::AddUnavailableButton(QVBoxLayout* column, TUIText textNumber) {

@@ -27,7 +27,7 @@ struct TImportQVXPage {
 };
 
 // Lays `form` out as a page of the wizard at the default window size, with
-// text 8 "Back" at the top left when `withBack`; the top-right picture says
+// the text Back ("Back") at the top left when `withBack`; the top-right picture says
 // the section is under construction.
 TImportQVXPage MakeImportQVXPage(TForm* form, bool withBack);
 // A flat button showing the text of that number in the accent colour, added

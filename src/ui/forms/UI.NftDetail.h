@@ -75,7 +75,7 @@ TNftDetailView NftDetailView(const TRecord& nft, std::string copiesText) {
 std::string NftSymbolName(int64_t nftID);
 // The copies badge: text `textNumber`, a blank, `number`, "/", `total`.
 std::string NftCopiesText(TUIText textNumber, uint64_t number, uint64_t total);
-// Text 727 with the royalty in its shortest decimal form, or text 726 for 0.
+// The text RoyaltiesPercent with the royalty in its shortest decimal form, or the text NoRoyalties for 0.
 std::string NftRoyaltyText(long double royalty);
 
 // A square of `side` holding a new picture (in `preview`) with `bar`, when

@@ -19,7 +19,7 @@ int32_t RoyaltyDaysLeft(QDate today);
 // (a day past the target month's end is its last day: 31 January + 1 month
 // is 28 or 29 February).
 int32_t StakeDaysForMonths(const QDateTime& from, int months);
-// "$ " and the value of `amount` at the USD rate, or text 1059 without a rate.
+// "$ " and the value of `amount` at the USD rate, or the text NoRate without a rate.
 QString USDValueText(const std::string& symbol, long double amount);
 // Asks the core for the wallet and staking balances once `screen`'s
 // construction is over.

@@ -148,9 +148,7 @@ TEST_F(NftCommissionsTest, UnderRussianEveryTableTextShowsItsRussianEntry) {
   } screens[] = {
       {"fee panel", fees, {750, 751, 752, 753, 354, 754, 755, 756, 757, 526, 758}},
       {"congratulation", congratulation, {750, 771, 772, 225}},
-      {"marketplace",
-       UI->ScreenForm(TScreenSlot::ContractAnyCreate),
-       {8, 866, 745, 123, kTextOwnerAccount, 121}},
+      {"marketplace", UI->ScreenForm(TScreenSlot::ContractAnyCreate), {8, 866, 745, 123, 1090, 121}},
   };
   for (const auto& screen : screens) {
     SCOPED_TRACE(screen.What);

@@ -87,7 +87,7 @@ TEST_F(PaymentAndWidgetScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"receipt of a declined request", receiptDeclined, {524, 525, 171, 586, 526, 588}},
       {"wallets widget", widgetTexts, {8, 104, 105, 107, 115}},
       {"wallet settings", settings, {107, 116, 117, 118, 119, 120}},
-      {"merchant", merchant, {175, kTextNoRate}},
+      {"merchant", merchant, {175, 1059}},
   };
   for (const auto& c : cases) {
     for (const int number : c.Numbers) {

@@ -8,7 +8,10 @@
 namespace {
 
 // The texts of the interval names, by code - 1.
-constexpr int kTimingTexts[12] = {383, 384, 385, 386, 387, 388, 395, 396, 397, 398, 399, 400};
+constexpr TUIText kTimingTexts[12] = {TUIText::Period1m,  TUIText::Period5m, TUIText::Period15m,
+                                      TUIText::Period30m, TUIText::Period1h, TUIText::Period2h,
+                                      TUIText::Period4h,  TUIText::Period6h, TUIText::Period12h,
+                                      TUIText::UnitDay,   TUIText::UnitWeek, TUIText::UnitMonth};
 constexpr int kTimingColumnX[4] = {22, 90, 158, 226};
 constexpr int kTimingRowY[3] = {12, 61, 108};
 constexpr int kTimingUnderline = 2;

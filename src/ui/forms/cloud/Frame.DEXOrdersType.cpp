@@ -8,7 +8,7 @@ constexpr int kOrdersTypeUnderline = 2;
 }  // namespace
 
 TDEXOrdersTypeFrame::TDEXOrdersTypeFrame(QWidget* parent) : QWidget(parent) {
-  const int texts[3] = {338, 476, 459};
+  const TUIText texts[3] = {TUIText::AllOrders, TUIText::OrdersToBuy, TUIText::SellOrders};
   for (int tag = 0; tag < 3; ++tag) {
     auto* rect = new TClickRectangle(this);
     rect->FillColor = 0;
