@@ -196,7 +196,8 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   page->addWidget(new QLabel(UIText(TUIText::ChatPartnerData), info));
   PartnerIDEdit = field(TUIText::ChatPartnerID, TUIText::ChatEnterPartnerID, "PartnerIDEdit");
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-  PartnerPasswordEdit = field(489, 490, "PartnerPasswordEdit");
+  PartnerPasswordEdit =
+      field(TUIText::ChatPartnerPassword, TUIText::ChatEnterPartnerPassword, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   page->addWidget(Button(
       UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));

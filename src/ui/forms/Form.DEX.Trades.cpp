@@ -171,7 +171,7 @@ void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
   // Each caption over its token.
   auto* heads = new QHBoxLayout;
   heads->setContentsMargins(4, 0, 4, 0);
-  const auto head = [heads](QLabel*& caption, int text, QLabel*& token, Qt::Alignment side) {
+  const auto head = [heads](QLabel*& caption, TUIText text, QLabel*& token, Qt::Alignment side) {
     auto* pair = new QVBoxLayout;
     pair->setSpacing(0);
     caption = MakeLabel(nullptr, UIText(text), kTypeFloor, kInactiveText);
@@ -182,8 +182,8 @@ void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
     pair->addWidget(token);
     heads->addLayout(pair, 1);
   };
-  head(ExchangePriceLabel, 324, ExchangePriceTokenLabel, Qt::AlignLeft);
-  head(ExchangeAmountLabel, 903, ExchangeAmountTokenLabel, Qt::AlignRight);
+  head(ExchangePriceLabel, TUIText::Price, ExchangePriceTokenLabel, Qt::AlignLeft);
+  head(ExchangeAmountLabel, TUIText::Volume, ExchangeAmountTokenLabel, Qt::AlignRight);
   column->addLayout(heads);
   OrderBookVertScrollBox = new TScrollBox;
   OrderBookVertScrollBox->setFrameShape(QFrame::NoFrame);

@@ -123,19 +123,19 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   pair->addWidget(SecondPairLabel);
   pair->addStretch();
   grid->addLayout(pair, 0, 0, 1, 2);
-  const auto addRow = [&](int row, int caption, QLabel*& captionLabel, QLabel*& value) {
+  const auto addRow = [&](int row, TUIText caption, QLabel*& captionLabel, QLabel*& value) {
     captionLabel = MakeLabel(nullptr, UIText(caption), kTypeCaption, kDexSecondary);
     value = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(captionLabel, row, 0);
     grid->addWidget(value, row, 1);
   };
-  addRow(1, 1048, LastPriceLabel, LastPricePriceLabel);
+  addRow(1, TUIText::LastPrice, LastPriceLabel, LastPricePriceLabel);
   static_cast<TFigureLabel*>(LastPricePriceLabel)->SetSizes(15, kTypeFloor);
   SetTextWeightMedium(LastPricePriceLabel);
-  addRow(2, 892, PriceChange24hLabel, PriceChange24hPercentLabel);
-  addRow(3, 893, PriceReduction24hLabel, PriceReduction24hDataLabel);
-  addRow(4, 894, PriceIncrease24hLabel, PriceIncrease24hDataLabel);
+  addRow(2, TUIText::ChangeIn24h, PriceChange24hLabel, PriceChange24hPercentLabel);
+  addRow(3, TUIText::SmallestPriceIn24h, PriceReduction24hLabel, PriceReduction24hDataLabel);
+  addRow(4, TUIText::HighestPriceIn24h, PriceIncrease24hLabel, PriceIncrease24hDataLabel);
   grid->setColumnStretch(1, 1);
   rows->addWidget(header);
 }
@@ -202,7 +202,7 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   sides->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
   sides->setSpacing(8);
   const auto side = [&](QWidget*& layout, QWidget*& header, QLabel*& title, QLabel*& price,
-                        QLabel*& priceToken, QLabel*& amount, QLabel*& amountToken, int titleText,
+                        QLabel*& priceToken, QLabel*& amount, QLabel*& amountToken, TUIText titleText,
                         QWidget*& list) {
     QVBoxLayout* column = nullptr;
     QWidget* whole = TrendsColumn(column);
@@ -237,9 +237,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
     sides->addWidget(whole, 1);
   };
   side(BuyLayout, BuyHeaderLayout, DemandLabel, BuyPriceLabel, BuyPriceTokenLabel, BuyAmountLabel,
-       BuyAmountTokenLabel, 918, BuyOrderBookVertScrollBox);
+       BuyAmountTokenLabel, TUIText::Demand, BuyOrderBookVertScrollBox);
   side(SellLayout, SellHeaderLayout, SupplyLabel, SellPriceLabel, SellPriceTokenLabel, SellAmountLabel,
-       SellAmountTokenLabel, 919, SellOrderBookVertScrollBox);
+       SellAmountTokenLabel, TUIText::SupplyOfMarket, SellOrderBookVertScrollBox);
   rows->addWidget(OrdersLayout);
 
   // The latest trades.

@@ -109,7 +109,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   UploadRectangle->OnClick = [this] { GuardedCall([this] { UploadRectangleClick(); }); };
   rows->addWidget(UploadRectangle, 0, Qt::AlignHCenter);
 
-  auto field = [rows](int caption, QLineEdit* edit) {
+  auto field = [rows](TUIText caption, QLineEdit* edit) {
     QLabel* label = MakeLabel(nullptr, UIText(caption), kTypeSmall, kSecondary);
     label->setWordWrap(true);
     rows->addWidget(label);
@@ -117,7 +117,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
     return label;
   };
   CryptoNameEdit = MakeTokenEdit(TUIText::EnterCryptoName, 32, nullptr);
-  CryptoNameLabel = field(1069, CryptoNameEdit);
+  CryptoNameLabel = field(TUIText::CryptoName, CryptoNameEdit);
   ShortNameEdit = MakeTokenEdit(TUIText::EnterShortName, 8, nullptr);
   // The ticker is typed in capitals.
   QObject::connect(ShortNameEdit, &QLineEdit::textEdited, ShortNameEdit, [this](const QString& text) {
@@ -127,11 +127,11 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
       ShortNameEdit->setCursorPosition(caret);
     }
   });
-  ShortNameLabel = field(1071, ShortNameEdit);
+  ShortNameLabel = field(TUIText::ShortNameExample, ShortNameEdit);
   TotalSupplyEdit = MakeTokenEdit(TUIText::EnterTotalSupply, 20, "[0-9.,]*");
-  TotalSupplyLabel = field(1031, TotalSupplyEdit);
+  TotalSupplyLabel = field(TUIText::TotalSupply, TotalSupplyEdit);
   TokenPriceEdit = MakeTokenEdit(TUIText::EnterYourPrice, 10, "[0-9.,]*");
-  TokenPriceLabel = field(1074, TokenPriceEdit);
+  TokenPriceLabel = field(TUIText::TokenPriceInUSD, TokenPriceEdit);
 
   rows->addSpacing(12);
   SaveRectangle = new TClickRectangle;

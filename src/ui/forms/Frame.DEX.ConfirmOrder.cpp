@@ -25,7 +25,9 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   figures->setHorizontalSpacing(12);
   figures->setVerticalSpacing(6);
   figures->setColumnStretch(1, 1);
-  const int captions[kFigureCount] = {884, 1040, 324, 903, 984, 357, 996};
+  const TUIText captions[kFigureCount] = {TUIText::Pair,   TUIText::Direction,   TUIText::Price,
+                                          TUIText::Volume, TUIText::TradesTotal, TUIText::Fee,
+                                          TUIText::ToPay};
   for (int i = 0; i < kFigureCount; ++i) {
     QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), kTypeSmall, kDexSecondary);
     // A figure is never cut: a long one wraps whole at its blanks.

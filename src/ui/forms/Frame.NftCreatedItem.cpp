@@ -8,7 +8,7 @@ void TNftCreatedItemFrame::SetData(const TNftCreated& nft) {
         {},
         nft.TotalSupply,
         nft.IsUploading,
-        850,
+        TUIText::Copies,
         nft.CurrentNumber,
         nft.DataFileName});
 }

@@ -15,6 +15,7 @@
 
 #include "Frame.NftItemBar.h"
 #include "Frame.NftPreview.h"
+#include "Lib.UIText.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 
@@ -64,7 +65,7 @@ class TNftItemFrame : public QWidget {
     std::string Properties;
     uint64_t TotalSupply = 0;
     bool IsUploading = false;
-    int32_t CopiesText = 0;
+    TUIText CopiesText = TUIText::Empty;
     uint64_t Number = 0;
     std::string DataFileName;
   };

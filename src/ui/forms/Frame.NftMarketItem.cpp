@@ -16,8 +16,8 @@ void ShowNftState(TFrame*& frame, QWidget* owner, QVBoxLayout* states, const TNf
 void TNftMarketItemFrame::SetData(const TNftMarket& nft) {
   FNftID = nft.NftID;
   ItemID = nft.ItemID;
-  Fill({nft.NftID, nft.ImageFileID, nft.Name, nft.Properties, nft.TotalSupply, nft.IsUploading, 849,
-        nft.ItemNumber, nft.DataFileName});
+  Fill({nft.NftID, nft.ImageFileID, nft.Name, nft.Properties, nft.TotalSupply, nft.IsUploading,
+        TUIText::CopyNoun, nft.ItemNumber, nft.DataFileName});
   for (TNftMarketStateFrame* frame : StateFrames()) {
     FStates->removeWidget(frame);
     frame->hide();

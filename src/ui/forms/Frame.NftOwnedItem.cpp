@@ -3,8 +3,8 @@
 void TNftOwnedItemFrame::SetData(const TNftItem& nft) {
   FNftID = nft.NftID;
   ItemID = nft.ItemID;
-  Fill({nft.NftID, nft.ImageFileID, nft.Name, nft.Properties, nft.TotalSupply, nft.IsUploading, 849,
-        nft.ItemNumber, nft.DataFileName});
+  Fill({nft.NftID, nft.ImageFileID, nft.Name, nft.Properties, nft.TotalSupply, nft.IsUploading,
+        TUIText::CopyNoun, nft.ItemNumber, nft.DataFileName});
 }
 
 void TNftOwnedItemFrame::Uploaded(int64_t nftID) {
