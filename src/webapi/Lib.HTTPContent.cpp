@@ -5,71 +5,14 @@
 #include <cstring>
 
 #include "Lib.Folders.h"
+#include "Lib.HTTPHead.h"
 #include "Lib.HTTPUtils.h"
 #include "Lib.Text.h"
 
 namespace {
 
-constexpr std::string_view kBlankLine = "\r\n\r\n";
-
 std::string_view AsText(const TBytes& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// How a head frames its body. Each of its faults is refused rather than read
-// past, since a body read as absent would run as the next request, and a
-// proxy in front may have framed it otherwise.
-struct TFraming {
-  int32_t Refusal = 0;  // 400 or 413 when refused
-  bool HasLength = false;
-  bool TransferEncoding = false;
-  int32_t Length = 0;
-};
-
-TFraming ReadFraming(std::string_view head) {
-  TFraming framing;
-  std::string_view length;
-  bool transferEncoding = false;
-  for (size_t line = head.find("\r\n"); line != std::string_view::npos;) {
-    line += 2;
-    const size_t end = std::min(head.find("\r\n", line), head.size());
-    const std::string_view text = head.substr(line, end - line);
-    line = end < head.size() ? end : std::string_view::npos;
-    // A folded line could hide a header from one reader and not the other.
-    if (text.starts_with(' ') || text.starts_with('\t')) return {400};
-    const size_t colon = text.find(':');
-    const std::string_view name = text.substr(0, colon);
-    const std::string_view bare = TrimBlanks(name);
-    const bool isLength = SameTextAscii(bare, "Content-Length");
-    if (!isLength && !SameTextAscii(bare, "Transfer-Encoding")) continue;
-    if (colon == std::string_view::npos || bare.size() != name.size()) return {400};
-    if (!isLength) {
-      transferEncoding = true;
-      continue;
-    }
-    const std::string_view value = TrimBlanks(text.substr(colon + 1));
-    if (framing.HasLength && value != length) return {400};
-    framing.HasLength = true;
-    length = value;
-  }
-  framing.TransferEncoding = transferEncoding;
-  if (!framing.HasLength) return framing;
-  if (transferEncoding || length.empty() || length.find_first_not_of("0123456789") != std::string_view::npos)
-    return {400};
-  const size_t digits = length.find_first_not_of('0');
-  const std::string_view number = digits == std::string_view::npos ? "0" : length.substr(digits);
-  if (number.size() > 9) return {413};
-  int32_t value = 0;
-  for (const char c : number) value = value * 10 + (c - '0');
-  if (value > kMaxContentLength) return {413};
-  framing.Length = value;
-  return framing;
 }
 
 }  // namespace
@@ -101,6 +44,7 @@ void Http::TContent::Reset() {
   FRefusal = 0;
   FChunkStep = TChunkStep::Size;
   FChunkScan = FChunkDecoded = FChunkLeft = FTrailerLength = 0;
+  FHeadScan = 0;
   FContentType.clear();
   FComposes.clear();
   ResourceName.clear();
@@ -196,11 +140,25 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
   int32_t fresh = static_cast<int32_t>(count);
 
   if (FState == TState::stHeader) {
-    const size_t found = AsText(Content).find(kBlankLine);
+    // Empty lines before a request line are passed over (RFC 9112 2.2).
+    size_t empty = 0;
+    while (FHeadScan == 0 && AsText(Content).substr(empty, 2) == "\r\n") empty += 2;
+    if (empty != 0) {
+      Content.erase(Content.begin(), Content.begin() + ptrdiff_t(empty));
+      FContentReaded = static_cast<int32_t>(Content.size());
+    }
+    bool bare = false;
+    const size_t found = FindHeadEnd(AsText(Content), FHeadScan, bare);
     FHeaderLength = found == std::string_view::npos ? -1 : static_cast<int32_t>(found);
-    if (FHeaderLength > 0) {
+    if (bare) {
+      Refuse(400);
+    } else if (Content.size() > kMaxHeaderLength && (FHeaderLength < 0 || found > kMaxHeaderLength)) {
+      // However the head arrived.
+      Refuse(431);
+      result = 0;
+    } else if (FHeaderLength > 0) {
       const std::string_view head = AsText(Content).substr(0, found);
-      const TFraming framing = ReadFraming(head);
+      const THeadFraming framing = ReadHeadFraming(head, !BodyRunsToClose(), kMaxContentLength);
       // A plain ASCII head, the usual one, is valid as it stands.
       if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         FHeaders.SetData(head);
@@ -215,9 +173,9 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
         FState = TState::stContentLength;
         // Refused before a byte of the body is kept.
         if (framing.Refusal != 0) Refuse(framing.Refusal);
-      } else if (FHeaders.GetValue("Transfer-Encoding") == "chunked") {
+      } else if (framing.Chunked) {
         FState = TState::stChunked;
-      } else if (framing.TransferEncoding || BodyRunsToClose()) {
+      } else if (framing.RunsToClose || BodyRunsToClose()) {
         FState = TState::stUnknownLength;
       } else {
         // A request that announces no body has none: what follows it is the
@@ -225,9 +183,6 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
         FContentLength = 0;
         FState = TState::stContentLength;
       }
-    } else if (Content.size() > kMaxHeaderLength) {
-      FState = TState::stNone;
-      result = 0;
     }
   }
 
@@ -267,9 +222,12 @@ bool Http::TContent::ReadChunks(TBytes& surplus) {
     const size_t lineEnd = text.find("\r\n", FChunkScan);
     const size_t length = (lineEnd == std::string_view::npos ? text.size() : lineEnd) - FChunkScan;
     if (FChunkStep == TChunkStep::Trailer) {
-      // Trailers are read past, never kept: they may not change the head.
+      // Trailers are read past, never kept: they may not change the head. Each
+      // must still be a field line, as a bare CR or LF in one could end it for
+      // a front end and not here.
       if (FTrailerLength + length > kMaxTrailerLength) return Refuse(400), false;
       if (lineEnd == std::string_view::npos) return false;
+      if (length != 0 && !IsFieldLine(text.substr(FChunkScan, length))) return Refuse(400), false;
       FTrailerLength += length + 2;
       FChunkScan = lineEnd + 2;
       if (length != 0) continue;
@@ -279,13 +237,11 @@ bool Http::TContent::ReadChunks(TBytes& surplus) {
     }
     if (length > kMaxChunkLineLength) return Refuse(400), false;
     if (lineEnd == std::string_view::npos) return false;
-    // A hexadecimal size; extensions after ";" are ignored.
+    // A hexadecimal size, then extensions, which are ignored.
     const std::string_view line = text.substr(FChunkScan, length);
-    const size_t semicolon = line.find(';');
-    std::string_view size = line.substr(0, semicolon);
-    if (semicolon != std::string_view::npos) size = size.substr(0, size.find_last_not_of(" \t") + 1);
-    if (size.empty() || size.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
-      return Refuse(400), false;
+    std::string_view size =
+        line.substr(0, std::min(line.find_first_not_of("0123456789abcdefABCDEF"), line.size()));
+    if (size.empty() || !IsChunkExtensions(line.substr(size.size()))) return Refuse(400), false;
     size.remove_prefix(std::min(size.find_first_not_of('0'), size.size()));
     if (size.size() > 8) return Refuse(413), false;
     uint64_t value = 0;

@@ -17,7 +17,8 @@
 // The largest body the parser buffers; a larger declared or chunked body ends
 // the message as refused (413) before it is buffered.
 constexpr int32_t kMaxContentLength = 16 * 1024 * 1024;
-// A head that grows beyond this without its blank line ends the message.
+// A head that grows beyond this without its blank line ends the message as
+// refused (431).
 constexpr size_t kMaxHeaderLength = 10000;
 
 std::string SizeText(const TBytes& bytes);
@@ -69,8 +70,10 @@ class TContent {
   const THeaders& Headers() const { return FHeaders; }
   const std::string& Composes() const { return FComposes; }
   const std::string& ContentType() const { return FContentType; }
-  // 400 (a bad length or chunk framing) or 413 (body over kMaxContentLength)
-  // when the last message was refused instead of read; 0 otherwise.
+  // The status the last message was refused with instead of read: 400 (a head
+  // or a framing that breaks the rules of Lib.HTTPHead), 413 (a body over
+  // kMaxContentLength), 431 (a head over kMaxHeaderLength) or 501 (a transfer
+  // coding other than chunked); 0 when it was read.
   int32_t Refusal() const { return FRefusal; }
 
   TEvent FOnHeader, FOnContent, FOnComplete, FOnDestroy;
@@ -116,6 +119,7 @@ class TContent {
   size_t FChunkDecoded = 0;
   size_t FChunkLeft = 0;
   size_t FTrailerLength = 0;
+  size_t FHeadScan = 0;  // how far the head was searched for its end
 };
 
 class TRequest : public TContent {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 
 #include "Lib.ExceptionHook.h"
@@ -23,6 +24,12 @@ constexpr size_t kMaxPendingOutput = 1024 * 1024;
 // A request buffer larger than this is freed once its request is done, so
 // that an idle connection holds little.
 constexpr size_t kKeptBufferBytes = 64 * 1024;
+// The statuses a request is refused with before any handler sees it: by the
+// parser (Http::TContent::Refusal) or, 503, for the server's buffer budget.
+const std::map<int32_t, std::string> kRefusals = {
+    {400, "Bad Request"},     {413, "Payload Too Large"},   {431, "Request Header Fields Too Large"},
+    {501, "Not Implemented"}, {503, "Service Unavailable"},
+};
 // Sockets accepted past the server's number of connections, while the main
 // thread chooses which connection gives way to each: more are closed at once.
 constexpr size_t kAcceptedBeyondMax = 64;
@@ -248,27 +255,28 @@ uint32_t THTTPServerClient::ReadTimeout() {
   return uint32_t(std::clamp<int64_t>(due, 1, FReadTimeout));
 }
 
-// Hands the next request to the handlers; a request answered here without them
-// is followed at once by the next one, or ends the connection when its answer
-// says so.
+// Hands the next request to the handlers, or refuses it here and ends the
+// connection.
 void THTTPServerClient::ProcessNext() {
-  while (!FBusy && !FPending.empty() && !FClosing && !FClosed) {
+  if (!FBusy && !FPending.empty() && !FClosing && !FClosed) {
     FCurrent = std::move(FPending.front().Request);
     const int32_t refusal = FPending.front().Refusal;
     FPending.pop_front();
     CountBuffered();
     FCurrent->Merge();
     if (FOnRequest) FOnRequest(*this);
-    // Only an explicit "Connection: keep-alive" keeps the connection; a refused body
-    // leaves the stream at an unknown place, so that connection always closes.
+    // Only an explicit "Connection: keep-alive" keeps the connection. A refused
+    // request leaves the stream at a place a front end may see otherwise, so
+    // its connection always closes: nothing after it is read as a request.
+    const bool refused = refusal != 0 || FCurrent->Protocol != "HTTP/1.1";
     FKeepConnection =
-        FKeepAlive && FKeepAliveTimeout > 0 && refusal == 0 && FCurrent->Headers().ConnectionKeepAlive();
+        FKeepAlive && FKeepAliveTimeout > 0 && !refused && FCurrent->Headers().ConnectionKeepAlive();
     if (FKeepConnection) {
       const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
       FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
       SetKeepAliveTimeout(FKeepAliveGranted);
     }
-    if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1") {
+    if (!refused) {
       FBusy = true;
       // Busy before the handlers can run: a newcomer placed on the main thread
       // meanwhile must not make this connection give way while a handler
@@ -281,21 +289,16 @@ void THTTPServerClient::ProcessNext() {
     // may still be held by a handler of an earlier request.
     Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
     response.Protocol = "HTTP/1.1";
-    response.Headers().SetConnection(FKeepConnection, FKeepAliveTimeout);
-    if (refusal == 413)
-      response.SetResult(413, "Payload Too Large");
-    else if (refusal == 503)
-      response.SetResult(503, "Service Unavailable");
-    else if (refusal != 0)
-      response.SetResult(400, "Bad Request");
+    response.Headers().SetConnection(false, FKeepAliveTimeout);
+    const auto status = kRefusals.find(refusal);
+    if (status != kRefusals.end())
+      response.SetResult(status->first, status->second);
     else
       response.SetResult(505, "HTTP Version Not Supported");
     response.Send();
     FCurrent.reset();
-    if (!FKeepConnection) {
-      FClosing = true;
-      if (FOutput.empty()) Shutdown();
-    }
+    FClosing = true;
+    if (FOutput.empty()) Shutdown();
   }
 }
 

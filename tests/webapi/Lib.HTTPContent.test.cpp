@@ -41,27 +41,34 @@ TEST(HTTPContent, ParsesFeeds) {
     std::vector<std::string> Feeds;
     std::vector<std::string> Bodies;  // one per completed message, in order
   };
-  const std::string post3 = "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\n";
+  const std::string post3 = "POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\n";
   const TCase cases[] = {
       {"one GET", {"GET /a HTTP/1.1\r\nHost: x\r\n\r\n"}, {""}},
-      {"pipelined GETs, no body announced", {"GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n"}, {"", ""}},
+      {"pipelined GETs, no body announced",
+       {"GET /a HTTP/1.1\r\nHost: h\r\n\r\nGET /b HTTP/1.1\r\nHost: h\r\n\r\n"},
+       {"", ""}},
       {"pipelined", {post3 + "abc" + post3 + "def"}, {"abc", "def"}},
-      {"split blank line", {"GET / HTTP/1.1\r\nA: 1\r\n\r", "\n"}, {""}},
-      {"split body", {"POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\n1234", "567890"}, {"1234567890"}},
+      {"split blank line", {"GET / HTTP/1.1\r\nHost: h\r\nA: 1\r\n\r", "\n"}, {""}},
+      {"split body",
+       {"POST / HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\n1234", "567890"},
+       {"1234567890"}},
       {"chunked",
-       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"},
+       {"POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"},
        {"hello"}},
       {"chunked over feeds",
-       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", "2\r\nde\r\n0\r\n\r\n"},
+       {"POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n",
+        "2\r\nde\r\n0\r\n\r\n"},
        {"abcde"}},
-      {"Chunked not recognised",
-       {"POST / HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n", "0\r\n\r\n"},
-       {"5\r\nhello\r\n", ""}},
+      {"coding names in any case",
+       {"POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n", "0\r\n\r\n"},
+       {"hello"}},
       {"late body starts a new message",
-       {"POST / HTTP/1.1\r\n\r\n", "GET /b HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
+       {"POST / HTTP/1.1\r\nHost: h\r\n\r\n", "GET /b HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n"},
        {"", ""}},
-      {"zero length", {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n"}, {""}},
-      {"a blank line at the start is no end of a head", {"\r\n\r\nGET / HTTP/1.1\r\n\r\n"}, {}},
+      {"zero length", {"POST / HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n"}, {""}},
+      {"empty lines before a request passed over",
+       {"\r\n\r", "\nGET /a HTTP/1.1\r\nHost: h\r\n\r\n\r\nGET /b HTTP/1.1\r\nHost: h\r\n\r\n"},
+       {"", ""}},
   };
   for (const TCase& c : cases) {
     TRecordingParser parser;
@@ -90,9 +97,9 @@ TEST(HTTPContent, OneFeedGetFiresEventsInOrder) {
 
 TEST(HTTPContent, HeadIsMadeValidUtf8) {
   TRecordingParser parser;
-  parser.Feed("GET /a HTTP/1.1\r\nX-Name: caf\xC3\xA9 \xFF!\r\n\r\n");
+  parser.Feed("GET /a HTTP/1.1\r\nHost: h\r\nX-Name: caf\xC3\xA9 \xFF!\r\n\r\n");
   ASSERT_EQ(parser.Done.size(), 1u);
-  EXPECT_EQ(parser.Done[0].Headers, "X-Name: caf\xC3\xA9 \xEF\xBF\xBD!\r\n");
+  EXPECT_EQ(parser.Done[0].Headers, "Host: h\r\nX-Name: caf\xC3\xA9 \xEF\xBF\xBD!\r\n");
 }
 
 TEST(HTTPContent, PipelinedRequestWaitsForTheOwner) {
@@ -103,7 +110,9 @@ TEST(HTTPContent, PipelinedRequestWaitsForTheOwner) {
     parser.Done.push_back({request.Method, request.Resource, request.Protocol, "", "", 0});
     if (parser.Done.size() == 1) seenWhileFirst = request.Resource;
   };
-  parser.Feed("POST /1 HTTP/1.1\r\nContent-Length: 1\r\n\r\naPOST /2 HTTP/1.1\r\nContent-Length: 1\r\n\r\nb");
+  parser.Feed(
+      "POST /1 HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\n\r\naPOST /2 HTTP/1.1\r\nHost: "
+      "h\r\nContent-Length: 1\r\n\r\nb");
   ASSERT_EQ(parser.Done.size(), 2u);
   EXPECT_EQ(seenWhileFirst, "/1");
   EXPECT_EQ(parser.Done[1].Resource, "/2");
@@ -135,7 +144,7 @@ TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
   };
   for (const TCase& c : cases) {
     TRecordingParser parser;
-    parser.Feed("POST / HTTP/1.1\r\n" + c.Head + "\r\n\r\nabc");
+    parser.Feed("POST / HTTP/1.1\r\nHost: h\r\n" + c.Head + "\r\n\r\nabc");
     if (c.Refusal == 0) {
       EXPECT_TRUE(parser.Done.empty()) << c.Head;
       continue;
@@ -146,7 +155,7 @@ TEST(HTTPContent, RefusesLengthsBeforeBuffering) {
   }
   // A chunked body that passes the cap is refused as it grows.
   TRecordingParser chunked;
-  chunked.Feed("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+  chunked.Feed("POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n");
   const std::string block = "100000\r\n" + std::string(1024 * 1024, 'x') + "\r\n";
   for (int i = 0; i <= kMaxContentLength / (1024 * 1024) && chunked.Done.empty(); ++i) chunked.Feed(block);
   ASSERT_EQ(chunked.Done.size(), 1u);
@@ -180,7 +189,8 @@ TEST(HTTPContent, FramesEveryBodyOneWayOrRefusesIt) {
   };
   for (const TCase& c : cases) {
     TRecordingParser parser;
-    parser.Feed("POST / HTTP/1.1\r\n" + c.Head + "\r\n\r\nabcGET /next HTTP/1.1\r\n\r\n");
+    parser.Feed("POST / HTTP/1.1\r\nHost: h\r\n" + c.Head +
+                "\r\n\r\nabcGET /next HTTP/1.1\r\nHost: h\r\n\r\n");
     ASSERT_FALSE(parser.Done.empty()) << c.Head;
     EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Head;
     if (c.Refusal == 0) {
@@ -204,7 +214,7 @@ TEST(HTTPContent, ReadsTheChunkFraming) {
     int32_t Refusal;                  // of the first message
     std::vector<std::string> Bodies;  // of the completed messages, in order
   };
-  const std::string next = "GET /next HTTP/1.1\r\n\r\n";
+  const std::string next = "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
   const TCase cases[] = {
       {"extensions ignored", "3\r\nabc\r\n3;x=1\r\ndef\r\n3 ; y\r\nghi\r\n0\r\n\r\n", 0, {"abcdefghi"}},
       {"sizes in either case, leading zeros",
@@ -224,14 +234,17 @@ TEST(HTTPContent, ReadsTheChunkFraming) {
       {"size past the cap", "1000001\r\n", 413, {""}},
       {"size of many digits", "100000000000000000\r\n", 413, {""}},
   };
-  const std::string head = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string head = "POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
   for (const TCase& c : cases) {
     // At once, and a byte at a time so that every boundary falls somewhere.
     for (const bool byByte : {false, true}) {
       TRecordingParser parser;
       parser.Feed(head);
       if (!byByte) parser.Feed(c.Body);
-      for (size_t i = 0; byByte && i < c.Body.size(); ++i) parser.Feed(c.Body.substr(i, 1));
+      // Its owner reads nothing after a refusal.
+      for (size_t i = 0; byByte && i < c.Body.size() && (parser.Done.empty() || parser.Done[0].Refusal == 0);
+           ++i)
+        parser.Feed(c.Body.substr(i, 1));
       ASSERT_EQ(parser.Done.size(), c.Bodies.size()) << c.Name << " " << byByte;
       EXPECT_EQ(parser.Done[0].Refusal, c.Refusal) << c.Name << " " << byByte;
       for (size_t i = 0; i < c.Bodies.size(); ++i)
@@ -269,7 +282,7 @@ TEST(HTTPContent, ComposesResponses) {
 
 TEST(HTTPContent, ProtocolSurvivesAnOversizedHead) {
   TRecordingParser parser;
-  parser.Feed("GET / HTTP/1.1\r\n\r\n");
+  parser.Feed("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
   parser.Feed(std::string(10001, 'a'));
   parser.Feed("BAD\r\n\r\n");
   ASSERT_EQ(parser.Done.size(), 3u);

@@ -48,38 +48,39 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
     bool Kept;
   };
   const TCase cases[] = {
-      {"kept", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", okKept, true},
-      {"any case", "GET /ok HTTP/1.1\r\nConnection: Keep-Alive\r\nKeep-Alive: timeout=60\r\n\r\n", okKept,
-       true},
-      {"no Connection header", "GET /ok HTTP/1.1\r\n\r\n",
+      {"kept", "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n", okKept, true},
+      {"any case", "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: Keep-Alive\r\nKeep-Alive: timeout=60\r\n\r\n",
+       okKept, true},
+      {"no Connection header", "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
        "Content-Length: 17\r\n\r\n{\"success\": true}",
        false},
       {"HTTP/1.0", "GET /ok HTTP/1.0\r\n\r\n",
        "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
-      {"HTTP/1.0 kept", "GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
-       "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive\r\nKeep-Alive: timeout=10\r\n"
-       "Content-Length: 0\r\n\r\n",
-       true},
-      {"PUT nobody takes", "PUT /none HTTP/1.1\r\nContent-Length: 0\r\n\r\n",
+      {"HTTP/1.0 asking to be kept", "GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+       "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
+      {"PUT nobody takes", "PUT /none HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n",
        "HTTP/1.1 405 Method Not Allowed\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
-      {"GET nobody takes", "GET /none HTTP/1.1\r\n\r\n", notFound, false},
-      {"negative length", "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: -5\r\n\r\nabc",
+      {"GET nobody takes", "GET /none HTTP/1.1\r\nHost: h\r\n\r\n", notFound, false},
+      {"negative length",
+       "POST /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: -5\r\n\r\nabc",
        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
       {"length past 32 bits",
-       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 4294967299\r\n\r\nGET /ok "
+       "POST /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 4294967299\r\n\r\nGET /ok "
        "HTTP/1.1\r\n\r\n",
        "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
       {"two lengths",
-       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Length: 19\r\n\r\n"
-       "GET /ok HTTP/1.1\r\n\r\n",
+       "POST /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Length: "
+       "28\r\n\r\n"
+       "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
-      {"length after a tab", "POST /ok HTTP/1.1\r\nContent-Length:\t19\r\n\r\nGET /ok HTTP/1.1\r\n\r\n",
+      {"length after a tab",
+       "POST /ok HTTP/1.1\r\nHost: h\r\nContent-Length:\t28\r\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n"
        "Content-Length: 17\r\n\r\n{\"success\": true}",
        false},
       {"body over the cap",
-       "POST /ok HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: " +
+       "POST /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: " +
            std::to_string(kMaxContentLength + 1) + "\r\n\r\nabc",
        "HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", false},
   };
@@ -89,7 +90,8 @@ TEST(HTTPServer, AnswersByTheKeepAliveTable) {
     TRawSocket client = fixture.Connect();
     EXPECT_EQ(fixture.Exchange(client, c.Request), c.Response) << c.Name;
     if (c.Kept)
-      EXPECT_EQ(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), okKept)
+      EXPECT_EQ(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
+                okKept)
           << c.Name;
     else
       EXPECT_TRUE(fixture.WaitClosed(client)) << c.Name;
@@ -106,42 +108,32 @@ TEST(HTTPServer, AnswersPipelinedRequestsInOrder) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  const std::string post = "POST /a HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nxy";
-  client.SendAll(BytesOf(post + "POST /b HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nz"));
+  const std::string post =
+      "POST /a HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nxy";
+  client.SendAll(
+      BytesOf(post + "POST /b HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nz"));
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/a"), std::string::npos);
   EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n/b"), std::string::npos);
   EXPECT_EQ(seen, (std::vector<std::string>{"/a:xy", "/b:z"}));
 }
 
-// A request answered without a handler (an unsupported version) is followed by
-// the requests pipelined behind it, or ends the connection, as its answer says.
-TEST(HTTPServer, GoesOnAfterAnAnswerWithoutAHandler) {
+// A request answered without a handler (an unsupported version) ends the
+// connection, kept or not: the requests pipelined behind it go unanswered.
+TEST(HTTPServer, ClosesAfterAnAnswerWithoutAHandler) {
   THTTPServerFixture fixture;
   fixture.Server.FOnApiRequest = OkHandler;
-  const std::string kept = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
-  {
+  const std::string kept = "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+  for (const std::string first :
+       {"GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+        "GET /ok HTTP/2.0\r\nConnection: keep-alive\r\n\r\n", "GET /ok HTTP/1.0\r\n\r\n"}) {
     TRawSocket client = fixture.Connect();
-    client.SendAll(
-        BytesOf("GET /ok HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /ok HTTP/2.0\r\n"
-                "Connection: keep-alive\r\n\r\n" +
-                kept));
-    const auto responses = ReadResponses(fixture.Loop, client, 3);
-    ASSERT_EQ(responses.size(), 3u);
-    EXPECT_TRUE(
-        responses[0].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
-    EXPECT_TRUE(
-        responses[1].Head.starts_with("HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: keep-alive"));
-    EXPECT_TRUE(responses[2].Head.starts_with("HTTP/1.1 200 OK\r\nConnection: keep-alive"));
+    client.SendAll(BytesOf(first + kept));
+    EXPECT_EQ(fixture.NextResponse(client),
+              "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n")
+        << first;
+    EXPECT_TRUE(fixture.WaitClosed(client)) << first;
+    EXPECT_TRUE(client.Received.empty()) << first;
   }
-  // The peer's close is seen at once, not at the keep-alive time-out.
-  EXPECT_TRUE(WaitFor(
-      fixture.Loop, [&] { return fixture.Server.ConnectionCount() == 0; }, 5s));
-  TRawSocket closing = fixture.Connect();
-  closing.SendAll(BytesOf("GET /ok HTTP/1.0\r\n\r\n" + kept));
-  EXPECT_EQ(fixture.NextResponse(closing),
-            "HTTP/1.1 505 HTTP Version Not Supported\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-  EXPECT_TRUE(fixture.WaitClosed(closing));
-  EXPECT_TRUE(closing.Received.empty());
   fixture.Drain();
 }
 
@@ -156,7 +148,8 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
     return true;
   };
   TRawSocket kept = fixture.Connect();
-  kept.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n"));
+  kept.SendAll(
+      BytesOf("GET /later HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   RunFor(fixture.Loop, 50ms);
   kept.Poll();
@@ -172,7 +165,7 @@ TEST(HTTPServer, HoldsRepliesOnKeptConnections) {
   // Without keep-alive the connection stays until its held reply went out, then closes.
   held = nullptr;
   TRawSocket closed = fixture.Connect();
-  closed.SendAll(BytesOf("GET /later HTTP/1.1\r\n\r\n"));
+  closed.SendAll(BytesOf("GET /later HTTP/1.1\r\nHost: h\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   RunFor(fixture.Loop, 50ms);
   EXPECT_TRUE(closed.Poll());
@@ -208,9 +201,9 @@ TEST(HTTPServer, HeldReplyKeepsTheNextRequestWaiting) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("GET /first HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /first HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
-  client.SendAll(BytesOf("GET /second HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /second HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   RunFor(fixture.Loop, 50ms);
   EXPECT_EQ(seen, std::vector<std::string>{"/first"});
   held->SetResultOK();
@@ -237,7 +230,7 @@ TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   held->SetResultOK();
   held->AddContentJson("{}");
@@ -261,12 +254,13 @@ TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
     return OkHandler(request, response);
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
+  client.SendAll(BytesOf("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return calls == 1; }));
   RunFor(fixture.Loop, 50ms);
   EXPECT_TRUE(client.Poll());
   EXPECT_TRUE(client.Received.empty());
-  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\n\r\n").find("200 OK"), std::string::npos);
+  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n").find("200 OK"),
+            std::string::npos);
   SetExceptionHook(nullptr);
 }
 
@@ -283,7 +277,8 @@ TEST(HTTPServer, StopLeavesOpenConnectionsWorking) {
     EXPECT_EQ(fixture.Server.Port(), 0);
     EXPECT_THROW(TRawSocket::ConnectTo(port), std::runtime_error);
   }
-  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").find("200 OK"),
+  EXPECT_NE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n")
+                .find("200 OK"),
             std::string::npos);
 }
 
@@ -298,10 +293,11 @@ TEST(HTTPServer, TimesOutByTheTick) {
   const TCase cases[] = {
       {"read time-out before the first bytes", "", 29999, " read-timeout"},
       {"client's shorter keep-alive",
-       "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n", 2999,
+       "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nKeep-Alive: timeout=3\r\n\r\n", 2999,
        " keepalive-timeout"},
-      {"longest keep-alive", "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\n",
-       9999, " keepalive-timeout"},
+      {"longest keep-alive",
+       "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\n", 9999,
+       " keepalive-timeout"},
   };
   for (const TCase& c : cases) {
     TTempFolder logs;
@@ -350,7 +346,7 @@ TEST(HTTPServer, ServesAThousandKeptConnections) {
       for (int i = 0; i < kClients; ++i) sockets.push_back(TRawSocket::ConnectTo(fixture.Server.Port()));
       for (int round = 0; round < 2; ++round) {
         for (TRawSocket& s : sockets)
-          s.SendAll(BytesOf("GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+          s.SendAll(BytesOf("GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
         const auto until = std::chrono::steady_clock::now() + 30s;
         for (TRawSocket& s : sockets) {
           while (ResponseLength(Text(s.Received)) == 0 && std::chrono::steady_clock::now() < until) {
@@ -388,7 +384,7 @@ TEST(HTTPServer, ClosesAPeerThatTakesNoneOfItsRepliesAndDropsThem) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /big HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return handled; }));
   RunFor(fixture.Loop, 300ms);
   // The keep-alive time-out alone would wait for the output; the peer reads nothing.
@@ -417,10 +413,10 @@ TEST(HTTPServer, MakesRoomForANewcomerPastItsNumbers) {
   const auto from = [&](int host) {
     return ConnectToAddress("127.0.0.1", fixture.Server.Port(), 0, Loopback(28, host));
   };
-  const std::string ok = "GET /ok HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+  const std::string ok = "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
   const auto hold = [&](TRawSocket& client) {
     const size_t before = held.size();
-    client.SendAll(BytesOf("GET /hold HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    client.SendAll(BytesOf("GET /hold HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
     return WaitFor(fixture.Loop, [&] { return held.size() == before + 1; });
   };
   // From one address: one idle after its reply, one busy; a third takes the idle one's place.
@@ -510,7 +506,7 @@ TEST(HTTPServer, AnswersANewcomerWhileOnePeerHoldsThousandsOfConnections) {
       ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == held; })) << probe;
       const auto start = std::chrono::steady_clock::now();
       TRawSocket client = ConnectToAddress("127.0.0.1", fixture.Server.Port(), 0, fresh);
-      client.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
+      client.SendAll(BytesOf("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n"));
       size_t length = 0;
       WaitFor(
           fixture.Loop,
@@ -538,7 +534,7 @@ TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
   fixture.Server.FBufferedBudget = 1024 * 1024;
   fixture.Server.Start(0, "127.0.0.1");
   fixture.Server.FOnApiRequest = OkHandler;
-  const std::string head = "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string head = "POST /ok HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string chunk = "60000\r\n" + std::string(0x60000, 'x') + "\r\n";  // 384 KiB
   std::vector<TRawSocket> senders;
   for (int i = 0; i < 2; ++i) {
@@ -553,7 +549,7 @@ TEST(HTTPServer, RefusesTheBodyThatPassesTheBufferBudget) {
   EXPECT_TRUE(fixture.WaitClosed(third));
   // The others go on; a short request still gets through.
   TRawSocket other = fixture.Connect();
-  EXPECT_TRUE(fixture.Exchange(other, "GET /ok HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+  EXPECT_TRUE(fixture.Exchange(other, "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
   senders[0].SendAll(BytesOf("0\r\n\r\n"));
   EXPECT_TRUE(fixture.NextResponse(senders[0]).starts_with("HTTP/1.1 200 OK"));
   senders.clear();
@@ -572,10 +568,11 @@ TEST(HTTPServer, ClosesARequestThatTricklesPastItsBounds) {
     int ClosedAt;       // the step after which it is closed
   };
   const TCase cases[] = {
-      {"head", "GET /ok HTTP/1.1\r\nX-Pad: ", 3000, 4},
-      {"body", "POST /ok HTTP/1.1\r\nContent-Length: 100000\r\n\r\nx", 9000, 2},
+      {"head", "GET /ok HTTP/1.1\r\nHost: h\r\nX-Pad: ", 3000, 4},
+      {"body", "POST /ok HTTP/1.1\r\nHost: h\r\nContent-Length: 100000\r\n\r\nx", 9000, 2},
       {"body after a burst",
-       "POST /ok HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n" + std::string(1 << 20, 'x'), 9000, 2},
+       "POST /ok HTTP/1.1\r\nHost: h\r\nContent-Length: 4000000\r\n\r\n" + std::string(1 << 20, 'x'), 9000,
+       2},
   };
   for (const TCase& c : cases) {
     TManualTick tick(1000);
@@ -644,7 +641,7 @@ TEST(HTTPServer, ClosesAReplyInPartsItsPeerTakesTooSlowly) {
   fixture.Server.FStreamRateWindow = 30000;
   TEndlessReply reply(fixture.Server);
   TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
-  client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   // Once the connection holds its bound, the writer waits for the peer.
   ASSERT_TRUE(WaitFor(fixture.Loop,
                       [&] { return fixture.Server.QueuedOutputBytes() >= int64_t(kStreamAheadBytes); }));
@@ -699,13 +696,13 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   const int64_t idle = ResidentBytes();
   const auto answers = [&fixture] {
     TRawSocket probe = fixture.Connect();
-    probe.SendAll(BytesOf("GET /ok HTTP/1.1\r\n\r\n"));
+    probe.SendAll(BytesOf("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n"));
     WaitFor(
         fixture.Loop, [&] { return !probe.Poll() || ResponseLength(Text(probe.Received)) > 0; }, 120s);
     return Text(probe.Received).starts_with("HTTP/1.1 200 OK");
   };
   // 200 bodies of 2 MiB each, 400 MiB in all, against a budget of 64 MiB.
-  const std::string head = "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string head = "POST /ok HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
   std::vector<TRawSocket> peers;
   for (int i = 0; i < 200; ++i) {
@@ -723,7 +720,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   // 100 peers that read none of their replies.
   for (int i = 0; i < 100; ++i) {
     peers.push_back(fixture.Connect());
-    peers.back().SendAll(BytesOf("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    peers.back().SendAll(BytesOf("GET /big HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   }
   RunFor(fixture.Loop, 500ms);
   EXPECT_TRUE(answers());
@@ -777,8 +774,8 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
   };
   TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
   client.SendAll(
-      BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-              "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+      BytesOf("GET /long HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"
+              "GET /short HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   const auto sample = [&] {
     mostHeld = std::max(mostHeld, fixture.Server.QueuedOutputBytes());
     return false;
@@ -810,7 +807,8 @@ TEST(HTTPServer, SendsAReplyInPartsAsItsPeerTakesThem) {
   EXPECT_EQ(responses[1].Body, "short");
   EXPECT_EQ(fixture.Server.QueuedOutputBytes(), 0);
   // Kept for the next request.
-  EXPECT_EQ(fixture.Exchange(client, "GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").substr(0, 15),
+  EXPECT_EQ(fixture.Exchange(client, "GET /short HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n")
+                .substr(0, 15),
             "HTTP/1.1 200 OK");
   client.Close();
   fixture.Drain();
@@ -825,7 +823,7 @@ TEST(HTTPServer, DropsAReplyInPartsWhosePeerWentAway) {
   TEndlessReply reply(fixture.Server);
   {
     TRawSocket client = ConnectToAddress(address, fixture.Server.Port(), 8192);
-    client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    client.SendAll(BytesOf("GET /endless HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
     ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return reply.Written > 0; }));
     RunFor(fixture.Loop, 200ms);
   }

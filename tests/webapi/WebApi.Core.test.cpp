@@ -107,11 +107,11 @@ TEST(WebApiRouter, ServesOverLoopback) {
     client.Received.clear();
     return response;
   };
-  const std::string version = exchange("GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+  const std::string version = exchange("GET /api/v HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
   EXPECT_TRUE(version.starts_with("HTTP/1.1 200 OK\r\n")) << version;
   EXPECT_NE(version.find("application/json; charset=utf-8"), std::string::npos);
   EXPECT_TRUE(version.ends_with("\r\n\r\n{\"version\":\"1.0\"}")) << version;
-  EXPECT_TRUE(exchange("GET /nothing HTTP/1.1\r\n\r\n").starts_with("HTTP/1.1 404 Not Found"));
+  EXPECT_TRUE(exchange("GET /nothing HTTP/1.1\r\nHost: h\r\n\r\n").starts_with("HTTP/1.1 404 Not Found"));
   f.Api.HTTPCore.Stop();
   client.Close();
   WaitFor(loop, [&] { return f.Api.HTTPCore.ConnectionCount() == 0; });

@@ -88,8 +88,9 @@ TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
     const std::string whole = f.Call("GET", target).Body;
     f.Api.SlicedReplies.SliceRecords = 1;
     TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
-    client.SendAll(BytesOf(std::string("GET ") + target + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n" +
-                           "GET /api/v HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    client.SendAll(BytesOf(std::string("GET ") + target +
+                           " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n" +
+                           "GET /api/v HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
     const auto responses = ReadResponses(f.Loop, client, 2);
     ASSERT_EQ(responses.size(), 2u) << target;
     EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\n")) << target;
@@ -109,7 +110,8 @@ TEST_F(SlicedReply, AFailureAfterPartsWentOutBreaksTheReplyOff) {
   f.AddResult(99, 7);
   f.Api.SlicedReplies.SliceRecords = 2;
   TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
-  client.SendAll(BytesOf("GET /api/data/contracts_result HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(
+      BytesOf("GET /api/data/contracts_result HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   EXPECT_TRUE(WaitFor(f.Loop, [&] { return !client.Poll(); }));
   const std::string received = Text(client.Received);
   EXPECT_TRUE(received.starts_with("HTTP/1.1 200 OK\r\n")) << received;
@@ -275,7 +277,7 @@ TEST(SlicedReplyTurns, APeerLeavingMidReplyLetsTheNextWaitingReplyStart) {
   // Each from an address of its own: a peer address runs one reply at a time.
   for (size_t i = 0; i <= kMaxRunningReplies; ++i) {
     peers.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192, Loopback(28, 110 + int(i))));
-    peers.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    peers.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   RunFor(fixture.Loop, 500ms);
@@ -331,11 +333,11 @@ TEST(SlicedReplyTurns, AReplyWaitingItsTurnKeepsItsConnection) {
   std::vector<TRawSocket> running;
   for (size_t i = 0; i < kMaxRunningReplies; ++i) {
     running.push_back(ConnectToAddress(address, fixture.Server.Port(), 8192, Loopback(28, 120 + int(i))));
-    running.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+    running.back().SendAll(BytesOf("GET /long HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   }
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.RunningCount() == kMaxRunningReplies; }));
   TRawSocket waiting = ConnectToAddress(address, fixture.Server.Port(), 0, Loopback(28, 130));
-  waiting.SendAll(BytesOf("GET /short HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  waiting.SendAll(BytesOf("GET /short HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return replies.Count() == kMaxRunningReplies + 1; }));
   tick.Now += 10001;
   timers.CheckTimers();
