@@ -72,6 +72,7 @@ struct THTTPCore::TListener {
   asio::ip::tcp::acceptor Acceptor;
   THTTPCore* Core = nullptr;  // main thread; cleared when the server stops listening
   uint16_t Port = 0;
+  std::string Address;
   std::shared_ptr<std::atomic<size_t>> OpenSockets;
   size_t MaxConnections = kDefaultMaxConnections;
 };
@@ -523,6 +524,7 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
     listener->Acceptor.bind(endpoint);
     listener->Acceptor.listen(asio::socket_base::max_listen_connections);
     listener->Port = listener->Acceptor.local_endpoint().port();
+    listener->Address = listener->Acceptor.local_endpoint().address().to_string();
     listener->OpenSockets = FOpenSockets;
     listener->MaxConnections = FMaxConnections;
     listener->Core = this;
@@ -547,6 +549,14 @@ void THTTPCore::Stop() {
 }
 
 uint16_t THTTPCore::Port() const { return FListener ? FListener->Port : 0; }
+
+std::string THTTPCore::Address() const { return FListener ? FListener->Address : std::string(); }
+
+bool IsAddressText(const std::string& text) {
+  asio::error_code ec;
+  asio::ip::make_address(text, ec);
+  return !ec;
+}
 
 // Runs on the listener's strand; every accepted socket gets a strand of its own.
 // The connection is set up on the main thread before it reads a byte.

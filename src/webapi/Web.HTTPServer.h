@@ -49,6 +49,13 @@ constexpr uint32_t kBodyRateWindowMs = 10000;
 constexpr int64_t kDefaultLeastStreamBytesPerSecond = 4096;
 constexpr uint32_t kDefaultStreamRateWindowMs = 30000;
 
+// The address the web API listens on unless its settings name another: this
+// machine's own, so that no other machine reaches it.
+inline constexpr char kDefaultHttpAddress[] = "127.0.0.1";
+// Whether `text` is an IPv4 or IPv6 address in numbers, one a server can be
+// started on.
+bool IsAddressText(const std::string& text);
+
 class IMiddleware {
  public:
   virtual ~IMiddleware() = default;
@@ -200,6 +207,8 @@ class THTTPCore final : public IMiddleware {
   void Stop();
   // The port listened on (the chosen one for port 0); 0 when not listening.
   uint16_t Port() const;
+  // The address listened on; empty when not listening.
+  std::string Address() const;
   size_t ConnectionCount() const { return FConnections.size(); }
   // The bytes of requests its connections buffer now.
   int64_t BufferedBytes() const { return FBufferedTotal->load(); }

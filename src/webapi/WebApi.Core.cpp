@@ -341,7 +341,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
   FHttpPort = 8080;
   ReadSettings(jsConfig);
   if (FHttpEnabled)
-    HTTPCore.Start(FHttpPort);
+    HTTPCore.Start(FHttpPort, FHttpAddress);
   else
     HTTPCore.Stop();
   if (networkName == "devnet" || networkName == "testnet" || networkName == "mainnet")
@@ -362,6 +362,7 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   FDataSignRequire = true;
   THttpLimits limits;
   ReadSettings(jsConfig, FHttpEnabled, FHttpPort, FDataSignRequire, limits);
+  FHttpAddress = limits.Address;
   HTTPCore.FMaxConnections = limits.MaxConnections;
   HTTPCore.FMaxConnectionsPerAddress = limits.MaxConnectionsPerAddress;
   HTTPCore.FLeastStreamRate = limits.LeastStreamRate;
@@ -378,6 +379,13 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
     if (value < 0 || value > UINT16_MAX || !port->is_number_integer())
       throw EConvertError("invalid value \"http.port\"");
     httpPort = static_cast<uint16_t>(value);
+  }
+  if (const nlohmann::json* address = Member(jsConfig, "http", "address")) {
+    // In numbers only: a host name would be looked up at every start, and
+    // could come to name another address than the one meant.
+    if (!address->is_string() || !IsAddressText(address->get<std::string>()))
+      throw EConvertError("invalid value \"http.address\"");
+    limits.Address = address->get<std::string>();
   }
   dataSignRequire = GetConfigBool(jsConfig, "data.sign_require", dataSignRequire);
   limits.MaxConnections =

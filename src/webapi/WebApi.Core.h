@@ -72,7 +72,8 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore(const TWebApiCore&) = delete;
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
-  // Reads http.enabled, http.port, http.max_connections, http.max_connections_per_address,
+  // Reads http.enabled, http.port, http.address (the address listened on, this machine's
+  // own unless set), http.max_connections, http.max_connections_per_address,
   // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null
   // `jsConfig` gives the defaults), starts or stops the server, opens the store of used signed commands in
   // `netDataPath` (where the key files are read too) and passes the switch on to OnSwitchNetwork.
@@ -179,8 +180,9 @@ class TWebApiCore final : public IWebApiCore {
         Handler;
   };
   struct TSignedBody;
-  // What the settings give of the HTTP server's bounds.
+  // What the settings give of the HTTP server's address and bounds.
   struct THttpLimits {
+    std::string Address = kDefaultHttpAddress;
     size_t MaxConnections = kDefaultMaxConnections;
     size_t MaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
     int64_t LeastStreamRate = kDefaultLeastStreamBytesPerSecond;
@@ -224,5 +226,6 @@ class TWebApiCore final : public IWebApiCore {
   std::string FNetDataPath;
   bool FHttpEnabled = false;
   uint16_t FHttpPort = 8080;
+  std::string FHttpAddress = kDefaultHttpAddress;
   bool FDataSignRequire = true;
 };

@@ -7,6 +7,8 @@
 
 #include "../net/SocketTestSupport.h"
 #include "HTTPServerTestSupport.h"
+#include "Lib.Exceptions.h"
+#include "Loopback.h"
 #include "WebApi.Core.Fixture.h"
 
 namespace {
@@ -155,6 +157,50 @@ TEST(WebApiSettings, ReadAtEverySwitch) {
     EXPECT_EQ(f.Api.DataSignRequire(), c.SignRequire) << c.Config;
     EXPECT_EQ(f.Api.ContractKeyFileName, c.KeyFile) << c.Network;
   }
+}
+
+// This machine's own address unless the settings name another, whatever the
+// network's own address (net.ip4) is.
+TEST(WebApiSettings, ListensOnTheAddressItNames) {
+  const std::string own = Loopback(28, 98);
+  struct TCase {
+    std::string Config;
+    std::string Address;  // listened on; empty when refused
+  };
+  const TCase cases[] = {
+      {R"({"http":{"enabled":true,"port":0},"net":{"ip4":"0.0.0.0"}})", "127.0.0.1"},
+      {R"({"http":{"enabled":true,"port":0,"address":null}})", "127.0.0.1"},
+      {R"({"http":{"enabled":true,"port":0,"address":")" + own + R"("}})", own},
+      {R"({"http":{"enabled":true,"port":0,"address":"localhost"}})", ""},
+      {R"({"http":{"enabled":true,"port":0,"address":"127.0.0.256"}})", ""},
+      {R"({"http":{"enabled":true,"port":0,"address":2130706433}})", ""},
+  };
+  for (const TCase& c : cases) {
+    TWebApiFixture f;
+    std::string error;
+    try {
+      f.Api.DoSwitchNetwork("local", f.NetFolder.Path(), nlohmann::json::parse(c.Config));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (c.Address.empty()) {
+      EXPECT_EQ(error, "invalid value \"http.address\"") << c.Config;
+      EXPECT_EQ(f.Api.HTTPCore.Port(), 0) << c.Config;
+      continue;
+    }
+    EXPECT_EQ(error, "") << c.Config;
+    EXPECT_EQ(f.Api.HTTPCore.Address(), c.Address) << c.Config;
+    EXPECT_NE(f.Api.HTTPCore.Port(), 0) << c.Config;
+    // The check of a configuration before a switch takes it too.
+    error.clear();
+    try {
+      IWebApiCore::CheckConfig(nlohmann::json::parse(c.Config));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, "") << c.Config;
+  }
+  EXPECT_THROW(IWebApiCore::CheckConfig(nlohmann::json::parse(R"({"http":{"address":"x"}})")), EConvertError);
 }
 
 TEST(WebApiSettings, SwitchIsPassedOnInOrder) {
