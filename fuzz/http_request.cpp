@@ -17,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bodies += done.Content.size();
     // A body never holds more than was fed, and a refused one holds nothing.
     if (bodies > fed || (done.Refusal() != 0 && !done.Content.empty())) std::abort();
+    // A head that was read holds a CR or an LF only as a line end.
+    const std::string& head = done.Composes();
+    for (size_t i = 0; done.Refusal() == 0 && i < head.size(); ++i)
+      if ((head[i] == '\r' && (i + 1 == head.size() || head[i + 1] != '\n')) ||
+          (head[i] == '\n' && (i == 0 || head[i - 1] != '\r')))
+        std::abort();
     done.Merge();
     Http::TRequest copy;
     copy.Assign(done);
