@@ -265,7 +265,6 @@ void THTTPServerClient::ProcessNext() {
     FPending.pop_front();
     CountBuffered();
     FCurrent->Merge();
-    if (FOnRequest) FOnRequest(*this);
     // Only an explicit "Connection: keep-alive" keeps the connection. A refused
     // request leaves the stream at a place a front end may see otherwise, so
     // its connection always closes: nothing after it is read as a request.
@@ -278,6 +277,7 @@ void THTTPServerClient::ProcessNext() {
       SetKeepAliveTimeout(FKeepAliveGranted);
     }
     if (!refused) {
+      if (FOnRequest) FOnRequest(*this);
       FBusy = true;
       // Busy before the handlers can run: a newcomer placed on the main thread
       // meanwhile must not make this connection give way while a handler
@@ -286,9 +286,9 @@ void THTTPServerClient::ProcessNext() {
       Queue([self = shared_from_this()] { self->RunHandlers(); });
       return;
     }
-    // Answered here without a handler; a response of its own, as the connection's
-    // may still be held by a handler of an earlier request.
-    Http::TResponse response([this](Http::TResponse& r) { DoSendResponse(r); });
+    // Answered here without a handler and without a body; a response of its
+    // own, as the connection's may still be held by a handler of an earlier request.
+    Http::TResponse response;
     response.Protocol = "HTTP/1.1";
     response.Headers().SetConnection(false, FKeepAliveTimeout);
     const auto status = kRefusals.find(refusal);
@@ -296,7 +296,9 @@ void THTTPServerClient::ProcessNext() {
       response.SetResult(status->first, status->second);
     else
       response.SetResult(505, "HTTP Version Not Supported");
-    response.Send();
+    const std::string head = response.Compose();
+    QueueOutput(TBytes(head.begin(), head.end()));
+    if (FOnRefused) FOnRefused(*this, response);
     FCurrent.reset();
     FClosing = true;
     if (FOutput.empty()) Shutdown();
@@ -499,7 +501,7 @@ void THTTPServerClient::WriteNext() {
                           }));
 }
 
-THTTPCore::THTTPCore(TTimers& timers) : FTimers(timers) {}
+THTTPCore::THTTPCore(TTimers& timers) : FTimers(timers), FRefusals(std::make_shared<TRefusalLog>(ApiLog)) {}
 
 THTTPCore::~THTTPCore() {
   Stop();
@@ -537,6 +539,7 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
 }
 
 void THTTPCore::Stop() {
+  FRefusals->FlushAll();
   if (!FListener) return;
   FListener->Core = nullptr;
   // Closed before this returns: a server started again at once on the same
@@ -597,8 +600,9 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   const bool placed = (placesOf == FPlacesByAddress.end() || placesOf->second < FMaxConnectionsPerAddress ||
                        GiveWay(address)) &&
                       (FPlaces < FMaxConnections || GiveWay({}));
+  FRefusals->Flush(FTimers.Now());
   if (!placed) {
-    ApiLog("No place for " + address);
+    FRefusals->Refused(address, "No place for " + address, FTimers.Now());
     return;
   }
   std::shared_ptr<THTTPServerClient> client(new THTTPServerClient(std::move(socket), FTimers),
@@ -620,6 +624,14 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   };
   client->FOnResponse = [](THTTPServerClient&, const Http::TResponse& response) {
     ApiLog(std::to_string(response.ResultCode) + " " + response.ResultText);
+  };
+  client->FOnRefused = [refusals = FRefusals](THTTPServerClient& c, const Http::TResponse& response) {
+    const Http::TRequest& request = c.Request();
+    refusals->Refused(c.RemoteAddress(),
+                      LogExcerpt("Refused " + std::to_string(response.ResultCode) + " " +
+                                 response.ResultText + " from " + c.RemoteAddress() + ": " + request.Method +
+                                 " " + request.Resource + " " + request.Protocol),
+                      c.FTimers.Now());
   };
   client->OnClose = [this](THTTPServerClient& c) {
     ApiLog(c.ToString() + " close");

@@ -20,6 +20,7 @@
 
 #include "Lib.HTTPContent.h"
 #include "Web.RateWindow.h"
+#include "Web.RefusalLog.h"
 #include "Web.Timers.h"
 
 class THTTPServerClient;
@@ -92,6 +93,9 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
 
   TNotifyEvent FOnRequest, FOnDestroy, OnClose;
   TResponseEvent FOnResponse;
+  // Raised, instead of FOnRequest and FOnResponse, for a request refused
+  // before any handler saw it, with the refusal sent (logging).
+  TResponseEvent FOnRefused;
   TExceptEvent OnExcept;
   int32_t FKeepAliveTimeout = 10;  // the longest keep-alive granted, in seconds
   bool FKeepAlive = true;
@@ -204,6 +208,7 @@ class THTTPCore final : public IMiddleware {
   // Listens on `port` of every address (or of `address`); logs instead of raising.
   void Start(uint16_t port, const std::string& address = {});
   // Stops listening, the port free once this returns; open connections stay.
+  // The summaries of refusals still counted are written.
   void Stop();
   // The port listened on (the chosen one for port 0); 0 when not listening.
   uint16_t Port() const;
@@ -248,6 +253,9 @@ class THTTPCore final : public IMiddleware {
   std::shared_ptr<std::atomic<int64_t>> FOutputTotal = std::make_shared<std::atomic<int64_t>>(0);
   // The sockets accepted and not yet freed, counted on the I/O threads.
   std::shared_ptr<std::atomic<size_t>> FOpenSockets = std::make_shared<std::atomic<size_t>>(0);
+  // The log lines of refused requests and connections, shared with the
+  // connections' strands.
+  std::shared_ptr<TRefusalLog> FRefusals;
   std::shared_ptr<TListener> FListener;
 };
 

@@ -325,6 +325,42 @@ TEST(HTTPServer, TimesOutByTheTick) {
   }
 }
 
+// A peer that is refused again and again costs the API log a line a minute,
+// not a line each time.
+TEST(HTTPServer, SumsUpRepeatedRefusalsInTheLog) {
+  TTempFolder logs;
+  SetLogFolder(logs.Path());
+  TManualTick tick(1000);
+  {
+    TTimers timers(tick.Function());
+    THTTPServerFixture fixture(timers);
+    fixture.Server.FOnApiRequest = OkHandler;
+    for (int i = 0; i < 20; ++i) {
+      TRawSocket client = fixture.Connect();
+      EXPECT_TRUE(fixture.Exchange(client, "GET /ok HTTP/1.1\r\nFo@: " + std::to_string(i) + "\r\n\r\n")
+                      .starts_with("HTTP/1.1 400 Bad Request\r\n"));
+      EXPECT_TRUE(fixture.WaitClosed(client));
+    }
+    tick.Now += 60000;
+    // The next connection finds the minute over.
+    TRawSocket client = fixture.Connect();
+    EXPECT_TRUE(
+        fixture.Exchange(client, "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n").starts_with("HTTP/1.1 200 OK"));
+    fixture.Drain();
+  }
+  SetLogFolder("");
+  const std::string log = ReadLog(logs.Path());
+  const auto count = [&log](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Refused 400 Bad Request from 127.0.0.1: GET /ok HTTP/1.1"), 1u) << log;
+  EXPECT_EQ(count("19 more like this from 127.0.0.1 in the last minute"), 1u) << log;
+  EXPECT_EQ(count("400 Bad Request"), 1u) << log;
+  EXPECT_LT(log.find("19 more like this"), log.find("] GET /ok HTTP/1.1")) << log;
+}
+
 TEST(HTTPServer, TimerThreadClosesIdleConnections) {
   THTTPServerFixture fixture;
   fixture.Server.FReadTimeout = 100;
