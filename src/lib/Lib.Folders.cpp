@@ -196,7 +196,17 @@ void ForceDirectories(const std::string& path, mode_t mode) {
   }
 }
 
-void ForcePrivateDirectories(const std::string& path) { ForceDirectories(path, S_IRWXU); }
+void ForcePrivateDirectories(const std::string& path) {
+  ForceDirectories(path, S_IRWXU);
+  // One an earlier run (or another program) left open to others is closed to
+  // them; what lies in it keeps its own mode. One that another user owns is
+  // not this user's to change: it stays as its owner made it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) RaiseFileError(errno, path);
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(path.c_str(), info.st_mode & S_IRWXU) != 0 &&
+      errno != EPERM)
+    RaiseFileError(errno, path);
+}
 
 std::string TFolder::Combine(const std::string& path, const std::string& fileName) {
   if (path.empty()) return fileName;

@@ -140,7 +140,9 @@ inline void PlatformStartHookB() {}
 // EInOutError with the system's reason and the path.
 void ForceDirectories(const std::string& path, mode_t mode = 0755);
 // ForceDirectories for the program's own folders (the data folder and what
-// lies in it): only their owner may list or enter what it creates.
+// lies in it): only their owner may list or enter what it creates, and the
+// folder itself, when it exists open to others, is made its owner's alone
+// (its parents and its files keep their modes).
 void ForcePrivateDirectories(const std::string& path);
 // A hidden name beside `fileName`, unique in this process, for a file that is
 // written whole and then renamed over `fileName`.

@@ -31,12 +31,12 @@ using TClock = std::chrono::system_clock;
 namespace {
 
 constexpr int64_t kMaxLogSize = 20 * 1024 * 1024;
+// The least a tag may keep however many tags share the bound.
+constexpr int64_t kMinLogShare = 256 * 1024;
 
-// The folder's bound; read by every line's roll-over check without the lock.
+// The folder's bound; set by any thread, read without the lock.
 std::atomic<int64_t> TotalLimit{kDefaultLogTotalBytes};
 
-// A file's size at which it rolls over: a part is a small share of the bound.
-int64_t RollOverSize() { return std::min(kMaxLogSize, TotalLimit.load() / 8); }
 constexpr auto kHousekeepingWindow = std::chrono::hours(2 * 24);
 // A file begun longer ago than this rolls over at its next line, however small,
 // so that the deletion of old parts bounds how far back the log reaches.
@@ -48,6 +48,48 @@ constexpr size_t kLogBufferBytes = 64 * 1024;
 constexpr auto kLogFlushDelay = std::chrono::milliseconds(500);
 
 const std::string kPreviousPart = "Previous part in file \"";
+
+// A count in a file name: 1 to 18 decimal digits.
+bool ReadNameNumber(std::string_view text, int64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// What the name of a file in the log folder tells: the current file
+// "<tag>.log", or a rolled part "<tag>_<unix>_<sequence>.log", or
+// "<tag>_<unix>.log" as earlier versions named parts (they come before every
+// numbered part of their tag). The files of a longer tag that begins with
+// "<tag>_" are that tag's own.
+struct TLogName {
+  std::string Tag;
+  bool Part = false, Numbered = false;
+  int64_t UnixTime = 0, Sequence = 0;
+};
+
+bool ReadLogName(std::string_view fileName, TLogName& name) {
+  if (!fileName.ends_with(".log") || fileName.size() == 4) return false;
+  std::string_view stem = fileName.substr(0, fileName.size() - 4);
+  name = {};
+  int64_t last = 0, before = 0;
+  const size_t cut = stem.rfind('_');
+  if (cut != std::string_view::npos && cut > 0 && ReadNameNumber(stem.substr(cut + 1), last)) {
+    name.Part = true;
+    stem = stem.substr(0, cut);
+    const size_t second = stem.rfind('_');
+    name.Numbered =
+        second != std::string_view::npos && second > 0 && ReadNameNumber(stem.substr(second + 1), before);
+    if (name.Numbered) stem = stem.substr(0, second);
+    name.UnixTime = name.Numbered ? before : last;
+    name.Sequence = name.Numbered ? last : 0;
+  }
+  name.Tag = stem;
+  return true;
+}
 
 // When the file was begun, from its first line: the time in the part's name
 // for a file begun by a roll-over, else the time of its first line; `now` for
@@ -61,16 +103,13 @@ TClock::time_point BegunAt(const std::string& fileName, TClock::time_point now) 
   if (count <= 0) return now;
   const std::string_view line(head, size_t(count));
   if (line.rfind(kPreviousPart, 0) == 0) {
-    // "Previous part in file "<tag>_<unix>.log""
-    const size_t end = line.find(".log\"", kPreviousPart.size());
-    const size_t start = end == std::string_view::npos ? end : line.rfind('_', end);
-    if (start == std::string_view::npos || start < kPreviousPart.size() || end - start < 2) return now;
-    int64_t seconds = 0;
-    for (size_t i = start + 1; i < end; ++i) {
-      if (line[i] < '0' || line[i] > '9' || seconds > INT64_MAX / 20) return now;
-      seconds = seconds * 10 + (line[i] - '0');
-    }
-    return TClock::time_point(std::chrono::seconds(seconds));
+    // "Previous part in file "<part's name>""
+    const size_t end = line.find('"', kPreviousPart.size());
+    TLogName part;
+    if (end == std::string_view::npos ||
+        !ReadLogName(line.substr(kPreviousPart.size(), end - kPreviousPart.size()), part) || !part.Part)
+      return now;
+    return TClock::time_point(std::chrono::seconds(part.UnixTime));
   }
   head[count] = 0;
   std::tm local{};
@@ -137,8 +176,8 @@ class TLogFile {
   int64_t Size() const { return FWrittenSize + int64_t(FBuffer.size()); }
   int64_t WrittenSize() const { return FWrittenSize; }
   // Whether the file holds lines and is due to roll over, by size or by age.
-  bool Full(TClock::time_point now) const {
-    return Size() > RollOverSize() || (Size() > 0 && now - FBegun > kMaxLogAge);
+  bool Full(TClock::time_point now, int64_t rollOverSize) const {
+    return Size() > rollOverSize || (Size() > 0 && now - FBegun > kMaxLogAge);
   }
   const std::string& Name() const { return FName; }
 
@@ -187,9 +226,12 @@ struct TLogState {
   std::set<std::string, std::less<>> CheckedTags;
   TClock::time_point NextReset{};
   std::map<std::string, std::unique_ptr<TLogFile>, std::less<>> Files;
-  // The time in the name of each tag's last part: later parts are named
-  // later, also once the size bound deleted earlier names.
+  // The sequence number of each tag's last part: later parts are numbered
+  // higher, also once the bound deleted earlier ones.
   std::map<std::string, int64_t, std::less<>> LastPart;
+  // The tags with files in the folder when it was last looked at, which share
+  // its bound.
+  int64_t TagsInUse = 1;
   // Lines lost since the process started, and those of the current run of
   // failures with its first reason.
   std::atomic<uint64_t> Lost{0};
@@ -224,6 +266,15 @@ TLogState& State() {
 
 TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
 
+// What one tag's files may hold: its share of the folder's bound.
+int64_t TagShare(const TLogState& state) {
+  return std::max(kMinLogShare, TotalLimit.load() / state.TagsInUse);
+}
+
+// A file's size at which it rolls over: a part is a quarter of its tag's share
+// at most, so that a tag at its share still keeps some parts.
+int64_t RollOverSize(const TLogState& state) { return std::min(kMaxLogSize, TagShare(state) / 4); }
+
 // Appends "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day
 // are worked out once per second.
 void AppendLocalTime(TLogState& state, std::string& out, TClock::time_point time) {
@@ -257,17 +308,9 @@ void AppendExcerpt(std::string& out, std::string_view text, size_t maxBytes) {
   RaiseFileError(ec.value(), path.string());
 }
 
-// A rolled part of `tag` is "<tag>_<decimal digits>.log"; the files of a longer
-// tag that begins with "<tag>_" are not.
 bool IsPartOf(const std::string& fileName, const std::string& tag) {
-  const std::string prefix = tag + "_";
-  const std::string suffix = ".log";
-  if (fileName.size() <= prefix.size() + suffix.size() || fileName.rfind(prefix, 0) != 0 ||
-      fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  for (size_t i = prefix.size(); i < fileName.size() - suffix.size(); ++i)
-    if (fileName[i] < '0' || fileName[i] > '9') return false;
-  return true;
+  TLogName name;
+  return ReadLogName(fileName, name) && name.Part && name.Tag == tag;
 }
 
 void DeleteOldParts(const std::string& folder, const std::string& tag, TClock::time_point now) {
@@ -282,46 +325,58 @@ void DeleteOldParts(const std::string& folder, const std::string& tag, TClock::t
   if (ec) RaiseFileSystemError(ec, folder);
 }
 
-// A rolled part of any tag ("<tag>_<decimal digits>.log") and the time in its name.
-bool IsAnyPart(const std::string& fileName, int64_t& unixTime) {
-  const size_t cut = fileName.rfind('_');
-  if (cut == std::string::npos || cut == 0 || !IsPartOf(fileName, fileName.substr(0, cut))) return false;
-  unixTime = 0;
-  for (size_t i = cut + 1; i + 4 < fileName.size() && unixTime < INT64_MAX / 10; ++i)
-    unixTime = unixTime * 10 + (fileName[i] - '0');
-  return true;
-}
-
-// Deletes the oldest parts, whatever their tag, until the folder's log files
-// (the current ones counted, never deleted) fit in the bound.
-void DeleteOverLimit(const TLogState& state) {
+// Keeps every tag's files within its share of the bound: the oldest parts of a
+// tag over its share are deleted, its newest part always stays; when `rolling`,
+// `tag`'s current file is about to become its newest part. A busy tag thus
+// never costs another one its lines. Learns the tags in use and each tag's
+// last sequence number on the way.
+void DeleteOverLimit(TLogState& state, const std::string& tag, bool rolling) {
   struct TPart {
-    int64_t UnixTime;
-    std::string Name;
+    std::string FileName;
     int64_t Size;
+    std::tuple<bool, int64_t> Order;
   };
-  std::vector<TPart> parts;
-  int64_t total = 0;
+  struct TTagFiles {
+    int64_t Size = 0, LastSequence = 0;
+    std::vector<TPart> Parts;
+  };
+  std::map<std::string, TTagFiles, std::less<>> tags;
+  tags[tag];
   std::error_code ec;
   for (fs::directory_iterator it(state.Folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!it->is_regular_file(ec) || !name.ends_with(".log")) continue;
+    const std::string fileName = it->path().filename().string();
+    TLogName name;
+    if (!it->is_regular_file(ec) || !ReadLogName(fileName, name)) continue;
     const auto size = it->file_size(ec);
     if (ec) break;
-    total += int64_t(size);
-    int64_t unixTime = 0;
-    if (IsAnyPart(name, unixTime)) parts.push_back({unixTime, name, int64_t(size)});
+    TTagFiles& files = tags[name.Tag];
+    files.Size += int64_t(size);
+    if (!name.Part) continue;
+    files.Parts.push_back(
+        {fileName, int64_t(size), {name.Numbered, name.Numbered ? name.Sequence : name.UnixTime}});
+    files.LastSequence = std::max(files.LastSequence, name.Sequence);
   }
   if (ec) RaiseFileSystemError(ec, state.Folder);
   // What waits in the buffers goes to the current files soon.
-  for (const auto& [tag, file] : state.Files) total += file->Size() - file->WrittenSize();
-  std::sort(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
-    return std::tie(a.UnixTime, a.Name) < std::tie(b.UnixTime, b.Name);
-  });
-  for (const TPart& part : parts) {
-    if (total <= TotalLimit.load()) break;
-    if (!fs::remove(fs::path(state.Folder) / part.Name, ec) && ec) RaiseFileSystemError(ec, state.Folder);
-    total -= part.Size;
+  for (const auto& [fileTag, file] : state.Files) tags[fileTag].Size += file->Size() - file->WrittenSize();
+  state.TagsInUse = int64_t(tags.size());
+  const int64_t share = TagShare(state);
+  for (auto& [fileTag, files] : tags) {
+    int64_t& lastPart = state.LastPart[fileTag];
+    lastPart = std::max(lastPart, files.LastSequence);
+    // A tag that rolls over leaves room for the new file it begins.
+    const bool rolls = rolling && fileTag == tag;
+    const int64_t bound = rolls ? share - RollOverSize(state) : share;
+    if (files.Size <= bound) continue;
+    std::sort(files.Parts.begin(), files.Parts.end(), [](const TPart& a, const TPart& b) {
+      return std::tie(a.Order, a.FileName) < std::tie(b.Order, b.FileName);
+    });
+    const size_t kept = rolls ? 0 : 1;
+    for (size_t i = 0; files.Size > bound && i + kept < files.Parts.size(); ++i) {
+      if (!fs::remove(fs::path(state.Folder) / files.Parts[i].FileName, ec) && ec)
+        RaiseFileSystemError(ec, state.Folder);
+      files.Size -= files.Parts[i].Size;
+    }
   }
 }
 
@@ -333,7 +388,7 @@ void CheckLogFiles(TLogState& state, const std::string& tag, TClock::time_point 
   }
   if (!state.CheckedTags.insert(tag).second) return;
   DeleteOldParts(state.Folder, tag, now);
-  DeleteOverLimit(state);
+  DeleteOverLimit(state, tag, false);
 }
 
 // The tag's open file, opened when it is not; a file past the size or age limit
@@ -345,30 +400,26 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
                 .emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"), now))
                 .first;
   std::unique_ptr<TLogFile>& file = found->second;
-  if (!file->Full(now)) return *file;
+  if (!file->Full(now, RollOverSize(state))) return *file;
   file->Flush();
-  // A second roll-over within the same second takes the next free second
-  // rather than replacing the part before it.
+  DeleteOverLimit(state, tag, true);
+  // Named by the clock and numbered after the tag's last part, so that parts
+  // made within one second, or after the clock went back, keep their order.
+  const std::string unixTime =
+      std::to_string(std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count());
   std::error_code ec;
   std::string partName;
   int64_t& lastPart = state.LastPart[tag];
-  for (auto unixTime = std::max<int64_t>(
-           std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count(), lastPart + 1);
-       ; ++unixTime) {
-    partName = tag + "_" + std::to_string(unixTime) + ".log";
-    if (!fs::exists(fs::path(state.Folder) / partName, ec) && !ec) {
-      lastPart = unixTime;
-      break;
-    }
+  do {
     if (ec) RaiseFileSystemError(ec, state.Folder);
-  }
+    partName = tag + "_" + unixTime + "_" + std::to_string(++lastPart) + ".log";
+  } while (fs::exists(fs::path(state.Folder) / partName, ec) || ec);
   const std::string current = file->Name();
   state.Files.erase(found);
   fs::rename(current, fs::path(state.Folder) / partName, ec);
   if (ec) RaiseFileSystemError(ec, current);
   TLogFile& next = *state.Files.emplace(tag, std::make_unique<TLogFile>(current, now)).first->second;
   next.Append(kPreviousPart + partName + "\"\r\n");
-  DeleteOverLimit(state);
   return next;
 }
 
@@ -425,7 +476,7 @@ void FlushLater(TLogState& state) {
 void WriteLine(TLogState& state, const std::string& tag, const std::string& text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
-  if (last == nullptr || now > state.NextReset || last->Full(now)) {
+  if (last == nullptr || now > state.NextReset || last->Full(now, RollOverSize(state))) {
     state.LastFile = nullptr;
     CheckLogFiles(state, tag, now);
     last = &OpenLogFile(state, tag, now);
@@ -470,6 +521,7 @@ void SetLogFolder(const std::string& folder) {
   FlushFiles(state);
   state.Files.clear();
   state.LastPart.clear();
+  state.TagsInUse = 1;
   state.LastFile = nullptr;
   state.Folder = folder;
   state.On = !folder.empty();

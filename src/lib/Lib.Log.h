@@ -5,15 +5,19 @@
 // between lines, which wait in its buffer until 64 KiB of them do, half a second
 // has passed, FlushLog or SetLogFolder is called, or the process exits. The first
 // line after a file has passed 20 MiB, or more than 2 days after it was begun (as
-// its first line tells), moves it aside to "<tag>_<unix>.log" and starts a new
-// one. Once per tag in every 2-day
-// housekeeping window, that tag's parts older than 10 days are deleted. The
-// folder as a whole is bounded too (SetLogTotalLimit): at every roll-over, and
-// at each tag's housekeeping, the oldest parts of any tag are deleted until the
-// parts and the current files fit, and a file rolls over at an eighth of the
-// bound where that is less than 20 MiB. Nothing
-// is written while no folder is set. Any thread may write; one process-wide lock
-// keeps lines and housekeeping apart.
+// its first line tells), moves it aside to "<tag>_<unix>_<n>.log" and starts a
+// new one: <unix> is the second of the roll-over and <n> one more than the
+// number of the tag's last part, so that parts keep the order they were made in
+// however fast they roll or wherever the clock goes (the "<tag>_<unix>.log" of
+// earlier versions come before them). Once per tag in every 2-day housekeeping
+// window, that tag's parts older than 10 days are deleted. The folder as a
+// whole is bounded too (SetLogTotalLimit): the tags with files in it share the
+// bound equally (at least 256 KiB each), and at every roll-over, and at each
+// tag's housekeeping, the oldest parts of each tag over its share are deleted,
+// its newest part always kept, so that a tag that writes much never deletes the
+// lines of another. A file rolls over at a quarter of its tag's share where
+// that is less than 20 MiB. Nothing is written while no folder is set. Any
+// thread may write; one process-wide lock keeps lines and housekeeping apart.
 
 #include <chrono>
 #include <cstddef>

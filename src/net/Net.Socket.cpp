@@ -1,5 +1,7 @@
 #include "Net.Socket.h"
 
+#include <cerrno>
+
 #include "Lib.ExceptionHook.h"
 #include "Lib.FormatString.h"
 #include "Lib.MainLoop.h"
@@ -154,6 +156,8 @@ void TTCPSocket::Start(uint16_t port, const std::string& address) {
     try {
       listener->Listen(address, port);
     } catch (const asio::system_error& e) {
+      if (e.code() == asio::error_code(EADDRNOTAVAIL, asio::system_category()))
+        throw EAddressNotAvailable(e.code().message());
       throw ESocketError(e.code().message());
     }
     listener->HasLog = bool(OnLog);

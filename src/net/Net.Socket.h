@@ -22,6 +22,8 @@
 
 // A failure of the connection itself: connecting, reading, writing, listening.
 ZT_DECLARE_EXCEPTION(ESocketError, Exception);
+// A listener asked for an address that is not one of this machine's.
+ZT_DECLARE_EXCEPTION(EAddressNotAvailable, ESocketError);
 
 // The largest message body a connection accepts, and the output it lets pile up
 // (one such message with its length).
@@ -118,7 +120,8 @@ class TTCPSocket {
   // Starts reading a connection made by Accept.
   void Connect();
   // Listens on `address`, every address when empty (port 0: a free one), and
-  // accepts through OnAccept.
+  // accepts through OnAccept. A failure reaches OnExcept as ESocketError,
+  // EAddressNotAvailable for an address that is not this machine's.
   void Start(uint16_t port, const std::string& address = {});
   void Disconnect();
   bool Connected() const;

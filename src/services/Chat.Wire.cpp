@@ -275,15 +275,27 @@ namespace {
 constexpr std::string_view kStarts[] = {kTagExit, kTagPing, kTagHandle, kTagList, kTagTo};
 
 enum class TField { Complete, Incomplete, Absent };
+using TMessageCut = TChatReceiveFilter::TMessageCut;
 
-// One field `tag` value `tag` at `pos`; on Complete `pos` moves past it.
-TField ReadField(std::string_view text, size_t& pos, std::string_view tag) {
+// One field `tag` value `tag` at `pos`; on Complete `pos` moves past it. The
+// closing tag is looked for from `cut.Searched` on (from the field's start),
+// and on Incomplete `cut.Searched` tells where the next look goes on; the
+// bytes looked through are added to `scanned`.
+TField ReadField(std::string_view text, size_t& pos, std::string_view tag, TMessageCut& cut,
+                 uint64_t& scanned) {
   const std::string_view rest = text.substr(pos);
   if (rest.size() < tag.size()) return tag.starts_with(rest) ? TField::Incomplete : TField::Absent;
   if (!rest.starts_with(tag)) return TField::Absent;
-  const size_t close = rest.find(tag, tag.size());
-  if (close == std::string_view::npos) return TField::Incomplete;
+  const size_t from = std::max<size_t>(tag.size(), cut.Searched);
+  const size_t close = rest.find(tag, from);
+  scanned += rest.size() - std::min(from, rest.size());
+  if (close == std::string_view::npos) {
+    // A closing tag may yet begin within its length of the end.
+    cut.Searched = std::max(tag.size(), rest.size() - tag.size() + 1);
+    return TField::Incomplete;
+  }
   pos += close + tag.size();
+  cut.Searched = 0;
   return TField::Complete;
 }
 
@@ -296,33 +308,44 @@ bool StartsMessage(std::string_view text, size_t pos) {
 }
 
 // The end of the message at `pos` (which starts one), or npos while incomplete.
-size_t MessageEnd(std::string_view text, size_t pos) {
+// The cut goes on where `cut` says an earlier look at the same message stopped,
+// and keeps there where this one stops, so that a message that comes in piece
+// by piece is looked through once.
+size_t MessageEnd(std::string_view text, size_t pos, TMessageCut& cut, uint64_t& scanned) {
   const std::string_view rest = text.substr(pos);
   if (rest.starts_with(kTagExit)) return pos + std::strlen(kTagExit);
-  size_t end = pos;
+  size_t end = pos + cut.End;
+  // Field `index` is incomplete: the message is too, for now.
+  const auto stop = [&](uint32_t index) {
+    cut.Field = index;
+    cut.End = uint32_t(end - pos);
+    return std::string_view::npos;
+  };
   if (rest.starts_with(kTagTo)) {
     // The three fields in order; a missing later field ends the message early.
-    for (std::string_view tag :
-         {std::string_view(kTagTo), std::string_view(kTagText), std::string_view(kTagFrom)}) {
-      const TField field = ReadField(text, end, tag);
-      if (field == TField::Incomplete) return std::string_view::npos;
+    static constexpr std::string_view kFields[] = {kTagTo, kTagText, kTagFrom};
+    for (uint32_t i = cut.Field; i < std::size(kFields); ++i) {
+      const TField field = ReadField(text, end, kFields[i], cut, scanned);
+      if (field == TField::Incomplete) return stop(i);
       if (field == TField::Absent) break;
     }
     return end;
   }
   if (rest.starts_with(kTagList)) {
-    if (ReadField(text, end, kTagList) != TField::Complete) return std::string_view::npos;
-    const int n = ListCount(ExtractTagged(kTagList, text.substr(pos, end - pos)));
-    for (int i = 1; i <= n; ++i) {
-      const TField field = ReadField(text, end, "#C" + std::to_string(i) + "#");
-      if (field == TField::Incomplete) return std::string_view::npos;
+    if (cut.Field == 0) {
+      if (ReadField(text, end, kTagList, cut, scanned) != TField::Complete) return stop(0);
+      cut.Count = ListCount(ExtractTagged(kTagList, text.substr(pos, end - pos)));
+    }
+    for (int i = std::max<int>(int(cut.Field), 1); i <= cut.Count; ++i) {
+      const TField field = ReadField(text, end, "#C" + std::to_string(i) + "#", cut, scanned);
+      if (field == TField::Incomplete) return stop(uint32_t(i));
       if (field == TField::Absent) break;
     }
     return end;
   }
   for (std::string_view tag : {std::string_view(kTagPing), std::string_view(kTagHandle)}) {
     if (!rest.starts_with(tag)) continue;
-    return ReadField(text, end, tag) == TField::Complete ? end : std::string_view::npos;
+    return ReadField(text, end, tag, cut, scanned) == TField::Complete ? end : stop(0);
   }
   return std::string_view::npos;  // a proper prefix of a tag
 }
@@ -332,29 +355,38 @@ size_t MessageEnd(std::string_view text, size_t pos) {
 namespace {
 
 // Hands each complete message at the front of `text` to `each` (a view into
-// `text`); returns the bytes they took.
+// `text`); returns the bytes they took. `held` is how far an earlier call got
+// with the incomplete message at the front, and becomes how far this one got
+// with the one it leaves; the bytes looked through are added to `scanned`.
 template <class F>
-size_t ForEachMessage(std::string_view text, F&& each) {
+size_t ForEachMessage(std::string_view text, F&& each, TMessageCut& held, uint64_t& scanned) {
   size_t pos = 0;
+  TMessageCut cut = held;
   while (pos < text.size()) {
     size_t end;
     if (StartsMessage(text, pos)) {
-      end = MessageEnd(text, pos);
+      end = MessageEnd(text, pos, cut, scanned);
       if (end == std::string_view::npos) break;
     } else {
       end = pos + 1;
       while (end < text.size() && (text[end] != '#' || !StartsMessage(text, end))) ++end;
+      scanned += end - pos;
     }
     each(text.substr(pos, end - pos));
     pos = end;
+    cut = {};
   }
+  held = cut;
   return pos;
 }
 
 }  // namespace
 
 size_t CutChatMessages(std::string_view text, std::vector<std::string>& messages) {
-  return ForEachMessage(text, [&](std::string_view message) { messages.emplace_back(message); });
+  TMessageCut held;
+  uint64_t scanned = 0;
+  return ForEachMessage(
+      text, [&](std::string_view message) { messages.emplace_back(message); }, held, scanned);
 }
 
 namespace {
@@ -462,9 +494,12 @@ void TChatReceiveFilter::Commit(size_t count, IReceiveSink& sink) {
   FCuts.clear();
   // What each message is and where its fields are is learned here, on the I/O
   // thread, and kept for the main thread, which then need not read it again.
-  const size_t used = ForEachMessage(std::string_view(text, FEnd), [&](std::string_view message) {
-    FCuts.push_back(CutOf(message, size_t(message.data() + message.size() - text)));
-  });
+  const size_t used = ForEachMessage(
+      std::string_view(text, FEnd),
+      [&](std::string_view message) {
+        FCuts.push_back(CutOf(message, size_t(message.data() + message.size() - text)));
+      },
+      FHeld, FScanned);
   const size_t nextRoom = filled ? std::min(room * 2, kMaxChatUnit) : room;
   if (used > 0) {
     // The complete messages of one read travel as one unit in the buffer they

@@ -167,11 +167,26 @@ class TChatReceiveFilter final : public TReceiveFilter {
     uint16_t ToEnd, TextEnd, FromEnd;
     uint8_t Kind, RoutedRead;
   };
+  // How far the cut of an incomplete message got, from the message's start:
+  // the fields it found complete, where they end, where the look for the
+  // closing tag of the next goes on (from that field's start), and a list's
+  // count once its head is read.
+  struct TMessageCut {
+    uint32_t Field = 0, End = 0, Searched = 0;
+    int Count = -1;
+  };
+
+  // The bytes the cut has looked through, for the tests: a message that comes
+  // in piece by piece costs about its length, whatever the pieces.
+  uint64_t ScannedBytes() const { return FScanned; }
 
  private:
   TBytes FBuffer = NewBuffer(4096);
   size_t FEnd = 0;
   std::vector<TCut> FCuts;
+  // How far the cut got with the incomplete message at the front of FBuffer.
+  TMessageCut FHeld;
+  uint64_t FScanned = 0;
 
   // A read buffer of `room` bytes with spare capacity for the table of ends.
   static TBytes NewBuffer(size_t room);

@@ -83,13 +83,39 @@ void VerifyPackage(const std::string& packageFile, const std::string& packageKey
   if (!valid) RaiseError("invalid package signature");
 }
 
-bool OthersMayWriteFolderOf(const std::string& appPath) {
-  const fs::path folder = fs::absolute(fs::path(appPath)).parent_path();
+namespace {
+
+// Whether a user other than this one (or the system's) may write `folder`, or
+// may give itself the right to at any time as its owner; with `stickyCounts`
+// the sticky bit, which keeps others from renaming what they do not own,
+// makes a folder others may write safe.
+bool OthersMayWrite(const fs::path& folder, bool stickyCounts) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) RaiseFileError(errno, folder.string());
-  // The folder's owner may give itself the right to write at any time.
   const bool foreignOwner = info.st_uid != ::geteuid() && info.st_uid != 0;
-  return foreignOwner || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return foreignOwner || (othersWrite && !(stickyCounts && (info.st_mode & S_ISVTX) != 0));
+}
+
+// Whether others may rename a folder on the way from the root to `folder`.
+bool OthersMayWriteAbove(fs::path folder) {
+  while (folder.has_relative_path()) {
+    folder = folder.parent_path();
+    if (OthersMayWrite(folder, true)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OthersMayWriteFolderOf(const std::string& appPath) {
+  const fs::path folder = fs::absolute(fs::path(appPath)).lexically_normal().parent_path();
+  if (OthersMayWrite(folder, false)) return true;
+  // The folders the path names, and those it leads to through links.
+  std::error_code error;
+  const fs::path real = fs::canonical(folder, error);
+  if (error) RaiseFileError(error.value(), folder.string());
+  return OthersMayWriteAbove(folder) || OthersMayWriteAbove(real);
 }
 
 void UnpackExecutable(const std::string& packageFile, const std::string& appPath) {

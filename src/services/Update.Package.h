@@ -21,8 +21,9 @@ void VerifyPackage(const std::string& packageFile, const std::string& packageKey
                    const std::string& signatureBase64, const std::string& publisherKeyPem);
 
 // Whether a user other than this one (or the system's) may create, replace or
-// remove names in the folder that holds `appPath`: a program there cannot be
-// replaced safely.
+// remove names in the folder that holds `appPath`, or rename any folder above
+// it up to the root (one that others may write without the sticky bit, or
+// that another user owns): a program there cannot be replaced safely.
 bool OthersMayWriteFolderOf(const std::string& appPath);
 
 // Unpacks the package's one file, which must be named as `appPath`'s file, to

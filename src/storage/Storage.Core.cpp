@@ -169,9 +169,10 @@ std::unique_ptr<TWhiteStorage> TStorageCore::StartWhite() {
   // one machine stays out of reach of other machines.
   try {
     return start(FHostAddress);
-  } catch (const ESocketError&) {
+  } catch (const EAddressNotAvailable&) {
     // A node behind a router that translates addresses announces one that is
-    // not this machine's; only such a node takes every address instead.
+    // not this machine's; only such a node takes every address instead. Any
+    // other failure (the port taken, no right to it) is reported as it is.
     if (FHostAddress.empty() || IsLoopbackAddress(FHostAddress)) throw;
     StorageLog(FHostAddress + " is not an address of this machine: the storage listens on every address");
     return start("");

@@ -23,7 +23,16 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& q
   StorageLog("Create WhiteStorage: " + std::to_string(StorageID()) + " (" + storageIdentity + ") " +
              record.EndPoint);
   std::string failure;
-  FListener.OnExcept = [&failure](TTCPSocket& listener) { failure = ExceptionText(listener.E()); };
+  bool notThisMachines = false;
+  FListener.OnExcept = [&](TTCPSocket& listener) {
+    failure = ExceptionText(listener.E());
+    try {
+      std::rethrow_exception(listener.E());
+    } catch (const EAddressNotAvailable&) {
+      notThisMachines = true;
+    } catch (...) {
+    }
+  };
   FListener.OnAccept = [this](TTCPSocket&) { Accept(); };
   FListener.Start(port, address);
   if (!FListener.Connected()) {
@@ -31,6 +40,7 @@ TWhiteStorage::TWhiteStorage(const std::string& storageIdentity, TQueriesCore& q
                              std::to_string(port) + ": " + (failure.empty() ? "not listening" : failure);
     StorageLog(text);
     FListener.Terminate();
+    if (notThisMachines) throw EAddressNotAvailable(text);
     throw ESocketError(text);
   }
   FListener.OnExcept = [](TTCPSocket& listener) {

@@ -51,7 +51,8 @@ class TWhiteStorage {
 
   // Reads this storage's StorageID for `storageIdentity`, logs, and listens on
   // `address` (every address when empty) and `port` (0: a free one). Raises
-  // ESocketError, after logging it, when the listener cannot open. A relayed
+  // ESocketError, after logging it, when the listener cannot open
+  // (EAddressNotAvailable when `address` is not this machine's). A relayed
   // request whose gray storage has not answered within `replyTimeout` is
   // answered to its requester as failed. Every argument borrowed must outlive
   // the object.

@@ -291,10 +291,40 @@ TEST(Folders, PrivateFoldersAreTheOwnersAlone) {
     ASSERT_EQ(::stat((folder / c.path).c_str(), &info), 0) << c.path;
     EXPECT_EQ(info.st_mode & 0777, c.mode) << c.path;
   }
-  // An existing folder is taken as it is; a file in the way is an error.
-  EXPECT_NO_THROW(ForcePrivateDirectories(folder / "public"));
+  // A file in the way is an error.
   WriteFile(folder / "file", "x");
   EXPECT_THROW(ForcePrivateDirectories(folder / "file/sub"), EInOutError);
+}
+
+// A folder an earlier run left open to others is closed to them; its parents,
+// which may be anyone's, and the files in it keep their modes.
+TEST(Folders, AnExistingPrivateFolderIsMadeTheOwnersAlone) {
+  TTempFolder folder;
+  const auto mode = [](const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return unsigned(info.st_mode & 07777);
+  };
+  const struct {
+    const char* Path;
+    unsigned Before, After;
+  } cases[] = {
+      {"data", 0755, 0700},      {"data/networks", 0775, 0700}, {"data/networks/local", 0777, 0700},
+      {"data/keys", 0700, 0700}, {"data/closed", 0500, 0500},
+  };
+  for (const auto& c : cases) {
+    ForceDirectories(folder / c.Path);
+    ASSERT_EQ(::chmod((folder / c.Path).c_str(), c.Before), 0) << c.Path;
+  }
+  WriteFile(folder / "data/secret", "key");
+  ASSERT_EQ(::chmod((folder / "data/secret").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    ForcePrivateDirectories(folder / c.Path);
+    EXPECT_EQ(mode(folder / c.Path), c.After) << c.Path;
+  }
+  EXPECT_EQ(mode(folder / "data/secret"), 0600u);
+  EXPECT_EQ(mode(folder.Path()), 0755u);
 }
 
 TEST(Folders, CopyPrivateFileIsTheOwnersAlone) {

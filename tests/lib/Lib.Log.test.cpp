@@ -68,6 +68,11 @@ class LogTest : public testing::Test {
     return ReadFile(FFolder / name);
   }
 
+  // The name of the tag's `n`th part when it rolls over now.
+  std::string PartName(const std::string& tag, int n) const {
+    return tag + "_" + UnixText(FNow) + "_" + std::to_string(n) + ".log";
+  }
+
   std::string LinePrefix() const {
     char text[32];
     const std::time_t t = system_clock::to_time_t(FNow);
@@ -151,7 +156,7 @@ TEST_F(LogTest, FileRollsOverWhenItsWaitingLinesPassTheLimit) {
   for (size_t i = 0; i < lines; ++i) WriteLog("net", text);
   FNow += seconds(1);
   WriteLog("net", "next");
-  const std::string part = "net_" + UnixText(FNow) + ".log";
+  const std::string part = PartName("net", 1);
   EXPECT_EQ(Logged("net.log"), "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "next\r\n");
   EXPECT_EQ(fs::file_size(FFolder / part), lines * lineSize);
 }
@@ -214,7 +219,7 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
 
   WriteLog("exact", "a");
   WriteLog("over", "b");
-  const std::string part = "over_" + UnixText(FNow) + ".log";
+  const std::string part = PartName("over", 1);
   FlushLog();
   EXPECT_EQ(fs::file_size(FFolder / part), kMaxSize + 1);
   EXPECT_EQ(Logged("over.log"), "Previous part in file \"" + part + "\"\r\n" + LinePrefix() + "b\r\n");
@@ -223,7 +228,7 @@ TEST_F(LogTest, FileAboveLimitRollsOverAtItsNextLine) {
   // The line that took the file past the limit is the last of it, whenever the next one comes.
   FNow += seconds(1);
   WriteLog("exact", "c");
-  const std::string exactPart = "exact_" + UnixText(FNow) + ".log";
+  const std::string exactPart = PartName("exact", 1);
   EXPECT_TRUE(fs::exists(FFolder / exactPart));
   EXPECT_EQ(Logged("exact.log"), "Previous part in file \"" + exactPart + "\"\r\n" + LinePrefix() + "c\r\n");
   WriteLog("exact", "d");
@@ -244,7 +249,7 @@ TEST_F(LogTest, FileOlderThanTheAgeLimitRollsOverAtItsNextLine) {
 
   FNow += seconds(1);
   WriteLog("net", "c");
-  const std::string part = "net_" + UnixText(FNow) + ".log";
+  const std::string part = PartName("net", 1);
   EXPECT_EQ(ReadFile(FFolder / part), first + second);
   const std::string header = "Previous part in file \"" + part + "\"\r\n";
   EXPECT_EQ(Logged("net.log"), header + LinePrefix() + "c\r\n");
@@ -257,12 +262,12 @@ TEST_F(LogTest, FileOlderThanTheAgeLimitRollsOverAtItsNextLine) {
   SetLogFolder(FFolder.Path());
   FNow = rolled + days(2);
   WriteLog("net", "d");
-  EXPECT_FALSE(fs::exists(FFolder / ("net_" + UnixText(FNow) + ".log")));
+  EXPECT_FALSE(fs::exists(FFolder / PartName("net", 2)));
   FNow += seconds(1);
   WriteLog("net", "e");
-  EXPECT_TRUE(fs::exists(FFolder / ("net_" + UnixText(FNow) + ".log")));
+  EXPECT_TRUE(fs::exists(FFolder / PartName("net", 2)));
   EXPECT_EQ(Logged("net.log"),
-            "Previous part in file \"net_" + UnixText(FNow) + ".log\"\r\n" + LinePrefix() + "e\r\n");
+            "Previous part in file \"" + PartName("net", 2) + "\"\r\n" + LinePrefix() + "e\r\n");
 }
 
 TEST_F(LogTest, AFileFoundOnOpeningAgesFromItsFirstLine) {
@@ -272,8 +277,10 @@ TEST_F(LogTest, AFileFoundOnOpeningAgesFromItsFirstLine) {
     bool Rolled;
   } cases[] = {
       {"first line three days old", LinePrefix() + "x\r\n", true},
-      {"begun by a roll-over three days ago", "Previous part in file \"t_" + UnixText(FNow) + ".log\"\r\n",
+      {"begun by a roll-over three days ago", "Previous part in file \"t_" + UnixText(FNow) + "_7.log\"\r\n",
        true},
+      {"begun by a roll-over of an earlier version three days ago",
+       "Previous part in file \"t_" + UnixText(FNow) + ".log\"\r\n", true},
       {"a first line it cannot read", "x\r\n", false},
       {"a header without a time", "Previous part in file \"t_.log\"\r\n", false},
   };
@@ -283,25 +290,25 @@ TEST_F(LogTest, AFileFoundOnOpeningAgesFromItsFirstLine) {
     const std::string name = "t" + std::to_string(++tag);
     std::ofstream(FFolder / (name + ".log")) << c.Content;
     WriteLog(name, "new");
-    EXPECT_EQ(fs::exists(FFolder / (name + "_" + UnixText(FNow) + ".log")), c.Rolled) << c.Sentence;
+    EXPECT_EQ(fs::exists(FFolder / PartName(name, 1)), c.Rolled) << c.Sentence;
     const std::string expected =
-        c.Rolled ? "Previous part in file \"" + name + "_" + UnixText(FNow) + ".log\"\r\n" : c.Content;
+        c.Rolled ? "Previous part in file \"" + PartName(name, 1) + "\"\r\n" : c.Content;
     EXPECT_EQ(Logged(name + ".log"), expected + LinePrefix() + "new\r\n") << c.Sentence;
   }
 }
 
-// Two roll-overs in one second keep both parts.
+// Two roll-overs in one second keep both parts, named by that second.
 TEST_F(LogTest, RollOversWithinOneSecondKeepEveryPart) {
   std::ofstream(FFolder / "net.log") << "first part";
   fs::resize_file(FFolder / "net.log", kMaxSize + 1);
   WriteLog("net", "a");
-  const std::string firstPart = "net_" + UnixText(FNow) + ".log";
+  const std::string firstPart = PartName("net", 1);
   // The new part fills up within the same second.
   SetLogFolder("");
   fs::resize_file(FFolder / "net.log", kMaxSize + 1);
   SetLogFolder(FFolder.Path());
   WriteLog("net", "b");
-  const std::string secondPart = "net_" + UnixText(FNow + seconds(1)) + ".log";
+  const std::string secondPart = PartName("net", 2);
   EXPECT_EQ(ReadFile(FFolder / firstPart).substr(0, 10), "first part");
   EXPECT_EQ(fs::file_size(FFolder / secondPart), kMaxSize + 1);
   EXPECT_EQ(ReadFile(FFolder / secondPart).rfind("Previous part in file \"" + firstPart + "\"\r\n", 0), 0u);
@@ -315,10 +322,12 @@ TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
     system_clock::time_point modified;
     bool kept;
   } files[] = {
-      {"dex_100.log", cutOff - seconds(1), false}, {"dex_200.log", cutOff, true},
-      {"dex_300.log", cutOff + seconds(1), true},  {"dex.log", cutOff - days(5), true},
-      {"dex_server.log", cutOff - days(5), true},  {"dex_server_100.log", cutOff - days(5), true},
-      {"dex_old.log", cutOff - days(5), true},     {"dexter_100.log", cutOff - days(5), true},
+      {"dex_100.log", cutOff - seconds(1), false},      {"dex_200.log", cutOff, true},
+      {"dex_300.log", cutOff + seconds(1), true},       {"dex.log", cutOff - days(5), true},
+      {"dex_server.log", cutOff - days(5), true},       {"dex_server_100.log", cutOff - days(5), true},
+      {"dex_old.log", cutOff - days(5), true},          {"dexter_100.log", cutOff - days(5), true},
+      {"dex_100_1.log", cutOff - seconds(1), false},    {"dex_200_2.log", cutOff, true},
+      {"dex_server_100_1.log", cutOff - days(5), true},
   };
   for (const auto& f : files) {
     std::ofstream(FFolder / f.name) << "x";
@@ -328,50 +337,108 @@ TEST_F(LogTest, CleanUpDeletesOnlyOldPartsOfItsOwnTag) {
   for (const auto& f : files) EXPECT_EQ(fs::exists(FFolder / f.name), f.kept) << f.name;
 }
 
-// Whatever the age of its parts, the folder keeps within its bound: the oldest
-// parts of any tag go first, the current files and the newest parts stay.
-TEST_F(LogTest, TheFolderKeepsWithinItsTotalBoundOldestPartsFirst) {
+// The rolled parts of a tag in the folder, by their sequence numbers (0 for a
+// name without one); `stamp` is the second every numbered name must bear.
+std::vector<std::pair<int, std::string>> PartsOf(const std::string& folder, const std::string& tag,
+                                                 const std::string& stamp) {
+  FlushLog();
+  std::vector<std::pair<int, std::string>> parts;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name == tag + ".log" || name.rfind(tag + "_", 0) != 0) continue;
+    const std::string numbered = tag + "_" + stamp + "_";
+    parts.emplace_back(name.rfind(numbered, 0) == 0 ? std::stoi(name.substr(numbered.size())) : 0, name);
+  }
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+// The part a current log file follows, from its first line.
+std::string PreviousPart(const std::string& content) {
+  const size_t quote = content.find('"');
+  if (quote == std::string::npos) return "";
+  return content.substr(quote + 1, content.find('"', quote + 1) - quote - 1);
+}
+
+// A flood of lines on one tag (a web client asking again and again) takes its
+// tag's share of the bound alone: the parts of the other tags stay, the
+// flooded tag keeps its newest parts, and the folder keeps within its bound.
+TEST_F(LogTest, AFloodOnOneTagLeavesTheOtherTagsTheirParts) {
   constexpr int64_t kLimit = 8 * 1024 * 1024;
   SetLogTotalLimit(kLimit);
+  // Four tags in use: a share of 2 MiB each, parts of 512 KiB.
   const struct {
-    const char* name;
-    uintmax_t size;
-  } earlier[] = {
-      {"web_100.log", 3 << 20}, {"net_200.log", 3 << 20}, {"dex_300.log", 1 << 20}, {"dex.log", 10}};
-  for (const auto& f : earlier) {
-    std::ofstream(FFolder / f.name).close();
-    fs::resize_file(FFolder / f.name, f.size);
-    SetModified(FFolder / f.name, FNow);  // young: only the bound removes them
+    const char* Name;
+    uintmax_t Size;
+  } others[] = {{"net_200.log", 512 << 10},
+                {"net_300_4.log", 512 << 10},
+                {"net.log", 10},
+                {"wallet_250.log", 1 << 20},
+                {"wallet.log", 10},
+                // More than its share in one part: a tag's newest part always stays.
+                {"dex_300_1.log", 3 << 20}};
+  for (const auto& f : others) {
+    std::ofstream(FFolder / f.Name).close();
+    fs::resize_file(FFolder / f.Name, f.Size);
+    SetModified(FFolder / f.Name, FNow);  // young: only the bound may remove them
   }
-  const auto folderSize = [&] {
-    FlushLog();
-    uintmax_t total = 0;
-    for (const auto& entry : fs::directory_iterator(FFolder.Path())) total += entry.file_size();
-    return total;
-  };
   const std::string text(kMaxLogLineBytes, 'w');
-  // Past the roll-over size of this bound (an eighth of it), then one line more.
-  for (int i = 0; i < 70; ++i) WriteLog("web", text);
-  FNow += seconds(1);
-  WriteLog("web", "rolled");
-  EXPECT_FALSE(fs::exists(FFolder / "web_100.log"));
-  EXPECT_TRUE(fs::exists(FFolder / "net_200.log"));
-  EXPECT_TRUE(fs::exists(FFolder / "dex_300.log"));
-  EXPECT_LE(folderSize(), uintmax_t(kLimit));
+  for (int i = 0; i < 1000; ++i) WriteLog("api", text);
 
-  // A flood of lines within one second: many parts, and never more than the bound.
-  for (int i = 0; i < 2000; ++i) WriteLog("web", text);
-  WriteLog("web", "last");
-  EXPECT_LE(folderSize(), uintmax_t(kLimit + kLimit / 8 + 2 * kMaxLogLineBytes));
-  EXPECT_FALSE(fs::exists(FFolder / "net_200.log"));
-  EXPECT_FALSE(fs::exists(FFolder / "dex_300.log"));
-  EXPECT_TRUE(fs::exists(FFolder / "dex.log"));
-  // The part the current file follows is kept.
-  const std::string current = Logged("web.log");
-  const size_t quote = current.find('"');
-  ASSERT_NE(quote, std::string::npos);
-  EXPECT_TRUE(fs::exists(FFolder / current.substr(quote + 1, current.find('"', quote + 1) - quote - 1)));
-  SetLogTotalLimit(kDefaultLogTotalBytes);
+  for (const auto& f : others) EXPECT_TRUE(fs::exists(FFolder / f.Name)) << f.Name;
+  const auto parts = PartsOf(FFolder.Path(), "api", UnixText(FNow));
+  ASSERT_GE(parts.size(), 2u);
+  // Named by the clock, which stood still, and numbered in turn: the oldest went first.
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_NE(parts[i].first, 0) << parts[i].second;
+    if (i > 0) {
+      EXPECT_EQ(parts[i].first, parts[i - 1].first + 1) << parts[i].second;
+    }
+  }
+  EXPECT_EQ(PreviousPart(Logged("api.log")), parts.back().second);
+  EXPECT_GT(parts.front().first, 1);
+  uintmax_t total = 0, api = 0;
+  for (const auto& entry : fs::directory_iterator(FFolder.Path())) {
+    total += entry.file_size();
+    if (entry.path().filename().string().rfind("api", 0) == 0) api += entry.file_size();
+  }
+  EXPECT_LE(api, uintmax_t(kLimit / 4 + 2 * kMaxLogLineBytes));
+  EXPECT_LE(total, uintmax_t(kLimit));
+}
+
+// Parts made faster than once a second, then again after a restart, are
+// named by the clock and keep their order: the bound deletes the oldest,
+// those an earlier version named after times still to come included.
+TEST_F(LogTest, FastRollOversKeepTheirOrderAcrossARestart) {
+  SetLogTotalLimit(kMinLogTotalBytes);
+  // Left by an earlier version whose names ran ahead of the clock.
+  for (int ahead = 100; ahead < 104; ++ahead) {
+    const std::string name = "api_" + UnixText(FNow + seconds(ahead)) + ".log";
+    std::ofstream(FFolder / name).close();
+    fs::resize_file(FFolder / name, 100 << 10);
+    SetModified(FFolder / name, FNow);
+  }
+  const std::string text(kMaxLogLineBytes, 'w');
+  const auto flood = [&] {
+    for (int i = 0; i < 200; ++i) WriteLog("api", text);
+  };
+  flood();
+  const auto before = PartsOf(FFolder.Path(), "api", UnixText(FNow));
+  ASSERT_FALSE(before.empty());
+  // Every part is one of this run's, the last the one the current file follows.
+  for (const auto& [sequence, name] : before) EXPECT_NE(sequence, 0) << name;
+  EXPECT_EQ(PreviousPart(Logged("api.log")), before.back().second);
+
+  // Restarted within the same second: the numbers go on from the last part's.
+  SetLogFolder("");
+  SetLogFolder(FFolder.Path());
+  flood();
+  const auto after = PartsOf(FFolder.Path(), "api", UnixText(FNow));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(PreviousPart(Logged("api.log")), after.back().second);
+  EXPECT_GT(after.front().first, before.back().first);
+  for (size_t i = 1; i < after.size(); ++i)
+    EXPECT_EQ(after[i].first, after[i - 1].first + 1) << after[i].second;
 }
 
 TEST_F(LogTest, LinesOfConcurrentWritersNeverInterleave) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
@@ -221,6 +222,37 @@ TEST(ChatWire, FilterJoinsReadsAndCapsAnIncompleteMessage) {
   EXPECT_EQ(sink.Units[999], small);
   EXPECT_EQ(sink.Units[1000], large);
   EXPECT_THROW(Feed(busy, sink, "#PING#" + std::string(kMaxChatUnit, 'A')), ESocketError);
+}
+
+// A peer that sends a long message a byte at a time costs the cut about the
+// message's length, not its square: each read goes on where the last stopped,
+// and what is cut is what one read of the whole finds.
+TEST(ChatWire, AMessageTrickledInByteByByteIsLookedThroughOnce) {
+  std::string items;
+  for (int i = 1; i <= 3; ++i)
+    items +=
+        "#C" + std::to_string(i) + "#" + std::string(15000, char('a' + i)) + "#C" + std::to_string(i) + "#";
+  const struct {
+    const char* Case;
+    std::string Message;
+  } cases[] = {
+      {"a long text", ChatMessage("5", std::string(60000, 'A'), "7")},
+      {"a long receiver", ChatMessage(std::string(30000, '5'), std::string(30000, 'A'), "7")},
+      {"a long ping", "#PING#" + std::string(60000, '1') + "#PING#"},
+      {"a list of long items", "#CC#3#CC#" + items},
+      {"a routed message without its sender",
+       "#ADDR1#5#ADDR1##MSG#" + std::string(60000, 'A') + "#MSG##EXIT#"},
+  };
+  for (const auto& c : cases) {
+    TChatReceiveFilter whole, trickled;
+    TSink wholeSink, trickledSink;
+    Feed(whole, wholeSink, c.Message + "#EXIT#");
+    for (const char byte : c.Message + "#EXIT#") Feed(trickled, trickledSink, std::string_view(&byte, 1));
+    EXPECT_EQ(trickledSink.Units, wholeSink.Units) << c.Case;
+    EXPECT_EQ(trickledSink.Units.back(), "#EXIT#") << c.Case;
+    // Each byte that comes is looked at from the tag's length before it at most.
+    EXPECT_LE(trickled.ScannedBytes(), std::strlen(kTagTo) * c.Message.size()) << c.Case;
+  }
 }
 
 TEST(ChatWire, UnitWhoseTableDisagreesWithItsBytesHandsOutNothing) {

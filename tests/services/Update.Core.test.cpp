@@ -312,6 +312,36 @@ TEST_F(UpdateTest, AStoredProgramIsInstalledToo) {
   EXPECT_EQ(argv, (std::vector<std::string>{AppPath(), "a", kAfterUpdateArgument}));
 }
 
+// Another user who may rename a folder above the program's may swap the
+// program's folder between the check and the unpack: every folder up to the
+// root counts, a shared one with the sticky bit (as /tmp) excepted.
+TEST(UpdatePackage, AFolderAboveTheProgramsThatOthersMayWriteCountsToo) {
+  const TTempFolder root;
+  const struct {
+    const char* Case;
+    fs::perms Above;
+    bool Refused;
+  } cases[] = {
+      {"everyone may write a folder above", fs::perms(0777), true},
+      {"the group may write a folder above", fs::perms(0775), true},
+      {"a shared folder above with the sticky bit", fs::perms(01777), false},
+      {"a folder above only its owner may write", fs::perms(0755), false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path above = fs::path(root.Path()) / std::to_string(++n);
+    const fs::path program = above / "a" / "bin" / "zentalor";
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(above, c.Above);
+    EXPECT_EQ(OthersMayWriteFolderOf(program.string()), c.Refused) << c.Case;
+    // Also when the path names a folder above through a link of its own.
+    const fs::path link = fs::path(root.Path()) / ("link" + std::to_string(n));
+    fs::create_directory_symlink(above / "a", link);
+    EXPECT_EQ(OthersMayWriteFolderOf((link / "bin" / "zentalor").string()), c.Refused) << c.Case;
+  }
+}
+
 TEST_F(UpdateTest, AProgramInAFolderOthersMayWriteIsNotReplacedButOfferedAMove) {
   std::vector<std::string> offers;
   Reports.OfferMove = [&](const std::string& text) { offers.push_back(text); };

@@ -128,6 +128,23 @@ class StorageServers : public TStorageNetworkFixture {
   std::unique_ptr<TWhiteStorage> White;
 };
 
+// The storage service takes every address instead of an announced one only
+// where that address is not this machine's: the two failures are told apart.
+TEST_F(StorageServers, AnAddressNotThisMachinesIsToldApartFromOneInUse) {
+  // A documentation address (TEST-NET-1): binding it fails at once, sending nothing.
+  EXPECT_THROW(TWhiteStorage("white-storage", Queries, WhiteStore, "192.0.2.1", Port), EAddressNotAvailable);
+  StartWhite();
+  try {
+    TWhiteStorage second("white-storage", Queries, WhiteStore, StorageTestAddress(), Port);
+    ADD_FAILURE() << "a second server listens on the same address";
+  } catch (const EAddressNotAvailable& e) {
+    ADD_FAILURE() << "an address in use taken for one not this machine's: " << e.what();
+  } catch (const ESocketError& e) {
+    EXPECT_NE(std::string(e.what()).find("Listen error on " + StorageTestAddress()), std::string::npos);
+  }
+  ExpectServed();
+}
+
 TEST_F(StorageServers, AWhiteStorageStoresAndServesItsOwnBlocks) {
   StartWhite();
   EXPECT_EQ(White->StorageID(), W);

@@ -151,6 +151,39 @@ TEST_F(StorageService, AWhiteStorageListensWhereTheNodeAnnouncesItself) {
   EXPECT_TRUE(CanListen(ScriptedAddress(3), kStoragePort));
 }
 
+TEST_F(StorageService, AWhiteStorageTakesEveryAddressOnlyWhereItsOwnIsNotThisMachines) {
+  // Announced behind a router that translates addresses (a documentation
+  // address, which binding refuses without sending anything): every address,
+  // on a port of its own here.
+  TStorageCoreSettings settings = ServiceSettings("");
+  settings.Port = 0;
+  auto translated = NewService("translated", settings, "192.0.2.1");
+  translated->StorageID = RegisterStorage(translated->Service->StorageIdentity(), "192.0.2.1:7777", 200'000);
+  translated->Service->StorageCreating();
+  translated->Service->ChangeStorage();
+  ASSERT_NE(translated->Service->White(), nullptr);
+  EXPECT_FALSE(CanListen(ScriptedAddress(3), translated->Service->White()->Port()));
+
+  // This machine's address with its port taken: no server, and none on every address.
+  const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(held, 0);
+  const TDefer close([held] { ::close(held); });
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(kStoragePort);
+  ::inet_pton(AF_INET, ClientAddressB().c_str(), &where.sin_addr);
+  ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&where), sizeof where), 0);
+  ASSERT_EQ(::listen(held, 1), 0);
+  auto taken = NewService("taken", ServiceSettings(""), ClientAddressB());
+  taken->StorageID =
+      RegisterStorage(taken->Service->StorageIdentity(), EndPointOf(ClientAddressB()), 200'000);
+  taken->Service->StorageCreating();
+  taken->Service->ChangeStorage();
+  EXPECT_EQ(taken->Service->White(), nullptr);
+  EXPECT_EQ(taken->Service->Sync(), nullptr);
+  EXPECT_TRUE(CanListen(ScriptedAddress(3), kStoragePort));
+}
+
 TEST_F(StorageService, TheFactoryMakesTheRealService) {
   TStorageAppCore app;
   const auto service = StorageCoreFactory()(Queries, app);
