@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <regex>
 
 #include "Accounts.KeyFile.h"
@@ -16,6 +17,7 @@
 #include "Lib.HttpClient.h"
 #include "Lib.MainLoop.h"
 #include "Lib.PlainMainLoop.h"
+#include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "TempFolder.h"
@@ -300,8 +302,16 @@ TEST_F(WebAccess, StakeDaysCountFromTheLocalDate) {
       {"Etc/GMT+5", sys_days(2023y / January / 31d) + 2h, 29},   // 21:00 on 30 January there
       {"UTC", sys_days(2023y / January / 31d) + 2h, 28},
   };
+  // The zone of the process comes back however the cases end.
   const char* saved = std::getenv("TZ");
-  const std::string previous = saved ? saved : "";
+  const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const TDefer restore([previous] {
+    if (previous)
+      setenv("TZ", previous->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  });
   for (const auto& c : cases) {
     setenv("TZ", c.Zone, 1);
     tzset();
@@ -312,11 +322,6 @@ TEST_F(WebAccess, StakeDaysCountFromTheLocalDate) {
     const TRequest sent = TRequest::FromBytes(TRequestSign::FromBytes(App.Sent.back()).Request);
     EXPECT_EQ(TDataStake::Parse(sent.Params).StakeDays, c.Days) << c.Zone;
   }
-  if (saved)
-    setenv("TZ", previous.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
 }
 
 TEST_F(WebAccess, PrivateKeyImportCheckAndExport) {
