@@ -4,7 +4,9 @@
 // material. The members are in Crypto.Digests (MD5, SHA-1, SHA-256, SHA-512,
 // RIPEMD-160 and their HMACs) and Crypto.Checksums.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Lib.Exceptions.h"
@@ -23,10 +25,21 @@ union T160BitDigest {
   uint16_t Words[10];
   uint8_t Bytes[20];
 };
+union T224BitDigest {
+  uint32_t Longs[7];
+  uint16_t Words[14];
+  uint8_t Bytes[28];
+};
 union T256BitDigest {
   uint32_t Longs[8];
   uint16_t Words[16];
   uint8_t Bytes[32];
+};
+union T384BitDigest {
+  uint64_t Word64s[6];
+  uint32_t Longs[12];
+  uint16_t Words[24];
+  uint8_t Bytes[48];
 };
 union T512BitDigest {
   uint64_t Word64s[8];
@@ -34,12 +47,48 @@ union T512BitDigest {
   uint16_t Words[32];
   uint8_t Bytes[64];
 };
-static_assert(sizeof(T128BitDigest) == 16 && sizeof(T160BitDigest) == 20 && sizeof(T256BitDigest) == 32 &&
-              sizeof(T512BitDigest) == 64);
+static_assert(sizeof(T128BitDigest) == 16 && sizeof(T160BitDigest) == 20 && sizeof(T224BitDigest) == 28 &&
+              sizeof(T256BitDigest) == 32 && sizeof(T384BitDigest) == 48 && sizeof(T512BitDigest) == 64);
 using P128BitDigest = T128BitDigest*;
 using P160BitDigest = T160BitDigest*;
+using P224BitDigest = T224BitDigest*;
 using P256BitDigest = T256BitDigest*;
+using P384BitDigest = T384BitDigest*;
 using P512BitDigest = T512BitDigest*;
+
+// A 64-bit value seen in pieces; LongWords[0] is the low word on the
+// little-endian machines we build for.
+union Word64 {
+  uint64_t Value;
+  uint8_t Bytes[8];
+  uint16_t Words[4];
+  uint32_t LongWords[2];
+};
+static_assert(sizeof(Word64) == 8);
+
+// One block of the 64-byte-block digests, and one of SHA-512.
+using T512BitBuf = std::array<uint8_t, 64>;
+using T1024BitBuf = std::array<uint8_t, 128>;
+
+enum THashType {
+  hashChecksum32,
+  hashXOR8,
+  hashXOR16,
+  hashXOR32,
+  hashCRC16,
+  hashCRC32,
+  hashAdler32,
+  hashELF,
+  hashMD5,
+  hashSHA1,
+  hashSHA256,
+  hashSHA512,
+  hashRipeMD160,
+  hashHMAC_MD5,
+  hashHMAC_SHA1,
+  hashHMAC_SHA256,
+  hashHMAC_SHA512
+};
 
 // The family's failure. Without a message, the message is that of the code:
 // 1 "Internal error", 2 "Invalid hash type", 3 "Invalid buffer", 4 "Invalid
@@ -95,6 +144,14 @@ class AHash {
   void* FDigest = nullptr;
   int64_t FTotalSize = 0;
 };
+
+// A member class of the family, standing for the class itself: it makes a
+// new object of that class (NewHash<TSHA256Hash> and so on).
+using THashClass = std::unique_ptr<AHash> (*)();
+template <typename THash>
+std::unique_ptr<AHash> NewHash() {
+  return std::make_unique<THash>();
+}
 
 // Overwrites bufSize bytes with zeros (nothing for bufSize <= 0), in a way the
 // compiler cannot drop.

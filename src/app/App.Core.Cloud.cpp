@@ -291,6 +291,7 @@ void TAppCore::PayAgreedCloudPayment(const TCloudPayment& payment, const std::st
 }
 
 void TAppCore::SetCloudConnected(bool connected) {
+  FCloudConnected = connected;
   UI().SetCloudConnected(connected);
   if (!connected && FShowCloudDisconnected) UI().ShowToastMessage("no connection");
   FShowCloudDisconnected = false;

@@ -107,6 +107,8 @@ class TAppCore : public IAppCore {
   std::string GetExplorerURL(const std::string& path) override;
   std::vector<std::string> GetNetworks() override;
   bool IsConnected() override { return FConnected; }
+  // The last connection state the cloud-exchange client reported.
+  bool CloudConnected() const { return FCloudConnected; }
   void SendRequest(const TBytes& request) override;
 
   void MoveApp(const std::string& toPath, std::string& movedApp) override;
@@ -430,6 +432,7 @@ class TAppCore : public IAppCore {
   std::optional<std::string> FNextNetwork;
   bool FConnected = false;
   bool FShowDisconnected = false;
+  bool FCloudConnected = false;
   bool FShowCloudDisconnected = false;
   bool FScreenLocked = false;
   std::string FUnlockPassword;

@@ -23,6 +23,7 @@
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
 #include "WebApi.HeldReply.h"
+#include "WebApi.StakeDays.h"
 
 std::atomic<bool> WebLimitOn = true;
 
@@ -63,17 +64,6 @@ std::string ErrorReply(const std::string& message) {
   reply["success"] = false;
   reply["error"] = message;
   return JSONText(reply);
-}
-
-// The whole days from `now` to the same moment `months` calendar months later
-// (a day past the end of the target month becomes its last day).
-uint32_t StakeDays(std::chrono::system_clock::time_point now, int32_t months) {
-  using namespace std::chrono;
-  const sys_days today = floor<days>(now);
-  const year_month_day from{today};
-  year_month_day to = from + std::chrono::months(months);
-  if (!to.ok()) to = year_month_day_last(to.year(), month_day_last(to.month()));
-  return uint32_t((sys_days(to) - today).count());
 }
 
 struct TSentTransfer {
@@ -398,7 +388,7 @@ void TWebAccount::Stake(const std::string& currency, int64_t delegateAccountID, 
   Require(delegateAccountID >= INT32_MIN && delegateAccountID <= INT32_MAX, "invalid delegate account");
   const int32_t id = FAccountsCore->AccountID();
   SendSigned(FTransactionCore->GetRequestStakeToken(id, currency, amount, int32_t(delegateAccountID),
-                                                    StakeDays(Context.Now(), months)));
+                                                    uint32_t(StakingDays(LocalDate(Context.Now()), months))));
   AccountAccessLog("Stake " + Context.AppCore.FormatAmount(currency, amount, true) + " from account " +
                    std::to_string(id) + " delegate to " + std::to_string(delegateAccountID));
 }

@@ -203,19 +203,3 @@ void TWebApiStaking::DoStake(const nlohmann::json& data) {
           "invalid staking period");
   AppCore.StakeToken(currency, amount, 0, StakingDays(Today(), int32_t(months)));
 }
-
-int32_t TWebApiStaking::StakingDays(std::chrono::year_month_day today, int32_t months) {
-  using namespace std::chrono;
-  year_month_day later = today + std::chrono::months(months);
-  if (!later.ok()) later = year_month_day_last(later.year(), month_day_last(later.month()));
-  return int32_t((sys_days(later) - sys_days(today)).count());
-}
-
-std::chrono::year_month_day TWebApiStaking::LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::chrono::year_month_day(std::chrono::year(local.tm_year + 1900),
-                                     std::chrono::month(unsigned(local.tm_mon + 1)),
-                                     std::chrono::day(unsigned(local.tm_mday)));
-}

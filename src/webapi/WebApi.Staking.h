@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Blockchain.Staking.h"
+#include "WebApi.StakeDays.h"
 #include "WebApi.Types.h"
 
 class IAppCore;
@@ -76,11 +77,6 @@ class TWebApiStaking {
   // holding of another token has a staked amount, "amount overflow" when a sum
   // leaves the amount range.
   TStakeStatistics StakeStatistics();
-
-  // The whole days from `today` to the same day `months` calendar months later
-  // (the last day of the month where that month is shorter).
-  static int32_t StakingDays(std::chrono::year_month_day today, int32_t months);
-  static std::chrono::year_month_day LocalToday();
 
   bool SignRequire() const { return FSignRequire; }
   const std::string& KeyFileName() const { return FKeyFileName; }

@@ -98,6 +98,15 @@ TEST_F(TAppCoreCloud, OnlyTheFirstLossAfterAMarkedRequestShowsAToast) {
   EXPECT_EQ(FLog.Count("UI.ShowToastMessage no connection"), 0);
 }
 
+TEST_F(TAppCoreCloud, KeepsTheLastConnectionReport) {
+  StartAndSignIn();
+  EXPECT_FALSE(FCore->CloudConnected());
+  for (const bool connected : {true, true, false, true}) {
+    FCore->SetCloudConnected(connected);
+    EXPECT_EQ(FCore->CloudConnected(), connected);
+  }
+}
+
 // The wallets list asks for the cloud's balances on every visit: without a
 // cloud exchange nothing is asked and nothing is shown as an error.
 TEST_F(TAppCoreCloud, TheBalancesAreNotAskedOfACloudExchangeThatIsNotConfigured) {

@@ -125,6 +125,10 @@ TEST(EmailCheck, PostsTheEncodedFormToTheCheckPath) {
   EXPECT_NE(request.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
   EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4),
             "email=a%2Bb%26api_key%3Dx%40c.de&api_key=Key20LettersAndDigit");
+  // So do those in the key.
+  IsEmailAvailable(client, {server.BaseURL(), "k&email=x"}, "a@c.de");
+  const std::string second = server.LastRequest();
+  EXPECT_EQ(second.substr(second.find("\r\n\r\n") + 4), "email=a%40c.de&api_key=k%26email%3Dx");
 }
 
 TEST(EmailCheck, NoAnswerOrAnErrorStatusRaises) {

@@ -245,6 +245,40 @@ TEST(HTTPServer, ClosesAfterTheReplySentBefore) {
   fixture.Drain();
 }
 
+// The keep-alive time-out counts from the reply: a reply held longer than it
+// keeps the connection open, and the time-out starts once the reply went.
+TEST(HTTPServer, KeepAliveWaitsForTheHeldReply) {
+  TManualTick tick(1000);
+  TTimers timers(tick.Function());
+  THTTPServerFixture fixture(timers);
+  Http::TResponse* held = nullptr;
+  fixture.Server.FOnApiRequest = [&](Http::TRequest&, Http::TResponse& response) {
+    held = &response;
+    response.FSuspended = true;
+    return true;
+  };
+  TRawSocket client = fixture.Connect();
+  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
+  tick.Now += 60000;
+  timers.CheckTimers();
+  RunFor(fixture.Loop, 50ms);
+  ASSERT_TRUE(client.Poll());  // else the held response is gone with its connection
+  held->SetResultOK();
+  held->AddContentJson("{}");
+  held->FSuspended = false;
+  held->Send();
+  EXPECT_NE(fixture.NextResponse(client).find("\r\n\r\n{}"), std::string::npos);
+  tick.Now += 9999;
+  timers.CheckTimers();
+  RunFor(fixture.Loop, 50ms);
+  EXPECT_TRUE(client.Poll());
+  tick.Now += 2;
+  timers.CheckTimers();
+  EXPECT_TRUE(fixture.WaitClosed(client));
+  fixture.Drain();
+}
+
 TEST(HTTPServer, HandlerFailureLeavesTheConnectionOpen) {
   THTTPServerFixture fixture;
   SetExceptionHook([](std::exception_ptr) {});

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <regex>
 
 #include "Accounts.KeyFile.h"
@@ -16,9 +17,12 @@
 #include "Lib.HttpClient.h"
 #include "Lib.MainLoop.h"
 #include "Lib.PlainMainLoop.h"
+#include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "TempFolder.h"
+#include "Transaction.Request.h"
+#include "Transaction.Types.Nft.h"
 #include "WebAccessStub.h"
 #include "WebApi.Core.h"
 
@@ -280,6 +284,44 @@ TEST_F(WebAccess, StakeChecks) {
   // The builder's checks pass on: stake 1 is Bob's.
   EXPECT_EQ(Fails("staking/unstake", token + R"(,"stake_id":1})"), "invalid staking account");
   EXPECT_EQ(App.Sent.size(), sent + 1);
+}
+
+// The days of a stake are those of the calendar in the node's zone, whatever
+// the date in UTC.
+TEST_F(WebAccess, StakeDaysCountFromTheLocalDate) {
+  Switch(R"({"enabled":true})");
+  WriteDaveKey();
+  const std::string token = R"({"token":")" + LoginDave() + "\"";
+  using namespace std::chrono;
+  const struct {
+    const char* Zone;
+    sys_seconds Utc;
+    uint32_t Days;
+  } cases[] = {
+      {"Etc/GMT-9", sys_days(2023y / January / 30d) + 20h, 28},  // 05:00 on 31 January there
+      {"Etc/GMT+5", sys_days(2023y / January / 31d) + 2h, 29},   // 21:00 on 30 January there
+      {"UTC", sys_days(2023y / January / 31d) + 2h, 28},
+  };
+  // The zone of the process comes back however the cases end.
+  const char* saved = std::getenv("TZ");
+  const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const TDefer restore([previous] {
+    if (previous)
+      setenv("TZ", previous->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  });
+  for (const auto& c : cases) {
+    setenv("TZ", c.Zone, 1);
+    tzset();
+    Now = c.Utc;
+    EXPECT_EQ(Call("staking/stake",
+                   token + R"(,"currency":"QVX","amount":10,"delegate_account_id":0,"stake_months":1})"),
+              R"({"success":true})");
+    const TRequest sent = TRequest::FromBytes(TRequestSign::FromBytes(App.Sent.back()).Request);
+    EXPECT_EQ(TDataStake::Parse(sent.Params).StakeDays, c.Days) << c.Zone;
+  }
 }
 
 TEST_F(WebAccess, PrivateKeyImportCheckAndExport) {

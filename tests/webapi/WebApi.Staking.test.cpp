@@ -109,7 +109,7 @@ TEST_F(WebApiStaking, CountsTheDaysOfAStakingPeriodFromToday) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Today.year()) << "-" << unsigned(c.Today.month()) << "-"
                                     << unsigned(c.Today.day()) << " + " << c.Months);
-    EXPECT_EQ(TWebApiStaking::StakingDays(c.Today, c.Months), c.Days);
+    EXPECT_EQ(StakingDays(c.Today, c.Months), c.Days);
   }
 }
 

@@ -27,10 +27,12 @@ constexpr int kCoinDecimals = 10;
 // The currency screen's amount for a balance not answered yet.
 constexpr const char* kUnknownAmount = "-";
 
-// While its balance is asked for, a coin says so rather than showing a dash.
+// While its balance is asked for, a coin says so; a coin whose balance
+// nobody asks for (ETH) is not loading, and says it has no data until an
+// answer comes by.
 QString CoinAmountText(const TWallet& wallet) {
-  return wallet.Waiting ? UIText(TUIText::Loading)
-                        : QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
+  if (!wallet.Waiting) return QString::fromStdString(FormatAmount(wallet.Amount, kCoinDecimals));
+  return UIText(wallet.SourceBalance == TSourceBalance::Cloud ? TUIText::Loading : TUIText::NoDataYet);
 }
 
 // A plain float text with the user's decimal separator.

@@ -7,6 +7,8 @@ namespace {
 
 // A coin row whose balance is still asked for.
 std::string Asked(const char* symbol) { return std::string(symbol) + " " + GetUIText(TUIText::Loading); }
+// The coin whose balance is never asked for: not loading, without data.
+std::string UnknownETH() { return "ETH " + GetUIText(TUIText::NoDataYet); }
 
 class DEXWalletTest : public DEXTradeTest {
  protected:
@@ -35,16 +37,18 @@ TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
   EXPECT_EQ(
       Sent({"GetBalance", "CloudRequestBalance"}),
       (std::vector<std::string>{"GetBalance JXT 0", "CloudRequestBalance BTC", "CloudRequestBalance LTC"}));
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), Asked("ETH")}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), UnknownETH()}));
   const struct {
     const char* Symbol;
     long double Amount;
     std::vector<std::string> Rows;
     const char* FullBalance;
   } answers[] = {
-      {"BTC", 0.5, {"JXT 12.5", "BTC 0.5", Asked("LTC"), Asked("ETH")}, "0.5 BTC"},
-      {"LTC", 3, {"JXT 12.5", "BTC 0.5", "LTC 3", Asked("ETH")}, "0.5 BTC"},
-      {"QVX", 9, {"JXT 12.5", "BTC 0.5", "LTC 3", Asked("ETH")}, "0.5 BTC"},
+      {"BTC", 0.5, {"JXT 12.5", "BTC 0.5", Asked("LTC"), UnknownETH()}, "0.5 BTC"},
+      {"LTC", 3, {"JXT 12.5", "BTC 0.5", "LTC 3", UnknownETH()}, "0.5 BTC"},
+      {"QVX", 9, {"JXT 12.5", "BTC 0.5", "LTC 3", UnknownETH()}, "0.5 BTC"},
+      // Asked for by another screen, the answer still lands on its row.
+      {"ETH", 2, {"JXT 12.5", "BTC 0.5", "LTC 3", "ETH 2"}, "0.5 BTC"},
   };
   for (const auto& a : answers) {
     SCOPED_TRACE(a.Symbol);
@@ -54,7 +58,7 @@ TEST_F(DEXWalletTest, TheChainBalanceShowsAtOnceAndTheCloudOnesWhenAnswered) {
   }
   // Showing again asks afresh: the cloud rows wait once more.
   UI->TUICore::ShowDEXWallet();
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), Asked("ETH")}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"JXT 12.5", Asked("BTC"), Asked("LTC"), UnknownETH()}));
 }
 
 TEST_F(DEXWalletTest, ACoinRowOpensItsCurrencyScreen) {
