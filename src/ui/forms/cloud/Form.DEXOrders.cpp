@@ -170,7 +170,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   auto* cancelLine = new QHBoxLayout(rctnglBackCancel);
   cancelLine->setContentsMargins(7, 4, 7, 4);
   cancelLine->addWidget(MakeLabel(nullptr, UIText(TUIText::CancelAllOrders), kBodyTextSize, kCloudSell));
-  rctnglBackCancel->OnClick = [this] { CancelAll(); };
+  rctnglBackCancel->OnClick = [this] { GuardedCall([this] { CancelAll(); }); };
   filterLine->addWidget(rctnglBackCancel);
   rctnglBackCancel->hide();
   opened->addWidget(Layout1);
@@ -456,7 +456,7 @@ void TDEXOrdersForm::CancelOffer(const TDEXOrderItem* row) {
   if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive)) return;
   const int64_t id = OffersActive[static_cast<size_t>(row->Tag)].ID;
   if (!FKilling.insert(id).second) return;
-  AppCore().CloudKillOffers({id});
+  Kill({id});
 }
 
 void TDEXOrdersForm::CancelAll() {
@@ -464,7 +464,17 @@ void TDEXOrdersForm::CancelAll() {
   for (int64_t id : idArray)
     if (FKilling.insert(id).second) ids.push_back(id);
   if (ids.empty()) return;
-  AppCore().CloudKillOffers(ids);
+  Kill(ids);
+}
+
+void TDEXOrdersForm::Kill(const std::vector<int64_t>& ids) {
+  try {
+    AppCore().CloudKillOffers(ids);
+  } catch (...) {
+    // Refused: nothing is on its way, so a next tap may ask again.
+    for (int64_t id : ids) FKilling.erase(id);
+    throw;
+  }
 }
 
 void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {
