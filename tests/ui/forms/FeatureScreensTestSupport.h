@@ -66,6 +66,14 @@ class FeatureScreensTest : public WalletScreensTest {
   std::shared_ptr<TFeatureCore> Feature = std::make_shared<TFeatureCore>();
 };
 
+// A keyboard of `height` along the bottom of the 346 x 614 window.
+inline QRectF KeyboardAtBottom(int height) { return QRectF(0, 614 - height, 346, height); }
+
+// The part of `box` that `field` takes, in the box's coordinates.
+inline QRect PlaceInBox(const QWidget* field, const QWidget* box) {
+  return QRect(field->mapTo(box, QPoint(0, 0)), field->size());
+}
+
 // Every text `numbers` names is among `shown` in its Russian entry, which
 // differs from its English one, and none in its English entry.
 inline void ExpectRussianEntries(const std::set<std::string>& shown, const std::vector<int>& numbers) {

@@ -116,4 +116,23 @@ TEST_F(ContractScreensTest, ANewContractSendsBackOnlyFromTheCreationScreenItself
   EXPECT_EQ(list->Rows().size(), 1u);
 }
 
+// The keyboard takes the bottom of the window: the spacer makes room for it
+// and the field typed in is scrolled above it; hidden, the spacer shrinks back.
+TEST_F(ContractScreensTest, TheKeyboardMakesRoomAndTheFieldStaysAboveIt) {
+  TContractCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->KeyboardLayout->height(), TContractCreateForm::kKeyboardGap);
+  ClickThroughWindow(form->NameEdit);
+  ASSERT_TRUE(form->NameEdit->hasFocus());
+  form->FormVirtualKeyboardShown(true, KeyboardAtBottom(380));
+  Advance(1);
+  EXPECT_EQ(form->KeyboardLayout->height(), 400);
+  const QRect field = PlaceInBox(form->NameEdit, form->ScrollContent);
+  EXPECT_GE(field.top(), 0);
+  EXPECT_LE(field.bottom(), form->ScrollContent->height() - 400);
+  form->FormVirtualKeyboardShown(false, QRectF());
+  Advance(1);
+  EXPECT_EQ(form->KeyboardLayout->height(), TContractCreateForm::kKeyboardGap);
+}
+
 }  // namespace

@@ -201,4 +201,22 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
 }
 
+// The keyboard takes the bottom of the window: the spacer makes room for it
+// under the throw and the stake is scrolled above it; hidden, no room is left.
+TEST_F(DiceGameTest, TheKeyboardMakesRoomAndTheStakeStaysAboveIt) {
+  TGameDiceForm* form = ShowDice();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
+  ClickThroughWindow(form->Stake.Edit);
+  form->FormVirtualKeyboardShown(true, KeyboardAtBottom(380));
+  Advance(1);
+  EXPECT_EQ(form->KeyboardRectangle->height(), 380 - form->Rectangle_throw->height() - 20);
+  const QRect stake = PlaceInBox(form->Stake.Edit, form->ControlledScrollBox);
+  EXPECT_GE(stake.top(), 0);
+  EXPECT_LE(stake.bottom(), form->ControlledScrollBox->height() - 380);
+  form->FormVirtualKeyboardHidden(false, QRectF());
+  Advance(1);
+  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
+}
+
 }  // namespace
