@@ -5,12 +5,14 @@
 // navigation, messages and toasts recorded. The screens are made by the real
 // UI core through IUI, on the manual UI clock.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 
 #include "WalletTestSupport.h"
 
@@ -63,16 +65,35 @@ class FeatureScreensTest : public WalletScreensTest {
     return form;
   }
 
+  // A keyboard of `keyboard` pixels along the bottom of the window, shown
+  // by `show` with its rectangle while `field` is typed in: `spacer` grows
+  // to `room` and `field` shows whole in `box` above the keyboard; `hide`
+  // shrinks the spacer back to `hiddenRoom`.
+  struct TKeyboardCase {
+    std::function<void(const QRectF&)> Show;
+    std::function<void()> Hide;
+    TKeyboardSpacer* Spacer;
+    QWidget* Field;
+    TScrollBox* Box;
+    int Keyboard, Room, HiddenRoom;
+  };
+  void ExpectKeyboardRoom(const TKeyboardCase& c) {
+    EXPECT_EQ(c.Spacer->height(), c.HiddenRoom);
+    ClickThroughWindow(c.Field);
+    ASSERT_TRUE(c.Field->hasFocus());
+    c.Show(QRectF(0, 614 - c.Keyboard, 346, c.Keyboard));
+    Advance(1);
+    EXPECT_EQ(c.Spacer->height(), c.Room);
+    const QRect place(c.Field->mapTo(c.Box, QPoint(0, 0)), c.Field->size());
+    EXPECT_GE(place.top(), 0);
+    EXPECT_LE(place.bottom(), c.Box->height() - c.Keyboard);
+    c.Hide();
+    Advance(1);
+    EXPECT_EQ(c.Spacer->height(), c.HiddenRoom);
+  }
+
   std::shared_ptr<TFeatureCore> Feature = std::make_shared<TFeatureCore>();
 };
-
-// A keyboard of `height` along the bottom of the 346 x 614 window.
-inline QRectF KeyboardAtBottom(int height) { return QRectF(0, 614 - height, 346, height); }
-
-// The part of `box` that `field` takes, in the box's coordinates.
-inline QRect PlaceInBox(const QWidget* field, const QWidget* box) {
-  return QRect(field->mapTo(box, QPoint(0, 0)), field->size());
-}
 
 // Every text `numbers` names is among `shown` in its Russian entry, which
 // differs from its English one, and none in its English entry.

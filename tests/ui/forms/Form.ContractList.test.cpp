@@ -121,18 +121,9 @@ TEST_F(ContractScreensTest, ANewContractSendsBackOnlyFromTheCreationScreenItself
 TEST_F(ContractScreensTest, TheKeyboardMakesRoomAndTheFieldStaysAboveIt) {
   TContractCreateForm* form = ShowCreate();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->KeyboardLayout->height(), TContractCreateForm::kKeyboardGap);
-  ClickThroughWindow(form->NameEdit);
-  ASSERT_TRUE(form->NameEdit->hasFocus());
-  form->FormVirtualKeyboardShown(true, KeyboardAtBottom(380));
-  Advance(1);
-  EXPECT_EQ(form->KeyboardLayout->height(), 400);
-  const QRect field = PlaceInBox(form->NameEdit, form->ScrollContent);
-  EXPECT_GE(field.top(), 0);
-  EXPECT_LE(field.bottom(), form->ScrollContent->height() - 400);
-  form->FormVirtualKeyboardShown(false, QRectF());
-  Advance(1);
-  EXPECT_EQ(form->KeyboardLayout->height(), TContractCreateForm::kKeyboardGap);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardShown(false, QRectF()); }, form->KeyboardLayout,
+                      form->NameEdit, form->ScrollContent, 380, 400, TContractCreateForm::kKeyboardGap});
 }
 
 }  // namespace

@@ -255,17 +255,10 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
 TEST_F(CoinGameTest, TheKeyboardMakesRoomAndTheStakeStaysAboveIt) {
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
-  ClickThroughWindow(form->Stake.Edit);
-  form->FormVirtualKeyboardShown(true, KeyboardAtBottom(380));
-  Advance(1);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 380 - form->RectangleRoll->height());
-  const QRect stake = PlaceInBox(form->Stake.Edit, form->ControlledScrollBox);
-  EXPECT_GE(stake.top(), 0);
-  EXPECT_LE(stake.bottom(), form->ControlledScrollBox->height() - 380);
-  form->FormVirtualKeyboardHidden(false, QRectF());
-  Advance(1);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardHidden(false, QRectF()); }, form->KeyboardRectangle,
+                      form->Stake.Edit, form->ControlledScrollBox, 380, 380 - form->RectangleRoll->height(),
+                      0});
 }
 
 }  // namespace

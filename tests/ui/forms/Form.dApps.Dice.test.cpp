@@ -206,17 +206,10 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
 TEST_F(DiceGameTest, TheKeyboardMakesRoomAndTheStakeStaysAboveIt) {
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
-  ClickThroughWindow(form->Stake.Edit);
-  form->FormVirtualKeyboardShown(true, KeyboardAtBottom(380));
-  Advance(1);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 380 - form->Rectangle_throw->height() - 20);
-  const QRect stake = PlaceInBox(form->Stake.Edit, form->ControlledScrollBox);
-  EXPECT_GE(stake.top(), 0);
-  EXPECT_LE(stake.bottom(), form->ControlledScrollBox->height() - 380);
-  form->FormVirtualKeyboardHidden(false, QRectF());
-  Advance(1);
-  EXPECT_EQ(form->KeyboardRectangle->height(), 0);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardHidden(false, QRectF()); }, form->KeyboardRectangle,
+                      form->Stake.Edit, form->ControlledScrollBox, 380,
+                      380 - form->Rectangle_throw->height() - 20, 0});
 }
 
 }  // namespace
