@@ -27,6 +27,7 @@
 #include "UI.Path.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
+#include "UI.StyleObjects.h"
 
 namespace {
 
@@ -69,23 +70,11 @@ QLabel* StyleLabel(const char* name, TTypeStep size, uint32_t color) {
   return label;
 }
 
-void SetStyleText(QWidget* item, const char* name, const QString& text) {
-  if (auto* label = item->findChild<QLabel*>(name)) label->setText(text);
-}
-
-void SetStyleTextColor(QWidget* item, const char* name, uint32_t color) {
-  if (auto* label = item->findChild<QLabel*>(name)) SetLabelColor(label, color);
-}
-
-int GetStyleObjectWidth(QWidget* item, const char* name) {
-  auto* label = item->findChild<QLabel*>(name);
-  return label == nullptr ? 0 : label->sizeHint().width();
-}
-
 // Both captions as wide as the wider.
 void EqualCaptionWidths(QWidget* item) {
-  const int width = std::max(GetStyleObjectWidth(item, "TextAmount"), GetStyleObjectWidth(item, "TextPrice"));
-  for (const char* name : {"TextAmount", "TextPrice"}) item->findChild<QLabel*>(name)->setFixedWidth(width);
+  const qreal width =
+      std::max(GetStyleObjectWidth(item, "TextAmount"), GetStyleObjectWidth(item, "TextPrice"));
+  for (const char* name : {"TextAmount", "TextPrice"}) SetStyleObjectWidth(item, name, width);
 }
 
 void AmountColor(QWidget* item, const char* name, const TOffer& offer) {
@@ -398,7 +387,7 @@ void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {
   SetStyleText(row, "TextProgress100", " " + UIText(TUIText::CompletedLower));
   SetStyleText(row, "TextPriceAmount", Amount(offer.Ratio));
   SetStyleText(row, "CancelText", UIText(TUIText::ButtonCancel));
-  cancel->setFixedWidth(GetStyleObjectWidth(row, "CancelText") + 20);
+  SetStyleObjectWidth(row, "RightSideLayout", GetStyleObjectWidth(row, "CancelText") + 20);
   cancel->OnClick = [this, row] { GuardedCall([this, row] { CancelOffer(row); }); };
 }
 
