@@ -13,6 +13,7 @@
 #include "Lib.Log.h"
 #include "Lib.UIText.h"
 #include "UI.Core.h"
+#include "UI.MessageForm.h"
 #include "UI.MessageForms.h"
 
 namespace {
@@ -49,15 +50,7 @@ void TUICore::ShowDialog(const std::string& text, TDialogKind kind, bool withCan
 
 void TUICore::OpenKitDialog(TKitDialog* dialog) {
   KeepDialog(dialog);
-  TForm* form = GetActiveForm();
-  if (form == nullptr) form = FApplication->MainForm();
-  if (form == nullptr) {
-    // No window to ask in: the question is not asked.
-    WriteLog("ui", "dialog without a window");
-    dialog->Reject();
-    return;
-  }
-  dialog->ShowOver(form);
+  ShowInActiveWindow(dialog);
 }
 
 void TUICore::MoveDialogsTo(TForm* form) {
@@ -83,7 +76,7 @@ void TUICore::CloseEverythingOpen() {
       dialog->close();
     }
   }
-  if (FDialogFrame != nullptr) FDialogFrame->HideFrame();
+  if (FDialogFrame != nullptr) FDialogFrame->Hide();
   // Collected first: closing one may move another in the widget tree.
   std::vector<QPointer<QWidget>> closable;
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -118,7 +111,7 @@ void TUICore::ShowMessageFrame(TDialogKind kind, const std::string& caption, con
   } else {
     QPointer<TDialogFrame> frame = FDialogFrame;
     FMessageFrame->FOnOkClick = [frame] {
-      if (frame != nullptr) frame->HideFrame();
+      if (frame != nullptr) frame->Hide();
     };
   }
   FDialogFrame->ShowFrame(FMessageFrame.data(), GetActiveForm());
@@ -154,12 +147,10 @@ void TUICore::ShowToastMessage(const std::string& text) { ShowToast(text); }
 
 void TUICore::ShowMessageWithLinks(const std::string& message, TMessageLinkProc proc) {
   if (!FAppActive) return;
-  auto* dialog = new TKitDialog("", GetUIText(TUIText::Information), "", false, nullptr);
-  dialog->Frame()->SetLinkedText(QString::fromStdString(message),
-                                 [proc = std::move(proc)](const QString& link) {
-                                   if (proc) proc(link.toStdString());
-                                 });
-  OpenKitDialog(dialog);
+  KeepDialog(
+      ::ShowMessageWithLinks(QString::fromStdString(message), [proc = std::move(proc)](const QString& link) {
+        if (proc) proc(link.toStdString());
+      }));
 }
 
 void TUICore::ShowQueryPassword(const std::string& message, TMessageQueryStringProc proc) {

@@ -278,7 +278,7 @@ void TDialogFrame::ShowFrame(QWidget* control, TForm* form) {
   setFocus();
 }
 
-void TDialogFrame::HideFrame() {
+void TDialogFrame::Hide() {
   if (parentWidget() == nullptr) return;
   if (QWidget* focused = parentWidget()->focusWidget()) focused->clearFocus();
   FShowAnimation.Inverse = true;
@@ -364,7 +364,7 @@ void TKitDialog::Answer(bool ok) {
   FAnswered = true;
   const std::string text = FFrame->Field() != nullptr ? FFrame->Field()->text().toStdString() : std::string();
   if (FFrame->Field() != nullptr) FFrame->Field()->clear();
-  HideFrame();
+  Hide();
   // An overlay never shown (or already gone) has no fade to wait for.
   if (parentWidget() == nullptr) deleteLater();
   TAnswer done = std::move(FDone);

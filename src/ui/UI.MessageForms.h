@@ -82,13 +82,13 @@ class TDialogFrame : public QWidget {
   // Shows the overlay over `form` with `control` inside, fading in.
   void ShowFrame(QWidget* control, TForm* form);
   // Fades out, then leaves the form (the content stays inside).
-  void HideFrame();
+  void Hide();
   QWidget* DialogControl() const { return FControl; }
   qreal Opacity() const;
 
  protected:
   // The user closed the overlay by its veil or the back key: it fades out.
-  virtual void Dismissed() { HideFrame(); }
+  virtual void Dismissed() { Hide(); }
   // The fade-out ended and the overlay left its form.
   virtual void Hidden() {}
   void paintEvent(QPaintEvent* event) override;

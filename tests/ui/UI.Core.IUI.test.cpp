@@ -21,6 +21,7 @@
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
+#include "UI.MessageForm.h"
 #include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
 #include "UI.Resources.h"
@@ -1440,6 +1441,7 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
   };
   TKitDialog* box = show();
   ASSERT_NE(box, nullptr);
+  EXPECT_NE(dynamic_cast<TMessageForm*>(box), nullptr);
   EXPECT_EQ(box->window(), Active());
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(widget->isVisible() && widget != Active() && widget != ToastForm())

@@ -53,6 +53,21 @@ TContractCreateForm::TContractCreateForm() {
   CreateButton = MakeTextButton(UIText(TUIText::CreateContract), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   rows->addWidget(CreateButton);
+  KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
+  ShowKeyboardAnimation = &KeyboardLayout->Animation;
+  ShowKeyboardAnimation->OnFinish = [this] { ShowKeyboardAnimationFinish(); };
+  rows->addWidget(KeyboardLayout);
+  OnVirtualKeyboardBounds(
+      this, [this](bool shown, const QRectF& bounds) { FormVirtualKeyboardShown(shown, bounds); });
+}
+
+void TContractCreateForm::FormVirtualKeyboardShown(bool keyboardVisible, const QRectF& bounds) {
+  KeyboardLayout->AnimateTo(keyboardVisible ? static_cast<int>(bounds.height()) + kKeyboardGap
+                                            : kKeyboardGap);
+}
+
+void TContractCreateForm::ShowKeyboardAnimationFinish() {
+  ScrollIntoViewLaidOut(focusWidget(), ScrollContent, QMarginsF(0, 70, 0, KeyboardLayout->height()));
 }
 
 void TContractCreateForm::UpdateContracts() { NavigationBar->DoBack(); }

@@ -10,28 +10,31 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
+#include "UI.KitMarkers.h"
 
 namespace {
 
 struct TContractRow {
   int Number;
+  // What the button calls the contract.
+  const char* Caption;
   const char* Name;
   const char* URI;
 };
 
 // The system contracts, in the order of the page.
 constexpr std::array<TContractRow, 10> kContracts{{
-    {4, "payments", "system://payments"},
-    {9, "Treasury", "system://treasury"},
-    {8, "referral", "system://epic.referral"},
-    {10, "Zentalor Lab", "system://payments/zentalorlab"},
-    {2, "Lotto 6/49", "system://epic.lotto649"},
-    {5, "Free DadorUzid", "system://epic.duzividudever"},
-    {6, "DadorUzid", "system://epic.dadoruzid"},
-    {7, "7Plus", "system://epic.zorizodur"},
+    {4, "payments", "payments", "system://payments"},
+    {9, "treasury", "Treasury", "system://treasury"},
+    {8, "referral", "referral", "system://epic.referral"},
+    {10, "payments/zentalorlab", "Zentalor Lab", "system://payments/zentalorlab"},
+    {2, "lotto649", "Lotto 6/49", "system://epic.lotto649"},
+    {5, "duzividudever", "Free DadorUzid", "system://epic.duzividudever"},
+    {6, "dadoruzid", "DadorUzid", "system://epic.dadoruzid"},
+    {7, "zorizodur", "7Plus", "system://epic.zorizodur"},
     // The games of the products screen, which refuse every stake without them.
-    {16, "Heads and Tails", "system://coin.games"},
-    {17, "Dice", "system://dice.games"},
+    {16, "coin games", "Heads and Tails", "system://coin.games"},
+    {17, "dice games", "Dice", "system://dice.games"},
 }};
 
 // The local calendar date as a date-time without time of day.
@@ -41,7 +44,7 @@ TDateTime Today() { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(QDa
 
 TNetworkInitForm::TNetworkInitForm() {
   QVBoxLayout* column = MakePageColumn(this);
-  NavigationBar = AddCaptionBar(column, UIText(TUIText::NetworkSetUp));
+  NavigationBar = AddCaptionBar(column, UIText(TUIText::NetworkInit));
 
   VertScrollBox = new TScrollBox;
   VertScrollBox->setFrameShape(QFrame::NoFrame);
@@ -52,10 +55,12 @@ TNetworkInitForm::TNetworkInitForm() {
   rows->setSpacing(kSpaceSmall);
   AddButton(rows, 13, UIText(TUIText::FileExplorer), [this] { Button13Click(); });
   AddButton(rows, 1, UIText(TUIText::CreateTokensJXTQVX), [this] { Button1Click(); });
-  // A contract is named by its address, as the chain knows it.
   for (const TContractRow& row : kContracts) {
-    AddButton(rows, row.Number, QString::fromStdString(FormatUIText(TUIText::CreateContractOf, {row.URI})),
-              [this, number = row.Number] { AddContractClick(number); });
+    TClickRectangle* button = AddButton(
+        rows, row.Number, QString::fromStdString(FormatUIText(TUIText::CreateContractOf, {row.Caption})),
+        [this, number = row.Number] { AddContractClick(number); });
+    // The contract is named as the chain spells it, in every language.
+    MarkKitPiece(button, TKitPiece::Data);
   }
   Memo1 = new QPlainTextEdit;
   Memo1->setFixedHeight(100);

@@ -545,7 +545,7 @@ void TNftCreateForm::ShowGetAssetConfirmation(const std::string& commissionSymbo
     FNftGetAssetFrame->hide();
     const auto answer = [this](bool ok) {
       GuardedCall([this, ok] {
-        FDialog->HideFrame();
+        FDialog->Hide();
         AppCore().ConfirmResult(ok, FConfirmationGetAssetTargetID);
       });
     };

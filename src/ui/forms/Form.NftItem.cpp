@@ -63,14 +63,14 @@ TNftItemForm::TNftItemForm() {
   FDeleteFrame->hide();
   FDeleteFrame->FOnDeleteClick = [this] {
     GuardedCall([this] {
-      FDialog->HideFrame();
+      FDialog->Hide();
       AppCore().ConfirmResult(true, FBurnConfirmationTargetID);
       UI().Backward();
     });
   };
   FDeleteFrame->FOnCancelClick = [this] {
     GuardedCall([this] {
-      FDialog->HideFrame();
+      FDialog->Hide();
       AppCore().ConfirmResult(false, FBurnConfirmationTargetID);
     });
   };

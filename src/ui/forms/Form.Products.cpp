@@ -74,7 +74,7 @@ const std::array<TProductRow, 14> kProductRows{{
      [] { UI().ShowZPayments(); }},
     {TUIText::PaymentContract, TUIText::CreateYourPaymentContract, nullptr, "logo_pay", 0,
      [] { UI().ShowContractStart(); }},
-    {TUIText::Staking, TUIText::StakeFromAndProfit, "10 QVX", "logo_staking", 0,
+    {TUIText::Staking, TUIText::StakeFromAndRoyalty, "10 QVX", "logo_staking", 0,
      [] { UI().ShowStakingList(); }},
     {TUIText::Token, TUIText::CreateYourAssetNow, nullptr, "logo_token", 0, [] { UI().ShowListICO(); }},
     {TUIText::Empty, TUIText::NonFungibleTokens, nullptr, "logo_nft2", 0, [] { UI().ShowNftStart(); }},

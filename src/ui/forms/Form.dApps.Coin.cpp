@@ -114,6 +114,8 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   RectangleRoll->OnClick = [this] { GuardedCall([this] { RectangleRollClick(); }); };
   rows->addWidget(RectangleRoll);
   BetHint = AddGameBetHint(rows);
+  KeyboardRectangle = AddGameKeyboardSpace(this, rows);
+  ShowKeyboardAnimation = &KeyboardRectangle->Animation;
 
   FloatAnimation1.Setter = [this](double t) {
     // "Out" easing: quadratic, slowing to its end.
@@ -156,6 +158,22 @@ void TGameCoinForm::ChooseSide(TCoinSide side) {
   ShowSide(imgHeadsGray, imgHeads, side == TCoinSide::Head);
   ShowSide(imgTailsGray, imgTails, side == TCoinSide::Tail);
   UpdateControls(true);
+}
+
+void TGameCoinForm::FormVirtualKeyboardShown(bool, const QRectF& bounds) {
+  FKeyboardHeight = static_cast<int>(bounds.height());
+  // ROLL stays above the keyboard.
+  KeyboardRectangle->AnimateTo(std::max(0, FKeyboardHeight - RectangleRoll->height()));
+}
+
+void TGameCoinForm::FormVirtualKeyboardHidden(bool, const QRectF&) {
+  FKeyboardHeight = 0;
+  KeyboardRectangle->AnimateTo(0);
+}
+
+void TGameCoinForm::ShowKeyboardAnimationFinish() {
+  if (FKeyboardHeight > 0)
+    ScrollIntoViewLaidOut(Stake.Edit, ControlledScrollBox, QMarginsF(0, 0, 0, FKeyboardHeight));
 }
 
 void TGameCoinForm::UpdateControls(bool enabled) {

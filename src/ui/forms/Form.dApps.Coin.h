@@ -5,7 +5,8 @@
 // turn of 180 or 360 degrees ("Out" easing, u / 100 seconds) lands it on the
 // result before the win or the loss is laid over the screen. A bet without a
 // result after kGameResultBound is given up. Balances that come while the
-// coin turns are shown when it rests.
+// coin turns are shown when it rests. With an on-screen keyboard a spacer
+// under ROLL makes room for it and the stake is scrolled into view above it.
 
 #include <QLabel>
 #include <memory>
@@ -39,6 +40,9 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   QLabel* BalanceLabel;
   // Why ROLL is off, under it.
   QLabel* BetHint;
+  TKeyboardSpacer* KeyboardRectangle;
+  // KeyboardRectangle's animation of its height.
+  TValueAnimation* ShowKeyboardAnimation;
   TValueAnimation FloatAnimation1;
   std::unique_ptr<TWinOrLose> WinOrLose;
 
@@ -61,6 +65,10 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   void UpdateControls(bool enabled);
   void RectangleRollClick();
   bool Spinning() const { return ContinueAnimation || FloatAnimation1.Running(); }
+  // The keyboard shown or hidden, with its rectangle.
+  void FormVirtualKeyboardShown(bool keyboardVisible, const QRectF& bounds);
+  void FormVirtualKeyboardHidden(bool keyboardVisible, const QRectF& bounds);
+  void ShowKeyboardAnimationFinish();
 
  private:
   void BetCurrencyChange();
@@ -74,6 +82,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   bool FEased = false;
   // UI-clock seconds since the bet was sent.
   TClockTimer FWaited;
+  // The height of the keyboard last shown; 0 while none is.
+  int FKeyboardHeight = 0;
 };
 
 void RegisterGameCoinScreen();

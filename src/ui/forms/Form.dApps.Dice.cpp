@@ -87,6 +87,8 @@ TGameDiceForm::TGameDiceForm() {
   Rectangle_throw->OnClick = [this] { GuardedCall([this] { Rectangle_throwClick(); }); };
   rows->addWidget(Rectangle_throw);
   BetHint = AddGameBetHint(rows);
+  KeyboardRectangle = AddGameKeyboardSpace(this, rows);
+  ShowKeyboardAnimation = &KeyboardRectangle->Animation;
 
   Rectangle4->OnClick = [this] { GuardedCall([this] { SetStake(GetMinBet(FSymbol)); }); };
   Rectangle1->OnClick = [this] { GuardedCall([this] { SetStake(10 * GetMinBet(FSymbol)); }); };
@@ -110,6 +112,22 @@ TGameDiceForm::TGameDiceForm() {
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kDiceGameURI);
   UpdateControls(true);
+}
+
+void TGameDiceForm::FormVirtualKeyboardShown(bool, const QRectF& bounds) {
+  FKeyboardHeight = static_cast<int>(bounds.height());
+  // The throw and its gap stay above the keyboard.
+  KeyboardRectangle->AnimateTo(std::max(0, FKeyboardHeight - Rectangle_throw->height() - 20));
+}
+
+void TGameDiceForm::FormVirtualKeyboardHidden(bool, const QRectF&) {
+  FKeyboardHeight = 0;
+  KeyboardRectangle->AnimateTo(0);
+}
+
+void TGameDiceForm::ShowKeyboardAnimationFinish() {
+  if (FKeyboardHeight > 0)
+    ScrollIntoViewLaidOut(Rectangle_bet, ControlledScrollBox, QMarginsF(0, 0, 0, FKeyboardHeight));
 }
 
 long double TGameDiceForm::StakeTyped() const { return ParseFloatDef(Stake.Edit->text().toStdString(), 0); }

@@ -5,6 +5,8 @@
 // 2 seconds of spinning, then shows the rolled face and "You WIN", "You
 // lose" or the error. A bet without a result after kGameResultBound is
 // given up. Balances that come during the spin are shown when it stops.
+// With an on-screen keyboard a spacer under the throw makes room for it and
+// the bet is scrolled into view above it.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,9 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   TClickRectangle* Rectangle2;
   TClickRectangle* Rectangle_throw;
   TClockTimer Timer_spin;
+  TKeyboardSpacer* KeyboardRectangle;
+  // KeyboardRectangle's animation of its height.
+  TValueAnimation* ShowKeyboardAnimation;
 
   std::string FSymbol;
   long double FBalance = 0;
@@ -64,6 +69,10 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void Timer_spinTimer();
   // The stake typed, 0 when it is no number.
   long double StakeTyped() const;
+  // The keyboard shown or hidden, with its rectangle.
+  void FormVirtualKeyboardShown(bool keyboardVisible, const QRectF& bounds);
+  void FormVirtualKeyboardHidden(bool keyboardVisible, const QRectF& bounds);
+  void ShowKeyboardAnimationFinish();
 
  private:
   void BetCurrencyChange();
@@ -71,6 +80,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void RecolorCubes();
   void ShowBalance();
   void EndSpin();
+  // The height of the keyboard last shown; 0 while none is.
+  int FKeyboardHeight = 0;
 };
 
 void RegisterGameDiceScreen();

@@ -10,6 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.StyleObjects.h"
 
 TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   auto* rows = new QVBoxLayout(this);
@@ -31,7 +32,7 @@ TNftCoautorFrame::TNftCoautorFrame(QWidget* parent) : QWidget(parent) {
   rows->addWidget(RoyaltyLabel);
   RoyaltyEdit = MakeDecimalEdit("UEditStyle", 18);
   RoyaltyEdit->setFixedHeight(50);
-  SetPromptColor(RoyaltyEdit);
+  SetPromptColor(RoyaltyEdit, kSecondary);
   // The "%" sits inside the edit's right end.
   auto* inside = new QHBoxLayout(RoyaltyEdit);
   inside->setContentsMargins(0, 0, 12, 0);

@@ -182,14 +182,29 @@ void TKeyboardSpacer::AnimateTo(int height) {
   Animation.Start();
 }
 
-void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int height)> handler) {
+void ScrollIntoViewLaidOut(QWidget* control, TScrollBox* box, QMarginsF margins) {
+  // The spacer's last step and its end come in one tick: the content's
+  // layout is still to be done, and the box grows the content once it is.
+  if (QLayout* layout = box->widget()->layout()) layout->activate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  ScrollIntoView(control, box, margins, true);
+}
+
+void OnVirtualKeyboardBounds(QObject* context,
+                             std::function<void(bool shown, const QRectF& bounds)> handler) {
   QInputMethod* input = QGuiApplication::inputMethod();
   if (input == nullptr) return;
   auto changed = [input, handler = std::move(handler)] {
-    handler(input->isVisible(), static_cast<int>(input->keyboardRectangle().height()));
+    handler(input->isVisible(), input->keyboardRectangle());
   };
   QObject::connect(input, &QInputMethod::visibleChanged, context, changed);
   QObject::connect(input, &QInputMethod::keyboardRectangleChanged, context, changed);
+}
+
+void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int height)> handler) {
+  OnVirtualKeyboardBounds(context, [handler = std::move(handler)](bool shown, const QRectF& bounds) {
+    handler(shown, static_cast<int>(bounds.height()));
+  });
 }
 
 TWaitButton::TWaitButton(const QString& caption, QWidget* parent) : TClickRectangle(parent) {

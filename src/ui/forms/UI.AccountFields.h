@@ -4,6 +4,8 @@
 // spinning button of a screen that waits for the core. Main thread only.
 
 #include <QLineEdit>
+#include <QMargins>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -99,9 +101,16 @@ class TKeyboardSpacer : public QWidget {
   TValueAnimation Animation;
 };
 
-// Calls `handler` with the keyboard's visibility and height (whole pixels)
-// whenever the platform's virtual keyboard appears, disappears or resizes,
-// for as long as `context` lives.
+// Scrolls `control` into view in `box` within `margins` (animated) once the
+// layouts a spacer's last change asked for are done, so that the room the
+// spacer has just made can be scrolled to.
+void ScrollIntoViewLaidOut(QWidget* control, TScrollBox* box, QMarginsF margins);
+
+// Calls `handler` with the keyboard's visibility and its rectangle on the
+// screen whenever the platform's virtual keyboard appears, disappears or
+// resizes, for as long as `context` lives.
+void OnVirtualKeyboardBounds(QObject* context, std::function<void(bool shown, const QRectF& bounds)> handler);
+// The same with the keyboard's height only.
 void OnVirtualKeyboard(QObject* context, std::function<void(bool shown, int height)> handler);
 
 // A blue button with a white caption and the busy spinner on it.

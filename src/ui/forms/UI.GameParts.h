@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
 #include "UI.Rectangle.h"
@@ -64,3 +65,18 @@ std::string GameBetHint(const TGameBet& bet);
 // to `rows`; ShowGameBetHint sets its text.
 QLabel* AddGameBetHint(QBoxLayout* rows);
 void ShowGameBetHint(QLabel* hint, const std::string& text);
+
+// The room an on-screen keyboard takes under a game's controls: a spacer of
+// height 0 added to `rows`, whose changes `form` handles with its
+// FormVirtualKeyboardShown, FormVirtualKeyboardHidden (both given the
+// keyboard's rectangle) and ShowKeyboardAnimationFinish.
+template <class TGameForm>
+TKeyboardSpacer* AddGameKeyboardSpace(TGameForm* form, QBoxLayout* rows) {
+  auto* spacer = new TKeyboardSpacer(0);
+  rows->addWidget(spacer);
+  spacer->Animation.OnFinish = [form] { form->ShowKeyboardAnimationFinish(); };
+  OnVirtualKeyboardBounds(form, [form](bool shown, const QRectF& bounds) {
+    shown ? form->FormVirtualKeyboardShown(shown, bounds) : form->FormVirtualKeyboardHidden(shown, bounds);
+  });
+  return spacer;
+}

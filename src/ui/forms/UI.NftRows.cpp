@@ -9,12 +9,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
-
-void SetPromptColor(QLineEdit* edit) {
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::PlaceholderText, ArgbColor(kSecondary));
-  edit->setPalette(palette);
-}
+#include "UI.StyleObjects.h"
 
 QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
   auto* edit = new QLineEdit;
@@ -23,7 +18,7 @@ QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
   edit->setFixedHeight(50);
   edit->setMaxLength(maxLength);
   edit->setPlaceholderText(prompt);
-  SetPromptColor(edit);
+  SetPromptColor(edit, kSecondary);
   return edit;
 }
 

@@ -10,8 +10,6 @@
 class QLayout;
 class TClickRectangle;
 
-// The prompt of `edit` in the secondary colour.
-void SetPromptColor(QLineEdit* edit);
 // An edit of style "UEditStyle", font 18, with `prompt` and at most
 // `maxLength` characters.
 QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength);

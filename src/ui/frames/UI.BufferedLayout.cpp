@@ -6,19 +6,32 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "UI.Application.h"
 #include "UI.FrameHelpers.h"
+
+namespace {
+
+std::unique_ptr<TBufferedSceneHelper> GHelper;
+
+}  // namespace
 
 // The private scene: a window never shown on screen that holds the children.
 // Repaints that Qt schedules for it are the areas that changed: they are
 // recorded for the layout and not painted here.
 class TBufferedScene final : public QWidget {
  public:
-  explicit TBufferedScene(TBufferedLayout& owner) : QWidget(nullptr), FOwner(owner) {
+  explicit TBufferedScene(TCustomBufferedLayout& owner) : QWidget(nullptr), FOwner(owner) {
     setAttribute(Qt::WA_DontShowOnScreen);
+    TBufferedSceneHelper::Current().Register(this);
   }
+  ~TBufferedScene() override {
+    if (GHelper != nullptr) GHelper->Unregister(this);
+  }
+  TCustomBufferedLayout& Layout() const { return FOwner; }
 
  protected:
   void childEvent(QChildEvent* event) override {
@@ -38,31 +51,31 @@ class TBufferedScene final : public QWidget {
   }
 
  private:
-  TBufferedLayout& FOwner;
+  TCustomBufferedLayout& FOwner;
 };
 
-TBufferedLayout::TBufferedLayout(QWidget* parent)
+TCustomBufferedLayout::TCustomBufferedLayout(QWidget* parent)
     : QWidget(parent), FScene(std::make_unique<TBufferedScene>(*this)) {
   UpdateBuffer();
 }
 
-TBufferedLayout::~TBufferedLayout() = default;
+TCustomBufferedLayout::~TCustomBufferedLayout() = default;
 
-QWidget* TBufferedLayout::Scene() const { return FScene.get(); }
+QWidget* TCustomBufferedLayout::Scene() const { return FScene.get(); }
 
-void TBufferedLayout::AddControl(QWidget* control) {
+void TCustomBufferedLayout::AddControl(QWidget* control) {
   control->setParent(FScene.get());
   control->show();
   AddUpdateRect(control->geometry());
 }
 
-qreal TBufferedLayout::CurrentScale() const {
+qreal TCustomBufferedLayout::CurrentScale() const {
   if (window() != this || isWindow()) return devicePixelRatioF();
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
-void TBufferedLayout::UpdateBuffer() {
+void TCustomBufferedLayout::UpdateBuffer() {
   const qreal scale = CurrentScale();
   FBuffer = QImage(static_cast<int>(std::ceil(scale * FWidth)), static_cast<int>(std::ceil(scale * FHeight)),
                    QImage::Format_ARGB32_Premultiplied);
@@ -71,15 +84,15 @@ void TBufferedLayout::UpdateBuffer() {
   InvalidateAll();
 }
 
-void TBufferedLayout::InvalidateAll() { AddUpdateRect(QRect(0, 0, FWidth, FHeight)); }
+void TCustomBufferedLayout::InvalidateAll() { AddUpdateRect(QRect(0, 0, FWidth, FHeight)); }
 
-void TBufferedLayout::AddUpdateRect(QRect rect) {
+void TCustomBufferedLayout::AddUpdateRect(QRect rect) {
   if (rect.isEmpty()) return;
   FUpdateRects.push_back(rect);
   update(rect);
 }
 
-void TBufferedLayout::SetSize(qreal width, qreal height) {
+void TCustomBufferedLayout::SetSize(qreal width, qreal height) {
   const int w = static_cast<int>(std::lround(width));
   const int h = static_cast<int>(std::lround(height));
   if (this->size() != QSize(w, h)) resize(w, h);
@@ -90,38 +103,16 @@ void TBufferedLayout::SetSize(qreal width, qreal height) {
   UpdateBuffer();
 }
 
-void TBufferedLayout::resizeEvent(QResizeEvent*) { SetSize(width(), height()); }
+void TCustomBufferedLayout::resizeEvent(QResizeEvent*) { SetSize(width(), height()); }
 
-void TBufferedLayout::showEvent(QShowEvent*) {
+void TCustomBufferedLayout::showEvent(QShowEvent*) {
   FScene->show();
   InvalidateAll();
 }
 
-void TBufferedLayout::hideEvent(QHideEvent*) { FScene->hide(); }
+void TCustomBufferedLayout::hideEvent(QHideEvent*) { FScene->hide(); }
 
-void TBufferedLayout::changeEvent(QEvent* event) {
-  // A new style, palette or font of the form reaches the children in the
-  // scene, which is no part of the form.
-  switch (event->type()) {
-    case QEvent::StyleChange: FScene->setStyle(style()); [[fallthrough]];
-    case QEvent::PaletteChange:
-    case QEvent::FontChange: {
-      // Inherited values carry no resolve mask: set as the scene's own.
-      QPalette scenePalette = palette();
-      scenePalette.setResolveMask(std::numeric_limits<QPalette::ResolveMask>::max());
-      FScene->setPalette(scenePalette);
-      QFont sceneFont = font();
-      sceneFont.setResolveMask(QFont::AllPropertiesResolved);
-      FScene->setFont(sceneFont);
-    }
-      InvalidateAll();
-      break;
-    default: break;
-  }
-  QWidget::changeEvent(event);
-}
-
-void TBufferedLayout::paintEvent(QPaintEvent*) {
+void TCustomBufferedLayout::paintEvent(QPaintEvent*) {
   // Moved to a display of another scale: a buffer for that scale.
   if (!qFuzzyCompare(FBuffer.devicePixelRatio(), CurrentScale())) UpdateBuffer();
   if (!FUpdateRects.empty() && !FBuffer.isNull()) {
@@ -142,7 +133,7 @@ void TBufferedLayout::paintEvent(QPaintEvent*) {
   painter.drawImage(QPointF(0, 0), FBuffer);
 }
 
-QWidget* TBufferedLayout::ControlAt(QPointF point) const {
+QWidget* TCustomBufferedLayout::ControlAt(QPointF point) const {
   // From the last child to the first: the topmost visible one wins.
   const QObjectList& children = FScene->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -155,7 +146,7 @@ QWidget* TBufferedLayout::ControlAt(QPointF point) const {
   return nullptr;
 }
 
-bool TBufferedLayout::Forward(QMouseEvent* event) {
+bool TCustomBufferedLayout::Forward(QMouseEvent* event) {
   QWidget* target =
       event->type() == QEvent::MouseButtonPress ? ControlAt(event->position()) : FPressed.data();
   if (event->type() == QEvent::MouseButtonPress) FPressed = target;
@@ -168,10 +159,55 @@ bool TBufferedLayout::Forward(QMouseEvent* event) {
   return true;
 }
 
-void TBufferedLayout::mousePressEvent(QMouseEvent* event) { Forward(event); }
+void TCustomBufferedLayout::mousePressEvent(QMouseEvent* event) { Forward(event); }
 
-void TBufferedLayout::mouseMoveEvent(QMouseEvent* event) { Forward(event); }
+void TCustomBufferedLayout::mouseMoveEvent(QMouseEvent* event) { Forward(event); }
 
-void TBufferedLayout::mouseReleaseEvent(QMouseEvent* event) {
+void TCustomBufferedLayout::mouseReleaseEvent(QMouseEvent* event) {
   if (!Forward(event) && OnMouseUp) OnMouseUp(event->position());
+}
+
+// The helper.
+
+TBufferedSceneHelper::TBufferedSceneHelper() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+TBufferedSceneHelper::~TBufferedSceneHelper() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+TBufferedSceneHelper& TBufferedSceneHelper::Current() {
+  if (GHelper == nullptr) GHelper.reset(new TBufferedSceneHelper);
+  return *GHelper;
+}
+
+void TBufferedSceneHelper::DestroyCurrent() { GHelper.reset(); }
+
+void TBufferedSceneHelper::Register(TBufferedScene* scene) {
+  if (std::find(FScenes.begin(), FScenes.end(), scene) == FScenes.end()) FScenes.push_back(scene);
+}
+
+void TBufferedSceneHelper::Unregister(TBufferedScene* scene) { std::erase(FScenes, scene); }
+
+bool TBufferedSceneHelper::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::StyleChange && type != QEvent::PaletteChange && type != QEvent::FontChange)
+    return false;
+  for (TBufferedScene* scene : FScenes) {
+    TCustomBufferedLayout& layout = scene->Layout();
+    if (&layout != watched) continue;
+    GuardedCall([&] {
+      if (type == QEvent::StyleChange) scene->setStyle(layout.style());
+      // Inherited values carry no resolve mask: set as the scene's own.
+      QPalette scenePalette = layout.palette();
+      scenePalette.setResolveMask(std::numeric_limits<QPalette::ResolveMask>::max());
+      scene->setPalette(scenePalette);
+      QFont sceneFont = layout.font();
+      sceneFont.setResolveMask(QFont::AllPropertiesResolved);
+      scene->setFont(sceneFont);
+    });
+    layout.UpdateBuffer();
+  }
+  return false;
 }

@@ -7,7 +7,8 @@
 // paint of the layout. The buffer is made again only when the layout's
 // rounded size or the display scale changes. Pointer presses and releases go
 // to the topmost visible child under the point; with none they stay with the
-// layout (OnMouseUp). Main thread only.
+// layout (OnMouseUp). The layout is TCustomBufferedLayout, placed by the
+// screens as TBufferedLayout. Main thread only.
 
 #include <QImage>
 #include <QPointer>
@@ -18,10 +19,10 @@
 
 class TBufferedScene;
 
-class TBufferedLayout : public QWidget {
+class TCustomBufferedLayout : public QWidget {
  public:
-  explicit TBufferedLayout(QWidget* parent = nullptr);
-  ~TBufferedLayout() override;
+  explicit TCustomBufferedLayout(QWidget* parent = nullptr);
+  ~TCustomBufferedLayout() override;
 
   // Makes `control` a child of the layout's scene.
   void AddControl(QWidget* control);
@@ -44,13 +45,13 @@ class TBufferedLayout : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   friend class TBufferedScene;
+  friend class TBufferedSceneHelper;
   qreal CurrentScale() const;
   void UpdateBuffer();
   void InvalidateAll();
@@ -66,4 +67,32 @@ class TBufferedLayout : public QWidget {
   int FBufferAllocations = 0;
   bool FRendering = false;
   QPointer<QWidget> FPressed;
+};
+
+// The layout as the screens place it.
+class TBufferedLayout final : public TCustomBufferedLayout {
+ public:
+  using TCustomBufferedLayout::TCustomBufferedLayout;
+};
+
+// Keeps the live scenes in step with the forms' style: a new style, palette
+// or font of a layout reaches the children in its scene (which is no part of
+// the form), then the scene's buffer is made again. One per process, made on
+// first use, until DestroyCurrent.
+class TBufferedSceneHelper final : public QObject {
+ public:
+  static TBufferedSceneHelper& Current();
+  static void DestroyCurrent();
+  ~TBufferedSceneHelper() override;
+
+  void Register(TBufferedScene* scene);
+  void Unregister(TBufferedScene* scene);
+  const std::vector<TBufferedScene*>& Scenes() const { return FScenes; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TBufferedSceneHelper();
+  std::vector<TBufferedScene*> FScenes;
 };

@@ -5,12 +5,14 @@
 // navigation, messages and toasts recorded. The screens are made by the real
 // UI core through IUI, on the manual UI clock.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 
 #include "WalletTestSupport.h"
 
@@ -61,6 +63,33 @@ class FeatureScreensTest : public WalletScreensTest {
     auto* form = dynamic_cast<TScreen*>(UI->ScreenForm(slot));
     if (form != nullptr) QCoreApplication::processEvents();
     return form;
+  }
+
+  // A keyboard of `keyboard` pixels along the bottom of the window, shown
+  // by `show` with its rectangle while `field` is typed in: `spacer` grows
+  // to `room` and `field` shows whole in `box` above the keyboard; `hide`
+  // shrinks the spacer back to `hiddenRoom`.
+  struct TKeyboardCase {
+    std::function<void(const QRectF&)> Show;
+    std::function<void()> Hide;
+    TKeyboardSpacer* Spacer;
+    QWidget* Field;
+    TScrollBox* Box;
+    int Keyboard, Room, HiddenRoom;
+  };
+  void ExpectKeyboardRoom(const TKeyboardCase& c) {
+    EXPECT_EQ(c.Spacer->height(), c.HiddenRoom);
+    ClickThroughWindow(c.Field);
+    ASSERT_TRUE(c.Field->hasFocus());
+    c.Show(QRectF(0, 614 - c.Keyboard, 346, c.Keyboard));
+    Advance(1);
+    EXPECT_EQ(c.Spacer->height(), c.Room);
+    const QRect place(c.Field->mapTo(c.Box, QPoint(0, 0)), c.Field->size());
+    EXPECT_GE(place.top(), 0);
+    EXPECT_LE(place.bottom(), c.Box->height() - c.Keyboard);
+    c.Hide();
+    Advance(1);
+    EXPECT_EQ(c.Spacer->height(), c.HiddenRoom);
   }
 
   std::shared_ptr<TFeatureCore> Feature = std::make_shared<TFeatureCore>();

@@ -116,4 +116,14 @@ TEST_F(ContractScreensTest, ANewContractSendsBackOnlyFromTheCreationScreenItself
   EXPECT_EQ(list->Rows().size(), 1u);
 }
 
+// The keyboard takes the bottom of the window: the spacer makes room for it
+// and the field typed in is scrolled above it; hidden, the spacer shrinks back.
+TEST_F(ContractScreensTest, TheKeyboardMakesRoomAndTheFieldStaysAboveIt) {
+  TContractCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardShown(false, QRectF()); }, form->KeyboardLayout,
+                      form->NameEdit, form->ScrollContent, 380, 400, TContractCreateForm::kKeyboardGap});
+}
+
 }  // namespace

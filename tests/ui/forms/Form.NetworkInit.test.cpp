@@ -83,8 +83,21 @@ TEST_F(NetworkInitTest, ARowStopsAtItsFirstFailingCall) {
 // The kit's buttons, captioned from the text tables; "&" is shown as written.
 TEST_F(NetworkInitTest, TheButtonsAreTheKitsAndTheirCaptionsReadAsWritten) {
   EXPECT_TRUE(Form->findChildren<QPushButton*>().isEmpty());
-  EXPECT_EQ(KitCaption(Form->Button(1)).toStdString(), "Create tokens JXT & QVX");
-  EXPECT_EQ(KitCaption(Form->Button(17)).toStdString(), "Create the contract system://dice.games");
+  EXPECT_EQ(Form->NavigationBar->Caption->text().toStdString(), "Network Init");
+  const struct {
+    int Button;
+    const char* Caption;
+  } cases[] = {{13, "File Explorer"},
+               {1, "Create tokens JXT & QVX"},
+               {4, "Create payments contract"},
+               {9, "Create treasury contract"},
+               {10, "Create payments/zentalorlab contract"},
+               {7, "Create zorizodur contract"},
+               {16, "Create coin games contract"},
+               {17, "Create dice games contract"},
+               {11, "mine 1000000 NUBX"},
+               {12, "fix #1"}};
+  for (const auto& c : cases) EXPECT_EQ(KitCaption(Form->Button(c.Button)).toStdString(), c.Caption);
 }
 
 TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {

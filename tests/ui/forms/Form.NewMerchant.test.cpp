@@ -1,5 +1,7 @@
 #include "Form.NewMerchant.h"
 
+#include <algorithm>
+
 #include "Frame.Waiting.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
@@ -34,6 +36,8 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
   auto* form = dynamic_cast<TNewMerchantForm*>(Merchant->ScreenForm(TScreenSlot::NewMerchant));
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
+  const QList<QLabel*> labels = form->findChildren<QLabel*>();
+  EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "Currency Rates:"; }));
   EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
   EXPECT_EQ(form->RateLabels[1]->text().toStdString(), "QVX/LTC  " + GetUIText(TUIText::NoRate));
   const struct {
@@ -94,6 +98,8 @@ TEST_F(MerchantTest, ChoosingTheCoinsRedoesTheRatesAndThePrice) {
   Advance(1);
   EXPECT_EQ(form->PaymentBox->CurrentText(), "ETH");
   EXPECT_EQ(form->PriceLabel->text(), "8 ETH");
+  const QList<QLabel*> labels = form->findChildren<QLabel*>();
+  EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "Currency Rates:"; }));
   EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
   ASSERT_NO_FATAL_FAILURE(choose(form->SellingBox, "BTC"));
   Advance(1);

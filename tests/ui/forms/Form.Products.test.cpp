@@ -76,6 +76,10 @@ TEST_F(ProductsTest, TheViewAndTheSearchDecideTheRowsAndTheSections) {
   }
 }
 
+TEST_F(ProductsTest, StakingPromisesARoyalty) {
+  EXPECT_EQ(Form->StakingItem->Label1->text().toStdString(), "Stake from 10 QVX and getting royalty");
+}
+
 // The two games are told apart: the dice's line is about the dice, and the
 // coin's emblem is a coin, not the dice's.
 TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {

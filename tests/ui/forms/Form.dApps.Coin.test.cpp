@@ -250,4 +250,15 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   EXPECT_TRUE(form->Spinning());
 }
 
+// The keyboard takes the bottom of the window: the spacer makes room for it
+// under ROLL and the stake is scrolled above it; hidden, no room is left.
+TEST_F(CoinGameTest, TheKeyboardMakesRoomAndTheStakeStaysAboveIt) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardHidden(false, QRectF()); }, form->KeyboardRectangle,
+                      form->Stake.Edit, form->ControlledScrollBox, 380, 380 - form->RectangleRoll->height(),
+                      0});
+}
+
 }  // namespace

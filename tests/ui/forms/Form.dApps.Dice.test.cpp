@@ -201,4 +201,15 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
 }
 
+// The keyboard takes the bottom of the window: the spacer makes room for it
+// under the throw and the stake is scrolled above it; hidden, no room is left.
+TEST_F(DiceGameTest, TheKeyboardMakesRoomAndTheStakeStaysAboveIt) {
+  TGameDiceForm* form = ShowDice();
+  ASSERT_NE(form, nullptr);
+  ExpectKeyboardRoom({[form](const QRectF& bounds) { form->FormVirtualKeyboardShown(true, bounds); },
+                      [form] { form->FormVirtualKeyboardHidden(false, QRectF()); }, form->KeyboardRectangle,
+                      form->Stake.Edit, form->ControlledScrollBox, 380,
+                      380 - form->Rectangle_throw->height() - 20, 0});
+}
+
 }  // namespace

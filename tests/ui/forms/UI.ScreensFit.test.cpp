@@ -1018,7 +1018,7 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
   owned->FPickerView->Close();
   UI->TUICore::ShowNftBurnConfirmation("2147483651", 96);
   Check(owned, "TNftItemForm-delete");
-  owned->FDialog->HideFrame();
+  owned->FDialog->Hide();
   TNftCreated nft;
   nft.NftID = 3;
   nft.CurrentNumber = 12345;

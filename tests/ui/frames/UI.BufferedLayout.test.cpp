@@ -91,12 +91,44 @@ TEST_F(BufferedLayoutTest, ClicksReachTheTopmostVisibleChildElseTheLayout) {
   EXPECT_EQ(layoutUps, (std::vector<QPointF>{QPointF(190, 95)}));
 }
 
-TEST_F(BufferedLayoutTest, AStyleChangeOfTheFormReachesTheChildren) {
+TEST_F(BufferedLayoutTest, AStyleChangeOfTheFormReachesTheChildrenAndMakesTheBufferAgain) {
+  const int allocations = Layout->BufferAllocations();
   QPalette palette = Form.palette();
   palette.setColor(QPalette::WindowText, Qt::red);
   Form.setPalette(palette);
   Settle();
   EXPECT_EQ(Labels[0]->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_GT(Layout->BufferAllocations(), allocations);
+  // A layout of another form is not touched.
+  TBaseForm other;
+  auto* elsewhere = new TBufferedLayout(&other);
+  auto* label = new QLabel("other");
+  elsewhere->AddControl(label);
+  const int otherAllocations = elsewhere->BufferAllocations();
+  palette.setColor(QPalette::WindowText, Qt::blue);
+  Form.setPalette(palette);
+  EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_EQ(elsewhere->BufferAllocations(), otherAllocations);
+}
+
+// The helper knows the scene of every live layout, and a new helper after
+// DestroyCurrent serves the layouts made then.
+TEST_F(BufferedLayoutTest, TheHelperKeepsTheLiveScenes) {
+  const size_t count = TBufferedSceneHelper::Current().Scenes().size();
+  EXPECT_GE(count, 1u);
+  {
+    TBufferedLayout second(&Form);
+    EXPECT_EQ(TBufferedSceneHelper::Current().Scenes().size(), count + 1);
+  }
+  EXPECT_EQ(TBufferedSceneHelper::Current().Scenes().size(), count);
+  TBufferedSceneHelper::DestroyCurrent();
+  auto* fresh = new TBufferedLayout(&Form);
+  fresh->AddControl(new QLabel("fresh"));
+  EXPECT_EQ(TBufferedSceneHelper::Current().Scenes().size(), 1u);
+  QFont font = Form.font();
+  font.setPointSize(font.pointSize() + 3);
+  Form.setFont(font);
+  EXPECT_EQ(fresh->Scene()->font().pointSize(), font.pointSize());
 }
 
 }  // namespace

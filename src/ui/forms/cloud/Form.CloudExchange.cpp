@@ -55,7 +55,7 @@ TCloudExchangeForm::TCloudExchangeForm() {
   ScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {20, 0, 20, 0});
   rows->setSpacing(0);
 
-  TitleLabel = AddSwapLabel(rows, UIText(TUIText::Exchange), kTypeHeadline, kHeadline, 0);
+  TitleLabel = AddSwapLabel(rows, UIText(TUIText::ExchangeToken), kTypeHeadline, kHeadline, 0);
   AmountLabel = AddSwapLabel(rows, UIText(TUIText::Amount), kTypeBody, kSecondary, 24);
   rows->addSpacing(6);
   AmountEdit = MakeSwapEdit(UIText(TUIText::EnterAmount), kMaxAmountLength);
@@ -72,9 +72,9 @@ TCloudExchangeForm::TCloudExchangeForm() {
   symbol->addWidget(SymbolLabel);
   SymbolButton->OnClick = [this] { SymbolButtonClick(); };
   BalanceLabel = AddSwapLabel(rows, {}, kTypeCaption, kSecondary, 4, Qt::AlignRight);
-  CommissionLabel = AddSwapLabel(rows, UIText(TUIText::Fee), kTypeBody, kSecondary, 16);
+  CommissionLabel = AddSwapLabel(rows, UIText(TUIText::Commission), kTypeBody, kSecondary, 16);
   rows->addSpacing(6);
-  CommissionEdit = MakeSwapEdit(UIText(TUIText::EnterFee), kMaxCommissionLength);
+  CommissionEdit = MakeSwapEdit(UIText(TUIText::EnterCommission), kMaxCommissionLength);
   CommissionEdit->installEventFilter(this);
   rows->addWidget(CommissionEdit);
   CryptoLabel = MakeLabel(CommissionEdit, kCommissionSymbol, kTypeBody, kSecondary);

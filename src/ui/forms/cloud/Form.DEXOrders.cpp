@@ -27,6 +27,7 @@
 #include "UI.Path.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
+#include "UI.StyleObjects.h"
 
 namespace {
 
@@ -69,23 +70,11 @@ QLabel* StyleLabel(const char* name, TTypeStep size, uint32_t color) {
   return label;
 }
 
-void SetStyleText(QWidget* item, const char* name, const QString& text) {
-  if (auto* label = item->findChild<QLabel*>(name)) label->setText(text);
-}
-
-void SetStyleTextColor(QWidget* item, const char* name, uint32_t color) {
-  if (auto* label = item->findChild<QLabel*>(name)) SetLabelColor(label, color);
-}
-
-int GetStyleObjectWidth(QWidget* item, const char* name) {
-  auto* label = item->findChild<QLabel*>(name);
-  return label == nullptr ? 0 : label->sizeHint().width();
-}
-
 // Both captions as wide as the wider.
 void EqualCaptionWidths(QWidget* item) {
-  const int width = std::max(GetStyleObjectWidth(item, "TextAmount"), GetStyleObjectWidth(item, "TextPrice"));
-  for (const char* name : {"TextAmount", "TextPrice"}) item->findChild<QLabel*>(name)->setFixedWidth(width);
+  const qreal width =
+      std::max(GetStyleObjectWidth(item, "TextAmount"), GetStyleObjectWidth(item, "TextPrice"));
+  for (const char* name : {"TextAmount", "TextPrice"}) SetStyleObjectWidth(item, name, width);
 }
 
 void AmountColor(QWidget* item, const char* name, const TOffer& offer) {
@@ -170,7 +159,7 @@ TDEXOrdersForm::TDEXOrdersForm() {
   auto* cancelLine = new QHBoxLayout(rctnglBackCancel);
   cancelLine->setContentsMargins(7, 4, 7, 4);
   cancelLine->addWidget(MakeLabel(nullptr, UIText(TUIText::CancelAllOrders), kBodyTextSize, kCloudSell));
-  rctnglBackCancel->OnClick = [this] { CancelAll(); };
+  rctnglBackCancel->OnClick = [this] { GuardedCall([this] { CancelAll(); }); };
   filterLine->addWidget(rctnglBackCancel);
   rctnglBackCancel->hide();
   opened->addWidget(Layout1);
@@ -398,7 +387,7 @@ void TDEXOrdersForm::FillOpenedRow(TDEXOrderItem* row, const TOffer& offer) {
   SetStyleText(row, "TextProgress100", " " + UIText(TUIText::CompletedLower));
   SetStyleText(row, "TextPriceAmount", Amount(offer.Ratio));
   SetStyleText(row, "CancelText", UIText(TUIText::ButtonCancel));
-  cancel->setFixedWidth(GetStyleObjectWidth(row, "CancelText") + 20);
+  SetStyleObjectWidth(row, "RightSideLayout", GetStyleObjectWidth(row, "CancelText") + 20);
   cancel->OnClick = [this, row] { GuardedCall([this, row] { CancelOffer(row); }); };
 }
 
@@ -456,7 +445,7 @@ void TDEXOrdersForm::CancelOffer(const TDEXOrderItem* row) {
   if (row->Tag < 0 || row->Tag >= std::ssize(OffersActive)) return;
   const int64_t id = OffersActive[static_cast<size_t>(row->Tag)].ID;
   if (!FKilling.insert(id).second) return;
-  AppCore().CloudKillOffers({id});
+  Kill({id});
 }
 
 void TDEXOrdersForm::CancelAll() {
@@ -464,7 +453,17 @@ void TDEXOrdersForm::CancelAll() {
   for (int64_t id : idArray)
     if (FKilling.insert(id).second) ids.push_back(id);
   if (ids.empty()) return;
-  AppCore().CloudKillOffers(ids);
+  Kill(ids);
+}
+
+void TDEXOrdersForm::Kill(const std::vector<int64_t>& ids) {
+  try {
+    AppCore().CloudKillOffers(ids);
+  } catch (...) {
+    // Refused: nothing is on its way, so a next tap may ask again.
+    for (int64_t id : ids) FKilling.erase(id);
+    throw;
+  }
 }
 
 void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {

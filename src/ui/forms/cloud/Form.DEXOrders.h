@@ -8,7 +8,7 @@
 // (newest first by last change; the end day counts whole). A cancel answer
 // collapses the cancelled rows, then all three lists are asked for again.
 // A cancel is one request per tap: an order whose cancel is unanswered is not
-// sent again until the next open-order list.
+// sent again until the next open-order list; one the core refused is.
 
 #include <QLabel>
 #include <QPointer>
@@ -103,6 +103,8 @@ class TDEXOrdersForm : public TBaseForm, public IDEXOrdersForm {
   void ShowOtherList(TScrollBox* list, const TOffers& offers, bool history);
   void CancelOffer(const TDEXOrderItem* row);
   void CancelAll();
+  // Asks the core to cancel `ids`, marked as being cancelled until answered.
+  void Kill(const std::vector<int64_t>& ids);
   void RequestClosed();
   void RequestHistory();
   void RecolourTabs();

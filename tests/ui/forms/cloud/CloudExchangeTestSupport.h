@@ -4,6 +4,7 @@
 // is asked for, and the chart's opening recorded.
 
 #include <QTabBar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ class TCloudCore : public TWalletCore {
   void CloudKillOffers(const std::vector<int64_t>& offers) override {
     TWalletCore::CloudKillOffers(offers);
     Kills.push_back(offers);
+    if (!KillRefusal.empty()) throw std::runtime_error(KillRefusal);
   }
+  // When set, CloudKillOffers refuses with this message.
+  std::string KillRefusal;
 };
 
 class TCloudUICore : public TWalletUICore {

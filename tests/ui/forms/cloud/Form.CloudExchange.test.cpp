@@ -137,12 +137,17 @@ TEST_F(CloudExchangeFormTest, AnEmptyAmountGoesAsZeroAndTheRefusalStartsNoWait) 
   EXPECT_FALSE(Form->ExchangeButton->Waiting());
 }
 
-// Under Russian the title names the screen and the button the deed.
-TEST_F(CloudExchangeFormTest, TheButtonIsAVerbBesideTheTitlesNoun) {
+// The title names the swap and the field the commission; under Russian the
+// button is the deed.
+TEST_F(CloudExchangeFormTest, TheTextsNameTheSwapAndItsCommission) {
+  EXPECT_EQ(Label(Form->TitleLabel), "Exchange token ");
+  EXPECT_EQ(Label(Form->CommissionLabel), "Commission");
+  EXPECT_EQ(Form->CommissionEdit->placeholderText().toStdString(), "Enter commission");
   SetUILanguage(kUILanguageRussian);
   TCloudExchangeForm form;
   SetUILanguage(kUILanguageEnglish);
-  EXPECT_EQ(Label(form.TitleLabel), "Обмен");
+  EXPECT_EQ(Label(form.TitleLabel), "Обмен токена ");
+  EXPECT_EQ(Label(form.CommissionLabel), "Комиссия");
   EXPECT_EQ(Label(form.ExchangeButton->Label), "Обменять");
 }
 

@@ -39,6 +39,8 @@ class OrdersTest : public CloudScreensTest {
   TDEXOrdersForm* ShowWith(const TOffers& active) {
     TDEXOrdersForm* form = ShowOrders();
     UI->SetCloudActiveOffers(active);
+    // The new rows laid out, as the user sees them.
+    QCoreApplication::processEvents();
     return form;
   }
   // The number of times the three lists were asked for.
@@ -207,6 +209,33 @@ TEST_F(OrdersTest, ACancelAnswerCollapsesTheRowThenReloadsTheLists) {
   EXPECT_EQ(Reloads(), 2u);
   EXPECT_EQ(Cloud->CallCount("CloudRequestClosedOffers"), 2u);
   EXPECT_EQ(Cloud->CallCount("CloudRequestHistoryOffers"), 2u);
+}
+
+// A cancel the core refuses leaves nothing marked: the next tap on either
+// cancel asks again.
+TEST_F(OrdersTest, ARefusedCancelCanBeTappedAgain) {
+  const struct {
+    const char* Name;
+    bool All;
+    TIDs IDs;
+  } cases[] = {{"row", false, {1}}, {"all", true, {2, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Cloud->Kills.clear();
+    TDEXOrdersForm* form = ShowWith({MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven)});
+    TDEXOrderItem* row = TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(1);
+    const auto tap = [&] { ClickThroughWindow(c.All ? form->rctnglBackCancel : CancelOf(row)); };
+    Cloud->KillRefusal = "must logged in";
+    tap();
+    EXPECT_EQ(Cloud->Kills, std::vector<TIDs>{c.IDs});
+    Cloud->KillRefusal.clear();
+    tap();
+    tap();
+    EXPECT_EQ(Cloud->Kills, (std::vector<TIDs>{c.IDs, c.IDs})) << "the refused one, then one request";
+    // A refused single cancel leaves "Cancel all" free for every order.
+    ClickThroughWindow(form->rctnglBackCancel);
+    EXPECT_EQ(Cloud->Kills.size(), c.All ? 2u : 3u);
+  }
 }
 
 TEST_F(OrdersTest, OnlyNotificationsOfCodeThreeReload) {
