@@ -106,6 +106,15 @@ void TBlockchain::CheckConfig(const nlohmann::json& jsConfig) { GetConfigBool(js
 void TBlockchain::Close() {
   if (!Opened()) return;
   UnlockDataDirectory(LockHandle);
+  FreeChains();
+  FDamage.reset();
+  const std::string dataPath = FDataPath;
+  FDataPath.clear();
+  FNetwork.clear();
+  BlockchainLog("Close Blockchain " + dataPath);
+}
+
+void TBlockchain::FreeChains() {
   // An import that Reindex did not end keeps what it appended; a journal whose
   // rollback failed stays for the next Open.
   try {
@@ -121,10 +130,6 @@ void TBlockchain::Close() {
   FFieldResets.clear();
   // The next Open starts every chain uncached.
   FCachedUpdates = false;
-  const std::string dataPath = FDataPath;
-  FDataPath.clear();
-  FNetwork.clear();
-  BlockchainLog("Close Blockchain " + dataPath);
 }
 
 void TBlockchain::Delete() {

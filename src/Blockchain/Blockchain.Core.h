@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "Blockchain.Chain.h"
 #include "Lib.Folders.h"
 #include "Lib.Monitor.h"
+#include "Lib.Types.h"
 
 class TCommitJournal;
 class TMasterChain;
@@ -72,6 +74,35 @@ class TNftItemsStateChain;
 // Master entries per part block: parts run 1 .. 10000, 10001 .. 20000, and so on.
 constexpr int64_t kPartSize = 10000;
 
+// What the check on opening found wrong with a chain database.
+struct TChainDamage {
+  std::string Chain;  // the data name of the first chain found damaged
+  std::string Fault;  // what is wrong with it, in the check's words
+  // Only state chains that Reindex writes are damaged: rebuilding them from
+  // the data chains mends the database.
+  bool Rebuildable = false;
+};
+
+// A chain database that its check on opening refused (TBlockchain::CheckOnOpen).
+class EChainDamaged : public EPanicException {
+ public:
+  explicit EChainDamaged(TChainDamage damage)
+      : EPanicException(damage.Fault, kPanicCorruptedChain), FDamage(std::move(damage)) {}
+  const char* ClassName() const override { return "EChainDamaged"; }
+  const TChainDamage& Damage() const { return FDamage; }
+
+ private:
+  TChainDamage FDamage;
+};
+
+// The check on opening looks at the last kQuickCheckDepth records of every
+// chain, and at all of them while the chain files hold at most
+// kWholeCheckBytes together: a whole check hashes every byte, and more than
+// once, about a quarter of a gigabyte a second on a desktop (scripts/bench),
+// so that it stays within a second also on a machine several times slower.
+constexpr int64_t kQuickCheckDepth = 1000;
+constexpr int64_t kWholeCheckBytes = int64_t(64) << 20;
+
 // The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
 // object: `defaultValue` when a step of the path is missing or not an object, or
 // the value is null; EConvertError when the value is there but not a Boolean.
@@ -104,6 +135,32 @@ class TBlockchain {
   // while closed. Writes nothing on chains already cut, but must follow every
   // Open of a cut database, which it makes readable again.
   void Discard();
+  // Checks a database just opened, before anything writes to it (Discard
+  // included): every chain's file (TChain::CheckFile) to the depth
+  // kQuickCheckDepth, or whole while the chains are small (kWholeCheckBytes);
+  // that the master entries checked name blocks that are there, with their
+  // hash; that every holding the checked transfers name holds the balance the
+  // last of them left it; and, in a whole check, every balance as Validate sums
+  // it. The data chains are judged first, so that a state is judged only
+  // against sound data. A database that fails keeps its paths and its folder's
+  // lock but no chain, so that nothing writes to it, until RebuildStates,
+  // SetAside, Open or Close, and raises EChainDamaged.
+  void CheckOnOpen();
+  // The damage CheckOnOpen found; null while none was found since Open.
+  const TChainDamage* Damage() const {
+    FOwnership.CheckAccess();
+    return FDamage ? &*FDamage : nullptr;
+  }
+  // On a database that CheckOnOpen refused as rebuildable: empties the state
+  // chains that Reindex writes, rebuilds them from every data block and checks
+  // again; the database is then open, or refused again (EChainDamaged). Raises
+  // ERequireException "no state to rebuild" on any other database.
+  void RebuildStates();
+  // Closes the database and moves its data folder and its part folder aside,
+  // each renamed with ".damaged-<UTC date and time>" appended, so that the next
+  // Open starts an empty chain; returns the data folder's new path. Nothing is
+  // deleted. File errors raise EInOutError, the database closed all the same.
+  std::string SetAside();
   // Frees every chain, releases the folder lock and forgets the paths; nothing
   // when closed. An import that Reindex did not end keeps what it appended.
   // Callers must not keep chain objects across it.
@@ -330,6 +387,21 @@ class TBlockchain {
   int64_t MasterIndexOf(TChain& chain, int64_t index);
   // Reindex's replay into the state chains.
   void ReplayStates();
+  // The state chains Reindex writes.
+  std::vector<TChain*> ReindexedStates() const;
+  // Frees every chain, as Close does, keeping the paths and the folder lock.
+  void FreeChains();
+  // CheckOnOpen's checks; the first damage found, or nothing.
+  std::optional<TChainDamage> FindDamage();
+  // The master entries in the last `depth` records name blocks that are there
+  // and carry their hash; the discarding chains, whose blocks the master
+  // cannot find by position, are passed over.
+  void CheckMasterEntries(int64_t depth);
+  // Every holding named by the transfers in the last `depth` records holds
+  // the balance and the last transfer that the last of them recorded.
+  void CheckLastBalances(int64_t depth);
+  // Validate's balances: each holding's balance is the sum of its transfers.
+  void ValidateBalances();
   // Ends the transaction, or its innermost savepoint, on every chain that joined it.
   void EndTransaction(void (TChain::*end)());
   void EndSavepoint(void (TChain::*end)());
@@ -344,6 +416,7 @@ class TBlockchain {
   bool FSparse = false;
   TFileIO& FIO;
   std::unique_ptr<TCommitJournal> FJournal;
+  std::optional<TChainDamage> FDamage;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;
   TSharedTransaction FTransaction;

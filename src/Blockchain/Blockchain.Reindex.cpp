@@ -60,11 +60,15 @@ void SetState(C& state, int64_t index, const TSet& set) {
 
 }  // namespace
 
-void TBlockchain::Reindex() {
+std::vector<TChain*> TBlockchain::ReindexedStates() const {
   CheckOpened();
-  const std::vector<TChain*> states = {
-      StateTokenChain(), StateStakingChain(),  StateAccountChain(), StateIcoChain(), StateIcoDetailChain(),
-      NodesStateChain(), StoragesStateChain(), FilesStateChain(),   NftStateChain(), NftItemsStateChain()};
+  return {StateTokenChain(),     StateStakingChain(), StateAccountChain(),  StateIcoChain(),
+          StateIcoDetailChain(), NodesStateChain(),   StoragesStateChain(), FilesStateChain(),
+          NftStateChain(),       NftItemsStateChain()};
+}
+
+void TBlockchain::Reindex() {
+  const std::vector<TChain*> states = ReindexedStates();
   if (FCachedUpdates) {
     ReplayStates();
     return;

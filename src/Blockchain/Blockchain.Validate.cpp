@@ -20,7 +20,10 @@ void TBlockchain::Validate() {
   for (const auto& chain : FChains) chain->Validate();
   // The master chain is registered last: without it there is no whole database.
   if (FMasterChain == nullptr) return;
+  ValidateBalances();
+}
 
+void TBlockchain::ValidateBalances() {
   // One balance per holding, summed from every transfer in chain order. A
   // transfer naming a holding that does not exist has no balance to move.
   const int64_t holdings = OwnedTokenChain()->Count();

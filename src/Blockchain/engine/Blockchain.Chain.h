@@ -117,6 +117,16 @@ class TChain {
 
   // Returns normally for a sound chain; raises EPanicException (code 2) otherwise.
   virtual void Validate() = 0;
+  // Checks the file as it lies on disk, by file position, so that it also
+  // holds for a chain whose discard has not been run again since it was made:
+  // its length a whole number of records, its initial record and its last
+  // `depth` records (every record when `depth` is negative). Raises
+  // EPanicException (code 2), the data name followed by what is wrong. Reads
+  // only, past the cache.
+  virtual void CheckFile(int64_t depth) = 0;
+  // Whether blocks between the initial and the last one may be missing from
+  // the file (a chain that discards its history).
+  virtual bool KeepsGaps() const { return false; }
   // Writes the blocks of the range as entries of index and record, then the end marker.
   virtual void WriteTo(TStream& stream) = 0;
   // Reads one block stream up to its end marker and appends every entry whose
@@ -726,6 +736,32 @@ class TBaseChain : public TChain {
 
   T InitialBlock() const { return NewBlock(); }
   T LastBlock() { return Get(Count() - 1); }
+
+  // The file's record count, at least the initial record and with no record
+  // cut short at its end; raises EPanicException (code 2) otherwise.
+  int64_t CheckedFileCount() {
+    const TDefer hold = OpenDefer();
+    const int64_t count = F.Count();
+    if (count == 0) Panic(true, FDataName + " has no initial block");
+    if (F.Size() % int64_t(sizeof(T)) != 0) Panic(true, FDataName + " ends in a block cut short");
+    return count;
+  }
+  // Calls `visit`(position, record) for the file records from `first` up to
+  // `end`, excluded, read in batches.
+  template <typename TVisit>
+  void ForEachFileRecord(int64_t first, int64_t end, const TVisit& visit) {
+    const TDefer hold = OpenDefer();
+    for (int64_t p = first; p < end;) {
+      const int64_t count = std::min(kReadAheadBlocks, end - p);
+      const std::vector<T> blocks = ReadBlocksAt(p, count);
+      for (int64_t i = 0; i < count; ++i) visit(p + i, blocks[size_t(i)]);
+      p += count;
+    }
+  }
+  // The first position that a check of the last `depth` records looks at.
+  static int64_t CheckStart(int64_t count, int64_t depth) {
+    return depth < 0 ? 0 : std::max<int64_t>(0, count - depth);
+  }
 
   // Get of the current index, valid until the enumeration moves on. File blocks
   // are read ahead in batches, so that a walk over the chain costs few system

@@ -216,6 +216,11 @@ int64_t TChainFile::Count() {
   return FSize / FSizeT;
 }
 
+int64_t TChainFile::Size() {
+  CheckOpen();
+  return FSize;
+}
+
 bool TChainFile::Exists() const {
   struct stat st {};
   return ::stat(FFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);

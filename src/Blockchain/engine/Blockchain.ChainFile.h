@@ -61,6 +61,8 @@ class TChainFile {
   void Write(const void* blocks, int64_t count);
   // The number of whole records in the file.
   int64_t Count();
+  // The file's length in bytes, a last record cut short included.
+  int64_t Size();
   // Whether a regular file (a symbolic link followed) of the name exists.
   bool Exists() const;
   // Promises that no other object or process changes or replaces the file

@@ -3,6 +3,7 @@
 // before it, and a block once written is never rewritten. Data chains are the
 // chains whose blocks travel between nodes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,27 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
       previousHash = block.GetHash();
       previousIndex = index;
     }
+  }
+
+  // Block IDs rise with the position, equal it unless the chain keeps gaps,
+  // and a block whose ID follows the one before it carries that one's hash.
+  void CheckFile(int64_t depth) override {
+    const TDefer hold = this->OpenDefer();
+    const int64_t count = this->CheckedFileCount();
+    PanicIf(this->ReadBlocksAt(0, 1)[0].GetHash() != this->InitialBlock().GetHash(), " wrong structure");
+    // From the record before the first one checked, which that one links to.
+    const int64_t start = std::max<int64_t>(this->CheckStart(count, depth), 1);
+    TBlock previous = this->ReadBlocksAt(start - 1, 1)[0];
+    TBlockHash previousHash = previous.GetHash();
+    this->ForEachFileRecord(start, count, [&](int64_t position, const TBlock& block) {
+      const bool placed =
+          this->KeepsGaps() ? block.ID > previous.ID && block.ID >= position : block.ID == position;
+      PanicIf(!placed, " wrong block index");
+      // The ID is placed by now, so that one less cannot overflow.
+      PanicIf(block.ID - 1 == previous.ID && block.PreviousHash != previousHash, " wrong previous hash");
+      previous.ID = block.ID;
+      previousHash = block.GetHash();
+    });
   }
 
   // Always raises "updating block forbidden": data blocks are never rewritten.

@@ -58,6 +58,15 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
       Panic(blocks.GetCurrent().ID != blocks.Index(), "wrong block index");
   }
 
+  // Every record checked carries its position as ID.
+  void CheckFile(int64_t depth) override {
+    const int64_t count = this->CheckedFileCount();
+    this->ForEachFileRecord(this->CheckStart(count, depth), count,
+                            [this](int64_t position, const TBlock& block) {
+                              if (block.ID != position) Panic(true, this->FDataName + " wrong block index");
+                            });
+  }
+
   // Replaces the record at `index`: in the cache in cached-update mode, in the
   // file otherwise (a write past the end extends the file). `block` keeps its ID.
   void Update(int64_t index, const TBlock& block) override {

@@ -104,6 +104,8 @@ class TSparseDataChain : public TDataChain<T> {
     SetDiscarded(last.ID);
   }
 
+  bool KeepsGaps() const override { return true; }
+
   int64_t SparseIndex() const { return FSparseIndex; }
   int64_t DiscardCount() const { return FDiscardCount; }
 

@@ -331,6 +331,7 @@ TEST_F(Chain, SetCountIsForbiddenOnAppendOnlyChains) {
   struct TAppendOnly : TBaseChain<TBlock> {
     using TBaseChain::TBaseChain;
     void Validate() override {}
+    void CheckFile(int64_t) override {}
     void Update(int64_t, const TBlock&) override {}
   } chain(Path);
   try {

@@ -1,0 +1,194 @@
+// The check of a chain database on opening, and the two ways out of a damaged
+// one: its state chains rebuilt from the data chains, or its folder set aside
+// for a new download.
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "Blockchain.Core.h"
+#include "Blockchain.Journal.h"
+#include "Blockchain.Master.h"
+#include "Blockchain.Token.h"
+#include "Blockchain.Transfer.h"
+#include "Lib.Exceptions.h"
+#include "Lib.Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records read at a time from a chain that is checked by position.
+constexpr int64_t kCheckBatch = 10000;
+
+// The first position a check of the last `depth` records reads; the initial
+// record, which names nothing, is left out.
+int64_t FirstChecked(int64_t count, int64_t depth) {
+  return depth < 0 ? 1 : std::max<int64_t>(1, count - depth);
+}
+
+// Calls `visit` for the records of `chain` from position `first` on, read in
+// batches through the journal's access to the file.
+template <typename TBlock, typename TVisit>
+void ForEachRecord(TChain& chain, int64_t first, const TVisit& visit) {
+  const TDefer hold = chain.HoldFile();
+  const int64_t count = chain.FileRecordCount();
+  std::vector<TBlock> blocks;
+  for (int64_t p = first; p < count;) {
+    const int64_t n = std::min(kCheckBatch, count - p);
+    blocks.resize(size_t(n));
+    chain.ReadRecords(p, n, blocks.data());
+    for (const TBlock& block : blocks) visit(block);
+    p += n;
+  }
+}
+
+// "20261224-221503": the UTC time of a folder set aside.
+std::string AsideStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// `path` renamed to `path` + `suffix` (with a number after it when that name
+// is taken); nothing when `path` does not exist. The new path.
+std::string MoveAside(const std::string& path, const std::string& suffix) {
+  std::error_code error;
+  if (!fs::exists(path, error)) return {};
+  std::string target = path + suffix;
+  for (int n = 2; fs::exists(target, error); ++n) target = path + suffix + "-" + std::to_string(n);
+  fs::rename(path, target, error);
+  if (error) RaiseFileError(error.value(), path);
+  return target;
+}
+
+}  // namespace
+
+void TBlockchain::CheckOnOpen() {
+  CheckOpened();
+  std::optional<TChainDamage> damage = FindDamage();
+  if (!damage) return;
+  BlockchainLog("Refuse Blockchain " + FDataPath + ": " + damage->Fault);
+  FreeChains();
+  FDamage = damage;
+  throw EChainDamaged(std::move(*damage));
+}
+
+std::optional<TChainDamage> TBlockchain::FindDamage() {
+  int64_t bytes = 0;
+  for (const auto& chain : FChains) bytes += chain->FileRecordCount() * chain->RecordSize();
+  const bool whole = bytes <= kWholeCheckBytes;
+  const int64_t depth = whole ? -1 : kQuickCheckDepth;
+  const std::vector<TChain*> rebuilt = ReindexedStates();
+  std::optional<TChainDamage> found;
+  const auto check = [&](TChain& chain, const std::function<void()>& step) {
+    if (found) return;
+    try {
+      step();
+    } catch (const Exception& e) {
+      // A short read or a record that does not fit is as much damage as a broken link.
+      const bool rebuildable = std::find(rebuilt.begin(), rebuilt.end(), &chain) != rebuilt.end();
+      found = TChainDamage{chain.DataName(), e.what(), rebuildable};
+    }
+  };
+  for (const auto& chain : FChains)
+    if (chain->Distributed()) check(*chain, [&] { chain->CheckFile(depth); });
+  check(*FMasterChain, [&] { CheckMasterEntries(depth); });
+  for (const auto& chain : FChains)
+    if (!chain->Distributed()) check(*chain, [&] { chain->CheckFile(depth); });
+  check(*FStateTokenChain, [&] {
+    CheckLastBalances(depth);
+    if (whole) ValidateBalances();
+  });
+  return found;
+}
+
+void TBlockchain::CheckMasterEntries(int64_t depth) {
+  TMasterChain& master = *FMasterChain;
+  std::vector<uint8_t> record;
+  ForEachRecord<TMasterChain::TBlock>(
+      master, FirstChecked(master.FileRecordCount(), depth), [&](const TMasterChain::TBlock& entry) {
+        const std::string of = " of master entry " + std::to_string(entry.ID);
+        TChain& chain = ChainByID(entry.Data.ChainID);
+        Panic(!chain.Distributed(), "no data chain has the ID " + std::to_string(entry.Data.ChainID) + of);
+        if (chain.KeepsGaps()) return;
+        const int64_t index = entry.Data.BlockIndex;
+        Panic(index < 1 || index >= chain.FileRecordCount(),
+              chain.DataName() + " lacks block " + std::to_string(index) + of);
+        record.resize(size_t(chain.RecordSize()));
+        chain.ReadRecords(index, 1, record.data());
+        Panic(TBlockHash::Create(record.data(), uint32_t(record.size())) != entry.Data.BlockHash,
+              chain.DataName() + " block " + std::to_string(index) + " differs from the hash" + of);
+      });
+}
+
+void TBlockchain::CheckLastBalances(int64_t depth) {
+  // The balance and the transfer each holding's last transfer in the window recorded.
+  std::map<int64_t, std::pair<TAmount, int64_t>> last;
+  ForEachRecord<TTransferChain::TBlock>(*FTransferChain,
+                                        FirstChecked(FTransferChain->FileRecordCount(), depth),
+                                        [&](const TTransferChain::TBlock& transfer) {
+                                          for (const TTknFromTo& side : transfer.Data.Tkn)
+                                            if (side.TokenID != 0)
+                                              last[side.TokenID] = {side.Amount, transfer.ID};
+                                        });
+  TStateTokenChain& states = *FStateTokenChain;
+  const TDefer hold = states.OpenDefer();
+  const int64_t count = states.FileRecordCount();
+  for (const auto& [tokenID, balance] : last) {
+    const std::string invalid = "invalid balance token_id=" + std::to_string(tokenID);
+    Require(tokenID > 0 && tokenID < count, invalid);
+    TStateTokenChain::TBlock state;
+    states.ReadRecords(tokenID, 1, &state);
+    Require(state.Data.Amount == balance.first && state.Data.LastBlock == balance.second, invalid);
+  }
+}
+
+void TBlockchain::RebuildStates() {
+  FOwnership.CheckAccess();
+  Require(FDamage.has_value() && FDamage->Rebuildable && FChains.empty(), "no state to rebuild");
+  BlockchainLog("Rebuild Blockchain states " + FDataPath);
+  const TChainDamage damage = *std::exchange(FDamage, std::nullopt);
+  RegisterChains();
+  FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO);
+  try {
+    // Each state chain back to its initial record, then replayed from the first data block on.
+    for (TChain* state : ReindexedStates()) {
+      std::vector<uint8_t> initial(size_t(state->RecordSize()), 0);
+      state->WriteRecords(0, 1, initial.data());
+      state->TruncateRecords(1);
+    }
+    // A cut history is readable only once its chains know it.
+    Discard();
+    Reindex();
+  } catch (...) {
+    // Still refused: no chain is left to write to.
+    FreeChains();
+    FDamage = damage;
+    throw;
+  }
+  CheckOnOpen();
+}
+
+std::string TBlockchain::SetAside() {
+  FOwnership.CheckAccess();
+  if (!Opened()) return {};
+  const std::string dataPath = FDataPath;
+  const std::string partDataPath = FPartDataPath;
+  // Nothing of the folder stays open; its lock goes with the folder and ends at Close.
+  FreeChains();
+  const std::string suffix = ".damaged-" + AsideStamp();
+  const TDefer close([this] { Close(); });
+  const std::string aside = MoveAside(dataPath, suffix);
+  MoveAside(partDataPath, suffix);
+  BlockchainLog("Set Blockchain aside " + aside);
+  return aside;
+}
