@@ -258,7 +258,7 @@ TEST(HTTPServer, KeepAliveWaitsForTheHeldReply) {
     return true;
   };
   TRawSocket client = fixture.Connect();
-  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf("GET /later HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   ASSERT_TRUE(WaitFor(fixture.Loop, [&] { return held != nullptr; }));
   tick.Now += 60000;
   timers.CheckTimers();
