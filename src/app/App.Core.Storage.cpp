@@ -249,7 +249,9 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
 }
 
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
-  UI().DoEndUploadFile(fileID, success, reason);
-  UI().WaitUnlock();
-  if (!success) NftUploadFailed(fileID, reason);
+  // Each step runs whatever the one before it raised: the wait ends and a
+  // creation whose file failed is abandoned.
+  RunReported([&] { UI().DoEndUploadFile(fileID, success, reason); });
+  RunReported([] { UI().WaitUnlock(); });
+  if (!success) RunReported([&] { NftUploadFailed(fileID, reason); });
 }

@@ -296,6 +296,9 @@ class TAppCore : public IAppCore {
       if (session == FSession) proc(std::forward<decltype(args)>(args)...);
     });
   }
+  // Runs `proc`; what it raises is handled (shown) here, so that the steps
+  // after it still run.
+  void RunReported(const std::function<void()>& proc);
   // The network-switch step: ends every flow and forgets what belongs to the
   // network being left. Its name and folder stay empty until a switch succeeds.
   void ResetNetwork();
