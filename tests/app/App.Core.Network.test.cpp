@@ -111,11 +111,12 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
       {R"({"tasks": {"royalty": {"schedule": 5}}})", "invalid value \"tasks.royalty.schedule\""},
       {R"({"blockchain": {"discard": "yes"}})",
        "Conversion from string to Boolean at \"blockchain.discard\" is not supported"},
-      {R"({"servers": "a"})", ""},
-      {R"({"services": [1]})", ""},
-      {R"({"net": 5})", ""},
-      {R"({"net": {"ip4": 5}})", ""},
-      {R"({"net": {"server-enabled": "yes"}})", ""},
+      {R"({"servers": "a"})", "Conversion from string to a list of texts at \"servers\" is not supported"},
+      {R"({"services": [1]})", "Conversion from number to string at \"services\" is not supported"},
+      {R"({"net": 5})", "Conversion from number to object at \"net\" is not supported"},
+      {R"({"net": {"ip4": 5}})", "Conversion from number to string at \"net.ip4\" is not supported"},
+      {R"({"net": {"server-enabled": "yes"}})",
+       "Conversion from string to Boolean at \"net.server-enabled\" is not supported"},
       {R"({"net": {"max-clients": 0}})", "invalid value \"net.max-clients\""},
       {R"({"snapshot": {"host": 5}})", "snapshot.host is not a text"},
       {R"({"webuser": {"enabled": "yes"}})",
@@ -136,11 +137,7 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
     SCOPED_TRACE(config);
     const std::string name = "refused" + std::to_string(++n);
     WriteFile(name + "/config", config);
-    const std::string error = MessageOfSwitch(*FCore, name);
-    if (message.empty())
-      EXPECT_EQ(error, name + ": a value has the wrong type");
-    else
-      EXPECT_EQ(error, message);
+    EXPECT_EQ(MessageOfSwitch(*FCore, name), message) << "every value names its key";
     EXPECT_EQ(FCore->Network(), "testnet");
     EXPECT_TRUE(FCore->NetworkSwitched());
     EXPECT_EQ(ReadUse(), "testnet");
