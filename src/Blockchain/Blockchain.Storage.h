@@ -114,6 +114,8 @@ class TStoragesStateChain : public TDynamicChain<TBlockStorageState> {
 class TFilesChain : public TDataChain<TBlockFile> {
  public:
   using TDataChain::TDataChain;
+  // `fileID` names a file of the chain (block 0 is none).
+  bool HasFile(int64_t fileID) { return fileID > 0 && Exists(fileID); }
 };
 
 class TFilesLocateChain : public TDataChain<TBlockFileLocate> {

@@ -35,14 +35,7 @@ void TAppCore::BlocksReceived() {
     FAfterBlocksReceivedProc = nullptr;
   }
   // A service that fails is reported; the others still get the batch.
-  auto step = [this](const std::function<void()>& proc) {
-    try {
-      proc();
-    } catch (const std::exception& e) {
-      HandleException(e);
-    }
-  };
-  step([this] {
+  RunReported([this] {
     if (!FAccountsCore->DoRegistration()) return;
     if (FRegistrationWait.Has(TWaitData::WaitRegistration)) {
       FRegistrationWait.Clear(TWaitData::WaitRegistration);
@@ -58,14 +51,14 @@ void TAppCore::BlocksReceived() {
       UI().WaitUnlock();
     }
   });
-  step([this] {
+  RunReported([this] {
     if (!FRegistrationWait.Has(TWaitData::WaitSetAddress) || !FAccountsCore->DoSetAddress()) return;
     FRegistrationWait.Clear(TWaitData::WaitSetAddress);
     BalancesCore->DoSetAddress();
     UI().DoCreatedAccountAddress(FAccountsCore->GetAddressText());
     UI().DoSetAccountAddress(FAccountsCore->GetAddressText());
   });
-  step([this] {
+  RunReported([this] {
     // Counts only: three reads per batch, no chain scan.
     const int64_t icoDetailCount = FBlockchain->IcoDetailChain()->GetCount();
     const int64_t icoCount = FBlockchain->IcoChain()->GetCount();
@@ -75,27 +68,27 @@ void TAppCore::BlocksReceived() {
     QueriesCore->Tokens().ResetCache();
     UI().DoTokensChange();
   });
-  step([this] {
+  RunReported([this] {
     const int64_t contractsCount = FBlockchain->ContractsChain()->GetCount();
     if (contractsCount == ContractsChainCount) return;
     ContractsChainCount = contractsCount;
     UI().DoContractsChange();
   });
-  step([this] { UpdateBalances(); });
-  step([this] { ContractsResultCore->DoContractsResult(); });
-  step([this] {
+  RunReported([this] { UpdateBalances(); });
+  RunReported([this] { ContractsResultCore->DoContractsResult(); });
+  RunReported([this] {
     StorageCore->ChangeStorage();
     StorageCore->Upload();
   });
-  step([this] { RoyaltyTask->UpdateTimer(); });
-  step([this] { WebAccessCore->BlocksReceived(); });
-  step([this] { WebApiCore->BlocksReceived(); });
-  step([this] { FDEXNode->BlocksReceived(); });
-  step([this] { NftCore->Update(); });
-  step([this] { NoteNftForged(); });
-  step([this] { DataWebhook->DoWebhook(); });
-  step([this] { StakingCore->DoStaking(); });
-  step([this] { CloudCore->BlocksReceived(); });
+  RunReported([this] { RoyaltyTask->UpdateTimer(); });
+  RunReported([this] { WebAccessCore->BlocksReceived(); });
+  RunReported([this] { WebApiCore->BlocksReceived(); });
+  RunReported([this] { FDEXNode->BlocksReceived(); });
+  RunReported([this] { NftCore->Update(); });
+  RunReported([this] { NoteNftForged(); });
+  RunReported([this] { DataWebhook->DoWebhook(); });
+  RunReported([this] { StakingCore->DoStaking(); });
+  RunReported([this] { CloudCore->BlocksReceived(); });
 }
 
 void TAppCore::UpdateBalances() {

@@ -40,6 +40,14 @@ std::string DeepestMessage(const std::exception& e) {
 
 }  // namespace
 
+void TAppCore::RunReported(const std::function<void()>& proc) {
+  try {
+    proc();
+  } catch (const std::exception& e) {
+    HandleException(e);
+  }
+}
+
 void TAppCore::HandleException(const std::exception& e) {
   // On record before any reaction, even when a dialog is never answered; a log
   // that cannot be written must not keep the user from seeing the failure.

@@ -42,6 +42,13 @@ bool FileExists(const std::string& fileName) {
   return std::filesystem::is_regular_file(fileName, ec);
 }
 
+// Something of that name is there, of whatever type: it must be read as a
+// file (a link that leads nowhere is not there).
+bool Present(const std::string& fileName) {
+  std::error_code ec;
+  return std::filesystem::exists(fileName, ec);
+}
+
 // The text of `key` in the object `section`; "" when missing or not a text.
 std::string StringMember(const nlohmann::json& section, const char* key) {
   const auto it = section.find(key);
@@ -72,7 +79,7 @@ std::string OwnAddress(const nlohmann::json& jsConfig) {
 
 std::string TAppCore::ReadSavedNetwork() const {
   const std::string useFile = TFolder::Combine(FDataPath, kUseFileName);
-  if (!FileExists(useFile)) return {};
+  if (!Present(useFile)) return {};
   // The whole text, not trimmed: a name edited by hand is taken as it is.
   std::string name = ReadText(useFile, kMaxUseFileSize);
   return name == kDevNet ? std::string() : name;
@@ -94,12 +101,17 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
   // Anything but a plain folder name would reach outside the networks folder.
   Require(IsNetworkName(name), unknown);
   const std::string configFile = TFolder::Combine(TFolder::Combine(FDataPath, name), "config");
-  if (!FileExists(configFile)) {
+  if (!Present(configFile)) {
     Require(SameTextAscii(name, kTestNet) || SameTextAscii(name, kMainNet), unknown);
     return nullptr;
   }
-  nlohmann::json jsConfig =
-      nlohmann::json::parse(ReadText(configFile, kMaxConfigFileSize), nullptr, /*allow_exceptions=*/false);
+  std::string text;
+  try {
+    text = ReadText(configFile, kMaxConfigFileSize);
+  } catch (const std::exception& e) {
+    throw ERequireException(name + ": cannot read the node configuration: " + e.what(), 0);
+  }
+  nlohmann::json jsConfig = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   Require(!jsConfig.is_discarded(), name + ": error reading node configuration");
   // Every value a service would refuse halfway through the switch is refused
   // here, while every service is still on the network it was on.

@@ -8,7 +8,9 @@
 #include "Accounts.Core.h"
 #include "App.Core.h"
 #include "App.Files.h"
+#include "Blockchain.Core.h"
 #include "Blockchain.DataTypes.h"
+#include "Blockchain.Storage.h"
 #include "Crypto.Address.h"
 #include "Lib.Folders.h"
 #include "Lib.Localization.h"
@@ -181,6 +183,9 @@ bool TAppCore::IsDownloadingCache(int64_t fileID) { return StorageCore->IsDownlo
 
 void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) {
   if (fileID == 0) fileID = QueriesCore->Tokens().GetBySymbol(symbol).ImageID;
+  // Blocks made before pictures were checked may name a file the chain does
+  // not hold: such a token has no picture.
+  if (!FBlockchain->FilesChain()->HasFile(fileID)) fileID = 0;
   const auto known = std::find(MapSymbols.begin(), MapSymbols.end(), symbol);
   if (known == MapSymbols.end()) {
     MapSymbols.push_back(symbol);
@@ -249,7 +254,9 @@ void TAppCore::DoUploadFileIdentity(const std::string& identity, int64_t fileID)
 }
 
 void TAppCore::DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) {
-  UI().DoEndUploadFile(fileID, success, reason);
-  UI().WaitUnlock();
-  if (!success) NftUploadFailed(fileID, reason);
+  // Each step runs whatever the one before it raised: the wait ends and a
+  // creation whose file failed is abandoned.
+  RunReported([&] { UI().DoEndUploadFile(fileID, success, reason); });
+  RunReported([] { UI().WaitUnlock(); });
+  if (!success) RunReported([&] { NftUploadFailed(fileID, reason); });
 }

@@ -102,6 +102,7 @@ TAppCore::~TAppCore() {
   StakingCore.reset();
   DataWebhook.reset();
   WalletClient.reset();
+  UnlockDataDirectory(FDataLock);
 }
 
 void TAppCore::Start() {
@@ -110,7 +111,30 @@ void TAppCore::Start() {
     UI().ShowInstall();
     return;
   }
+  std::string savedNetwork;
+  try {
+    savedNetwork = StartServices();
+  } catch (const std::exception& e) {
+    if (!OnStartFailed) throw;
+    return OnStartFailed(e.what());
+  }
+  if (!savedNetwork.empty()) {
+    StartWork();
+  } else {
+    UI().ShowWelcome();
+  }
+}
+
+void TAppCore::LockNetworksFolder() {
+  // Before anything of a network is opened or written: a second program on
+  // the same folder opens nothing.
+  Require(LockDataDirectory(FDataPath, FDataLock),
+          "the program already runs on this data folder\n\n" + FDataPath);
+}
+
+std::string TAppCore::StartServices() {
   ForcePrivateDirectories(FDataPath);
+  LockNetworksFolder();
 
   const std::string dataFolder = TFolder::GetDataPath("");
   FCredentials = std::make_unique<TFileCredentialStore>(TFolder::Combine(dataFolder, kCredentialFileName));
@@ -150,11 +174,7 @@ void TAppCore::Start() {
   WalletClient = FFactories.WalletClient();
 
   UpdateCore->DoLaunch();
-  if (!ReadSavedNetwork().empty()) {
-    StartWork();
-  } else {
-    UI().ShowWelcome();
-  }
+  return ReadSavedNetwork();
 }
 
 void TAppCore::Shutdown() {

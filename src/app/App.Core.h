@@ -24,6 +24,7 @@
 #include "App.ServicePtr.h"
 #include "App.Services.h"
 #include "App.Stopwatch.h"
+#include "Lib.Folders.h"
 #include "Lib.MainLoop.h"
 #include "Lib.SerialWorker.h"
 #include "Lib.Timer.h"
@@ -81,6 +82,9 @@ class TAppCore : public IAppCore {
 
   void Start() override;
   void Shutdown() override;
+  // Told the reason (with the path it concerns) when the start fails before
+  // any screen is shown: no window could show it. Unset, the failure is raised.
+  std::function<void(const std::string& reason)> OnStartFailed;
   void DoCorrupted(const std::string& text) override;
   void HandleException(const std::exception& e) override;
   void DoException(const std::string& text) override;
@@ -300,6 +304,9 @@ class TAppCore : public IAppCore {
       if (session == FSession) proc(std::forward<decltype(args)>(args)...);
     });
   }
+  // Runs `proc`; what it raises is handled (shown) here, so that the steps
+  // after it still run.
+  void RunReported(const std::function<void()>& proc);
   // The network-switch step: ends every flow and forgets what belongs to the
   // network being left. Its name and folder stay empty until a switch succeeds.
   void ResetNetwork();
@@ -379,6 +386,12 @@ class TAppCore : public IAppCore {
 
  private:
   void UptimeTick();
+  // Start's work before the first screen: the networks folder, its lock and
+  // the services; the saved network.
+  std::string StartServices();
+  // Takes the networks folder's lock for the life of the core; raises when
+  // another program holds it.
+  void LockNetworksFolder();
   // The text of the networks folder's "use" file; empty when absent or "devnet".
   std::string ReadSavedNetwork() const;
   // The configuration of `name` (null when it has none), checked as a switch
@@ -428,6 +441,8 @@ class TAppCore : public IAppCore {
   std::shared_ptr<int> FAliveToken = std::make_shared<int>(0);
 
   std::string FDataPath;
+  // The lock of FDataPath: one program at a time works on its networks.
+  int FDataLock = kNoDataDirectoryLock;
   std::string FNetDataPath;
   std::string FNetwork;
   bool FNetworkSwitched = false;

@@ -173,6 +173,12 @@ void CopyPrivateFile(const std::string& sourceFileName, const std::string& destF
 }
 
 TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize) {
+  // Only a plain file: a folder has no content, and opening a pipe or a device
+  // could wait for ever.
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0) RaiseFileError(errno, fileName);
+  if (S_ISDIR(info.st_mode)) RaiseFileError(EISDIR, fileName);
+  if (!S_ISREG(info.st_mode)) throw EInOutError("not a regular file: " + fileName);
   TFileStream file(fileName, TFileMode::fmOpenRead);
   const int64_t size = file.Size();
   if (size > maxSize) throw EReadError("file too large: " + fileName);
@@ -191,8 +197,12 @@ void ForceDirectories(const std::string& path, mode_t mode) {
   for (const fs::path& part : folder) {
     made /= part;
     if (part.empty() || part == "/" || fs::is_directory(made, ec)) continue;
-    if (::mkdir(made.c_str(), mode) != 0 && !(errno == EEXIST && fs::is_directory(made, ec)))
-      RaiseFileError(errno, path);
+    if (::mkdir(made.c_str(), mode) == 0) continue;
+    const int error = errno;
+    if (fs::is_directory(made, ec)) continue;
+    // A file in the way is named itself.
+    if (error == EEXIST) RaiseFileError(ENOTDIR, made.string());
+    RaiseFileError(error, path);
   }
 }
 

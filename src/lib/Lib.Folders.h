@@ -159,9 +159,9 @@ void ReplaceFile(const std::string& fileName, const std::function<void(TStream&)
 // Copies `sourceFileName` whole over `destFileName` with ReplaceFile, the copy
 // readable by its owner alone (mode 0600). File errors raise EInOutError.
 void CopyPrivateFile(const std::string& sourceFileName, const std::string& destFileName);
-// The whole content of `fileName`. Raises EInOutError when it cannot be opened or
-// read, EReadError when it shrinks while being read or holds more than `maxSize`
-// bytes (checked before anything is read).
+// The whole content of `fileName`. Raises EInOutError when it is not a regular
+// file or cannot be opened or read, EReadError when it shrinks while being read
+// or holds more than `maxSize` bytes (checked before anything is read).
 TBytes ReadFileBytes(const std::string& fileName, int64_t maxSize = INT64_MAX);
 
 // The part of `fileName` after its last "/".

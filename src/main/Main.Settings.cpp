@@ -145,6 +145,12 @@ TProgramSettings ParseProgramSettings(std::string_view text) {
 TProgramSettings ReadProgramSettings(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
+  // The reader's own errors name the file; the parser's name the key, and the
+  // file follows them.
   const TBytes bytes = ReadFileBytes(fileName, kMaxSettingsFileSize);
-  return ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  try {
+    return ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const EConvertError& e) {
+    throw EConvertError(e.Message() + "\n\n" + fileName);
+  }
 }

@@ -67,5 +67,6 @@ struct TProgramSettings {
 // outside 1..kMaxChatClients.
 TProgramSettings ParseProgramSettings(std::string_view text);
 // The settings of the file; nothing configured when it does not exist. A file
-// larger than kMaxSettingsFileSize, unreadable or invalid raises.
+// that is not a regular file, larger than kMaxSettingsFileSize, unreadable or
+// invalid raises, naming the file.
 TProgramSettings ReadProgramSettings(const std::string& fileName);

@@ -16,6 +16,7 @@
 #include "Main.Screens.h"
 #include "Main.Settings.h"
 #include "Main.Signals.h"
+#include "Main.StartFailure.h"
 #include "UI.Application.h"
 #include "UI.Core.h"
 #include "UI.ExplorerLinks.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kNoDisplayStatus = 2;
-constexpr int kSettingsStatus = 1;
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -41,25 +41,43 @@ int main(int argc, char** argv) {
   // the ports until it has ended.
   if (!WaitForPreviousProgram(arguments))
     std::fputs("zentalor: the program this update replaced still runs after 30 s; starting anyway\n", stderr);
+  // Read before anything else: a bad file is told with or without a display.
+  TProgramSettings settings;
+  std::string settingsFailure;
+  try {
+    settings = ReadProgramSettings(TFolder::Combine(TFolder::GetDataPath(""), kSettingsFileName));
+  } catch (const std::exception& e) {
+    settingsFailure = e.what();
+  }
   // Qt would abort with a long message of its own.
   if (!HasDisplay()) {
+    if (!settingsFailure.empty()) {
+      PrintStartFailure(settingsFailure);
+      return kStartFailedStatus;
+    }
     std::fputs(
         "zentalor: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
         "start it on a desktop or under xvfb-run -a\n",
         stderr);
     return kNoDisplayStatus;
   }
-  TProgramSettings settings;
-  try {
-    settings = ReadProgramSettings(TFolder::Combine(TFolder::GetDataPath(""), kSettingsFileName));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zentalor: %s\n", e.what());
-    return kSettingsStatus;
+  if (!settingsFailure.empty()) {
+    TApplication application;
+    TTerminationSignals terminationSignals;
+    ShowStartFailure(settingsFailure);
+    application.Run();
+    return kStartFailedStatus;
   }
   SetLogTotalLimit(settings.LogTotalBytes);
+  int status = 0;
+  auto core = std::make_shared<TAppCore>(ProgramFactories(settings, std::move(arguments)));
+  core->OnStartFailed = [&status](const std::string& reason) {
+    status = kStartFailedStatus;
+    ShowStartFailure(reason);
+  };
   // The process-wide reference alone holds the core: IAppCore.Shutdown releases
   // it when the loop ends, and with it every service and the chain database.
-  SetAppCore(std::make_shared<TAppCore>(ProgramFactories(settings, std::move(arguments))));
+  SetAppCore(std::move(core));
   {
     RegisterProgramScreens();
     const TExplorerSettings& explorers = settings.Explorers;
@@ -78,5 +96,5 @@ int main(int argc, char** argv) {
   }
   SetUI(nullptr);
   SetAppCore(nullptr);
-  return 0;
+  return status;
 }

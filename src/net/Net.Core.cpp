@@ -81,8 +81,21 @@ std::string ResolveHost(const std::string& name) {
   return address;
 }
 
-std::vector<std::string> ConfigTexts(const nlohmann::json& value) {
-  return value.get<std::vector<std::string>>();
+// A value of the configuration that is not of the type its key takes, told
+// with the key.
+[[noreturn]] void RaiseWrongType(const nlohmann::json& value, const char* type, const std::string& key) {
+  throw EConvertError("Conversion from " + std::string(value.type_name()) + " to " + type + " at \"" + key +
+                      "\" is not supported");
+}
+
+std::vector<std::string> ConfigTexts(const nlohmann::json& value, const std::string& key) {
+  if (!value.is_array()) RaiseWrongType(value, "a list of texts", key);
+  std::vector<std::string> texts;
+  for (const nlohmann::json& text : value) {
+    if (!text.is_string()) RaiseWrongType(text, "string", key);
+    texts.push_back(text.get<std::string>());
+  }
+  return texts;
 }
 
 // The count under `key` of the `net` settings, `fallback` when it is absent or null.
@@ -212,14 +225,21 @@ TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
   };
-  if (const auto* servers = member(jsConfig, "servers")) config.Servers = ConfigTexts(*servers);
-  if (const auto* services = member(jsConfig, "services")) config.Services = ConfigTexts(*services);
+  if (const auto* servers = member(jsConfig, "servers")) config.Servers = ConfigTexts(*servers, "servers");
+  if (const auto* services = member(jsConfig, "services"))
+    config.Services = ConfigTexts(*services, "services");
   if (const auto* netValue = member(jsConfig, "net")) {
+    if (!netValue->is_object()) RaiseWrongType(*netValue, "object", "net");
     const auto net = netValue->get<nlohmann::json::object_t>();
     const auto ip4 = net.find("ip4"), enabled = net.find("server-enabled");
-    if (ip4 != net.end() && !ip4->second.is_null()) config.HostAddress = ip4->second.get<std::string>();
-    if (enabled != net.end() && !enabled->second.is_null())
+    if (ip4 != net.end() && !ip4->second.is_null()) {
+      if (!ip4->second.is_string()) RaiseWrongType(ip4->second, "string", "net.ip4");
+      config.HostAddress = ip4->second.get<std::string>();
+    }
+    if (enabled != net.end() && !enabled->second.is_null()) {
+      if (!enabled->second.is_boolean()) RaiseWrongType(enabled->second, "Boolean", "net.server-enabled");
       config.ServerEnabled = enabled->second.get<bool>();
+    }
     config.MaxClients = ConfigCount(net, "max-clients", kDefaultMaxClients);
     config.MaxClientsPerAddress = ConfigCount(net, "max-clients-per-address", kDefaultMaxClientsPerAddress);
     config.MaxHeldBytesPerAddress =
@@ -297,7 +317,9 @@ void TNetCore::StartServer(const std::string& address) {
     RunGuarded([&] { FServer.Start(Port, address); }, kPanicServerStart);
   } catch (const EPanicException& e) {
     Log("Server not started on " + ShownListenAddress(address) + ": " + e.Message());
-    throw;
+    // The user is told which address and port could not be taken.
+    throw EPanicException(ShownListenAddress(address) + ":" + std::to_string(Port) + ": " + e.Message(),
+                          e.Code());
   }
   FServerAddress = address;
   FServerPort = Port;

@@ -3,7 +3,19 @@
 
 #include "Smartcontract.Token.h"
 
+#include "Blockchain.Storage.h"
 #include "Smartcontract.Token.Payments.h"
+
+namespace {
+
+// A token's picture is a file of the files chain; 0: none. One that is not
+// would fail every holder's reading of the token's details.
+void RequireTokenImage(TBlockchain& blockchain, int64_t imageID) {
+  Require(imageID == 0 || blockchain.FilesChain()->HasFile(imageID),
+          "incorrect asset image: no file " + std::to_string(imageID));
+}
+
+}  // namespace
 
 TContractToken::TContractToken(const TRequest& request, TBlockchain& blockchain)
     : TContract(request, blockchain),
@@ -53,6 +65,7 @@ void TContractToken::AddToken(const TDataTokenAdd& data) {
 }
 
 void TContractToken::CrowdsaleCategory(const TDataIcoCategory& data) {
+  RequireTokenImage(Blockchain, data.ImageID);
   Ico.Add(Request.SenderID, data);
   FromToken.Indefinite();
   ToToken.Create(0, Ico.Ico.Data.OwnerID, Ico.Ico.ID, data.Address.ToString(), kStatusSupplyHolding,
@@ -84,6 +97,7 @@ void TContractToken::SetTokenDetail(const TDataIcoDetail& data) {
   const bool found = Ico.Get(data.IcoID);
   Require(found && IsOwner(Ico.Ico.Data.OwnerID), "only owner can");
   Require(data.Price >= 0, "wrong amount");
+  RequireTokenImage(Blockchain, data.ImageID);
   Ico.SetDetail(data.FiatCurrency, data.ImageID, data.Price);
 }
 

@@ -14,6 +14,7 @@
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.MainLoop.h"
+#include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
@@ -136,8 +137,8 @@ bool TStorageDownloadClient::IsDownloading(int64_t fileID) const {
 
 void TStorageDownloadClient::Download(int64_t fileID, const std::string& password) {
   if (fileID == 0) {
-    if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(0);
-    Core.DoEndDownloadFile(0, "");
+    if (FReports.DoBeginDownloadFile) SendReport([&] { FReports.DoBeginDownloadFile(0); });
+    SendReport([&] { Core.DoEndDownloadFile(0, ""); });
     return;
   }
   Require(fileID > 0 && fileID <= INT32_MAX, "storage: wrong FileID " + std::to_string(fileID));
@@ -180,8 +181,8 @@ void TStorageDownloadClient::LocalCopyChecked(int64_t fileID, bool valid) {
   const std::string name = FCached ? std::to_string(fileID) : StorageLocalName(file.FileName, fileID);
   const std::string local = TFolder::Combine(GetDownloadPath(), name);
   if (!valid) return Fetch(file, local, password);
-  if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(fileID);
-  Core.DoEndDownloadFile(fileID, local);
+  if (FReports.DoBeginDownloadFile) SendReport([&] { FReports.DoBeginDownloadFile(fileID); });
+  SendReport([&] { Core.DoEndDownloadFile(fileID, local); });
   if (!FActive) StartNext();
 }
 
@@ -208,7 +209,7 @@ void TStorageDownloadClient::Fetch(const Queries::TStorageFile& file, const std:
   FPassword = password;
   FLocalFile = local;
   DownloadLog("Start download file " + FileText(fileID));
-  if (FReports.DoBeginDownloadFile) FReports.DoBeginDownloadFile(fileID);
+  if (FReports.DoBeginDownloadFile) SendReport([&] { FReports.DoBeginDownloadFile(fileID); });
   FPartFile = TemporaryNameBeside(local);
   try {
     // A new name of our own: one that exists, or a link there, is refused. The
@@ -270,6 +271,7 @@ void TStorageDownloadClient::Cancel(int64_t fileID) {
 void TStorageDownloadClient::StartNext() {
   if (FStarting) return;
   FStarting = true;
+  const TDefer started([this] { FStarting = false; });
   while (!FActive && !FFilesQueue.empty()) {
     const TFileQueue next = FFilesQueue.front();
     FFilesQueue.erase(FFilesQueue.begin());
@@ -280,7 +282,6 @@ void TStorageDownloadClient::StartNext() {
       Report(e);
     }
   }
-  FStarting = false;
 }
 
 void TStorageDownloadClient::NextLocate() {
@@ -422,7 +423,9 @@ void TStorageDownloadClient::WriteBlock(TStoragePackage& package) {
   HashWritten(header.IDPart, block);
   const uint64_t run = FRun;
   if (FReports.DoProcessDownloadFile)
-    FReports.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
+    SendReport([&] {
+      FReports.DoProcessDownloadFile(FFile.FileID, int64_t(FBlocksDownloaded.size()), BlocksWritten());
+    });
   // The report may have cancelled this download, and started the next.
   if (run != FRun || !FActive) return;
   NextLocate();
@@ -513,6 +516,7 @@ void TStorageDownloadClient::Finish() {
   const int64_t fileID = FFile.FileID;
   const bool complete =
       std::all_of(FBlocksDownloaded.begin(), FBlocksDownloaded.end(), [](uint8_t b) { return b; });
+  bool ended = true;
   try {
     if (!FCached)
       Require(complete,
@@ -551,13 +555,15 @@ void TStorageDownloadClient::Finish() {
     // Only now does the file take its name.
     if (::rename(path.c_str(), FLocalFile.c_str()) != 0) RaiseFileError(errno, FLocalFile);
     FPartFile.clear();
-    Core.DoEndDownloadFile(fileID, FLocalFile);
   } catch (const std::exception& e) {
     DownloadLog("Downloaded failed " + FileText(fileID) + ": " + e.what());
     Report(e);
+    ended = false;
   }
   RemoveTemporaryFolder();
   RemovePartFile();
+  // The file has its name: what the report does is no failure of the download.
+  if (ended) SendReport([&] { Core.DoEndDownloadFile(fileID, FLocalFile); });
   StartNext();
 }
 
@@ -575,7 +581,7 @@ void TStorageDownloadClient::Abort(const std::exception& e) {
 
 void TStorageDownloadClient::Report(const std::exception& e) {
   // The cache client's files are the screens' business; its failures stay in the log.
-  if (!FCached) Core.HandleException(e);
+  if (!FCached) SendReport([&] { Core.HandleException(e); });
 }
 
 void TStorageDownloadClient::RemovePartFile() {

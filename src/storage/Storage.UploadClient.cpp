@@ -10,6 +10,7 @@
 #include "Crypto.Encrypt.h"
 #include "Lib.Exceptions.h"
 #include "Lib.MainLoop.h"
+#include "Lib.Types.h"
 #include "Net.MessageBuffers.h"
 #include "Queries.Core.h"
 #include "Storage.DistributedStorage.h"
@@ -117,7 +118,7 @@ void TStorageUploadClient::UploadQueue() {
           UploadLog("Client Exception: " + error.message() + ": " + name);
           continue;
         }
-        Core.DoUploadFileIdentity(name, fileID);
+        SendReport([&] { Core.DoUploadFileIdentity(name, fileID); });
       }
     } else {
       fileID = FileIDOfName(name);
@@ -139,12 +140,13 @@ void TStorageUploadClient::ReportQueue() {
   std::vector<std::string> files;
   for (const int64_t id : FFilesQueue) files.push_back(std::to_string(id));
   if (FActive) files.push_back(std::to_string(FFile.FileID));
-  Core.DoChangeUploadFiles(files);
+  SendReport([&] { Core.DoChangeUploadFiles(files); });
 }
 
 void TStorageUploadClient::StartNext() {
   if (FStarting) return;
   FStarting = true;
+  const TDefer started([this] { FStarting = false; });
   // An upload that ends at once lets the loop start the next one.
   while (!FActive && !FFilesQueue.empty()) {
     const int64_t fileID = FFilesQueue.front();
@@ -152,7 +154,6 @@ void TStorageUploadClient::StartNext() {
     Start(fileID);
     ReportQueue();
   }
-  FStarting = false;
 }
 
 void TStorageUploadClient::Start(int64_t fileID) {
@@ -161,7 +162,7 @@ void TStorageUploadClient::Start(int64_t fileID) {
   FBadStorages.clear();
   FFile = {};
   FFile.FileID = int32_t(fileID);
-  if (FReports.DoBeginUploadFile) FReports.DoBeginUploadFile(fileID);
+  if (FReports.DoBeginUploadFile) SendReport([&] { FReports.DoBeginUploadFile(fileID); });
   FActive = true;
   FLocateStates.clear();
   FBlocksUploaded.clear();
@@ -303,7 +304,8 @@ void TStorageUploadClient::SendPart(TSlot& slot) {
   UploadLog("Upload FileID=" + std::to_string(FFile.FileID) + " PartID=" + std::to_string(locate.BlockIndex) +
             " to Storage " + std::to_string(locate.StorageID));
   if (FReports.DoProcessUploadFile)
-    FReports.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), slot.Locate);
+    SendReport(
+        [&] { FReports.DoProcessUploadFile(FFile.FileID, int64_t(FFile.Locates.size()), slot.Locate); });
 }
 
 void TStorageUploadClient::Received(TSlot& slot, TStoragePackage& package) {
@@ -372,7 +374,7 @@ void TStorageUploadClient::Finish() {
     UploadLog("Upload failed (FileID=" + std::to_string(fileID) + "): " + reason + "; next try in " +
               std::to_string(retry.Pause.count() / 1000) + " s");
   }
-  Core.DoEndUploadFile(fileID, success, reason);
+  SendReport([&] { Core.DoEndUploadFile(fileID, success, reason); });
   StartNext();
 }
 

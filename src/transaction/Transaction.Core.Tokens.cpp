@@ -5,6 +5,7 @@
 
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
+#include "Blockchain.Storage.h"
 #include "Lib.Format.h"
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
@@ -17,6 +18,12 @@ constexpr int32_t kPlatformAccountID = 1;
 constexpr int32_t kMaxTokenDecimals = 10;
 
 bool IsFiatCurrency(int32_t code) { return code == kFiatUSD || code == kFiatEUR; }
+
+// A token's picture is a file of the files chain; 0: none.
+void RequireTokenImage(TBlockchain& blockchain, int64_t imageID) {
+  Require(imageID == 0 || blockchain.FilesChain()->HasFile(imageID),
+          "incorrect asset image: no file " + std::to_string(imageID));
+}
 
 // The local date-time as a moment in UTC, with the zone offset in effect at that date.
 TUnixTime LocalToUnixTime(TDateTime local) {
@@ -43,6 +50,7 @@ TBytes TTransactionCore::GetRequestCrowdsale(int32_t accountID, const std::strin
   Require(endDate >= startDate, "incorrect asset period");
   Require(fiatPrice >= 0, "incorrect asset price");
   Require(IsFiatCurrency(fiatCurrency), "incorrect asset fiat code");
+  RequireTokenImage(Blockchain, imageID);
   const TAmount maxAmount = TAmountHelper::MaxIntValue(uint8_t(decimals));
   Require(amount <= TAmountHelper::SafeGet(maxAmount, uint8_t(decimals)),
           "amount overflow: max=" +
@@ -96,6 +104,7 @@ TBytes TTransactionCore::GetRequestIcoDetail(int32_t accountID, const std::strin
   // An unknown symbol reads as the all-zero token, whose owner is account 0.
   const TIcoChain::TBlock token = Blockchain.IcoChain()->GetBySymbol(symbol);
   Require(accountID == token.Data.OwnerID, "only owner can (" + std::to_string(token.Data.OwnerID) + ")");
+  RequireTokenImage(Blockchain, imageID);
 
   TDataIcoDetail payload;
   payload.IcoID = token.ID;

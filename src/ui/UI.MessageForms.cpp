@@ -225,7 +225,10 @@ bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
 void TMessageFrame::UpdateHeight() {
   // The white box ends 20 below the button.
   if (layout() == nullptr) return;
-  const int height = layout()->sizeHint().height();
+  // At the frame's own width: a wrapped text (a long path) is as tall as its
+  // lines there, not as its preferred width would make it, and is not cut.
+  const int height =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->sizeHint().height();
   if (height > 0 && height != this->height()) resize(width(), height);
 }
 

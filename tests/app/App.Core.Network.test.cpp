@@ -13,7 +13,12 @@
 
 namespace {
 
-using TAppCoreSwitch = TAppCoreFixture;
+class TAppCoreSwitch : public TAppCoreFixture {
+ protected:
+  ~TAppCoreSwitch() override { UnlockDataDirectory(FHeldLock); }
+  // A lock of another program, taken by a case.
+  int FHeldLock = kNoDataDirectoryLock;
+};
 
 std::string MessageOfSwitch(TAppCore& core, const std::string& name) {
   return MessageOf([&] { core.DoSwitchNetwork(name); });
@@ -44,6 +49,58 @@ TEST_F(TAppCoreSwitch, ASavedNetworkIsRestoredAndEveryServiceIsToldInItsOrder) {
   EXPECT_TRUE(std::filesystem::is_directory(net + "/data"));
   EXPECT_TRUE(std::filesystem::is_directory(net + "/logs"));
   EXPECT_EQ(ReadUse(), "testnet");
+}
+
+// What the start reads before any screen is shown refuses the start with its
+// reason and path, through OnStartFailed; a program already working on the
+// networks folder keeps a second one from opening anything of it.
+TEST_F(TAppCoreSwitch, AStartThatCannotReadItsFilesSaysWhyAndShowsNothing) {
+  const std::string networks = NetworksPath();
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string reason;
+  } cases[] = {
+      {"networks is a file",
+       [&] {
+         std::filesystem::create_directories(std::filesystem::path(networks).parent_path());
+         std::ofstream(networks) << "x";
+       },
+       "Not a directory: " + networks},
+      {"use is a folder", [&] { std::filesystem::create_directories(networks + "/use"); },
+       "Is a directory: " + networks + "/use"},
+      {"use of 1 GiB",
+       [&] {
+         WriteFile("use", "");
+         std::filesystem::resize_file(networks + "/use", uintmax_t(1) << 30);
+       },
+       "file too large: " + networks + "/use"},
+      {"another program works on the folder",
+       [&] {
+         WriteFile("use", "testnet");
+         int held = kNoDataDirectoryLock;
+         ASSERT_TRUE(LockDataDirectory(networks, held));
+         FHeldLock = held;
+       },
+       "the program already runs on this data folder\n\n" + networks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(networks);
+    c.damage();
+    auto core = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
+    std::vector<std::string> failures;
+    core->OnStartFailed = [&failures](const std::string& reason) { failures.push_back(reason); };
+    SetAppCore(core);
+    FLog.Clear();
+    EXPECT_NO_THROW(core->Start());
+    EXPECT_EQ(failures, std::vector<std::string>{c.reason});
+    EXPECT_TRUE(FLog.Starting("UI.Show").empty()) << "no screen";
+    EXPECT_FALSE(std::filesystem::exists(networks + "/testnet")) << "nothing of the network is opened";
+    SetAppCore(FCore);
+    core.reset();
+    UnlockDataDirectory(FHeldLock);
+  }
 }
 
 TEST_F(TAppCoreSwitch, DevnetInTheUseFileStartsLikeAFirstRunAndTheFileStays) {
@@ -82,13 +139,15 @@ TEST_F(TAppCoreSwitch, SwitchingToTheCurrentNetworkDoesNothing) {
 TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
   struct TCase {
     const char* Name;
-    const char* Config;  // nullptr: no configuration file
+    const char* Config;  // nullptr: no configuration file; "": a folder in its place
     std::string Message;
   } cases[] = {
       {"alpha", nullptr, "unknown network \"alpha\""},
       {"testnet\n", nullptr, "unknown network \"testnet\n\""},
       {"beta", "{\"servers\": [", "beta: error reading node configuration"},
       {"gamma", "\xEF\xBB\xBF{} trailing", "gamma: error reading node configuration"},
+      // A folder in the configuration's place is no unknown network.
+      {"delta", "", "delta: cannot read the node configuration: Is a directory: "},
       // Only plain folder names: a configured folder outside the networks folder stays unknown.
       {"../outside", "{}", "unknown network \"../outside\""},
       {"..", nullptr, "unknown network \"..\""},
@@ -97,8 +156,14 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
   StartOn("testnet");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.Config != nullptr) WriteFile(std::string(c.Name) + "/config", c.Config);
-    EXPECT_EQ(MessageOfSwitch(*FCore, c.Name), c.Message);
+    std::string message = c.Message;
+    if (c.Config != nullptr && *c.Config == '\0') {
+      std::filesystem::create_directories(NetworkFile(std::string(c.Name) + "/config"));
+      message += NetworkFile(std::string(c.Name) + "/config");
+    } else if (c.Config != nullptr) {
+      WriteFile(std::string(c.Name) + "/config", c.Config);
+    }
+    EXPECT_EQ(MessageOfSwitch(*FCore, c.Name), message);
     EXPECT_EQ(FCore->Network(), "testnet");
     EXPECT_TRUE(FCore->NetworkSwitched());
     EXPECT_EQ(ReadUse(), "testnet");
@@ -117,11 +182,12 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
       {R"({"tasks": {"royalty": {"schedule": 5}}})", "invalid value \"tasks.royalty.schedule\""},
       {R"({"blockchain": {"discard": "yes"}})",
        "Conversion from string to Boolean at \"blockchain.discard\" is not supported"},
-      {R"({"servers": "a"})", ""},
-      {R"({"services": [1]})", ""},
-      {R"({"net": 5})", ""},
-      {R"({"net": {"ip4": 5}})", ""},
-      {R"({"net": {"server-enabled": "yes"}})", ""},
+      {R"({"servers": "a"})", "Conversion from string to a list of texts at \"servers\" is not supported"},
+      {R"({"services": [1]})", "Conversion from number to string at \"services\" is not supported"},
+      {R"({"net": 5})", "Conversion from number to object at \"net\" is not supported"},
+      {R"({"net": {"ip4": 5}})", "Conversion from number to string at \"net.ip4\" is not supported"},
+      {R"({"net": {"server-enabled": "yes"}})",
+       "Conversion from string to Boolean at \"net.server-enabled\" is not supported"},
       {R"({"net": {"max-clients": 0}})", "invalid value \"net.max-clients\""},
       {R"({"snapshot": {"host": 5}})", "snapshot.host is not a text"},
       {R"({"webuser": {"enabled": "yes"}})",
@@ -142,11 +208,7 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
     SCOPED_TRACE(config);
     const std::string name = "refused" + std::to_string(++n);
     WriteFile(name + "/config", config);
-    const std::string error = MessageOfSwitch(*FCore, name);
-    if (message.empty())
-      EXPECT_EQ(error, name + ": a value has the wrong type");
-    else
-      EXPECT_EQ(error, message);
+    EXPECT_EQ(MessageOfSwitch(*FCore, name), message) << "every value names its key";
     EXPECT_EQ(FCore->Network(), "testnet");
     EXPECT_TRUE(FCore->NetworkSwitched());
     EXPECT_EQ(ReadUse(), "testnet");

@@ -383,6 +383,17 @@ TEST_F(TAppCoreNft, AnAbandonedCreationEndsTheWaitOnceAndLeavesNothing) {
          FCore->DoEndUploadFile(80, false, "no storage answered");
        },
        std::string(kAbandoned) + "the upload of its file failed: no storage answered", false},
+      {"the screens' report of that failed upload raises", false,
+       [&] {
+         FLog.Faults["UI.DoEndUploadFile"] = [] { RaiseError("the screen failed"); };
+         const int unlocks = FLog.Count("UI.WaitUnlock");
+         FCore->DoUploadFileIdentity(identityOf(0), 80);
+         FCore->DoEndUploadFile(80, false, "no storage answered");
+         FLog.Faults.clear();
+         EXPECT_EQ(FLog.Count("UI.WaitUnlock"), unlocks + 1);
+         EXPECT_TRUE(FLog.Has("UI.ShowException the screen failed"));
+       },
+       std::string(kAbandoned) + "the upload of its file failed: no storage answered", false},
       {"the request cannot be sent", true, [] {}, std::string(kAbandoned) + "connection lost", false},
       {"the NFT does not come", true, expire, std::string(kAbandoned) + "the NFT did not come in time", true},
   };

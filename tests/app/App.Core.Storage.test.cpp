@@ -280,12 +280,13 @@ TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
   FCore->LoadSymbolImage("BBB", image);
   FCore->LoadSymbolImage("CCC", image);
   FCore->LoadSymbolImage("CCC", otherImage);  // moved to another image
-  FCore->LoadSymbolImage("NUBX", 0);          // the token's own image
+  FCore->LoadSymbolImage("NUBX", 0);          // the token's own image 77, no file of the chain
   FCore->LoadSymbolImage("NONE", 0);          // no image at all
+  FCore->LoadSymbolImage("PAST", 999);        // past the files chain
   EXPECT_EQ(FLog.Count("Storage.DownloadCache " + std::to_string(image) + " "), 3);
-  EXPECT_TRUE(FLog.Has("Storage.DownloadCache 77 "));
-  EXPECT_TRUE(FLog.Has("UI.DoEndDownloadSymbolImage NONE "));
-  EXPECT_EQ(FLog.Count("UI.DoEndDownloadSymbolImage NONE "), 1);
+  EXPECT_EQ(FLog.Starting("Storage.DownloadCache").size(), 4u) << "only the chain's files are fetched";
+  for (const char* none : {"NUBX", "NONE", "PAST"})
+    EXPECT_EQ(FLog.Count("UI.DoEndDownloadSymbolImage " + std::string(none) + " "), 1) << none;
   FLog.Clear();
   FCore->DoEndDownloadFile(image, path);
   ASSERT_TRUE(FLoop.RunUntil([&] { return FLog.Starting("UI.DoEndDownloadSymbolImage").size() >= 2; },

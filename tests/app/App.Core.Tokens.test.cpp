@@ -27,6 +27,7 @@ class TAppCoreTokens : public TAppChainFixture {
     Ledger.NewHolding(Other, Qvx, "");
     const int64_t nubx = Ledger.CreateToken(User, "NUBX", "Nubx", 100000, 2, 0);
     Ledger.Transfer(0, Ledger.NewHolding(Payer, nubx, ""), 3000);
+    Image = Ledger.AddFile(Payer, "zed.png", 100, {});
   }
   void StartAndSignIn(const std::string& email = "user@example.com") {
     Start();
@@ -39,6 +40,7 @@ class TAppCoreTokens : public TAppChainFixture {
 
   const TBytes PayerKey = NewRSAKey();
   int64_t Payer = 0, Qvx = 0, UserQvx = 0;
+  int64_t Image = 0;  // a picture for new tokens
   std::string OtherAddress;
 };
 
@@ -62,7 +64,7 @@ TEST_F(TAppCoreTokens, AFeeAnswerOfALockedScreenOrAnEndedSessionSendsNothing) {
   for (const auto& [name, interrupt, restore] : cases) {
     SCOPED_TRACE(name);
     FUI.OKCancelProc = nullptr;
-    FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+    FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image);
     ASSERT_NE(FUI.OKCancelProc, nullptr) << "20 NUBX are asked for";
     interrupt();
     FDoubles.Net->Sent.clear();
@@ -113,7 +115,7 @@ TEST_F(TAppCoreTokens, CommandsOfAnAccountNeedASignIn) {
 
 TEST_F(TAppCoreTokens, TheAdministratorIssuesATokenWithoutAFeeDialog) {
   StartAndSignIn();
-  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image);
   FLoop.ProcessMessages();
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u);
   EXPECT_EQ(FUI.OKCancelProc, nullptr) << "answered at once";
@@ -132,13 +134,13 @@ TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
   EXPECT_TRUE(FLog.Has("UI.ShowException " + GetUIText(TUIText::InsufficientFunds)));
 
   FUI.OKCancelProc = nullptr;
-  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image);
   ASSERT_NE(FUI.OKCancelProc, nullptr);
   FUI.OKCancelProc(false);
   FLoop.ProcessMessages();
   EXPECT_TRUE(FDoubles.Net->Sent.empty()) << "cancelled";
   FUI.OKCancelProc = nullptr;
-  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, 7);
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image);
   FUI.OKCancelProc(true);
   FLoop.ProcessMessages();
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u) << "20 NUBX are affordable";

@@ -8,7 +8,11 @@ TEST_F(TAppCoreStart, FirstStartCreatesEveryServiceInOrderAndShowsTheWelcomePage
   FCore->Start();
 
   EXPECT_TRUE(std::filesystem::is_directory(NetworksPath()));
-  EXPECT_TRUE(std::filesystem::is_empty(NetworksPath())) << "no network folder yet";
+  // No network folder yet: only the lock that keeps a second program out.
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(NetworksPath()))
+    entries.push_back(entry.path().filename().string());
+  EXPECT_EQ(entries, std::vector<std::string>{".lock"});
   const std::vector<std::string> created = {"Update.Create",      "Net.Create",
                                             "DEXNode.Create",     "DEXClient.Create",
                                             "Stock.Create",       "Cloud.Create",

@@ -293,7 +293,14 @@ TEST(Folders, PrivateFoldersAreTheOwnersAlone) {
   }
   // A file in the way is an error.
   WriteFile(folder / "file", "x");
-  EXPECT_THROW(ForcePrivateDirectories(folder / "file/sub"), EInOutError);
+  for (const std::string& path : {folder / "file", folder / "file/sub"}) {
+    try {
+      ForcePrivateDirectories(path);
+      ADD_FAILURE() << path;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), "Not a directory: " + folder / "file") << "the entry in the way is named";
+    }
+  }
 }
 
 // A folder an earlier run left open to others is closed to them; its parents,
@@ -345,6 +352,28 @@ TEST(Folders, ReadFileBytesRefusesAFileOverItsLimit) {
   WriteFile(folder / "ten", "0123456789");
   EXPECT_EQ(ReadFileBytes(folder / "ten", 10), TBytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
   EXPECT_THROW(ReadFileBytes(folder / "ten", 9), EReadError);
+}
+
+TEST(Folders, ReadFileBytesReadsAPlainFileOnly) {
+  TTempFolder folder;
+  std::filesystem::create_directory(folder / "folder");
+  // Opened, a pipe would wait for a writer that never comes.
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  const struct {
+    std::string path, error;
+  } cases[] = {
+      {folder / "folder", "Is a directory: " + folder / "folder"},
+      {folder / "pipe", "not a regular file: " + folder / "pipe"},
+      {folder / "missing", "No such file or directory: " + folder / "missing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadFileBytes(c.path, 100);
+      ADD_FAILURE() << c.path;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.error);
+    }
+  }
 }
 
 TEST(Folders, AllocateFileWritesEveryStep) {

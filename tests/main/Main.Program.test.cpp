@@ -1,6 +1,7 @@
 // The program itself, started as a child process on a temporary data folder:
 // without a display it says so and exits 2; on a display it paints its first
-// window and ends cleanly on SIGTERM, its chain folder unlocked.
+// window and ends cleanly on SIGTERM, its chain folder unlocked, and a start
+// that fails shows its box until it is closed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -166,6 +167,23 @@ TEST_F(ProgramOnDisplay, AFirstStartShowsTheWelcomePages) {
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
   EXPECT_FALSE(WaitForExit(pid, 3s).has_value()) << "ended on a key of the welcome pages";
   EndOnSIGTERM(pid);
+}
+
+TEST_F(ProgramOnDisplay, AStartFailureShowsABoxOfItsOwnAndEndsWhenItIsClosed) {
+  // A file where the networks folder belongs: no screen can be shown.
+  std::filesystem::create_directories(DataFolder(FTemp));
+  std::ofstream(DataFolder(FTemp) + "/networks") << "x";
+  const pid_t pid = Start();
+  const unsigned long window = WaitForPaintedWindow(pid, "start-failure.png");
+  ASSERT_NE(window, 0u) << "no window; stderr: " << Stderr();
+  const std::string id = std::to_string(window);
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --clearmodifiers Return").c_str()), 0);
+  const std::optional<int> status = WaitForExit(pid, 60s);
+  ASSERT_TRUE(status.has_value()) << "still running after its box was closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_NE(Stderr().find("Not a directory: " + DataFolder(FTemp) + "/networks"), std::string::npos)
+      << Stderr();
 }
 
 // The middle of the lowest blue button of a screen, where a user taps it: the

@@ -447,9 +447,23 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     }
   }
   TNode wrongType(TestAddress(24));
-  for (const nlohmann::json& config : {nlohmann::json{{"servers", "10.0.0.1"}}, nlohmann::json{{"net", "on"}},
-                                       nlohmann::json{{"net", {{"server-enabled", "yes"}}}}})
-    EXPECT_THROW(wrongType.Start(config), nlohmann::json::type_error) << config;
+  const std::pair<nlohmann::json, std::string> wrongTypes[] = {
+      {{{"servers", "10.0.0.1"}},
+       "Conversion from string to a list of texts at \"servers\" is not supported"},
+      {{{"services", {1}}}, "Conversion from number to string at \"services\" is not supported"},
+      {{{"net", "on"}}, "Conversion from string to object at \"net\" is not supported"},
+      {{{"net", {{"ip4", 5}}}}, "Conversion from number to string at \"net.ip4\" is not supported"},
+      {{{"net", {{"server-enabled", "yes"}}}},
+       "Conversion from string to Boolean at \"net.server-enabled\" is not supported"},
+  };
+  for (const auto& [config, message] : wrongTypes) {
+    try {
+      wrongType.Start(config);
+      ADD_FAILURE() << config;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), message) << "the key is named";
+    }
+  }
   TScriptedServer busy(TestAddress(24));
   TNode second(TestAddress(24));
   try {
@@ -457,6 +471,10 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     ADD_FAILURE() << "a busy port must not start";
   } catch (const EPanicException& e) {
     EXPECT_EQ(e.Code(), kPanicServerStart);
+    // Where, and why.
+    EXPECT_TRUE(e.Message().starts_with(TestAddress(24) + ":" + std::to_string(second.Core.Port) + ": "))
+        << e.Message();
+    EXPECT_NE(e.Message().find("in use"), std::string::npos) << e.Message();
   }
 }
 

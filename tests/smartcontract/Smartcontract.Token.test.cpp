@@ -151,20 +151,42 @@ TEST_F(TokenIssue, TheFeeAccountNamedByTheIssuerTakesOverTheFee) {
 
 TEST_F(TokenIssue, OnlyTheIssuerSetsTheDetail) {
   const int64_t ico = CreateToken(2, "DET", "Detail", 1000, 0, 0);
-  const auto detailParams = [&](long double price) {
+  const int64_t image = AddFile(2, "logo.png", 1000, {});
+  const auto detailParams = [&](long double price, int64_t imageID) {
     TDataIcoDetail data;
     data.IcoID = ico;
     data.Price = price;
     data.FiatCurrency = kFiatEUR;
-    data.ImageID = 77;
+    data.ImageID = imageID;
     return data.Format();
   };
-  EXPECT_EQ(Call(4, "SetTokenDetail", detailParams(2)), "only owner can");
-  EXPECT_EQ(Call(2, "SetTokenDetail", detailParams(-1)), "wrong amount");
-  ASSERT_EQ(Call(2, "SetTokenDetail", detailParams(2.5)), "");
+  EXPECT_EQ(Call(4, "SetTokenDetail", detailParams(2, image)), "only owner can");
+  EXPECT_EQ(Call(2, "SetTokenDetail", detailParams(-1, image)), "wrong amount");
+  const std::string past = std::to_string(image + 1);
+  EXPECT_EQ(Call(2, "SetTokenDetail", detailParams(2, image + 1)), "incorrect asset image: no file " + past);
+  ASSERT_EQ(Call(2, "SetTokenDetail", detailParams(2.5, image)), "");
   const auto detail = Db.IcoDetailChain()->Get(Db.StateIcoDetailChain()->Get(ico).Data.LastBlock);
   EXPECT_EQ(detail.Data.Price, 25000000000u);
-  EXPECT_EQ(detail.Data.ImageID, 77);
+  EXPECT_EQ(detail.Data.ImageID, image);
+}
+
+TEST_F(TokenIssue, ATokensPictureIsAFileOfTheFilesChain) {
+  const int64_t image = AddFile(2, "logo.png", 1000, {});
+  const auto params = [](const std::string& symbol, int64_t imageID) {
+    TDataIcoCategory data = TDataIcoCategory::Parse(IcoParams(symbol, 1000, true));
+    data.ImageID = imageID;
+    return data.Format();
+  };
+  const int64_t tokens = Db.IcoChain()->Count();
+  for (const int64_t wrong : {image + 1, int64_t(-3)})
+    EXPECT_EQ(Call(2, "CrowdsaleCategory", params("PIC", wrong)),
+              "incorrect asset image: no file " + std::to_string(wrong));
+  EXPECT_EQ(Db.IcoChain()->Count(), tokens) << "a refused issue makes no token";
+  ASSERT_EQ(Call(2, "CrowdsaleCategory", params("PIC", image)), "");
+  ASSERT_EQ(Call(2, "CrowdsaleCategory", params("NOP", 0)), "") << "0: no picture";
+  const auto detail = Db.IcoDetailChain()->Get(
+      Db.StateIcoDetailChain()->Get(Db.IcoChain()->GetBySymbol("PIC").ID).Data.LastBlock);
+  EXPECT_EQ(detail.Data.ImageID, image);
 }
 
 TEST_F(TokenIssue, ASenderWithoutAccountOwnsNothing) {

@@ -17,11 +17,13 @@ class TTokenBuildersTest : public TBuilderFixture {
     TDateTime Start = 45000, End = 45001;
     long double FiatPrice = 1;
     int32_t Fiat = 1;
+    int64_t Image = -1;  // -1: the photo of the history
   };
   std::function<TBytes()> Crowdsale(TCrowdsale c) {
     return [this, c] {
       return Core->GetRequestCrowdsale(c.AccountID, "", "New token", "New", c.Symbol, c.Decimals, c.Amount,
-                                       c.Bounty, c.Start, c.End, c.FiatPrice, c.Fiat, 9);
+                                       c.Bounty, c.Start, c.End, c.FiatPrice, c.Fiat,
+                                       c.Image < 0 ? History.Photo : c.Image);
     };
   }
   int32_t Alice() const { return int32_t(History.Alice); }
@@ -61,7 +63,10 @@ TEST_F(TTokenBuildersTest, CrowdsaleChecksInOrder) {
       {"one-day period", Crowdsale({.Start = 2, .End = 2}), ""},
       {"price", Crowdsale({.FiatPrice = -1, .Fiat = 3}), "incorrect asset price"},
       {"fiat 0", Crowdsale({.Fiat = 0}), "incorrect asset fiat code"},
-      {"fiat 3", Crowdsale({.Fiat = 3}), "incorrect asset fiat code"},
+      {"fiat 3", Crowdsale({.Fiat = 3, .Image = 999}), "incorrect asset fiat code"},
+      {"image past the files chain", Crowdsale({.Decimals = 10, .Amount = 1844674408, .Image = 999}),
+       "incorrect asset image: no file 999"},
+      {"image of file 0", Crowdsale({.Image = 0}), ""},
       {"overflow", Crowdsale({.Symbol = "ABC", .Decimals = 10, .Amount = 1844674408}),
        "amount overflow: max=1844674407"},
       {"largest supply", Crowdsale({.Decimals = 10, .Amount = 1844674407}), ""},
@@ -81,7 +86,7 @@ TEST_F(TTokenBuildersTest, CrowdsaleSendsItsDatesInUtc) {
   EXPECT_EQ(payload.EndDate.Data, 1721044800 + 4 * 3600);
   EXPECT_EQ(payload.Symbol, "NEW");
   EXPECT_EQ(payload.TotalSupply, 100);
-  EXPECT_EQ(payload.ImageID, 9);
+  EXPECT_EQ(payload.ImageID, History.Photo);
   EXPECT_EQ(payload.PayCategory, 1);
   EXPECT_EQ(payload.Address.ToString().size(), 32u);
 }
@@ -90,8 +95,10 @@ TEST_F(TTokenBuildersTest, FeeAndDetailChangesNeedTheOwner) {
   const auto fee = [this](int32_t accountID, const std::string& symbol) {
     return [=, this] { return Core->GetRequestIcoFee(accountID, "", symbol, 3, 1.239L, 0); };
   };
-  const auto detail = [this](int32_t accountID, const std::string& symbol, int32_t fiat) {
-    return [=, this] { return Core->GetRequestIcoDetail(accountID, "", symbol, 2.5L, fiat, 8); };
+  const auto detail = [this](int32_t accountID, const std::string& symbol, int32_t fiat, int64_t image = -1) {
+    return [=, this] {
+      return Core->GetRequestIcoDetail(accountID, "", symbol, 2.5L, fiat, image < 0 ? History.Lost : image);
+    };
   };
   ExpectChecks({
       {"fee of an unknown token", fee(Me(), "XYZ"), "unknown ico project XYZ"},
@@ -101,6 +108,9 @@ TEST_F(TTokenBuildersTest, FeeAndDetailChangesNeedTheOwner) {
       {"detail currency", detail(Me(), "XYZ", 3), "incorrect asset fiat code"},
       {"detail of an unknown token", detail(Me(), "XYZ", 1), "only owner can (0)"},
       {"detail by another", detail(Me(), "ABC", 2), "only owner can (1)"},
+      {"detail's image past the files chain", detail(Alice(), "ABC", 2, 999),
+       "incorrect asset image: no file 999"},
+      {"detail's image of file 0 is none", detail(Alice(), "ABC", 2, 0), ""},
       {"detail by the owner", detail(Alice(), "ABC", 2), ""},
   });
   // The fee rates go out with 2 decimals, cut; a fresh address follows them.
@@ -113,8 +123,8 @@ TEST_F(TTokenBuildersTest, FeeAndDetailChangesNeedTheOwner) {
   EXPECT_EQ(ParamsOf(detail(Alice(), "ABC", 2)()),
             "1\x01"
             "2.5\x01"
-            "2\x01"
-            "8");
+            "2\x01" +
+                std::to_string(History.Lost));
 }
 
 TEST_F(TTokenBuildersTest, MiningFindsTheReceiversHolding) {

@@ -905,6 +905,21 @@ TEST_F(UIOperationsTest, AnExceptionEndsTheWaitsThenShowsTheErrorBox) {
   EXPECT_EQ(UI->DialogFrame()->parentWidget(), Form(TScreenSlot::NewMainMenu));
 }
 
+TEST_F(UIOperationsTest, ALongPathHasAllItsLinesInTheMessageBox) {
+  UI->ShowMenu();
+  const std::string path =
+      "/home/a-user-with-a-long-name/.local/share/org.zentalor.wallet/networks/"
+      "a-network-with-a-long-name/data";
+  UI->ShowException("data directory is locked \n\n" + path);
+  TMessageFrame* frame = UI->MessageFrame();
+  ASSERT_NE(frame, nullptr);
+  const QLabel* label = frame->MessageLabel();
+  ASSERT_GT(label->width(), 0);
+  // The label has the height of all its lines at its width: none is cut off.
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_EQ(label->text().toStdString(), "data directory is locked \n\n" + path);
+}
+
 TEST_F(UIOperationsTest, TheMessageBoxShowsTheErrorPictureOrTheProductLogo) {
   UI->ShowMenu();
   UI->ShowException("refused");

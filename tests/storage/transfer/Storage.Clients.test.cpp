@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Crypto.Encrypt.h"
+#include "Lib.ExceptionHook.h"
 #include "Lib.UIText.h"
 #include "Storage.DownloadClient.h"
 #include "Storage.UploadClient.h"
@@ -350,6 +351,85 @@ TEST_F(StorageTransfers, ACancelFromAProgressReportLeavesTheNextDownloadWhole) {
   // One block of the first file, then the three of the second on one connection
   // to their first locates' storage: the cancel ended the first connection.
   EXPECT_EQ(client.Connections(), 2u);
+}
+
+// A core whose every report of the transfers raises, as a screen that failed would.
+class TRaisingCore : public TStorageAppCore {
+ public:
+  void DoBeginDownloadFile(int64_t fileID) override {
+    TStorageAppCore::DoBeginDownloadFile(fileID);
+    throw Exception("begin download");
+  }
+  void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override {
+    TStorageAppCore::DoProcessDownloadFile(fileID, size, position);
+    throw Exception("download progress");
+  }
+  void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override {
+    TStorageAppCore::DoEndDownloadFile(fileID, fileName);
+    throw Exception("end download");
+  }
+  void DoBeginUploadFile(int64_t fileID) override {
+    TStorageAppCore::DoBeginUploadFile(fileID);
+    throw Exception("begin upload");
+  }
+  void DoProcessUploadFile(int64_t fileID, int64_t size, int64_t position) override {
+    TStorageAppCore::DoProcessUploadFile(fileID, size, position);
+    throw Exception("upload progress");
+  }
+  void DoChangeUploadFiles(const std::vector<std::string>& files) override {
+    TStorageAppCore::DoChangeUploadFiles(files);
+    throw Exception("upload queue");
+  }
+  void DoEndUploadFile(int64_t fileID, bool success, const std::string& reason) override {
+    TStorageAppCore::DoEndUploadFile(fileID, success, reason);
+    throw Exception("end upload");
+  }
+};
+
+TEST_F(StorageTransfers, ReportsThatRaiseStopNeitherQueue) {
+  std::vector<std::string> reported;
+  SetExceptionHook([&reported](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      reported.push_back(x.what());
+    }
+  });
+  const TDefer restore([] { SetExceptionHook(nullptr); });
+  TRaisingCore core;
+  TStorageUploadClient uploader(Queries, core, core.Reports());
+  uploader.SetUploadDirectory(Folder / "raising");
+  // The first cannot start (the chain does not know it), the second is uploaded.
+  const TBytes content = Content(2500, 4);
+  const int64_t fileID = RegisterContent(Identity("raising"), "r.bin", content);
+  WriteFile(Folder / "raising/99999", content);
+  WriteFile(Folder / ("raising/" + std::to_string(fileID)), content);
+  EXPECT_NO_THROW(uploader.UploadQueue());
+  ASSERT_TRUE(WaitFor(Loop, [&] { return core.CallCount("DoEndUploadFile") == 2; }));
+  EXPECT_TRUE(core.Has("DoEndUploadFile 99999 0"));
+  EXPECT_TRUE(core.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
+  EXPECT_FALSE(uploader.Active());
+  EXPECT_TRUE(uploader.FilesQueue().empty());
+  // The queue is free: a file put in later starts too.
+  const int64_t later = RegisterContent(Identity("raising-later"), "l.bin", content);
+  WriteFile(Folder / ("raising/" + std::to_string(later)), content);
+  EXPECT_NO_THROW(uploader.UploadQueue());
+  ASSERT_TRUE(WaitFor(Loop, [&] { return core.CallCount("DoEndUploadFile") == 3; }));
+  EXPECT_TRUE(core.Has("DoEndUploadFile " + std::to_string(later) + " 1"));
+
+  TStorageDownloadClient downloader(Queries, core, core.Reports(), false);
+  downloader.SetDownloadDirectory(Folder / "raising-downloads");
+  EXPECT_NO_THROW(downloader.Download(fileID, ""));
+  EXPECT_NO_THROW(downloader.Download(later, ""));
+  ASSERT_TRUE(WaitFor(Loop, [&] { return core.CallCount("DoEndDownloadFile") == 2; }));
+  EXPECT_EQ(ReadFile(Folder / "raising-downloads/r.bin"), content);
+  EXPECT_EQ(ReadFile(Folder / "raising-downloads/l.bin"), content);
+  EXPECT_FALSE(downloader.Active());
+  // Every raise was reported, none as a failed transfer.
+  EXPECT_EQ(core.CallCount("HandleException"), 0u);
+  EXPECT_FALSE(reported.empty());
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "end upload"), 3);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "end download"), 2);
 }
 
 TEST(StorageLocalNames, OnlyAPlainNameOfTheChainsFileNameIsUsed) {
