@@ -156,18 +156,25 @@ void TBlockchain::RebuildStates() {
   FOwnership.CheckAccess();
   Require(FDamage.has_value() && FDamage->Rebuildable && FChains.empty(), "no state to rebuild");
   BlockchainLog("Rebuild Blockchain states " + FDataPath);
-  FDamage.reset();
+  const TChainDamage damage = *std::exchange(FDamage, std::nullopt);
   RegisterChains();
   FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO);
-  // Each state chain back to its initial record, then replayed from the first data block on.
-  for (TChain* state : ReindexedStates()) {
-    std::vector<uint8_t> initial(size_t(state->RecordSize()), 0);
-    state->WriteRecords(0, 1, initial.data());
-    state->TruncateRecords(1);
+  try {
+    // Each state chain back to its initial record, then replayed from the first data block on.
+    for (TChain* state : ReindexedStates()) {
+      std::vector<uint8_t> initial(size_t(state->RecordSize()), 0);
+      state->WriteRecords(0, 1, initial.data());
+      state->TruncateRecords(1);
+    }
+    // A cut history is readable only once its chains know it.
+    Discard();
+    Reindex();
+  } catch (...) {
+    // Still refused: no chain is left to write to.
+    FreeChains();
+    FDamage = damage;
+    throw;
   }
-  // A cut history is readable only once its chains know it.
-  Discard();
-  Reindex();
   CheckOnOpen();
 }
 

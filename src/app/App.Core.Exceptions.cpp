@@ -47,6 +47,10 @@ void TAppCore::HandleException(const std::exception& e) {
     NetLog(std::string(ClassNameOf(e)) + " " + e.what());
   } catch (const std::exception&) {
   }
+  if (const auto* damaged = dynamic_cast<const EChainDamaged*>(&e)) {
+    DoChainDamaged(damaged->Damage());
+    return;
+  }
   if (const auto* panic = dynamic_cast<const EPanicException*>(&e)) {
     switch (panic->Code()) {
       case kPanicEnvironment: DoPanic(panic->Message()); return;
@@ -89,6 +93,13 @@ void TAppCore::StopNetworking() {
 void TAppCore::DoPanic(const std::string& text) {
   StopNetworking();
   UI().ShowMessagePanic(text, WhileAlive([this] { Terminate(); }));
+}
+
+void TAppCore::DoChainDamaged(const TChainDamage& damage) {
+  // The switch stopped at the chains: the user stays on the status screen,
+  // where the way out is offered.
+  UI().ShowBlockchainStatus();
+  UI().ShowChainDamaged(damage.Chain, damage.Rebuildable);
 }
 
 void TAppCore::DoCorrupted(const std::string& text) {

@@ -215,6 +215,8 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   StockCore->Open();
   FAccountsCore->DoSwitchNetwork(name, netPath);
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
+  // A damaged chain stops the switch here, before anything writes to it.
+  FBlockchain->CheckOnOpen();
   FBlockchain->Discard();
   CloudCore->SetNetwork(name, jsConfig);
   StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"), OwnAddress(jsConfig));
@@ -230,6 +232,18 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   QueriesCore->DoSwitchNetwork(name, jsConfig);
   WebApiCore->DoSwitchNetwork(name, netPath, jsConfig);
   DataWebhook->DoSwitchNetwork(name, jsConfig);
+}
+
+void TAppCore::RepairBlockchain() {
+  const TChainDamage* damage = FBlockchain->Damage();
+  Require(damage != nullptr, "blockchain not damaged");
+  const std::string network = FBlockchain->Network();
+  if (damage->Rebuildable) {
+    FBlockchain->RebuildStates();
+  } else {
+    UI().ShowMessage(FormatUIText(TUIText::ChainKeptAside, {FBlockchain->SetAside()}));
+  }
+  DoSwitchNetwork(network);
 }
 
 void TAppCore::AutoLogin() {

@@ -33,6 +33,7 @@ class ICredentialStore;
 class TAccountsCore;
 class TBalancesCore;
 class TBlockchain;
+struct TChainDamage;
 class TContractCore;
 class TNetRating;
 class TQueriesCore;
@@ -102,6 +103,7 @@ class TAppCore : public IAppCore {
   void DoSetConnected(bool connected) override;
   void SetBindAddress(const std::string& localIP, const std::string& externalIP) override;
   void SelectOtherNetwork() override {}
+  void RepairBlockchain() override;
   void Terminate() override;
   void Noop() override {}
   std::string GetExplorerURL(const std::string& path) override;
@@ -385,6 +387,8 @@ class TAppCore : public IAppCore {
   void SwitchServices(const std::string& name, const std::string& netPath, const nlohmann::json& jsConfig);
   void AutoLogin();
   void DoPanic(const std::string& text);
+  // A chain database refused on opening, on the status screen.
+  void DoChainDamaged(const TChainDamage& damage);
   // Frees the networking facade and reports the node offline.
   void StopNetworking();
   void PushWalletBalances();

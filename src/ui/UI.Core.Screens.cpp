@@ -88,6 +88,10 @@ void TUICore::SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const
   });
 }
 
+void TUICore::ShowChainDamaged(const std::string& chain, bool rebuildable) {
+  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowChainDamaged(chain, rebuildable); });
+}
+
 void TUICore::SetWaitingAvailableDownload(bool visible) {
   auto* status = Screen<IBlockchainStatus>();
   if (status == nullptr) return;

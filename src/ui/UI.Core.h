@@ -102,6 +102,7 @@ class TUICore : public IUI {
   void SetWaitingReceivedFile(int64_t receivedCount, int64_t totalCount,
                               std::chrono::milliseconds leftTime) override;
   void SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const std::string& action) override;
+  void ShowChainDamaged(const std::string& chain, bool rebuildable) override;
   void SetWaitingAvailableDownload(bool visible) override;
   void ShowRegistration() override;
   void ShowSelectAccount() override;

@@ -93,6 +93,10 @@ class IUI : public ICloudCoreReports, public IDEXClientReports {
                                       std::chrono::milliseconds leftTime) = 0;
   virtual void SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const std::string& action) = 0;
   virtual void SetWaitingAvailableDownload(bool visible) = 0;
+  // The network's chain database was refused on opening: the status screen
+  // says so, names the damaged `chain` and offers the way out, the rebuild of
+  // the state chains when `rebuildable`, else a new download.
+  virtual void ShowChainDamaged(const std::string& chain, bool rebuildable) = 0;
 
   // Account screens.
   virtual void ShowRegistration() = 0;

@@ -196,6 +196,9 @@ class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
   virtual void ShowText(const std::string& text) = 0;
   virtual void ShowButton(const std::string& text) = 0;
   virtual void DoProcess(int64_t current, int64_t total) = 0;
+  // The chain database refused as damaged: the spinner stops, the lines say
+  // so and name `chain`, and a button offers the way out.
+  virtual void ShowChainDamaged(const std::string& chain, bool rebuildable) = 0;
 };
 class IInstallForm : public TScreenIntf<TScreenSlot::Install, -1> {
  public:

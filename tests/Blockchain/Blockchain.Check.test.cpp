@@ -155,6 +155,24 @@ TEST(CheckOnOpen, ARebuildMendsDamagedStateChains) {
   }
 }
 
+TEST(CheckOnOpen, ARebuildThatFailsLeavesTheDatabaseRefused) {
+  TLedgerFixture f;
+  f.BuildHistory();
+  // A transfer to a holding the database does not have: no rebuild can replay it.
+  auto transfer = f.Db.TransferChain()->NewBlock();
+  transfer.Data.Tkn[1].TokenID = 99;
+  f.AddWithMaster(*f.Db.TransferChain(), 7, transfer);
+  const std::string data = f.Db.DataPath();
+  f.Db.Close();
+  fs::resize_file(data + "/tokens-state", 0);
+  f.Db.Open("testnet", data, nullptr);
+  EXPECT_THROW(f.Db.CheckOnOpen(), EChainDamaged);
+  EXPECT_THROW(f.Db.RebuildStates(), EInOutError);
+  ASSERT_NE(f.Db.Damage(), nullptr);
+  EXPECT_EQ(f.Db.Damage()->Chain, "tokens-state");
+  EXPECT_EQ(MessageOf([&] { f.Db.TransferChain(); }), "blockchain not opened");
+}
+
 TEST(CheckOnOpen, OnlyRebuildableDamageIsRebuilt) {
   TDamagedLedger ledger([](const std::string& data) { fs::resize_file(data + "/tokens-transfer", 0); });
   EXPECT_THROW(ledger.F.Db.CheckOnOpen(), EChainDamaged);

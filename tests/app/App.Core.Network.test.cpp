@@ -1,7 +1,13 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "AppCoreFixture.h"
 #include "Blockchain.Core.h"
+#include "Blockchain.Master.h"
+#include "Lib.Folders.h"
 #include "Lib.Networks.h"
 #include "Lib.UIText.h"
 
@@ -212,6 +218,82 @@ TEST_F(TAppCoreSwitch, AServiceThatRaisesMidSwitchLeavesTheNodeStartingOnItsPrev
   EXPECT_TRUE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"));
   EXPECT_FALSE(FLog.Has("DEXClient.SetNetwork mainnet")) << "the switch stops at that service";
   EXPECT_FALSE(FLog.Has("UI.WaitLock"));
+}
+
+// A network whose chain the switch refuses: the switch stops at the chains,
+// before anything writes to them, and the status screen offers the way out.
+class TAppCoreDamagedChain : public TAppCoreSwitch {
+ protected:
+  // Switches to "mainnet" (whose chain folder is then made), back to
+  // "testnet", damages mainnet's chain with `damage` and switches to it: the
+  // message of the refusal, handled as the core handles a failure.
+  std::string SwitchToDamaged(const std::function<void(const std::string& data)>& damage) {
+    StartOn("mainnet");
+    FCore->DoSwitchNetwork("testnet");
+    Data = NetworkFile("mainnet/data");
+    damage(Data);
+    Damaged = ChainFiles(Data);
+    FLog.Clear();
+    try {
+      FCore->DoSwitchNetwork("mainnet");
+    } catch (const EChainDamaged& e) {
+      FCore->HandleException(e);
+      return e.what();
+    }
+    return "no refusal";
+  }
+  static std::map<std::string, std::string> ChainFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename() == kLockFileName) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return files;
+  }
+
+  std::string Data;
+  std::map<std::string, std::string> Damaged;
+};
+
+TEST_F(TAppCoreDamagedChain, TheSwitchStopsAtTheDamagedChainAndTheStatusScreenSaysSo) {
+  EXPECT_EQ(SwitchToDamaged(
+                [](const std::string& data) { std::filesystem::resize_file(data + "/tokens-transfer", 0); }),
+            "tokens-transfer has no initial block");
+  EXPECT_FALSE(FCore->NetworkSwitched());
+  EXPECT_EQ(ReadUse(), "testnet");
+  EXPECT_FALSE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"))
+      << "nothing works on the chain";
+  EXPECT_TRUE(FLog.Has("UI.ShowBlockchainStatus"));
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-transfer not rebuildable");
+  EXPECT_FALSE(FLog.Has("UI.ShowMessageOKCancel")) << "no offer to delete it";
+  EXPECT_EQ(ChainFiles(Data), Damaged);
+}
+
+TEST_F(TAppCoreDamagedChain, ARebuildMendsDamagedStateAndTheSwitchGoesOn) {
+  SwitchToDamaged([](const std::string& data) { std::filesystem::resize_file(data + "/tokens-state", 0); });
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuildable");
+  FCore->RepairBlockchain();
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_EQ(FCore->Network(), "mainnet");
+  EXPECT_TRUE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"));
+  EXPECT_EQ(std::filesystem::file_size(Data + "/tokens-state"), 40u);
+}
+
+TEST_F(TAppCoreDamagedChain, DamagedDataIsSetAsideAndTheChainStartsAnew) {
+  SwitchToDamaged([](const std::string& data) {
+    const std::string transfers = data + "/tokens-transfer";
+    std::filesystem::resize_file(transfers, std::filesystem::file_size(transfers) - 37);
+  });
+  FCore->RepairBlockchain();
+  std::string aside;
+  for (const auto& entry : std::filesystem::directory_iterator(NetworkFile("mainnet")))
+    if (entry.path().filename().string().starts_with("data.damaged-")) aside = entry.path().string();
+  ASSERT_FALSE(aside.empty()) << "the damaged folder is kept";
+  EXPECT_EQ(ChainFiles(aside), Damaged);
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage " + FormatUIText(TUIText::ChainKeptAside, {aside})));
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_EQ(FCore->Blockchain()->MasterChain()->Count(), 1) << "an empty chain, to be downloaded";
 }
 
 TEST_F(TAppCoreSwitch, AFailedSwitchCanBeTriedAgain) {

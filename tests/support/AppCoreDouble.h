@@ -240,6 +240,7 @@ class TAppCoreDouble : public IAppCore {
   void ShowRegistration() override { Record("ShowRegistration"); }
   void ShowSelectAccount() override { Record("ShowSelectAccount"); }
   void SelectOtherNetwork() override { Record("SelectOtherNetwork"); }
+  void RepairBlockchain() override { Record("RepairBlockchain"); }
   void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override {
     Record("DoEndDownloadFile", fileID, fileName);
   }

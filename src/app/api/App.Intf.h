@@ -161,6 +161,10 @@ class IAppCore {
   virtual void ShowRegistration() = 0;
   virtual void ShowSelectAccount() = 0;
   virtual void SelectOtherNetwork() = 0;
+  // The way out of a chain database refused on opening: its state chains
+  // rebuilt from its data chains when that mends it, else its folder set
+  // aside for a new download; then the switch to its network again.
+  virtual void RepairBlockchain() = 0;
 
   // The storage clients' events (their progress goes to their own TStorageReports).
   virtual void DoEndDownloadFile(int64_t fileID, const std::string& fileName) = 0;

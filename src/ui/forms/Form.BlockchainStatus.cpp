@@ -143,6 +143,11 @@ TBlockchainStatus::TBlockchainStatus() {
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   Rectangle1->hide();
   card->addWidget(Rectangle1);
+  RepairButton = MakeFilledButton({}, kAccentColor);
+  RepairButton->setFixedHeight(kButtonHeight);
+  RepairButton->OnClick = [this] { RepairButtonClick(); };
+  RepairButton->hide();
+  card->addWidget(RepairButton);
   column->addWidget(Layout1);
   column->setAlignment(Layout1, Qt::AlignHCenter);
   Layout1->setFixedWidth(306);
@@ -203,6 +208,7 @@ void TBlockchainStatus::Spin() {
 }
 
 void TBlockchainStatus::SetNetwork(const std::string& networkName) {
+  HideChainDamaged();
   FNetwork = networkName;
   SetNetworkText();
   Spin();
@@ -212,6 +218,7 @@ void TBlockchainStatus::SetNetwork(const std::string& networkName) {
 }
 
 void TBlockchainStatus::ShowWait(const std::string& action, TForm*) {
+  HideChainDamaged();
   Label1->setText(QString::fromStdString(action));
   Label2->hide();
   Circle->show();
@@ -235,6 +242,30 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
   Circle->SetSpinning(false);
   Circle->SetRotating(true);
   Circle->AnimateProgressTo(current, total, kMinSweep);
+}
+
+void TBlockchainStatus::ShowChainDamaged(const std::string& chain, bool rebuildable) {
+  Circle->SetSpinning(false);
+  Circle->hide();
+  Label1->setText(UIText(TUIText::ChainDamaged));
+  Label2->setText(QString::fromStdString(FormatUIText(TUIText::ChainDamagedPart, {chain})));
+  Label2->show();
+  RepairButton->Text->setText(UIText(rebuildable ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
+  RepairButton->show();
+  UpdateLayout(true);
+}
+
+void TBlockchainStatus::HideChainDamaged() {
+  if (RepairButton->isHidden()) return;
+  RepairButton->hide();
+  Circle->show();
+  UpdateLayout(true);
+}
+
+// The repair ends in the switch to the network again, which hides the button,
+// or in the damage shown again.
+void TBlockchainStatus::RepairButtonClick() {
+  GuardedCall([] { AppCore().RepairBlockchain(); });
 }
 
 void TBlockchainStatus::HideWait() {
@@ -346,6 +377,7 @@ void TBlockchainStatus::UpdateLayout(bool animate) {
   if (!Label2->isHidden()) h += kLabel2Height;
   int card = kSpaceHeight + h;
   if (!Rectangle1->isHidden()) card += kButtonHeight;
+  if (!RepairButton->isHidden()) card += kButtonHeight;
   AnimateHeight(FTextAnimation, Layout2, h, animate);
   AnimateHeight(FCardAnimation, Layout1, card, animate);
 }

@@ -48,6 +48,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   QLabel* Label2;
   TToolButton* Rectangle1;
   TToolButton* StartWorkRectangle;
+  // The way out of a damaged chain: shown only while the chain is refused.
+  TToolButton* RepairButton;
   TPickerFrame* Picker;
   TListFrame* NetworkPicker;
   TListFrame* ActionsPicker;
@@ -69,6 +71,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void ShowText(const std::string& text) override;
   void ShowButton(const std::string& text) override;
   void DoProcess(int64_t current, int64_t total) override;
+  void ShowChainDamaged(const std::string& chain, bool rebuildable) override;
 
   // IShowFormHandler: the band is this form's top bar.
   void SetHeaderOffset(float offset, float bandHeight) override;
@@ -80,6 +83,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void ActionButtonClick();
   void StartWorkRectangleClick();
   void Rectangle1Click();
+  void RepairButtonClick();
   // The update notice's buttons.
   void UpdateVersionUpdateClick();
   void UpdateVersionBackClick();
@@ -91,6 +95,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void UpdateLayout(bool animate);
   void Spin();
   void SetNetworkText();
+  // Back from the damaged chain's state to the waiting one.
+  void HideChainDamaged();
 
   std::string FNetwork;
   // The networks as listed at creation.

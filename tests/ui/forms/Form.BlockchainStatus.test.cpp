@@ -6,6 +6,7 @@
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "WindowClick.h"
 
 namespace {
 
@@ -84,6 +85,33 @@ TEST_F(BlockchainStatusTest, TheStatusLineGrowsAndShrinksTheCard) {
   Advance(0.3);
   EXPECT_FALSE(Form->Label2->isVisible());
   EXPECT_EQ(Form->Layout1->height(), card);
+}
+
+TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSetAgain) {
+  const struct {
+    bool Rebuildable;
+    TUIText Button;
+  } cases[] = {{true, TUIText::RebuildChainState}, {false, TUIText::DownloadChainAgain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rebuildable);
+    Form->SetNetwork("local");
+    Form->ShowChainDamaged("tokens-state", c.Rebuildable);
+    Advance(0.3);
+    EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::ChainDamaged));
+    EXPECT_EQ(Form->Label2->text().toStdString(), FormatUIText(TUIText::ChainDamagedPart, {"tokens-state"}));
+    EXPECT_FALSE(Form->Circle->isVisible()) << "nothing is waited for";
+    ASSERT_TRUE(Form->RepairButton->isVisible());
+    EXPECT_EQ(Form->RepairButton->Text->text().toStdString(), GetUIText(c.Button));
+    ClickThroughWindow(Form->RepairButton);
+    EXPECT_EQ(Scope.Core->CallCount("RepairBlockchain"), 1u);
+    Scope.Core->Calls.clear();
+    // The repair switches to the network again.
+    Form->SetNetwork("local");
+    Advance(0.3);
+    EXPECT_FALSE(Form->RepairButton->isVisible());
+    EXPECT_TRUE(Form->Circle->isVisible());
+    EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::WaitingForBlockchainData));
+  }
 }
 
 TEST_F(BlockchainStatusTest, ReadyHandsOverToTheStartScreenUnlessANoticeShowed) {

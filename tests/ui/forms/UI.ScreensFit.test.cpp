@@ -314,6 +314,17 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   Check(form, "TInstallForm-2");
 }
 
+TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {
+  for (const bool rebuildable : {true, false}) {
+    UI->ShowBlockchainStatus();
+    UI->ShowChainDamaged("nft-items-conditions", rebuildable);
+    TForm* form = UI->ScreenForm(TScreenSlot::BlockchainStatus);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    Check(form, std::string("TBlockchainStatus-damaged-") + (rebuildable ? "rebuild" : "download"));
+  }
+}
+
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
   UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX", "31.12.2024 23:59:59",
                                       "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
