@@ -83,9 +83,9 @@ void TBlockchain::CheckOnOpen() {
 }
 
 std::optional<TChainDamage> TBlockchain::FindDamage() {
-  int64_t records = 0;
-  for (const auto& chain : FChains) records += chain->FileRecordCount();
-  const bool whole = records <= kWholeCheckRecords;
+  int64_t bytes = 0;
+  for (const auto& chain : FChains) bytes += chain->FileRecordCount() * chain->RecordSize();
+  const bool whole = bytes <= kWholeCheckBytes;
   const int64_t depth = whole ? -1 : kQuickCheckDepth;
   const std::vector<TChain*> rebuilt = ReindexedStates();
   std::optional<TChainDamage> found;

@@ -96,10 +96,12 @@ class EChainDamaged : public EPanicException {
 };
 
 // The check on opening looks at the last kQuickCheckDepth records of every
-// chain, and at all of them while the chains hold at most kWholeCheckRecords
-// records together.
+// chain, and at all of them while the chain files hold at most
+// kWholeCheckBytes together: a whole check hashes every byte, and more than
+// once, about a quarter of a gigabyte a second on a desktop (scripts/bench),
+// so that it stays within a second also on a machine several times slower.
 constexpr int64_t kQuickCheckDepth = 1000;
-constexpr int64_t kWholeCheckRecords = 200000;
+constexpr int64_t kWholeCheckBytes = int64_t(64) << 20;
 
 // The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
 // object: `defaultValue` when a step of the path is missing or not an object, or
@@ -135,7 +137,7 @@ class TBlockchain {
   void Discard();
   // Checks a database just opened, before anything writes to it (Discard
   // included): every chain's file (TChain::CheckFile) to the depth
-  // kQuickCheckDepth, or whole while the chains are small (kWholeCheckRecords);
+  // kQuickCheckDepth, or whole while the chains are small (kWholeCheckBytes);
   // that the master entries checked name blocks that are there, with their
   // hash; that every holding the checked transfers name holds the balance the
   // last of them left it; and, in a whole check, every balance as Validate sums

@@ -1,0 +1,127 @@
+// The program started on the one-machine network whose chain the test damaged
+// beforehand: it refuses the chain at its start, says so (its log and its
+// status screen), keeps running without writing a byte into the chain folder
+// and ends cleanly, the folder unlocked.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "LedgerFixture.h"
+#include "Lib.Folders.h"
+#include "Loopback.h"
+#include "MainTestSupport.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+class DamagedChain : public testing::Test {
+ protected:
+  // The local network chosen before, its chain holding a history that
+  // `damage` then damages in its folder.
+  void SetUp() override {
+    // Chosen by its own test entries: the Xvfb fixture's display, or offscreen.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform != nullptr ? platform : "";
+    if (!(name == "xcb" && std::getenv("DISPLAY") != nullptr) && name != "offscreen")
+      GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    const std::string networks = FHome.Temp.File(ZT_BUNDLE_IDENTIFIER "/networks");
+    CreateLocalNetwork(networks);
+    MoveLocalNetwork(networks, Loopback(29, 24));
+    std::ofstream(networks + "/use", std::ios::binary) << "local";
+    FData = networks + "/local/data";
+    FLogs = networks + "/local/logs";
+    TLedgerFixture history;
+    history.BuildWideHistory();
+    history.Db.Close();
+    fs::create_directories(FData);
+    WriteFolderFiles(FData, FolderFiles(history.Folder.File("data")));
+  }
+  void TearDown() override {
+    if (FPid > 0) WaitForExit(FPid, 0s);  // kills what still runs
+  }
+
+  // Starts the program on the damaged chain and waits until it says it
+  // refused it; false when it did not within a minute.
+  bool StartAndWaitForTheRefusal(const std::function<void(const std::string& data)>& damage) {
+    damage(FData);
+    FDamaged = FolderFiles(FData);
+    FPid = StartProgram(ProgramPath(), {}, FHome.Temp.File("stderr"));
+    for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      if (NetLog().find("Refuse Blockchain " + FData) != std::string::npos) return true;
+      if (!Running()) return false;
+    }
+    return false;
+  }
+  // Whether the program still runs; one that ended is reaped.
+  bool Running() {
+    int status = 0;
+    if (FPid <= 0 || waitpid(FPid, &status, WNOHANG) == 0) return FPid > 0;
+    FPid = 0;
+    return false;
+  }
+  std::string NetLog() const {
+    std::error_code error;
+    return fs::exists(FLogs + "/net.log", error) ? ReadWhole(FLogs + "/net.log") : std::string();
+  }
+  std::string Stderr() const { return ReadWhole(FHome.Temp.File("stderr")); }
+  // Ends the program as closing its window does, and checks that it wrote
+  // nothing into the chain folder and let it go.
+  void EndAndCheckTheChainUntouched() {
+    kill(FPid, SIGTERM);
+    const std::optional<int> status = WaitForExit(FPid, 60s);
+    FPid = 0;
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+    EXPECT_EQ(FolderFiles(FData), FDamaged) << "the damaged chain was written to";
+    int lock = kNoDataDirectoryLock;
+    EXPECT_TRUE(LockDataDirectory(FData, lock)) << "the chain folder stays locked";
+    UnlockDataDirectory(lock);
+  }
+
+  TTempDataHome FHome{"zt_main_damaged"};
+  std::string FData;
+  std::string FLogs;
+  std::map<std::string, std::string> FDamaged;
+  pid_t FPid = 0;
+};
+
+TEST_F(DamagedChain, ATornTransferRecordIsRefusedAndNeverWrittenTo) {
+  ASSERT_TRUE(StartAndWaitForTheRefusal([](const std::string& data) {
+    const std::string transfers = data + "/tokens-transfer";
+    fs::resize_file(transfers, fs::file_size(transfers) - 37);
+  })) << "no refusal; log: "
+      << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find("EChainDamaged tokens-transfer ends in a block cut short"), std::string::npos);
+  ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
+  EndAndCheckTheChainUntouched();
+}
+
+TEST_F(DamagedChain, AZeroLengthBalanceChainIsRefusedAndNeverWrittenTo) {
+  ASSERT_TRUE(StartAndWaitForTheRefusal([](const std::string& data) {
+    fs::resize_file(data + "/tokens-state", 0);
+  })) << "no refusal; log: "
+      << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find("EChainDamaged tokens-state has no initial block"), std::string::npos);
+  ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
+  EndAndCheckTheChainUntouched();
+}
+
+}  // namespace
