@@ -92,7 +92,8 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
       const bool placed =
           this->KeepsGaps() ? block.ID > previous.ID && block.ID >= position : block.ID == position;
       PanicIf(!placed, " wrong block index");
-      PanicIf(block.ID == previous.ID + 1 && block.PreviousHash != previousHash, " wrong previous hash");
+      // The ID is placed by now, so that one less cannot overflow.
+      PanicIf(block.ID - 1 == previous.ID && block.PreviousHash != previousHash, " wrong previous hash");
       previous.ID = block.ID;
       previousHash = block.GetHash();
     });

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ChainTestSupport.h"
 #include "Lib.Exceptions.h"
@@ -178,6 +180,52 @@ TEST_F(DataChain, ValidateFindsEveryChange) {
     Corrupt(c.Index, c.Offset);
     EXPECT_EQ(ValidateMessage(), c.Message);
     EXPECT_EQ(Chain.OpenCount(), 0);
+  }
+}
+
+// The check on opening reads the file by position: its last blocks, or all.
+TEST_F(DataChain, TheFileCheckLooksAtTheLastBlocksOrAtAllOfThem) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Damage;
+    const char* Last10;  // CheckFile(10)
+    const char* All;     // CheckFile(-1)
+  };
+  const auto cut = [this](int64_t bytes) {
+    std::filesystem::resize_file(Path, std::filesystem::file_size(Path) - uintmax_t(bytes));
+  };
+  const TCase cases[] = {
+      {"none", [] {}, "", ""},
+      {"a block below the last ten", [&] { Corrupt(5, 50); }, "", "nodes wrong previous hash"},
+      {"a block among the last ten", [&] { Corrupt(15, 50); }, "nodes wrong previous hash",
+       "nodes wrong previous hash"},
+      {"the link into the last ten", [&] { Corrupt(10, 9); }, "nodes wrong previous hash",
+       "nodes wrong previous hash"},
+      {"an ID among the last ten", [&] { Corrupt(18, 0); }, "nodes wrong block index",
+       "nodes wrong block index"},
+      {"the initial block", [&] { Corrupt(0, 87); }, "nodes wrong structure", "nodes wrong structure"},
+      {"the last block torn", [&] { cut(37); }, "nodes ends in a block cut short",
+       "nodes ends in a block cut short"},
+      {"no block at all", [&] { std::filesystem::resize_file(Path, 0); }, "nodes has no initial block",
+       "nodes has no initial block"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(Path);
+    {
+      TBytesChain fresh(Path);
+      for (int i = 0; i < 20; ++i) {
+        TBytesBlock b = fresh.NewBlock();
+        b.TimeEvent.Data = i;
+        fresh.Add(b);
+      }
+    }
+    c.Damage();
+    TBytesChain opened(Path);
+    for (const auto& [depth, expected] : {std::pair{int64_t(10), c.Last10}, std::pair{int64_t(-1), c.All}})
+      EXPECT_EQ(MessageOf([&] { opened.CheckFile(depth); }), *expected == '\0' ? "no exception" : expected)
+          << depth;
+    EXPECT_EQ(opened.OpenCount(), 0);
   }
 }
 
