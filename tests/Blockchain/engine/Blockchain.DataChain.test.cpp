@@ -68,6 +68,18 @@ class DataChain : public ::testing::Test {
     }
   }
 
+  // Makes the chain file anew with `count` blocks after the initial one,
+  // through a chain object of its own.
+  void MakeFile(int count) {
+    std::filesystem::remove(Path);
+    TBytesChain fresh(Path);
+    for (int i = 0; i < count; ++i) {
+      TBytesBlock b = fresh.NewBlock();
+      b.TimeEvent.Data = i;
+      fresh.Add(b);
+    }
+  }
+
   // Changes byte `offset` of the stored record `index`.
   void Corrupt(int64_t index, size_t offset) {
     std::fstream file(Path, std::ios::in | std::ios::out | std::ios::binary);
@@ -168,15 +180,7 @@ TEST_F(DataChain, ValidateFindsEveryChange) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::filesystem::remove(Path);
-    {
-      TBytesChain fresh(Path);
-      for (int i = 0; i < 4; ++i) {
-        TBytesBlock b = fresh.NewBlock();
-        b.TimeEvent.Data = i;
-        fresh.Add(b);
-      }
-    }
+    MakeFile(4);
     Corrupt(c.Index, c.Offset);
     EXPECT_EQ(ValidateMessage(), c.Message);
     EXPECT_EQ(Chain.OpenCount(), 0);
@@ -211,15 +215,7 @@ TEST_F(DataChain, TheFileCheckLooksAtTheLastBlocksOrAtAllOfThem) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::filesystem::remove(Path);
-    {
-      TBytesChain fresh(Path);
-      for (int i = 0; i < 20; ++i) {
-        TBytesBlock b = fresh.NewBlock();
-        b.TimeEvent.Data = i;
-        fresh.Add(b);
-      }
-    }
+    MakeFile(20);
     c.Damage();
     TBytesChain opened(Path);
     for (const auto& [depth, expected] : {std::pair{int64_t(10), c.Last10}, std::pair{int64_t(-1), c.All}})
