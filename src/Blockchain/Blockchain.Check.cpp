@@ -116,17 +116,20 @@ void TBlockchain::CheckMasterEntries(int64_t depth) {
   std::vector<uint8_t> record;
   ForEachRecord<TMasterChain::TBlock>(
       master, FirstChecked(master.FileRecordCount(), depth), [&](const TMasterChain::TBlock& entry) {
-        const std::string of = " of master entry " + std::to_string(entry.ID);
+        // The messages are made only on failure: every entry is checked.
+        const auto fail = [&entry](const std::string& what) {
+          Panic(true, what + " of master entry " + std::to_string(entry.ID));
+        };
         TChain& chain = ChainByID(entry.Data.ChainID);
-        Panic(!chain.Distributed(), "no data chain has the ID " + std::to_string(entry.Data.ChainID) + of);
+        if (!chain.Distributed()) fail("no data chain has the ID " + std::to_string(entry.Data.ChainID));
         if (chain.KeepsGaps()) return;
         const int64_t index = entry.Data.BlockIndex;
-        Panic(index < 1 || index >= chain.FileRecordCount(),
-              chain.DataName() + " lacks block " + std::to_string(index) + of);
+        if (index < 1 || index >= chain.FileRecordCount())
+          fail(chain.DataName() + " lacks block " + std::to_string(index));
         record.resize(size_t(chain.RecordSize()));
         chain.ReadRecords(index, 1, record.data());
-        Panic(TBlockHash::Create(record.data(), uint32_t(record.size())) != entry.Data.BlockHash,
-              chain.DataName() + " block " + std::to_string(index) + " differs from the hash" + of);
+        if (TBlockHash::Create(record.data(), uint32_t(record.size())) != entry.Data.BlockHash)
+          fail(chain.DataName() + " block " + std::to_string(index) + " differs from the hash");
       });
 }
 
@@ -144,11 +147,11 @@ void TBlockchain::CheckLastBalances(int64_t depth) {
   const TDefer hold = states.OpenDefer();
   const int64_t count = states.FileRecordCount();
   for (const auto& [tokenID, balance] : last) {
-    const std::string invalid = "invalid balance token_id=" + std::to_string(tokenID);
-    Require(tokenID > 0 && tokenID < count, invalid);
+    const auto invalid = [id = tokenID] { Require(false, "invalid balance token_id=" + std::to_string(id)); };
+    if (tokenID <= 0 || tokenID >= count) invalid();
     TStateTokenChain::TBlock state;
     states.ReadRecords(tokenID, 1, &state);
-    Require(state.Data.Amount == balance.first && state.Data.LastBlock == balance.second, invalid);
+    if (state.Data.Amount != balance.first || state.Data.LastBlock != balance.second) invalid();
   }
 }
 
