@@ -57,12 +57,13 @@ QLabel* MakeNftHeader(TUIText text) {
   return header;
 }
 
-TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab) {
+TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab, TListStatesFrame*& states) {
   tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
   column->setContentsMargins(0, 8, 0, 0);
   auto* view = new TScrollRecyclerViewFrame;
-  column->addWidget(view, 1);
+  states = new TListStatesFrame(view, "star", UIText(TUIText::NoDataYet));
+  column->addWidget(states, 1);
   return view;
 }
 
@@ -114,9 +115,9 @@ TNftListForm::TNftListForm() {
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
   FTabCaptionSize = desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize;
   TabControl->installEventFilter(this);
-  CreatedView = MakeNftTab(CreatedTab);
-  OwnedView = MakeNftTab(OwnedTab);
-  MarketView = MakeNftTab(MarketTab);
+  CreatedView = MakeNftTab(CreatedTab, CreatedStates);
+  OwnedView = MakeNftTab(OwnedTab, OwnedStates);
+  MarketView = MakeNftTab(MarketTab, MarketStates);
   TabControl->addTab(CreatedTab, UIText(TUIText::NftCreated));
   TabControl->addTab(OwnedTab, UIText(TUIText::NftOwned));
   TabControl->addTab(MarketTab, UIText(TUIText::NftOnMarketplace));
@@ -228,6 +229,8 @@ void TNftListForm::NftOwnedUpdate(const TNftItems& nfts) {
   });
   FOwnedStatic = {nfts.empty() ? static_cast<QWidget*>(FDontHaveFrame) : OwnedLabel};
   OwnedView->Content->SetControlsCount(static_cast<int32_t>(1 + FOwnedNfts.size()));
+  // An empty list shows the "You don't have NFT" card instead.
+  OwnedStates->ShowAnswer(false);
 }
 
 void TNftListForm::NftCreatedUpdate(const TNftsCreated& nfts) {
@@ -237,6 +240,7 @@ void TNftListForm::NftCreatedUpdate(const TNftsCreated& nfts) {
   });
   FCreatedStatic = nfts.empty() ? TStaticList() : TStaticList{CreatedLabel};
   CreatedView->Content->SetControlsCount(static_cast<int32_t>(FCreatedStatic.size() + FCreatedNfts.size()));
+  CreatedStates->ShowAnswer(nfts.empty());
 }
 
 void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
@@ -252,6 +256,7 @@ void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
   });
   FMarketStatic = nfts.empty() ? TStaticList() : TStaticList{MarketLabel};
   MarketView->Content->SetControlsCount(static_cast<int32_t>(FMarketStatic.size() + FMarketNfts.size()));
+  MarketStates->ShowAnswer(nfts.empty());
 }
 
 void TNftListForm::CreatedItemUpdate(const TNftCreated& nft) {
