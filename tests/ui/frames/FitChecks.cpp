@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "Frame.PickerView.h"
+#include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
+#include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.Form.h"
 #include "UI.FrameHelpers.h"
@@ -760,6 +762,10 @@ bool ShowsSomething(const QWidget* widget) {
     return true;
   if (IsKitButton(widget) || dynamic_cast<const TImagePanel*>(widget) != nullptr) return true;
   if (auto* path = dynamic_cast<const TPath*>(widget)) return !path->Data.isEmpty();
+  // The kit's lists only hold rows: one without rows is an empty list.
+  if (dynamic_cast<const TStackViewFrame*>(widget) != nullptr ||
+      dynamic_cast<const TRecyclerViewFrame*>(widget) != nullptr)
+    return false;
   const std::string name = ClassName(widget);
   // Painted controls (charts, codes, rings) draw themselves.
   return widget->children().isEmpty() && name != "QWidget" && name != "TRectangle" && name != "QFrame" &&

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "FitChecks.h"
+#include "Frame.RecyclerView.h"
+#include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
@@ -326,6 +328,13 @@ const TFitCase kCases[] = {
        auto* box = new TRectangle(ScrollContent(&form, {0, 100, 346, 400}, 400));
        box->FillColor = 0xFFEEEEEE;
        box->setGeometry(20, 20, 306, 200);
+     },
+     TFitRule::EmptyList, "QScrollArea"},
+    {"a kit list without rows",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 100, 346, 400}, 400);
+       (new TStackViewFrame(content))->setGeometry(0, 0, 346, 400);
+       (new TRecyclerViewFrame(content))->setGeometry(0, 0, 346, 400);
      },
      TFitRule::EmptyList, "QScrollArea"},
     {"a sheet's close button over its title", [](QWidget& form, TFitContext&) { SheetHeader(form, false); },
