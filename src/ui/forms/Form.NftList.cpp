@@ -30,9 +30,11 @@ constexpr int kNftTabPadding = 10;
 constexpr int kNftAddressLabelSize = kTypeButton;
 constexpr int kNftHeaderHeight = 44;
 constexpr int kNftCopySide = 36;
-// The address keeps 2 leading and 1 trailing character, in its label less 60.
-constexpr int kNftAddressHead = 2;
-constexpr int kNftAddressTail = 1;
+// The address keeps 6 leading and 6 trailing characters, so that it can be
+// told from another, in its label less 60; where those do not fit the label
+// its type shrinks, down to the floor.
+constexpr int kNftAddressHead = 6;
+constexpr int kNftAddressTail = 6;
 constexpr int kNftAddressReserve = 60;
 constexpr qreal kNftAddressShare = 0.7;
 // Tiles stand 20 in from the list's sides, 16 apart.
@@ -93,7 +95,8 @@ TNftListForm::TNftListForm() {
   AddressLayout->setFixedHeight(44);
   auto* address = new QHBoxLayout(AddressLayout);
   address->setContentsMargins(12, 0, 4, 0);
-  AddressLabel = MakeLabel(nullptr, {}, desktop ? kTypeBody : kNftAddressLabelSize, kHeadline);
+  FAddressSize = desktop ? kTypeBody : kNftAddressLabelSize;
+  AddressLabel = MakeLabel(nullptr, {}, FAddressSize, kHeadline);
   AddressLabel->setMinimumWidth(0);
   AddressLabel->installEventFilter(this);
   address->addWidget(AddressLabel, 1);
@@ -320,9 +323,22 @@ void TNftListForm::SetAccountAddress(const std::string& address) {
 }
 
 void TNftListForm::ShortenAddress() {
-  AddressLabel->setText(EllipsisText(QString::fromStdString(FAddress),
-                                     AddressLabel->width() - kNftAddressReserve, AddressLabel->font(),
-                                     kNftAddressHead, kNftAddressTail));
+  // The chip waits for the address: an empty pill tells nothing.
+  AddressLayout->setVisible(!FAddress.empty());
+  const QString address = QString::fromStdString(FAddress);
+  QFont font = AddressLabel->font();
+  QString shown;
+  int size = FAddressSize;
+  for (; size >= kTypeFloor; --size) {
+    SetFontSize(font, size);
+    shown = EllipsisText(address, AddressLabel->width() - kNftAddressReserve, font, kNftAddressHead,
+                         kNftAddressTail);
+    if (size == kTypeFloor ||
+        QFontMetrics(font).horizontalAdvance(shown) <= AddressLabel->contentsRect().width())
+      break;
+  }
+  SetWidgetFontSize(AddressLabel, size);
+  AddressLabel->setText(shown);
 }
 
 void TNftListForm::ActionsLayoutResize() {

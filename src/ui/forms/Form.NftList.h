@@ -120,6 +120,8 @@ class TNftListForm : public TBaseForm, public INftListForm {
   TNftsMarket FMarketNfts;
   std::string FAddress;
   qreal FTabCaptionSize = 0;
+  // The address's type size before it shrinks to fit.
+  int FAddressSize = 0;
 };
 
 void RegisterNftListScreen();
