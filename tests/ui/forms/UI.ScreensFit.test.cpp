@@ -136,6 +136,8 @@ TFitContext ContextOf(const std::string& state) {
   TFitContext context;
   context.Window = kWindow;
   context.Russian = GetUILanguage() == kUILanguageRussian;
+  // A state named for what it shows ("TWalletForm-send") was given its data.
+  context.DataCame = state.find('-') != std::string::npos;
   for (const TPrimaryAction& action : kPrimaryActions)
     if (state == action.State)
       for (int32_t number : action.Captions)

@@ -684,9 +684,39 @@ bool NameBeside(const TScan& scan, const QRect& slash, bool left) {
   return false;
 }
 
+// A value shortened to a few characters around its ellipsis ("ZT...W") says
+// nothing of what it stands for.
+bool IsBareEllipsis(const QString& text) {
+  static const QRegularExpression bare(QStringLiteral("^\\S{0,3}(\\.\\.\\.|\\x{2026})\\S{0,3}$"));
+  return bare.match(text).hasMatch();
+}
+
+// A filled chip (a small card) whose only label is empty: a value's pill
+// drawn before, or without, its value.
+bool IsEmptyChip(const TScan& scan, const QWidget* chip) {
+  auto* rectangle = dynamic_cast<const TRectangle*>(chip);
+  if (rectangle == nullptr || qAlpha(rectangle->FillColor) < 0x40 || chip->height() > 60) return false;
+  if (dynamic_cast<const TClickRectangle*>(chip) != nullptr) return false;
+  bool emptyLabel = false;
+  for (const QWidget* widget : scan.Widgets) {
+    if (widget == chip || !IsInside(widget, chip)) continue;
+    auto* label = qobject_cast<const QLabel*>(widget);
+    if (label == nullptr) continue;
+    if (!PlainText(label).trimmed().isEmpty() || !label->pixmap().isNull()) return false;
+    emptyLabel = true;
+  }
+  return emptyLabel && !VisibleRect(chip, scan.Form).isEmpty();
+}
+
 void CheckPlaceholders(const TScan& scan, TFaults& faults) {
-  for (const auto& [widget, text] : ReadTexts(scan, true))
+  for (const auto& [widget, text] : ReadTexts(scan, true)) {
     if (IsPlaceholder(text)) Add(faults, TFitRule::Placeholder, widget, "shows a placeholder");
+    if (IsBareEllipsis(text))
+      Add(faults, TFitRule::Placeholder, widget, "shows a value cut to a few characters around its ellipsis");
+  }
+  for (const QWidget* widget : scan.Widgets)
+    if (scan.Context.DataCame && IsEmptyChip(scan, widget))
+      Add(faults, TFitRule::Placeholder, widget, "shows an empty chip");
   // The pair's slash is drawn, not a text: without both names it is a lone "/".
   for (const QWidget* widget : scan.Widgets) {
     if (dynamic_cast<const TPairSlash*>(widget) == nullptr) continue;

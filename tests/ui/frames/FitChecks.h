@@ -60,6 +60,8 @@ struct TFitContext {
   // Words of the data the state was filled with (names, symbols): shown under
   // Russian they are not English left in.
   std::set<QString> DataWords;
+  // The state was given its data: a value still empty then is a fault.
+  bool DataCame = false;
   // The program's own texts: one of them that ends in "…" is cut copy, where
   // a long name may be elided.
   std::set<QString> OwnTexts;

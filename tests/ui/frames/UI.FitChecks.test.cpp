@@ -330,6 +330,42 @@ const TFitCase kCases[] = {
        box->setGeometry(20, 20, 306, 200);
      },
      TFitRule::EmptyList, "QScrollArea"},
+    {"an address cut to its ends",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "ZT...W", {10, 100, 200, 24});
+     },
+     TFitRule::Placeholder, "ZT...W"},
+    {"an address with six characters each side",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, QString::fromUtf8("ZT7fJq\u2026GeUo1i"), {10, 100, 200, 24});
+     },
+     std::nullopt},
+    {"an empty chip before its data came",
+     [](QWidget& form, TFitContext&) {
+       auto* chip = new TRectangle(&form);
+       chip->FillColor = 0xFFF2F4F7;
+       chip->setGeometry(40, 100, 240, 44);
+       Label(chip, {}, {12, 10, 180, 24});
+     },
+     std::nullopt},
+    {"an empty chip after its data came",
+     [](QWidget& form, TFitContext& context) {
+       context.DataCame = true;
+       auto* chip = new TRectangle(&form);
+       chip->FillColor = 0xFFF2F4F7;
+       chip->setGeometry(40, 100, 240, 44);
+       Label(chip, {}, {12, 10, 180, 24});
+     },
+     TFitRule::Placeholder, "TRectangle"},
+    {"a chip with its value",
+     [](QWidget& form, TFitContext& context) {
+       context.DataCame = true;
+       auto* chip = new TRectangle(&form);
+       chip->FillColor = 0xFFF2F4F7;
+       chip->setGeometry(40, 100, 240, 44);
+       Label(chip, "ZT7fJq...GeUo1i", {12, 10, 180, 24});
+     },
+     std::nullopt},
     {"a kit list without rows",
      [](QWidget& form, TFitContext&) {
        QWidget* content = ScrollContent(&form, {0, 100, 346, 400}, 400);
