@@ -74,6 +74,14 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
   return content;
 }
 
+// A value's pill: a filled card with one label.
+void Chip(QWidget& form, const QString& value) {
+  auto* chip = new TRectangle(&form);
+  chip->FillColor = 0xFFF2F4F7;
+  chip->setGeometry(40, 100, 240, 44);
+  Label(chip, value, {12, 10, 180, 24});
+}
+
 // A pair's title as the pair screens lay it: base name, slash, counter name.
 void PairRow(QWidget& form, const QString& base, const QString& counter) {
   auto* row = new QWidget(&form);
@@ -340,30 +348,17 @@ const TFitCase kCases[] = {
        Label(&form, QString::fromUtf8("ZT7fJq\u2026GeUo1i"), {10, 100, 200, 24});
      },
      std::nullopt},
-    {"an empty chip before its data came",
-     [](QWidget& form, TFitContext&) {
-       auto* chip = new TRectangle(&form);
-       chip->FillColor = 0xFFF2F4F7;
-       chip->setGeometry(40, 100, 240, 44);
-       Label(chip, {}, {12, 10, 180, 24});
-     },
-     std::nullopt},
+    {"an empty chip before its data came", [](QWidget& form, TFitContext&) { Chip(form, {}); }, std::nullopt},
     {"an empty chip after its data came",
      [](QWidget& form, TFitContext& context) {
        context.DataCame = true;
-       auto* chip = new TRectangle(&form);
-       chip->FillColor = 0xFFF2F4F7;
-       chip->setGeometry(40, 100, 240, 44);
-       Label(chip, {}, {12, 10, 180, 24});
+       Chip(form, {});
      },
      TFitRule::Placeholder, "TRectangle"},
     {"a chip with its value",
      [](QWidget& form, TFitContext& context) {
        context.DataCame = true;
-       auto* chip = new TRectangle(&form);
-       chip->FillColor = 0xFFF2F4F7;
-       chip->setGeometry(40, 100, 240, 44);
-       Label(chip, "ZT7fJq...GeUo1i", {12, 10, 180, 24});
+       Chip(form, "ZT7fJq...GeUo1i");
      },
      std::nullopt},
     {"a kit list without rows",
