@@ -70,6 +70,7 @@
 #include "ScenePicture.h"
 #include "TempFolder.h"
 #include "UI.BuiltScreens.h"
+#include "UI.DateTimeText.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
@@ -317,7 +318,8 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
 }
 
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
-  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX", "31.12.2024 23:59:59",
+  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX",
+                                      DateTimeToStr(45657 + 86399.0 / 86400),
                                       "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
   TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
   ASSERT_NE(form, nullptr);

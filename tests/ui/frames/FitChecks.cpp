@@ -782,6 +782,34 @@ void CheckDates(const TScan& scan, TFaults& faults) {
   }
 }
 
+// A date that the screens' one date writer would not have written: it writes
+// the day, the month and the four-digit year, apart by "/" in English and by
+// "." in Russian, never a month's name before a day (the clock's "5 March
+// 09:07" is the day first).
+bool UnwrittenDate(const QString& text, bool russian) {
+  static const QRegularExpression triple(
+      QStringLiteral("(?<![\\d.,/])(\\d{1,2})([/.\\-])(\\d{1,2})\\2(\\d{2,4})(?![\\d.,/])"));
+  static const QRegularExpression named(
+      QStringLiteral(
+          "\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|Янв|Фев|Мар|Апр|Мая|Май|Июн|Июл|Авг|Сен|"
+          "Окт|Ноя|Дек)\\p{L}*\\.?\\s+\\d{1,2}(?![\\d:])"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (named.match(text).hasMatch()) return true;
+  const QChar separator = russian ? '.' : '/';
+  for (auto it = triple.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (match.captured(2) != separator || match.captured(4).size() != 4 || match.captured(3).toInt() > 12)
+      return true;
+  }
+  return false;
+}
+
+void CheckDateWriter(const TScan& scan, TFaults& faults) {
+  for (const auto& [widget, text] : ReadTexts(scan, false))
+    if (UnwrittenDate(text, scan.Context.Russian))
+      Add(faults, TFitRule::ForeignDate, widget, "shows a date the date writer does not write");
+}
+
 // A leaf that shows something: a text, a picture, a field, a button; a bare
 // rectangle is an empty box.
 bool ShowsSomething(const QWidget* widget) {
@@ -916,7 +944,11 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::Covered, "under a bar", CheckCovered},
     {TFitRule::Placeholder, "placeholder", CheckPlaceholders},
     {TFitRule::LatinInRussian, "English in Russian", CheckLatin},
-    {TFitRule::ForeignDate, "foreign date", CheckDates},
+    {TFitRule::ForeignDate, "foreign date",
+     [](const TScan& scan, TFaults& faults) {
+       CheckDates(scan, faults);
+       CheckDateWriter(scan, faults);
+     }},
     {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
     {TFitRule::CloseOverTitle, "close over title", CheckClose},
     {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},

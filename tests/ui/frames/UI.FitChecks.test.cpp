@@ -315,6 +315,19 @@ const TFitCase kCases[] = {
        Label(&form, QString::fromUtf8("19.12.2025, 15 марта 2023"), {10, 100, 300, 24});
      },
      std::nullopt},
+    {"a date the date writer does not write",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "12/09/25 23:58:33", {10, 100, 200, 24});
+       Label(&form, "Dec 09, 23:58", {10, 200, 200, 24});
+       Label(&form, "09.12.2025", {10, 300, 200, 24});
+     },
+     TFitRule::ForeignDate, "TKitLabel"},
+    {"dates as the date writer writes them and the clock",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "09/12/2025 23:58:33", {10, 100, 200, 24});
+       Label(&form, "5 March 09:07", {10, 200, 200, 24});
+     },
+     std::nullopt},
     {"an empty list without an empty-state",
      [](QWidget& form, TFitContext&) {
        ScrollContent(&form, {0, 100, 346, 400}, 400);
