@@ -648,6 +648,8 @@ bool IsPlaceholder(const QString& text) {
   // Two blanks in a row where a value was left out of a sentence ("of 10  is required").
   static const QRegularExpression missing(QStringLiteral("[\\p{L}\\d,] {2,}[\\p{Ll}(]"));
   const QString trimmed = text.trimmed();
+  // One em dash is the screens' word for a value there is none of yet.
+  if (trimmed == QChar(0x2014)) return false;
   return !trimmed.isEmpty() && (raw.match(trimmed).hasMatch() || word.match(trimmed).hasMatch() ||
                                 marks.match(trimmed).hasMatch() || prefixed.match(trimmed).hasMatch() ||
                                 missing.match(trimmed).hasMatch());

@@ -351,6 +351,17 @@ const TFitCase kCases[] = {
        box->setGeometry(20, 20, 306, 200);
      },
      TFitRule::EmptyList, "QScrollArea"},
+    {"marks in place of a value",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "- -", {10, 100, 200, 24});
+       Label(&form, "/", {10, 200, 200, 24});
+     },
+     TFitRule::Placeholder, "TKitLabel"},
+    {"the dash of a value there is none of yet",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, QString(QChar(0x2014)), {10, 100, 200, 24});
+     },
+     std::nullopt},
     {"an address cut to its ends",
      [](QWidget& form, TFitContext&) {
        Label(&form, "ZT...W", {10, 100, 200, 24});
