@@ -19,7 +19,8 @@ TContractListForm::TContractListForm() {
   TitleLabel->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   SetTextWeightMedium(TitleLabel);
   ScrollView = new TScrollViewFrame;
-  column->addWidget(ScrollView, 1);
+  ListStates = new TListStatesFrame(ScrollView, "pay", UIText(TUIText::NoDataYet));
+  column->addWidget(ListStates, 1);
   ControlledScrollBox = ScrollView->ScrollBox;
   RectCreateNftButton = MakeTextButton(UIText(TUIText::AddContract), kAccent, kWhite);
   RectCreateNftButton->OnClick = [] { UI().ShowContractCreate(); };
@@ -65,6 +66,7 @@ void TContractListForm::UpdateContracts() {
     row->show();
   }
   const std::vector<TContractItemFrame*> rows = Rows();
+  ListStates->ShowAnswer(rows.empty());
   for (TContractItemFrame* row : rows) row->Line->setVisible(row != rows.back());
   SetDisableDisappearRecursive(list);
   list->setUpdatesEnabled(true);

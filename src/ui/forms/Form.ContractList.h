@@ -1,13 +1,15 @@
 #pragma once
 // The payment contracts the logged-in account owns, one row each (a
 // separator under every row but the last), and "Add Contract". The list is
-// read at creation and again whenever the contracts on chain change.
+// read at creation and again whenever the contracts on chain change; without
+// contracts the list says so.
 
 #include <QLabel>
 #include <vector>
 
 #include "Frame.ActionsNavigationBar.h"
 #include "Frame.ContractItem.h"
+#include "Frame.PageState.h"
 #include "Frame.ScrollView.h"
 #include "Queries.Contracts.Types.h"
 #include "UI.BaseForm.h"
@@ -23,6 +25,7 @@ class TContractListForm : public TBaseForm, public IContractListForm {
   QLabel* TitleLabel;
   TClickRectangle* RectCreateNftButton;
   TScrollViewFrame* ScrollView;
+  TListStatesFrame* ListStates;
   std::vector<Queries::TContract> Contracts;
   TTouchAnimation Ani;
 

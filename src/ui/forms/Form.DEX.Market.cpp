@@ -8,6 +8,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -54,11 +55,7 @@ TDEXMarketForm::TDEXMarketForm() {
   sliderRow->addWidget(TokenSlider);
   Column->addLayout(sliderRow);
 
-  SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
-  SetWidgetFontSize(SearchEdit, kTypeButton);
-  SearchEdit->setFixedHeight(44);
-  ApplyAppStyle(SearchEdit, "USearchEditStyle");
+  SearchEdit = MakeSearchEdit();
   QObject::connect(SearchEdit, &QLineEdit::textChanged, this,
                    [this](const QString& text) { GuardedCall([&] { FilterPairs(text); }); });
   auto* searchRow = new QHBoxLayout;

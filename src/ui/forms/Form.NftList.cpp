@@ -30,9 +30,11 @@ constexpr int kNftTabPadding = 10;
 constexpr int kNftAddressLabelSize = kTypeButton;
 constexpr int kNftHeaderHeight = 44;
 constexpr int kNftCopySide = 36;
-// The address keeps 2 leading and 1 trailing character, in its label less 60.
-constexpr int kNftAddressHead = 2;
-constexpr int kNftAddressTail = 1;
+// The address keeps 6 leading and 6 trailing characters, so that it can be
+// told from another, in its label less 60; where those do not fit the label
+// its type shrinks, down to the floor.
+constexpr int kNftAddressHead = 6;
+constexpr int kNftAddressTail = 6;
 constexpr int kNftAddressReserve = 60;
 constexpr qreal kNftAddressShare = 0.7;
 // Tiles stand 20 in from the list's sides, 16 apart.
@@ -57,12 +59,13 @@ QLabel* MakeNftHeader(TUIText text) {
   return header;
 }
 
-TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab) {
+TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab, TListStatesFrame*& states) {
   tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
   column->setContentsMargins(0, 8, 0, 0);
   auto* view = new TScrollRecyclerViewFrame;
-  column->addWidget(view, 1);
+  states = new TListStatesFrame(view, "star", UIText(TUIText::NoDataYet));
+  column->addWidget(states, 1);
   return view;
 }
 
@@ -92,7 +95,8 @@ TNftListForm::TNftListForm() {
   AddressLayout->setFixedHeight(44);
   auto* address = new QHBoxLayout(AddressLayout);
   address->setContentsMargins(12, 0, 4, 0);
-  AddressLabel = MakeLabel(nullptr, {}, desktop ? kTypeBody : kNftAddressLabelSize, kHeadline);
+  FAddressSize = desktop ? kTypeBody : kNftAddressLabelSize;
+  AddressLabel = MakeLabel(nullptr, {}, FAddressSize, kHeadline);
   AddressLabel->setMinimumWidth(0);
   AddressLabel->installEventFilter(this);
   address->addWidget(AddressLabel, 1);
@@ -114,9 +118,9 @@ TNftListForm::TNftListForm() {
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
   FTabCaptionSize = desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize;
   TabControl->installEventFilter(this);
-  CreatedView = MakeNftTab(CreatedTab);
-  OwnedView = MakeNftTab(OwnedTab);
-  MarketView = MakeNftTab(MarketTab);
+  CreatedView = MakeNftTab(CreatedTab, CreatedStates);
+  OwnedView = MakeNftTab(OwnedTab, OwnedStates);
+  MarketView = MakeNftTab(MarketTab, MarketStates);
   TabControl->addTab(CreatedTab, UIText(TUIText::NftCreated));
   TabControl->addTab(OwnedTab, UIText(TUIText::NftOwned));
   TabControl->addTab(MarketTab, UIText(TUIText::NftOnMarketplace));
@@ -228,6 +232,8 @@ void TNftListForm::NftOwnedUpdate(const TNftItems& nfts) {
   });
   FOwnedStatic = {nfts.empty() ? static_cast<QWidget*>(FDontHaveFrame) : OwnedLabel};
   OwnedView->Content->SetControlsCount(static_cast<int32_t>(1 + FOwnedNfts.size()));
+  // An empty list shows the "You don't have NFT" card instead.
+  OwnedStates->ShowAnswer(false);
 }
 
 void TNftListForm::NftCreatedUpdate(const TNftsCreated& nfts) {
@@ -237,6 +243,7 @@ void TNftListForm::NftCreatedUpdate(const TNftsCreated& nfts) {
   });
   FCreatedStatic = nfts.empty() ? TStaticList() : TStaticList{CreatedLabel};
   CreatedView->Content->SetControlsCount(static_cast<int32_t>(FCreatedStatic.size() + FCreatedNfts.size()));
+  CreatedStates->ShowAnswer(nfts.empty());
 }
 
 void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
@@ -252,6 +259,7 @@ void TNftListForm::NftMarketUpdate(const TNftsMarket& nfts) {
   });
   FMarketStatic = nfts.empty() ? TStaticList() : TStaticList{MarketLabel};
   MarketView->Content->SetControlsCount(static_cast<int32_t>(FMarketStatic.size() + FMarketNfts.size()));
+  MarketStates->ShowAnswer(nfts.empty());
 }
 
 void TNftListForm::CreatedItemUpdate(const TNftCreated& nft) {
@@ -315,9 +323,22 @@ void TNftListForm::SetAccountAddress(const std::string& address) {
 }
 
 void TNftListForm::ShortenAddress() {
-  AddressLabel->setText(EllipsisText(QString::fromStdString(FAddress),
-                                     AddressLabel->width() - kNftAddressReserve, AddressLabel->font(),
-                                     kNftAddressHead, kNftAddressTail));
+  // The chip waits for the address: an empty pill tells nothing.
+  AddressLayout->setVisible(!FAddress.empty());
+  const QString address = QString::fromStdString(FAddress);
+  QFont font = AddressLabel->font();
+  QString shown;
+  int size = FAddressSize;
+  for (; size >= kTypeFloor; --size) {
+    SetFontSize(font, size);
+    shown = EllipsisText(address, AddressLabel->width() - kNftAddressReserve, font, kNftAddressHead,
+                         kNftAddressTail);
+    if (size == kTypeFloor ||
+        QFontMetrics(font).horizontalAdvance(shown) <= AddressLabel->contentsRect().width())
+      break;
+  }
+  SetWidgetFontSize(AddressLabel, size);
+  AddressLabel->setText(shown);
 }
 
 void TNftListForm::ActionsLayoutResize() {

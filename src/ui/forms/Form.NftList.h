@@ -4,7 +4,9 @@
 // virtualised list of tiles recycled through a pool per tab. Above the tabs
 // "Create NFT" and the account address with a copy button; the marketplace
 // tab's header holds "Confirm All", which approves every waiting sale. Each
-// picture file is asked of the core once in the form's life.
+// picture file is asked of the core once in the form's life. A tab waits with
+// the loading state for its first list; an empty created or marketplace list
+// says so.
 
 #include <QLabel>
 #include <QTabWidget>
@@ -18,6 +20,7 @@
 #include "Frame.NftMarketItem.h"
 #include "Frame.NftNavigationBar.h"
 #include "Frame.NftOwnedItem.h"
+#include "Frame.PageState.h"
 #include "Frame.ScrollRecyclerView.h"
 #include "Frame.ToolButton.h"
 #include "UI.BaseForm.h"
@@ -52,6 +55,9 @@ class TNftListForm : public TBaseForm, public INftListForm {
   TScrollRecyclerViewFrame* CreatedView;
   TScrollRecyclerViewFrame* OwnedView;
   TScrollRecyclerViewFrame* MarketView;
+  TListStatesFrame* CreatedStates;
+  TListStatesFrame* OwnedStates;
+  TListStatesFrame* MarketStates;
   TNftDontHaveFrame* FDontHaveFrame;
 
   // INftListForm
@@ -114,6 +120,8 @@ class TNftListForm : public TBaseForm, public INftListForm {
   TNftsMarket FMarketNfts;
   std::string FAddress;
   qreal FTabCaptionSize = 0;
+  // The address's type size before it shrinks to fit.
+  int FAddressSize = 0;
 };
 
 void RegisterNftListScreen();

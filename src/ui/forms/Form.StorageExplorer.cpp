@@ -46,7 +46,7 @@ TKitChoice* MakeSortBox() {
   return box;
 }
 
-QWidget* MakeTab(TKitChoice* sortBox, TScrollViewFrame* list) {
+QWidget* MakeTab(TKitChoice* sortBox, TListStatesFrame* list) {
   auto* tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
   column->setContentsMargins(0, 8, 0, 0);
@@ -118,9 +118,12 @@ TStorageExplorerForm::TStorageExplorerForm() {
   TabControl->tabBar()->setElideMode(Qt::ElideRight);
   TabControl->tabBar()->setMinimumHeight(kTabHeight);
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
-  TabItem1 = MakeTab(cbbFilterFile, FilesView);
-  TabItem2 = MakeTab(cbbSave, SelfView);
-  TabItem3 = MakeTab(nullptr, LastView);
+  FilesStates = new TListStatesFrame(FilesView, "storage", UIText(TUIText::EmptyFolder));
+  SelfStates = new TListStatesFrame(SelfView, "storage", UIText(TUIText::EmptyFolder));
+  LastStates = new TListStatesFrame(LastView, "storage", UIText(TUIText::EmptyFolder));
+  TabItem1 = MakeTab(cbbFilterFile, FilesStates);
+  TabItem2 = MakeTab(cbbSave, SelfStates);
+  TabItem3 = MakeTab(nullptr, LastStates);
   TabControl->addTab(TabItem1, UIText(TUIText::Files));
   TabControl->addTab(TabItem2, UIText(TUIText::MyFiles));
   TabControl->addTab(TabItem3, UIText(TUIText::StorageLast));
@@ -224,6 +227,7 @@ void TStorageExplorerForm::RebuildLists() {
   for (size_t i : newest) AddRow(LastView, i);
   SortList(FilesView, cbbFilterFile->CurrentIndex());
   SortList(SelfView, cbbSave->CurrentIndex());
+  FFilesKnown = true;
   ApplyFilter();
   for (TScrollViewFrame* list : {FilesView, SelfView, LastView}) list->Content->setUpdatesEnabled(true);
 }
@@ -259,6 +263,14 @@ void TStorageExplorerForm::ApplyFilter() {
     list->Content->DoRealign();
     list->Content->setUpdatesEnabled(true);
   }
+  if (!FFilesKnown) return;
+  const auto nothingShown = [](const TScrollViewFrame* list) {
+    const std::vector<TFileItemFrame*> rows = Rows(list);
+    return std::all_of(rows.begin(), rows.end(), [](const TFileItemFrame* row) { return row->isHidden(); });
+  };
+  FilesStates->ShowAnswer(nothingShown(FilesView));
+  SelfStates->ShowAnswer(nothingShown(SelfView));
+  LastStates->ShowAnswer(nothingShown(LastView));
 }
 
 void TStorageExplorerForm::CloseMultiView() {

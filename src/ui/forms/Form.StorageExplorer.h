@@ -6,7 +6,7 @@
 // file's screen; the Create tab opens the upload menu, whose entries ask for
 // the system's photo or file dialog (code 200); the chosen path opens the
 // upload screen. The lists are rebuilt after the call that gave the files has
-// returned.
+// returned; a list without a row to show says so.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 
 #include "Frame.FileItem.h"
 #include "Frame.NavigationTextBar.h"
+#include "Frame.PageState.h"
 #include "Frame.PickerView.h"
 #include "Frame.ScrollView.h"
 #include "Frame.StorageFileActions.h"
@@ -52,6 +53,10 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
   TScrollViewFrame* FilesView;
   TScrollViewFrame* SelfView;
   TScrollViewFrame* LastView;
+  // Each list with its loading and empty states.
+  TListStatesFrame* FilesStates;
+  TListStatesFrame* SelfStates;
+  TListStatesFrame* LastStates;
   TStorageNavigationFrame* NavigationFrame;
   TPickerViewFrame* PickerView;
   TStorageFileActionsFrame* ActionsFrame;
@@ -84,6 +89,8 @@ class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
   void AddRow(TScrollViewFrame* list, size_t index);
   void SortList(TScrollViewFrame* list, int order);
   void ApplyFilter();
+
+  bool FFilesKnown = false;
 };
 
 void RegisterStorageExplorerScreen();

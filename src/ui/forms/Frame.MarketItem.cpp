@@ -5,6 +5,7 @@
 
 #include "Lib.Format.h"
 #include "UI.DesignTokens.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.MakeFigure.h"
 
@@ -61,8 +62,12 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ChIn24Text = MakeFigure(nullptr, {}, kTypeBody, kWhite);
   ChIn24Text->setAlignment(Qt::AlignCenter);
   badge->addWidget(ChIn24Text);
-  // No badge until the pair's summary comes: an empty one would read as a change.
-  ColorRectangle->hide();
+  // Until the pair's summary comes its cells say that there is no figure yet,
+  // on no badge: a coloured one would read as a change.
+  LastPriceText->setText(kMarketDash);
+  ChIn24Text->setText(kMarketDash);
+  SetLabelColor(ChIn24Text, kSecondary);
+  ColorRectangle->FillColor = 0;
   third->addStretch();
   third->addWidget(ColorRectangle);
   for (QWidget* layout : {FirstLayout, SecondLayout, ThirdLayout})
@@ -82,8 +87,8 @@ void TMarketItemFrame::SetSummary(const TPair& pair) {
   LastPriceText->setText(QString::fromStdString(FormatAmount(pair.Ratio, 10)));
   const QString change = QString::fromStdString(FormatPercent(pair.Percent));
   ChIn24Text->setText(change);
+  SetLabelColor(ChIn24Text, kWhite);
   ColorRectangle->FillColor = change.startsWith('-') ? kCloudSell : kAccent;
-  ColorRectangle->show();
   ColorRectangle->update();
 }
 
@@ -100,7 +105,7 @@ std::string TMarketItemFrame::Volume() const {
 TMarketRow TMarketItemFrame::Row() const {
   // A pair without its summary yet sorts by the "no figure" key.
   const auto figure = [](const QLabel* label) {
-    return label->text().isEmpty() ? std::string(kMarketNoFigure) : label->text().toStdString();
+    return label->text() == kMarketDash ? std::string(kMarketNoFigure) : label->text().toStdString();
   };
   return {Symbol1(), Symbol2(), Volume(), figure(LastPriceText), figure(ChIn24Text)};
 }

@@ -14,6 +14,8 @@
 
 // The key of a figure a row does not show yet (before its pair's first summary).
 inline constexpr const char* kMarketNoFigure = "- -";
+// What the row shows in place of that figure.
+inline const QString kMarketDash = QStringLiteral("\u2014");
 
 // A row's values as its texts show them; LastPrice and Change are
 // kMarketNoFigure and Volume empty before the first summary.

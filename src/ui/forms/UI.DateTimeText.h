@@ -1,13 +1,12 @@
 #pragma once
-// Date-times (days since 30 December 1899, local time) as the user's locale
-// writes them in the rows of the wallet and payment lists.
+// Date-times (days since 30 December 1899, local time) as the rows of the
+// wallet, payment, storage and exchange lists write them.
 
 #include <string>
 
 #include "Lib.Types.h"
 
-// The short date and the time with seconds: under Russian day.month.year,
-// otherwise as the user's locale writes them (the one the environment names
-// for dates, LC_ALL, else LC_TIME, else LANG); the number
-// itself for a value too far out to be a date.
+// The date as the date field writes it (day first, four-digit year) and the
+// time with seconds on the 24-hour clock; the number itself for a value too
+// far out to be a date.
 std::string DateTimeToStr(TDateTime value);

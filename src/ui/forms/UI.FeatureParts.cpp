@@ -10,6 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitLabel.h"
 
 QLabel* AddWrappedLabel(QBoxLayout* rows, const QString& text, TTypeStep size, uint32_t color) {
   QLabel* label = MakeLabel(nullptr, text, size, color);
@@ -110,4 +111,13 @@ QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFr
   column->setSpacing(spacing);
   rows->addWidget(content);
   return column;
+}
+
+QLineEdit* MakeSearchEdit() {
+  auto* edit = new QLineEdit;
+  edit->setPlaceholderText(UIText(TUIText::Search));
+  SetWidgetFontSize(edit, kTypeButton);
+  edit->setFixedHeight(44);
+  ApplyAppStyle(edit, "USearchEditStyle");
+  return edit;
 }

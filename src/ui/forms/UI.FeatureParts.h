@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMargins>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,9 @@ TScrollBox* AddControlledScrollBox(TBaseFrame* frame, QVBoxLayout* column, QVBox
 TActionsNavigationBarFrame* AddActionsBar(QBoxLayout* column, const std::string& logoStyle);
 // A text button of a header: its caption (text `textNumber`) alone, right-aligned.
 TClickRectangle* MakeHeaderTextButton(TUIText textNumber);
+
+// The kit's rounded search field, its hint "Search".
+QLineEdit* MakeSearchEdit();
 
 class TClosedBarFrame;
 // The page of a slide-in panel: `panel` white, laid out as a column with the

@@ -1,5 +1,6 @@
 #include "Frame.PageState.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -63,4 +64,22 @@ void TLoadingStateFrame::showEvent(QShowEvent* event) {
 void TLoadingStateFrame::hideEvent(QHideEvent* event) {
   Ring->SetSpinning(false);
   QWidget::hideEvent(event);
+}
+
+TListStatesFrame::TListStatesFrame(QWidget* list, std::string_view icon, const QString& emptyLine,
+                                   QWidget* parent)
+    : QWidget(parent) {
+  auto* stack = new QGridLayout(this);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->addWidget(list, 0, 0);
+  Loading = new TLoadingStateFrame;
+  stack->addWidget(Loading, 0, 0, Qt::AlignCenter);
+  Empty = new TEmptyStateFrame(icon, emptyLine);
+  Empty->hide();
+  stack->addWidget(Empty, 0, 0, Qt::AlignCenter);
+}
+
+void TListStatesFrame::ShowAnswer(bool empty) {
+  Loading->hide();
+  Empty->setVisible(empty);
 }

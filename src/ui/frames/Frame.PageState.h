@@ -2,7 +2,7 @@
 // What a list or a page shows in place of its rows: the empty state (an icon
 // and one line saying there is nothing yet) and the loading state (a turning
 // ring and a line, while the data is asked for). The ring turns only while
-// it is shown.
+// it is shown. A list's place lays both over the list's middle.
 
 #include <QWidget>
 #include <string_view>
@@ -32,4 +32,15 @@ class TLoadingStateFrame : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+};
+
+// A list with its two states laid over its middle: the loading state until the
+// list's answer came, then the empty state while the answer holds nothing.
+class TListStatesFrame : public QWidget {
+ public:
+  TListStatesFrame(QWidget* list, std::string_view icon, const QString& emptyLine, QWidget* parent = nullptr);
+  TLoadingStateFrame* Loading;
+  TEmptyStateFrame* Empty;
+  // The answer came: `empty` says that the list has nothing to show.
+  void ShowAnswer(bool empty);
 };

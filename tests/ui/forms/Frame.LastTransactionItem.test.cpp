@@ -37,7 +37,8 @@ TEST_F(FramesTest, ATransactionRowShowsItsKindIconAndUnsignedAmount) {
 }
 
 TEST(DateTimeText, TheTimeOfDayComesFromTheFractionAndFarValuesStayNumbers) {
-  // The C locale's forms, whatever the environment names.
+  // Day first with the four-digit year, even where the environment names the
+  // C locale, which writes the month first.
   const char* previous = std::getenv("LC_ALL");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("LC_ALL", "C", 1);
@@ -46,9 +47,9 @@ TEST(DateTimeText, TheTimeOfDayComesFromTheFractionAndFarValuesStayNumbers) {
     const char* Contains;
   } const cases[] = {
       {45000.5, "12:00:00"},
-      {-1.25, "12/29/99 06:00:00"},        // the fraction's size is the time, also before 1900
-      {0.999999999, "12/31/99 00:00:00"},  // rounds to the next midnight
-      {-1.999999999, "12/28/99 00:00:00"},
+      {-1.25, "29/12/1899 06:00:00"},        // the fraction's size is the time, also before 1900
+      {0.999999999, "31/12/1899 00:00:00"},  // rounds to the next midnight
+      {-1.999999999, "28/12/1899 00:00:00"},
       {1e12, "1000000000000"},
   };
   for (const TCase& c : cases) {

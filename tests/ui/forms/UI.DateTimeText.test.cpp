@@ -51,6 +51,7 @@ TEST(EnglishDates, DatesAreWrittenDayFirstWithEnglishMonthNamesWhateverTheEnviro
     SCOPED_TRACE(standing.name().toStdString());
     QLocale::setDefault(standing);
     EXPECT_EQ(DEXShortDate(45000.5), "15/03/2023");
+    EXPECT_EQ(DateTimeToStr(45000.5), "15/03/2023 12:00:00");
     EXPECT_EQ(DEXFormatLocaleDateTime(45000.5, QStringLiteral("dd/MM/yyyy hh:mm")), "15/03/2023 12:00");
     EXPECT_EQ(UILocale().toString(QTime(15, 30), QLocale::ShortFormat).toStdString(), "15:30");
     EXPECT_EQ(UILocale().toString(QDate(2026, 12, 19), QStringLiteral("d MMMM yyyy")).toStdString(),

@@ -70,6 +70,7 @@
 #include "ScenePicture.h"
 #include "TempFolder.h"
 #include "UI.BuiltScreens.h"
+#include "UI.DateTimeText.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
@@ -136,6 +137,8 @@ TFitContext ContextOf(const std::string& state) {
   TFitContext context;
   context.Window = kWindow;
   context.Russian = GetUILanguage() == kUILanguageRussian;
+  // A state named for what it shows ("TWalletForm-send") was given its data.
+  context.DataCame = state.find('-') != std::string::npos;
   for (const TPrimaryAction& action : kPrimaryActions)
     if (state == action.State)
       for (int32_t number : action.Captions)
@@ -326,7 +329,8 @@ TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {
 }
 
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
-  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX", "31.12.2024 23:59:59",
+  UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX",
+                                      DateTimeToStr(45657 + 86399.0 / 86400),
                                       "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
   TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
   ASSERT_NE(form, nullptr);

@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "Frame.PickerView.h"
+#include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
+#include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.Form.h"
 #include "UI.FrameHelpers.h"
@@ -646,6 +648,8 @@ bool IsPlaceholder(const QString& text) {
   // Two blanks in a row where a value was left out of a sentence ("of 10  is required").
   static const QRegularExpression missing(QStringLiteral("[\\p{L}\\d,] {2,}[\\p{Ll}(]"));
   const QString trimmed = text.trimmed();
+  // One em dash is the screens' word for a value there is none of yet.
+  if (trimmed == QChar(0x2014)) return false;
   return !trimmed.isEmpty() && (raw.match(trimmed).hasMatch() || word.match(trimmed).hasMatch() ||
                                 marks.match(trimmed).hasMatch() || prefixed.match(trimmed).hasMatch() ||
                                 missing.match(trimmed).hasMatch());
@@ -682,9 +686,39 @@ bool NameBeside(const TScan& scan, const QRect& slash, bool left) {
   return false;
 }
 
+// A value shortened to a few characters around its ellipsis ("ZT...W") says
+// nothing of what it stands for.
+bool IsBareEllipsis(const QString& text) {
+  static const QRegularExpression bare(QStringLiteral("^\\S{0,3}(\\.\\.\\.|\\x{2026})\\S{0,3}$"));
+  return bare.match(text).hasMatch();
+}
+
+// A filled chip (a small card) whose only label is empty: a value's pill
+// drawn before, or without, its value.
+bool IsEmptyChip(const TScan& scan, const QWidget* chip) {
+  auto* rectangle = dynamic_cast<const TRectangle*>(chip);
+  if (rectangle == nullptr || qAlpha(rectangle->FillColor) < 0x40 || chip->height() > 60) return false;
+  if (dynamic_cast<const TClickRectangle*>(chip) != nullptr) return false;
+  bool emptyLabel = false;
+  for (const QWidget* widget : scan.Widgets) {
+    if (widget == chip || !IsInside(widget, chip)) continue;
+    auto* label = qobject_cast<const QLabel*>(widget);
+    if (label == nullptr) continue;
+    if (!PlainText(label).trimmed().isEmpty() || !label->pixmap().isNull()) return false;
+    emptyLabel = true;
+  }
+  return emptyLabel && !VisibleRect(chip, scan.Form).isEmpty();
+}
+
 void CheckPlaceholders(const TScan& scan, TFaults& faults) {
-  for (const auto& [widget, text] : ReadTexts(scan, true))
+  for (const auto& [widget, text] : ReadTexts(scan, true)) {
     if (IsPlaceholder(text)) Add(faults, TFitRule::Placeholder, widget, "shows a placeholder");
+    if (IsBareEllipsis(text))
+      Add(faults, TFitRule::Placeholder, widget, "shows a value cut to a few characters around its ellipsis");
+  }
+  for (const QWidget* widget : scan.Widgets)
+    if (scan.Context.DataCame && IsEmptyChip(scan, widget))
+      Add(faults, TFitRule::Placeholder, widget, "shows an empty chip");
   // The pair's slash is drawn, not a text: without both names it is a lone "/".
   for (const QWidget* widget : scan.Widgets) {
     if (dynamic_cast<const TPairSlash*>(widget) == nullptr) continue;
@@ -750,6 +784,34 @@ void CheckDates(const TScan& scan, TFaults& faults) {
   }
 }
 
+// A date that the screens' one date writer would not have written: it writes
+// the day, the month and the four-digit year, apart by "/" in English and by
+// "." in Russian, never a month's name before a day (the clock's "5 March
+// 09:07" is the day first).
+bool UnwrittenDate(const QString& text, bool russian) {
+  static const QRegularExpression triple(
+      QStringLiteral("(?<![\\d.,/])(\\d{1,2})([/.\\-])(\\d{1,2})\\2(\\d{2,4})(?![\\d.,/])"));
+  static const QRegularExpression named(
+      QStringLiteral(
+          "\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|Янв|Фев|Мар|Апр|Мая|Май|Июн|Июл|Авг|Сен|"
+          "Окт|Ноя|Дек)\\p{L}*\\.?\\s+\\d{1,2}(?![\\d:])"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (named.match(text).hasMatch()) return true;
+  const QChar separator = russian ? '.' : '/';
+  for (auto it = triple.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (match.captured(2) != separator || match.captured(4).size() != 4 || match.captured(3).toInt() > 12)
+      return true;
+  }
+  return false;
+}
+
+void CheckDateWriter(const TScan& scan, TFaults& faults) {
+  for (const auto& [widget, text] : ReadTexts(scan, false))
+    if (UnwrittenDate(text, scan.Context.Russian))
+      Add(faults, TFitRule::ForeignDate, widget, "shows a date the date writer does not write");
+}
+
 // A leaf that shows something: a text, a picture, a field, a button; a bare
 // rectangle is an empty box.
 bool ShowsSomething(const QWidget* widget) {
@@ -760,6 +822,10 @@ bool ShowsSomething(const QWidget* widget) {
     return true;
   if (IsKitButton(widget) || dynamic_cast<const TImagePanel*>(widget) != nullptr) return true;
   if (auto* path = dynamic_cast<const TPath*>(widget)) return !path->Data.isEmpty();
+  // The kit's lists only hold rows: one without rows is an empty list.
+  if (dynamic_cast<const TStackViewFrame*>(widget) != nullptr ||
+      dynamic_cast<const TRecyclerViewFrame*>(widget) != nullptr)
+    return false;
   const std::string name = ClassName(widget);
   // Painted controls (charts, codes, rings) draw themselves.
   return widget->children().isEmpty() && name != "QWidget" && name != "TRectangle" && name != "QFrame" &&
@@ -880,7 +946,11 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::Covered, "under a bar", CheckCovered},
     {TFitRule::Placeholder, "placeholder", CheckPlaceholders},
     {TFitRule::LatinInRussian, "English in Russian", CheckLatin},
-    {TFitRule::ForeignDate, "foreign date", CheckDates},
+    {TFitRule::ForeignDate, "foreign date",
+     [](const TScan& scan, TFaults& faults) {
+       CheckDates(scan, faults);
+       CheckDateWriter(scan, faults);
+     }},
     {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
     {TFitRule::CloseOverTitle, "close over title", CheckClose},
     {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},

@@ -30,7 +30,7 @@ enum class TFitRule {
   Covered,         // a text lies partly under the tab bar or the network strip
   Placeholder,     // a raw placeholder or identifier as a text ("%s", "none", a lone "/")
   LatinInRussian,  // a run of Latin letters under Russian that is not data, a ticker or a unit
-  ForeignDate,     // under Russian, a date in English or in month/day order
+  ForeignDate,     // a date the screens' date writer did not write; under Russian, one in English
   EmptyList,       // a list with nothing in it and no empty-state or loading indicator
   CloseOverTitle,  // a sheet's close button in the title's row without a column of its own
   FigureFloor,     // a figure label that may shrink below the type floor
@@ -60,6 +60,8 @@ struct TFitContext {
   // Words of the data the state was filled with (names, symbols): shown under
   // Russian they are not English left in.
   std::set<QString> DataWords;
+  // The state was given its data: a value still empty then is a fault.
+  bool DataCame = false;
   // The program's own texts: one of them that ends in "…" is cut copy, where
   // a long name may be elided.
   std::set<QString> OwnTexts;

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "FitChecks.h"
+#include "Frame.RecyclerView.h"
+#include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
@@ -70,6 +72,14 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
   content->resize(place.width(), height);
   box->setWidget(content);
   return content;
+}
+
+// A value's pill: a filled card with one label.
+void Chip(QWidget& form, const QString& value) {
+  auto* chip = new TRectangle(&form);
+  chip->FillColor = 0xFFF2F4F7;
+  chip->setGeometry(40, 100, 240, 44);
+  Label(chip, value, {12, 10, 180, 24});
 }
 
 // A pair's title as the pair screens lay it: base name, slash, counter name.
@@ -305,6 +315,19 @@ const TFitCase kCases[] = {
        Label(&form, QString::fromUtf8("19.12.2025, 15 марта 2023"), {10, 100, 300, 24});
      },
      std::nullopt},
+    {"a date the date writer does not write",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "12/09/25 23:58:33", {10, 100, 200, 24});
+       Label(&form, "Dec 09, 23:58", {10, 200, 200, 24});
+       Label(&form, "09.12.2025", {10, 300, 200, 24});
+     },
+     TFitRule::ForeignDate, "TKitLabel"},
+    {"dates as the date writer writes them and the clock",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "09/12/2025 23:58:33", {10, 100, 200, 24});
+       Label(&form, "5 March 09:07", {10, 200, 200, 24});
+     },
+     std::nullopt},
     {"an empty list without an empty-state",
      [](QWidget& form, TFitContext&) {
        ScrollContent(&form, {0, 100, 346, 400}, 400);
@@ -326,6 +349,47 @@ const TFitCase kCases[] = {
        auto* box = new TRectangle(ScrollContent(&form, {0, 100, 346, 400}, 400));
        box->FillColor = 0xFFEEEEEE;
        box->setGeometry(20, 20, 306, 200);
+     },
+     TFitRule::EmptyList, "QScrollArea"},
+    {"marks in place of a value",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "- -", {10, 100, 200, 24});
+       Label(&form, "/", {10, 200, 200, 24});
+     },
+     TFitRule::Placeholder, "TKitLabel"},
+    {"the dash of a value there is none of yet",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, QString(QChar(0x2014)), {10, 100, 200, 24});
+     },
+     std::nullopt},
+    {"an address cut to its ends",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "ZT...W", {10, 100, 200, 24});
+     },
+     TFitRule::Placeholder, "ZT...W"},
+    {"an address with six characters each side",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, QString::fromUtf8("ZT7fJq\u2026GeUo1i"), {10, 100, 200, 24});
+     },
+     std::nullopt},
+    {"an empty chip before its data came", [](QWidget& form, TFitContext&) { Chip(form, {}); }, std::nullopt},
+    {"an empty chip after its data came",
+     [](QWidget& form, TFitContext& context) {
+       context.DataCame = true;
+       Chip(form, {});
+     },
+     TFitRule::Placeholder, "TRectangle"},
+    {"a chip with its value",
+     [](QWidget& form, TFitContext& context) {
+       context.DataCame = true;
+       Chip(form, "ZT7fJq...GeUo1i");
+     },
+     std::nullopt},
+    {"a kit list without rows",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 100, 346, 400}, 400);
+       (new TStackViewFrame(content))->setGeometry(0, 0, 346, 400);
+       (new TRecyclerViewFrame(content))->setGeometry(0, 0, 346, 400);
      },
      TFitRule::EmptyList, "QScrollArea"},
     {"a sheet's close button over its title", [](QWidget& form, TFitContext&) { SheetHeader(form, false); },

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "Lib.Format.h"
-#include "Lib.Localization.h"
 #include "UI.Chart.Time.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitDate.h"
 #include "UI.MakeFigure.h"
 
 namespace {
@@ -90,7 +90,7 @@ TTradeRow::TTradeRow(QWidget* parent) : QWidget(parent) {
 void TTradeRow::SetTrade(const TDataTrade& trade) {
   const QDateTime date = ChartQDateTime(trade.Date);
   const QString time = UILocale().toString(date.time(), QLocale::ShortFormat);
-  Text->setText(QString::fromStdString(GetMonthShortName(trade.Date)) + date.toString(" dd, ") + time);
+  Text->setText(KitDateText(date.date()) + QLatin1Char(' ') + time);
   CountText->setText(ScheduleRowAmount(trade.Volume));
   AmountText->setText(ScheduleRowAmount(trade.Ratio));
   SetLabelColor(AmountText, trade.Direction == 1 ? kBuy : kSell);

@@ -103,11 +103,8 @@ TDEXExchangesForm::TDEXExchangesForm() {
   // Beside the caption, which is centred.
   ConnectedFrame->setGeometry(kWidth / 2 + 30, 20, 20, 20);
 
-  SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
+  SearchEdit = MakeSearchEdit();
   SearchEdit->setClearButtonEnabled(true);
-  SetWidgetFontSize(SearchEdit, kBodyTextSize);
-  SearchEdit->setFixedHeight(36);
   auto* search = new QHBoxLayout;
   search->setContentsMargins(kScreenMargin, 4, kScreenMargin, 8);
   search->addWidget(SearchEdit);
@@ -184,7 +181,7 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     auto* line = new QHBoxLayout(button);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(1);
-    header.Texts[c] = MakeLabel(nullptr, texts[c], kTypeFloor, kInactive);
+    header.Texts[c] = MakeLabel(nullptr, texts[c], kTypeCaption, kInactive);
     line->addWidget(header.Texts[c], 1);
     header.Arrows[c] = {new TSortArrow,
                         c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};

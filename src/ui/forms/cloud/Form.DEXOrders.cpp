@@ -94,8 +94,9 @@ QGridLayout* MakeOrderGrid(QWidget* row, const char* quoteName, const char* date
   name->setSpacing(0);
   name->addWidget(StyleLabel("text", kTypeBody, kHeadline));
   name->addWidget(StyleLabel(quoteName, kTypeSmall, kSecondary), 1);
-  grid->addLayout(name, 0, 0, 1, 2);
-  grid->addWidget(StyleLabel(dateName, kOrderCaptionSize, kSecondary), 0, 2, Qt::AlignRight);
+  // The date ends the name's line: it leaves the columns below to the figures.
+  name->addWidget(StyleLabel(dateName, kOrderCaptionSize, kSecondary), 0, Qt::AlignRight);
+  grid->addLayout(name, 0, 0, 1, 3);
   grid->addWidget(StyleLabel("TextAmount", kOrderCaptionSize, kSecondary), 1, 0);
   grid->setColumnStretch(1, 1);
   return grid;

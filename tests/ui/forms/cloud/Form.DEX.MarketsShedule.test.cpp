@@ -7,6 +7,7 @@
 #include "UI.Chart.Time.h"
 #include "UI.ChildOfType.h"
 #include "UI.FigureLabel.h"
+#include "UI.KitDate.h"
 
 namespace {
 
@@ -190,7 +191,8 @@ TEST_F(PairChartTest, TradesAreShownNewestFirst) {
     EXPECT_EQ(rows[i]->AmountText->palette().color(QPalette::WindowText).rgba(), expected[i].Color);
     EXPECT_EQ(rows[i]->CountText->text().toStdString(), "2");
   }
-  EXPECT_TRUE(rows[0]->Text->text().startsWith(QString::fromStdString(GetMonthShortName(45355))));
+  EXPECT_TRUE(rows[0]->Text->text().startsWith(KitDateText(QDate(1899, 12, 30).addDays(45355))))
+      << rows[0]->Text->text().toStdString();
   EXPECT_EQ(rows[3]->Text->text().toStdString(), "") << "a row without a trade shows no dash";
 }
 

@@ -39,10 +39,11 @@ TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
   EXPECT_FALSE(header.Arrows[0][0]->Rotated);
   for (int c = 1; c < 4; ++c) EXPECT_EQ(Color(header.Texts[c]), kInactive) << c;
   const TMarketItemFrame* row = form->ShownRows(0).front();
-  // Before its summary a row shows no figure and no change badge, no dashes.
+  // Before its summary a row's price and change read "—", on no badge.
   EXPECT_EQ(row->AmountText->text(), "");
-  EXPECT_EQ(row->LastPriceText->text(), "");
-  EXPECT_FALSE(row->ColorRectangle->isVisibleTo(row));
+  EXPECT_EQ(row->LastPriceText->text(), kMarketDash);
+  EXPECT_EQ(row->ChIn24Text->text(), kMarketDash);
+  EXPECT_EQ(row->ColorRectangle->FillColor, 0u);
 }
 
 // The header's first caption starts where the rows' names start, not at the
@@ -135,7 +136,7 @@ TEST_F(CloudScreensTest, ASummaryWritesItsRowsFilteredOutOrNotAndIgnoresOtherPai
   EXPECT_EQ(Shown(form, 0), TNames{"LTC/BTC"});
   for (TMarketItemFrame* row : form->PairsArrayBTC) {
     if (row->Symbol1() != "JXT") {
-      EXPECT_EQ(row->LastPriceText->text(), "") << row->Symbol1();
+      EXPECT_EQ(row->LastPriceText->text(), kMarketDash) << row->Symbol1();
     }
   }
   form->SearchEdit->clear();
