@@ -74,6 +74,8 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
 }
 
 TNetExchange::~TNetExchange() {
+  // A request the node took is executed, not lost with the node.
+  NetCore->ExecuteHeldBatch();
   FAliveToken.reset();
   ++FImportGeneration;
   {
@@ -132,12 +134,28 @@ void TNetExchange::RunCommand(const std::string& command) {
 
 // Production
 
+void TNetExchange::SendUnconfirmedTransactions(const TData& transactions) {
+  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer())
+    throw ERequireException(kCannotExecute + FExecutionFaultDetail, 0);
+  NetCore->SendUnconfirmedTransactions(transactions);
+}
+
+void TNetExchange::SetExecutionFault(TExecutionFault fault, const std::string& detail) {
+  if (fault == FExecutionFault && detail == FExecutionFaultDetail) return;
+  FExecutionFault = fault;
+  FExecutionFaultDetail = detail;
+  if (OnExecutionFault) OnExecutionFault(fault, detail);
+}
+
 void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   const std::lock_guard lock(Blockchain.Monitor());
   Log("Execute accumulated transactions: " + std::to_string(data.size()));
   Blockchain.RememberCount();
   // At most one per request of the batch.
   std::vector<std::pair<std::string, std::string>> refused;
+  // The last fault of the node a request met, and its text.
+  TExecutionFault fault = TExecutionFault::None;
+  std::string faultText;
   {
     // A batch reads the same chains over and over: their files stay open for it.
     const auto held = HoldChainFiles(Blockchain);
@@ -154,16 +172,37 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
           Log(e.what());
+          // The request was not processed: its sender may send it again.
+          const bool nodeFault = IsNodeFault(e);
+          if (nodeFault) {
+            fault = dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
+                        ? TExecutionFault::RecordUnusable
+                        : TExecutionFault::ChainUnreadable;
+            faultText = e.what();
+          }
           // A request that cannot be decoded has no digest its sender knows; a
           // repeat's sender heard of its first run.
           if (!prepared.At(i).Digest.empty() && dynamic_cast<const ERequestRepeated*>(&e) == nullptr)
-            refused.emplace_back(prepared.At(i).Digest, e.what());
+            refused.emplace_back(prepared.At(i).Digest, nodeFault ? kCannotExecute + faultText : e.what());
         }
       }
-      Blockchain.ApplyUpdates();
-    } catch (...) {
+      // The record goes first: a crash before the chains' commit then loses
+      // requests rather than letting them run twice.
+      ContractCore.WriteExecuted();
+      try {
+        Blockchain.ApplyUpdates();
+      } catch (...) {
+        try {
+          ContractCore.UndoExecuted();
+        } catch (const std::exception& e) {
+          Log(std::string("Executed requests of an undone batch still recorded: ") + e.what());
+        }
+        throw;
+      }
+    } catch (const std::exception& e) {
       ContractCore.DropExecuted();
       Blockchain.SetChainsCachedUpdates(false);
+      SetExecutionFault(TExecutionFault::CommitFailing, e.what());
       throw;
     }
     Blockchain.SetChainsCachedUpdates(false);
@@ -171,9 +210,10 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   try {
     ContractCore.KeepExecuted();
   } catch (const std::exception& e) {
-    // The blocks are committed and must go out; only the repeat guard is weaker.
-    Log(std::string("Executed requests not recorded: ") + e.what());
+    // Written already: only the file's tidying failed.
+    Log(std::string("Executed requests not tidied: ") + e.what());
   }
+  SetExecutionFault(fault, faultText);
   Blockchain.RangeEndToCount();
   TMemoryStream stream;
   Blockchain.WriteTo(stream);
