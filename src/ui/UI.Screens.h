@@ -196,6 +196,8 @@ class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
   virtual void ShowText(const std::string& text) = 0;
   virtual void ShowButton(const std::string& text) = 0;
   virtual void DoProcess(int64_t current, int64_t total) = 0;
+  // Why the node cannot execute requests, under the progress; empty hides it.
+  virtual void ShowExecutionFault(const std::string& text) = 0;
 };
 class IInstallForm : public TScreenIntf<TScreenSlot::Install, -1> {
  public:

@@ -119,6 +119,7 @@ class TStubBlockchainStatus : public TStubForm, public IBlockchainStatus {
   void ShowText(const std::string& text) override { Record("ShowText", text); }
   void ShowButton(const std::string& text) override { Record("ShowButton", text); }
   void DoProcess(int64_t current, int64_t total) override { Record("DoProcess", current, total); }
+  void ShowExecutionFault(const std::string& text) override { Record("ShowExecutionFault", text); }
 };
 class TStubInstallForm : public TStubForm, public IInstallForm {
  public:
