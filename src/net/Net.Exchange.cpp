@@ -33,6 +33,17 @@ int64_t PartCount(const TBytes& payload) {
   return count;
 }
 
+// The message of the exception being handled.
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
 }  // namespace
 
 bool SnapshotOffered(int64_t a, int64_t c, int64_t d) {
@@ -135,8 +146,16 @@ void TNetExchange::RunCommand(const std::string& command) {
 // Production
 
 void TNetExchange::SendUnconfirmedTransactions(const TData& transactions) {
-  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer())
-    throw ERequireException(kCannotExecute + FExecutionFaultDetail, 0);
+  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer()) {
+    // Looked at again: once it can be read, the node executes again.
+    try {
+      const std::lock_guard lock(Blockchain.Monitor());
+      ContractCore.UseExecutedRecord();
+    } catch (const std::exception& e) {
+      throw ERequireException(kCannotExecute + std::string(e.what()), 0);
+    }
+    SetExecutionFault(TExecutionFault::None, "");
+  }
   NetCore->SendUnconfirmedTransactions(transactions);
 }
 
@@ -199,10 +218,10 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
         }
         throw;
       }
-    } catch (const std::exception& e) {
+    } catch (...) {
       ContractCore.DropExecuted();
       Blockchain.SetChainsCachedUpdates(false);
-      SetExecutionFault(TExecutionFault::CommitFailing, e.what());
+      SetExecutionFault(TExecutionFault::CommitFailing, CurrentFailure());
       throw;
     }
     Blockchain.SetChainsCachedUpdates(false);

@@ -74,13 +74,7 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
   const TRequest& request = prepared.Request;
   BlockchainLog("DoTransaction(" + prepared.CallText + ")");
   Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
-  const std::string executed = TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName);
-  try {
-    FExecuted.Use(executed, TUnixTime::Now());
-  } catch (const Exception& e) {
-    throw EExecutedRecordUnusable("the record of executed requests cannot be read (" + executed +
-                                  "): " + e.what());
-  }
+  UseExecutedRecord();
   if (FExecuted.Contains(prepared.Digest)) throw ERequestRepeated();
   const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
   Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
@@ -107,6 +101,16 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
     throw;
   }
   FExecuted.AddPending(prepared.Digest, request.TimeEvent);
+}
+
+void TContractCore::UseExecutedRecord() {
+  const std::string executed = TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName);
+  try {
+    FExecuted.Use(executed, TUnixTime::Now());
+  } catch (const Exception& e) {
+    throw EExecutedRecordUnusable("the record of executed requests cannot be read (" + executed +
+                                  "): " + e.what());
+  }
 }
 
 void TContractCore::WriteExecuted() { FExecuted.WritePending(); }

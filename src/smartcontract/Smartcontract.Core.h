@@ -86,6 +86,9 @@ class TContractCore {
   // The same for a request prepared ahead (PrepareBatch): what preparing it
   // raised is raised here, where decoding would have raised it.
   void DoTransaction(const TPreparedRequest& prepared);
+  // Reads the record of processed requests of the database's data folder
+  // unless it is read already. Raises EExecutedRecordUnusable when it cannot be.
+  void UseExecutedRecord();
   // The caller is about to commit the batch of the requests processed since
   // the last Keep or Drop: their records are written first. Raises
   // EInOutError when they cannot be, and the batch must not be committed.

@@ -312,6 +312,8 @@ TEST(NetExchange, WhileTheRecordCannotBeReadNothingRunsAndSendersAreTold) {
   EXPECT_TRUE(exchange.Core().UnconfirmedTransactions.empty());
 
   std::filesystem::remove(record);
+  exchange.SendUnconfirmedTransactions(batch);
+  EXPECT_EQ(exchange.ExecutionFault(), TExecutionFault::None) << "looked at again";
   refusals.clear();
   exchange.ExecuteAccumulatedTransactions(batch);
   EXPECT_TRUE(refusals.empty());
