@@ -13,7 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.Names.h"
 
-constexpr int32_t kUITextCount = 1180;  // texts per language, numbered 0 to 1179
+constexpr int32_t kUITextCount = 1181;  // texts per language, numbered 0 to 1180
 constexpr int32_t kUILanguageCount = 2;
 
 enum : int32_t {

@@ -106,6 +106,9 @@ size_t QueuedSize(const TBytes& request) { return request.size() + size_t(TNetSt
 // The echo a node sends behind requests: this text and the count of requests
 // sent so far.
 const std::string kSentEcho = "sent ";
+// What a server answers an echo with when it did not take the requests before
+// it: this text and why.
+const std::string kRefusedEcho = "refused ";
 
 // One package of `code` per item, and an ECHO of `echo` behind them when given.
 std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items, const std::string& echo = {}) {
@@ -838,8 +841,10 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
   const bool local = client && IsLoopbackAddress(from);
   int64_t unconfirmed = 0;
   // Once one request of the message is not taken, none after it is, and its
-  // echo is not answered: the sender keeps them all and sends them again.
+  // echo is answered with the reason instead: the sender keeps them all and
+  // sends them again.
   bool refusing = false;
+  std::string refusal;
   TData accumulated, redirected;
   for (const TPackage& package : packages) {
     // A package that fails is reported; the rest of the message is still handled.
@@ -850,8 +855,10 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           if (IsServer()) {
             const size_t bytes = QueuedSize(package.obj);
             if (refusing || !AccumulationHasRoom(bytes)) {
-              if (!refusing)
-                Log("Refuse UNCONFIRMED_TRANSACTIONS from " + from + ": " + AccumulationRefusal());
+              if (!refusing) {
+                refusal = AccumulationRefusal();
+                Log("Refuse UNCONFIRMED_TRANSACTIONS from " + from + ": " + refusal);
+              }
               refusing = true;
               break;
             }
@@ -886,7 +893,11 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           client->Roll = uint32_t(Decimal32Or0(text));
           break;
         case ECHO:
-          if (!client || refusing) break;
+          if (!client) break;
+          if (refusing) {
+            client->SendPackage(kRefusedEcho + refusal, ECHO);
+            break;
+          }
           Log("ECHO");
           client->SendPackage(package.obj, ECHO);
           break;
@@ -1136,6 +1147,11 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         if (text.rfind(kSentEcho, 0) == 0 && server == FSentTo) {
           const int64_t taken = DecimalOr0(text.substr(kSentEcho.size()));
           if (taken > 0) FSentTaken = std::max(FSentTaken, std::min(uint64_t(taken), FSentCount));
+        } else if (text.rfind(kRefusedEcho, 0) == 0 && server == FSentTo) {
+          // They stay sent, and go again with the next confirmed connection.
+          const std::string reason = LogExcerpt(text.substr(kRefusedEcho.size()));
+          Log("The server did not take requests: " + reason);
+          if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
         }
         break;
       case SET_SERVER:

@@ -149,6 +149,9 @@ class TNetCore {
   // Requests sent to a server that stopped holding the role before they were
   // seen through: whether they were executed is not known.
   std::function<void(const TData&)> OnTransactionsUnconfirmed;
+  // The server did not take requests this node sent it, for `reason` (its
+  // text, cut and escaped): they are sent again with the next confirmed connection.
+  std::function<void(const std::string& reason)> OnRequestsNotTaken;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
   std::function<void(bool active, const std::string& connectionText)> OnConnected;

@@ -64,6 +64,9 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
     if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(data);
   };
+  NetCore->OnRequestsNotTaken = [this](const std::string& reason) {
+    if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
+  };
   NetCore->OnRequestBlocks = [this](int64_t index, TMemoryStream& stream) {
     const std::lock_guard lock(Blockchain.Monitor());
     Blockchain.GetBlocks(index, stream);

@@ -115,6 +115,9 @@ class TNetExchange {
   // Requests sent to a server that gave up the role before they were seen
   // through (TNetCore::SendUnconfirmedTransactions): the user is told.
   std::function<void(const TData&)> OnTransactionsUnconfirmed;
+  // The server did not take requests this node sent it, for `reason`
+  // (TNetCore::OnRequestsNotTaken): the user is told.
+  std::function<void(const std::string& reason)> OnRequestsNotTaken;
   // Each request of a batch its contract refused, once the batch is committed:
   // the digest of its request bytes (TExecutedRequests::DigestOf) and the
   // refusal's text.

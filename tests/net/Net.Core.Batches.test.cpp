@@ -63,9 +63,10 @@ TEST(NetCoreBatches, ABatchThatCannotBeCommittedIsHeldAndRunsWithTheNextOne) {
   EXPECT_EQ(node.Core.AccumulatedCount, 1) << "only the committed batch counts";
 }
 
-// Past the bound, the rest of the message is not taken and its echo is not
-// answered, so that its sender keeps the requests; the node's own user is
-// told why at once. A committed batch makes room again.
+// Past the bound, the rest of the message is not taken and its echo is
+// answered with the reason, so that its sender keeps the requests and tells
+// its user; the node's own user is told why at once. A committed batch makes
+// room again.
 TEST(NetCoreBatches, PastTheBoundRequestsAreRefusedWithTheReason) {
   TServerNode node;
   node.Failures = 1;

@@ -82,6 +82,9 @@ class TNetExchangeAdapter final : public INetExchange {
     FNet.OnExecutionFault = [](TExecutionFault fault, const std::string&) {
       WithUI([&](IUI& ui) { ui.ShowExecutionFault(ExecutionFaultText(fault)); });
     };
+    FNet.OnRequestsNotTaken = [](const std::string& reason) {
+      WithUI([&](IUI& ui) { ui.ShowMessage(FormatUIText(TUIText::RequestsNotTaken, {reason})); });
+    };
     FNet.OnTransactionsUnconfirmed = [](const TData& transactions) {
       WithUI([&](IUI& ui) {
         ui.ShowMessage(std::to_string(transactions.size()) +
