@@ -119,6 +119,9 @@ size_t QueuedSize(const TBytes& request) { return request.size() + size_t(TNetSt
 // The echo a node sends behind requests: this text and the count of requests
 // sent so far.
 const std::string kSentEcho = "sent ";
+// What a server answers an echo with when it did not take the requests before
+// it: this text and why.
+const std::string kRefusedEcho = "refused ";
 
 // One package of `code` per item, and an ECHO of `echo` behind them when given.
 std::unique_ptr<TNetStream> RequestsBody(int32_t code, const TData& items, const std::string& echo = {}) {
@@ -523,6 +526,8 @@ void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
   for (const TBytes& request : transactions) bytes += QueuedSize(request);
   if (FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes)
     throw ERequestQueueFull("The request queue is full: it waits for the server");
+  // This node's own batch takes them: told now rather than never.
+  if (IsServer() && !AccumulationHasRoom(bytes)) throw ERequireException(AccumulationRefusal(), 0);
   for (const TBytes& request : transactions) Enqueue(request, false);
   SendUnconfirmedTransactions();
 }
@@ -737,10 +742,64 @@ void TNetCore::ExecuteAccumulated() {
     Log("Hold the batch: a configured server that holds more is catching up");
     return AccumulatedTimer.SetEnabled(true);
   }
-  const std::vector<TPackage> batch = std::move(AccumulatedPackages);
-  AccumulatedPackages.clear();
-  HandleClientPackages(nullptr, batch);
+  if (!RunBatch()) return AccumulatedTimer.SetEnabled(true);
   if (++AccumulatedCount % kBatchesPerElection == 0) ElectServer();
+}
+
+bool TNetCore::RunBatch() {
+  std::vector<TPackage> batch = std::move(AccumulatedPackages);
+  const size_t bytes = AccumulatedBytes;
+  AccumulatedPackages.clear();
+  AccumulatedBytes = 0;
+  const auto hold = [&] {
+    batch.insert(batch.end(), std::make_move_iterator(AccumulatedPackages.begin()),
+                 std::make_move_iterator(AccumulatedPackages.end()));
+    AccumulatedPackages = std::move(batch);
+    AccumulatedBytes += bytes;
+  };
+  try {
+    HandleClientPackages(nullptr, batch);
+  } catch (const EPanicException&) {
+    // A damaged chain is the application's to deal with; the requests wait.
+    hold();
+    throw;
+  } catch (const std::exception& e) {
+    // Not committed (a full disk): the requests were taken and stay held, in
+    // their order, until a batch of them can be committed.
+    FBatchFailure = e.what();
+    Log("Batch not committed, its " + std::to_string(batch.size()) + " requests held: " + FBatchFailure);
+    hold();
+    return false;
+  }
+  FBatchFailure.clear();
+  return true;
+}
+
+void TNetCore::ExecuteHeldBatch() {
+  if (AccumulatedPackages.empty()) return;
+  AccumulatedTimer.SetEnabled(false);
+  if (!IsServer()) return ForwardAccumulated();
+  if (WaitsForLonger()) {
+    Log("Close with " + std::to_string(AccumulatedPackages.size()) +
+        " requests held: a configured server that holds more is catching up");
+    return;
+  }
+  Log("Execute the held batch before closing");
+  try {
+    RunBatch();
+  } catch (const std::exception& e) {
+    Log(std::string("Held batch not executed: ") + e.what());
+  }
+}
+
+bool TNetCore::AccumulationHasRoom(size_t bytes) const {
+  return AccumulatedPackages.size() < kMaxAccumulatedRequests &&
+         AccumulatedBytes + bytes <= kMaxAccumulatedBytes;
+}
+
+std::string TNetCore::AccumulationRefusal() const {
+  return FBatchFailure.empty() ? std::string("the node's next batch is full")
+                               : kCannotWriteChain + FBatchFailure;
 }
 
 bool TNetCore::WaitsForLonger() {
@@ -758,6 +817,7 @@ void TNetCore::ForwardAccumulated() {
   TData requests;
   for (TPackage& package : AccumulatedPackages) requests.push_back(std::move(package.obj));
   AccumulatedPackages.clear();
+  AccumulatedBytes = 0;
   Log("Forward " + std::to_string(requests.size()) + " accumulated transactions to " + ServerAddress);
   ForwardRequests(std::move(requests));
 }
@@ -802,6 +862,11 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
   // The administration and monitoring programs these serve run beside the node.
   const bool local = client && IsLoopbackAddress(from);
   int64_t unconfirmed = 0;
+  // Once one request of the message is not taken, none after it is, and its
+  // echo is answered with the reason instead: the sender keeps them all and
+  // sends them again.
+  bool refusing = false;
+  std::string refusal;
   TData accumulated, redirected;
   for (const TPackage& package : packages) {
     // A package that fails is reported; the rest of the message is still handled.
@@ -810,7 +875,17 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
       switch (package.typ) {
         case UNCONFIRMED_TRANSACTIONS:
           if (IsServer()) {
+            const size_t bytes = QueuedSize(package.obj);
+            if (refusing || !AccumulationHasRoom(bytes)) {
+              if (!refusing) {
+                refusal = AccumulationRefusal();
+                Log("Refuse UNCONFIRMED_TRANSACTIONS from " + from + ": " + refusal);
+              }
+              refusing = true;
+              break;
+            }
             ++unconfirmed;
+            AccumulatedBytes += bytes;
             AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
             AccumulatedTimer.SetEnabled(true);
           } else {
@@ -841,6 +916,10 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
           break;
         case ECHO:
           if (!client) break;
+          if (refusing) {
+            client->SendPackage(kRefusedEcho + refusal, ECHO);
+            break;
+          }
           Log("ECHO");
           client->SendPackage(package.obj, ECHO);
           break;
@@ -1090,6 +1169,11 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         if (text.rfind(kSentEcho, 0) == 0 && server == FSentTo) {
           const int64_t taken = DecimalOr0(text.substr(kSentEcho.size()));
           if (taken > 0) FSentTaken = std::max(FSentTaken, std::min(uint64_t(taken), FSentCount));
+        } else if (text.rfind(kRefusedEcho, 0) == 0 && server == FSentTo) {
+          // They stay sent, and go again with the next confirmed connection.
+          const std::string reason = LogExcerpt(text.substr(kRefusedEcho.size()));
+          Log("The server did not take requests: " + reason);
+          if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
         }
         break;
       case SET_SERVER:

@@ -44,6 +44,13 @@ ZT_DECLARE_EXCEPTION(ERequestQueueFull, Exception);
 // peers may take half of it, so the user's own always find room.
 constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
 constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
+// The requests a server holds for its next batch, in count and in bytes (each
+// request with its package header). Past either, it takes no more: while its
+// batches cannot be committed they stay held and the bound is soon reached.
+constexpr size_t kMaxAccumulatedRequests = 20000;
+constexpr size_t kMaxAccumulatedBytes = 16 * 1024 * 1024;
+// The refusal of requests a server cannot take, followed by why.
+inline constexpr const char* kCannotWriteChain = "node cannot write its chain: ";
 // Accepted connections kept at once unless `net.max-clients` says otherwise.
 constexpr size_t kDefaultMaxClients = 1000;
 // Accepted connections from one peer address kept at once unless
@@ -91,7 +98,8 @@ class TNetCore {
   // connection to the same server, or, when the server changed, given to
   // OnTransactionsUnconfirmed.
   // Raises ERequestQueueFull, queuing none of them, when they would take the
-  // queue past kMaxQueuedRequestBytes.
+  // queue past kMaxQueuedRequestBytes, and, on the server, ERequireException
+  // kCannotWriteChain and why when its held batch has no room for them.
   void SendUnconfirmedTransactions(const TData& transactions);
   void SendUnconfirmedTransactions();
   // A chain stream to every validated client, as 502 or, from kZipThreshold bytes, 503.
@@ -118,6 +126,12 @@ class TNetCore {
   void HandleClientPackages(TNodeSocket* client, const std::vector<TPackage>& packages);
   // The client side: the packages of one message of the outgoing connection.
   void HandleServerPackages(const std::vector<TPackage>& packages);
+  // Runs the batch the server holds now, once, as the node closes: unless the
+  // node may not execute (it does not hold the role, or waits for a server
+  // that holds more), or holds nothing. A failure is logged.
+  void ExecuteHeldBatch();
+  // Why the last batch could not be committed; empty when it was.
+  const std::string& BatchFailure() const { return FBatchFailure; }
   // "-1 <command>" goes to OnCommand; "change_server" makes the server close its
   // batch and elect; anything else does nothing.
   void HandleRemoteCommand(const std::string& command);
@@ -135,6 +149,9 @@ class TNetCore {
   // Requests sent to a server that stopped holding the role before they were
   // seen through: whether they were executed is not known.
   std::function<void(const TData&)> OnTransactionsUnconfirmed;
+  // The server did not take requests this node sent it, for `reason` (its
+  // text, cut and escaped): they are sent again with the next confirmed connection.
+  std::function<void(const std::string& reason)> OnRequestsNotTaken;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
   std::function<void(bool active, const std::string& connectionText)> OnConnected;
@@ -164,7 +181,9 @@ class TNetCore {
   TTimer HandOverTimer;
   // How long the elected address may take to answer that question.
   TTimer HandOverAskTimer;
+  // The held batch; AccumulatedBytes counts its requests' QueuedSize.
   std::vector<TPackage> AccumulatedPackages;
+  size_t AccumulatedBytes = 0;
   int64_t AccumulatedCount = 0;
   TData UnconfirmedTransactions;
   TData SentTransactions;
@@ -221,7 +240,15 @@ class TNetCore {
   void RemoveStaleClients(int64_t now);
   void AddClient(std::unique_ptr<TNodeSocket> client);
   void RemoveClient(TNodeSocket* client);
+  // Executes the held batch (only when it may). A batch whose execution
+  // raises stays held, ahead of what came meanwhile, for the next one.
   void ExecuteAccumulated();
+  // ExecuteAccumulated's run of the batch: false when it was not committed.
+  bool RunBatch();
+  // Whether the held batch has room for a request of `bytes`.
+  bool AccumulationHasRoom(size_t bytes) const;
+  // Why a request is not taken into the batch.
+  std::string AccumulationRefusal() const;
   // Sends the accumulated requests on to the server that holds the role now.
   void ForwardAccumulated();
   void StartJoining();
@@ -315,6 +342,7 @@ class TNetCore {
   std::string FSentTo;
   uint64_t FSentCount = 0;
   uint64_t FSentTaken = 0;
+  std::string FBatchFailure;
   // The election's probe of a chosen candidate, and what its answer may still reach.
   std::thread FProbe;
   bool FProbing = false;

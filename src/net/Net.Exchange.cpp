@@ -33,6 +33,17 @@ int64_t PartCount(const TBytes& payload) {
   return count;
 }
 
+// The message of the exception being handled.
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
 }  // namespace
 
 bool SnapshotOffered(int64_t a, int64_t c, int64_t d) {
@@ -52,6 +63,9 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
   NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
     if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(data);
+  };
+  NetCore->OnRequestsNotTaken = [this](const std::string& reason) {
+    if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
   };
   NetCore->OnRequestBlocks = [this](int64_t index, TMemoryStream& stream) {
     const std::lock_guard lock(Blockchain.Monitor());
@@ -74,6 +88,8 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
 }
 
 TNetExchange::~TNetExchange() {
+  // A request the node took is executed, not lost with the node.
+  NetCore->ExecuteHeldBatch();
   FAliveToken.reset();
   ++FImportGeneration;
   {
@@ -132,12 +148,36 @@ void TNetExchange::RunCommand(const std::string& command) {
 
 // Production
 
+void TNetExchange::SendUnconfirmedTransactions(const TData& transactions) {
+  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer()) {
+    // Looked at again: once it can be read, the node executes again.
+    try {
+      const std::lock_guard lock(Blockchain.Monitor());
+      ContractCore.UseExecutedRecord();
+    } catch (const std::exception& e) {
+      throw ERequireException(kCannotExecute + std::string(e.what()), 0);
+    }
+    SetExecutionFault(TExecutionFault::None, "");
+  }
+  NetCore->SendUnconfirmedTransactions(transactions);
+}
+
+void TNetExchange::SetExecutionFault(TExecutionFault fault, const std::string& detail) {
+  if (fault == FExecutionFault && detail == FExecutionFaultDetail) return;
+  FExecutionFault = fault;
+  FExecutionFaultDetail = detail;
+  if (OnExecutionFault) OnExecutionFault(fault, detail);
+}
+
 void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   const std::lock_guard lock(Blockchain.Monitor());
   Log("Execute accumulated transactions: " + std::to_string(data.size()));
   Blockchain.RememberCount();
   // At most one per request of the batch.
   std::vector<std::pair<std::string, std::string>> refused;
+  // The last fault of the node a request met, and its text.
+  TExecutionFault fault = TExecutionFault::None;
+  std::string faultText;
   {
     // A batch reads the same chains over and over: their files stay open for it.
     const auto held = HoldChainFiles(Blockchain);
@@ -154,16 +194,37 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
         } catch (const std::exception& e) {
           Blockchain.RollbackTransaction();
           Log(e.what());
+          // The request was not processed: its sender may send it again.
+          const bool nodeFault = IsNodeFault(e);
+          if (nodeFault) {
+            fault = dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
+                        ? TExecutionFault::RecordUnusable
+                        : TExecutionFault::ChainUnreadable;
+            faultText = e.what();
+          }
           // A request that cannot be decoded has no digest its sender knows; a
           // repeat's sender heard of its first run.
           if (!prepared.At(i).Digest.empty() && dynamic_cast<const ERequestRepeated*>(&e) == nullptr)
-            refused.emplace_back(prepared.At(i).Digest, e.what());
+            refused.emplace_back(prepared.At(i).Digest, nodeFault ? kCannotExecute + faultText : e.what());
         }
       }
-      Blockchain.ApplyUpdates();
+      // The record goes first: a crash before the chains' commit then loses
+      // requests rather than letting them run twice.
+      ContractCore.WriteExecuted();
+      try {
+        Blockchain.ApplyUpdates();
+      } catch (...) {
+        try {
+          ContractCore.UndoExecuted();
+        } catch (const std::exception& e) {
+          Log(std::string("Executed requests of an undone batch still recorded: ") + e.what());
+        }
+        throw;
+      }
     } catch (...) {
       ContractCore.DropExecuted();
       Blockchain.SetChainsCachedUpdates(false);
+      SetExecutionFault(TExecutionFault::CommitFailing, CurrentFailure());
       throw;
     }
     Blockchain.SetChainsCachedUpdates(false);
@@ -171,9 +232,10 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   try {
     ContractCore.KeepExecuted();
   } catch (const std::exception& e) {
-    // The blocks are committed and must go out; only the repeat guard is weaker.
-    Log(std::string("Executed requests not recorded: ") + e.what());
+    // Written already: only the file's tidying failed.
+    Log(std::string("Executed requests not tidied: ") + e.what());
   }
+  SetExecutionFault(fault, faultText);
   Blockchain.RangeEndToCount();
   TMemoryStream stream;
   Blockchain.WriteTo(stream);

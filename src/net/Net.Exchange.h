@@ -36,12 +36,27 @@ class TNetRating;
 // of the node's height and covers more than 80 % of the chain.
 bool SnapshotOffered(int64_t a, int64_t c, int64_t d);
 
+// Whether the node, as the network's server, can execute what it takes.
+enum class TExecutionFault {
+  None,
+  // The record of executed requests cannot be read: every request is refused.
+  RecordUnusable,
+  // Requests fail because the node cannot read its chain; they are refused.
+  ChainUnreadable,
+  // Batches cannot be committed (a full disk): their requests are held.
+  CommitFailing,
+};
+
+// The refusal of a request that failed by a fault of the node, before the fault's text.
+inline constexpr const char* kCannotExecute = "node cannot execute requests: ";
+
 class TNetExchange {
  public:
   // All three are borrowed and must outlive the facade (`netRating` may be null).
   TNetExchange(TBlockchain& blockchain, TContractCore& contractCore, TNetRating* netRating);
-  // Forgets a running import, frees the node core under the database's monitor
-  // (so after the import left it) and waits for the import's thread.
+  // Runs the batch the server holds, forgets a running import, frees the node
+  // core under the database's monitor (so after the import left it) and waits
+  // for the import's thread.
   ~TNetExchange();
   TNetExchange(const TNetExchange&) = delete;
   TNetExchange& operator=(const TNetExchange&) = delete;
@@ -54,9 +69,10 @@ class TNetExchange {
   void DoSetConnected(bool active) { NetCore->SetConnected(active); }
   void SetAccount(int64_t accountID) { NetCore->SetAccount(accountID); }
   void DropConnections() { NetCore->DropConnections(); }
-  void SendUnconfirmedTransactions(const TData& transactions) {
-    NetCore->SendUnconfirmedTransactions(transactions);
-  }
+  // On the server, while the record of executed requests cannot be read, raises
+  // ERequireException kCannotExecute and why: they would be refused.
+  void SendUnconfirmedTransactions(const TData& transactions);
+  TExecutionFault ExecutionFault() const { return FExecutionFault; }
   std::string GetExternalAddress() const { return NetCore->GetExternalAddress(); }
   std::string GetServerAddress() const { return NetCore->GetServerAddress(); }
   std::string GetNetServers() const { return NetCore->GetNetServers(); }
@@ -68,9 +84,11 @@ class TNetExchange {
   void Unzip(const std::string& dataPath);
 
   // The server's batch: every request in a chain transaction of its own (a
-  // failing one is rolled back, logged and reported), the cached writes applied as one
-  // commit, and the new blocks sent to every client. A failing ApplyUpdates
-  // passes on, undone, and sends nothing.
+  // failing one is rolled back, logged and reported), the record of the
+  // processed requests written and the cached writes applied as one commit,
+  // and the new blocks sent to every client. A failure of either write passes
+  // on, both undone, and sends nothing. A request failed by a fault of the
+  // node (IsNodeFault) is reported with kCannotExecute and the fault.
   void ExecuteAccumulatedTransactions(const TData& data);
   // Applies the blocks of one message on the next turn of the main loop
   // (ignored in part-block mode).
@@ -97,10 +115,16 @@ class TNetExchange {
   // Requests sent to a server that gave up the role before they were seen
   // through (TNetCore::SendUnconfirmedTransactions): the user is told.
   std::function<void(const TData&)> OnTransactionsUnconfirmed;
+  // The server did not take requests this node sent it, for `reason`
+  // (TNetCore::OnRequestsNotTaken): the user is told.
+  std::function<void(const std::string& reason)> OnRequestsNotTaken;
   // Each request of a batch its contract refused, once the batch is committed:
   // the digest of its request bytes (TExecutedRequests::DigestOf) and the
   // refusal's text.
   std::function<void(const std::string& digest, const std::string& refusal)> OnRequestRefused;
+  // The node's ability to execute changed, after a batch: the fault, and the
+  // failure's own text (empty with TExecutionFault::None).
+  std::function<void(TExecutionFault fault, const std::string& detail)> OnExecutionFault;
   std::function<void(bool interactive, bool silent)> OnStartUpdate;
   std::function<void()> OnTerminate;
   // IUI
@@ -121,6 +145,7 @@ class TNetExchange {
 
   void Log(const std::string& text) const;
   void HandleException(std::exception_ptr e) const;
+  void SetExecutionFault(TExecutionFault fault, const std::string& detail);
   int64_t LocalHeight();
   void RequestNextBlocks();
   void RunCommand(const std::string& command);
@@ -145,6 +170,8 @@ class TNetExchange {
   TBlockchain& Blockchain;
   TContractCore& ContractCore;
   std::unique_ptr<TNetCore> NetCore;
+  TExecutionFault FExecutionFault = TExecutionFault::None;
+  std::string FExecutionFaultDetail;
   bool FShowRequestBlocks = false;
   bool FUseRequestPartBlocks = false;
   int64_t FPartMasterChainCount = 0;  // written by the import under the monitor

@@ -58,6 +58,12 @@ bool IsRequestTimeAccepted(TUnixTime timeEvent, TUnixTime now) {
   return now.Data - kRequestTimeWindow < timeEvent.Data && timeEvent.Data < now.Data + kRequestTimeWindow;
 }
 
+bool IsNodeFault(const std::exception& e) {
+  return dynamic_cast<const EInOutError*>(&e) != nullptr ||
+         dynamic_cast<const EStreamError*>(&e) != nullptr ||
+         dynamic_cast<const EPanicException*>(&e) != nullptr;
+}
+
 void TContractCore::DoTransaction(const TRequestSign& requestSign) {
   DoTransaction(PrepareRequest(requestSign));
 }
@@ -68,7 +74,7 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
   const TRequest& request = prepared.Request;
   BlockchainLog("DoTransaction(" + prepared.CallText + ")");
   Require(IsRequestTimeAccepted(request.TimeEvent), "time not accepted");
-  FExecuted.Use(TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName), TUnixTime::Now());
+  UseExecutedRecord();
   if (FExecuted.Contains(prepared.Digest)) throw ERequestRepeated();
   const TContractClass contractClass = FindContract(ContractLookupName(request.Contract));
   Require(contractClass != nullptr, "unregistered contract: " + request.Contract);
@@ -83,15 +89,33 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
       prepared.SignedWith(contract->AccountPublicKey) && requestSign.AccountID == request.SenderID;
   try {
     contract->DoTransaction();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A refusal is final: the same bytes must not run later, once the sender's
     // state has changed. Only when the sender signed them: a copy signed by
-    // anybody else would otherwise shut the sender's own request out.
+    // anybody else would otherwise shut the sender's own request out. A node
+    // that could not read its chain refused nothing.
+    if (contract->ValidSigned && !IsNodeFault(e)) FExecuted.AddPending(prepared.Digest, request.TimeEvent);
+    throw;
+  } catch (...) {
     if (contract->ValidSigned) FExecuted.AddPending(prepared.Digest, request.TimeEvent);
     throw;
   }
   FExecuted.AddPending(prepared.Digest, request.TimeEvent);
 }
+
+void TContractCore::UseExecutedRecord() {
+  const std::string executed = TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName);
+  try {
+    FExecuted.Use(executed, TUnixTime::Now());
+  } catch (const Exception& e) {
+    throw EExecutedRecordUnusable("the record of executed requests cannot be read (" + executed +
+                                  "): " + e.what());
+  }
+}
+
+void TContractCore::WriteExecuted() { FExecuted.WritePending(); }
+
+void TContractCore::UndoExecuted() { FExecuted.UndoWritten(); }
 
 void TContractCore::KeepExecuted() { FExecuted.KeepPending(TUnixTime::Now()); }
 

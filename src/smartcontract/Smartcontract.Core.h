@@ -53,10 +53,22 @@ class ERequestRepeated : public ERequireException {
   const char* ClassName() const override { return "ERequestRepeated"; }
 };
 
+// The record of processed requests cannot be read or written: the node
+// cannot tell a repeat from a new request, so it executes none.
+ZT_DECLARE_EXCEPTION(EExecutedRecordUnusable, EInOutError);
+
+// Whether a request failed because the node could not use its own files (a
+// chain or the record of processed requests that cannot be read or written, a
+// damaged chain) rather than by a rule of its contract: such a request was not
+// processed, and runs when it comes again once the node is sound.
+bool IsNodeFault(const std::exception& e);
+
 class TContractCore {
  public:
-  // `blockchain` is borrowed and must outlive the core.
-  explicit TContractCore(TBlockchain& blockchain) : FBlockchain(blockchain) {}
+  // `blockchain` is borrowed and must outlive the core; so must `io`, which
+  // the record of processed requests uses.
+  explicit TContractCore(TBlockchain& blockchain, TFileIO& io = TFileIO::Default())
+      : FBlockchain(blockchain), FExecuted(io) {}
   TContractCore(const TContractCore&) = delete;
   TContractCore& operator=(const TContractCore&) = delete;
 
@@ -74,11 +86,21 @@ class TContractCore {
   // The same for a request prepared ahead (PrepareBatch): what preparing it
   // raised is raised here, where decoding would have raised it.
   void DoTransaction(const TPreparedRequest& prepared);
-  // The caller committed the batch of the requests processed since the last
-  // call: they stay processed. Raises EInOutError when the record of them
-  // cannot be written.
+  // Reads the record of processed requests of the database's data folder
+  // unless it is read already. Raises EExecutedRecordUnusable when it cannot be.
+  void UseExecutedRecord();
+  // The caller is about to commit the batch of the requests processed since
+  // the last Keep or Drop: their records are written first. Raises
+  // EInOutError when they cannot be, and the batch must not be committed.
+  void WriteExecuted();
+  // The commit after WriteExecuted failed: the records are cut off again and
+  // the requests may come again. Raises EInOutError when the cut fails.
+  void UndoExecuted();
+  // The caller committed that batch: its requests stay processed (their
+  // records are written unless WriteExecuted did). Raises EInOutError when
+  // they cannot be written.
   void KeepExecuted();
-  // The caller undid that batch: its requests may come again.
+  // The caller undid that batch before writing its records: its requests may come again.
   void DropExecuted();
 
  private:

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "Crypto.Digests.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.Stream.h"
 #include "Smartcontract.Core.h"
@@ -37,6 +39,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   FByTime.clear();
   FPending.clear();
   FExpired = 0;
+  FWrittenFrom = -1;
   TBytes bytes;
   if (::access(fileName.c_str(), F_OK) == 0) bytes = ReadFileBytes(fileName, kMaxFileSize);
   bool dropped = bytes.size() % kRecordSize != 0;
@@ -66,16 +69,37 @@ void TExecutedRequests::AddPending(const std::string& digest, TUnixTime timeEven
   FPending.emplace(digest, timeEvent.Data);
 }
 
-void TExecutedRequests::KeepPending(TUnixTime now) {
-  if (FPending.empty() || FFileName.empty()) return;
+void TExecutedRequests::WritePending() {
+  if (FPending.empty() || FFileName.empty() || FWrittenFrom >= 0) return;
   TBytes records;
   for (const auto& [digest, timeEvent] : FPending) PutRecord(records, digest, timeEvent);
-  {
-    const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
-    TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
-    file.Seek(0, TSeekOrigin::soEnd);
+  const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
+  TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
+  const int64_t size = file.Seek(0, TSeekOrigin::soEnd);
+  try {
     file.Write(records.data(), records.size());
+  } catch (...) {
+    // Part of a record would read as a record cut by a crash; whole ones as
+    // requests that ran.
+    FIO.FTruncate(file.Handle(), off_t(size));
+    throw;
   }
+  FWrittenFrom = size;
+}
+
+void TExecutedRequests::UndoWritten() {
+  const int64_t size = FWrittenFrom;
+  DropPending();
+  if (size < 0) return;
+  TFileStream file(FFileName, TFileMode::fmOpenReadWrite, FIO);
+  if (FIO.FTruncate(file.Handle(), off_t(size)) != 0)
+    throw EInOutError(std::string(std::strerror(errno)) + ": " + FFileName);
+}
+
+void TExecutedRequests::KeepPending(TUnixTime now) {
+  if (FPending.empty() || FFileName.empty()) return;
+  WritePending();
+  FWrittenFrom = -1;
   // The pending entries move over whole, key and all: nothing is copied.
   while (!FPending.empty()) {
     auto entry = FPending.extract(FPending.begin());

@@ -8,7 +8,9 @@
 // left the window is dropped, since such a request is refused for its time.
 //
 // A digest is first pending, while the batch that processed its request may
-// still be undone, and is kept (written) only once that batch is committed.
+// still be undone. Its record is written just before the batch's commit and
+// cut off again when that commit fails, so that the file holds a request
+// exactly when a committed batch processed it.
 
 #include <cstdint>
 #include <map>
@@ -40,10 +42,21 @@ class TExecutedRequests {
   // Whether the request of `digest` was processed or is pending.
   bool Contains(const std::string& digest) const;
   void AddPending(const std::string& digest, TUnixTime timeEvent);
-  // Appends the pending digests to the file and keeps them; forgets the
-  // records outside the window, rewriting the file once they outnumber the rest.
+  // Appends the records of the pending digests to the file (nothing when there
+  // are none or no file is in use). Raises EInOutError when they cannot be
+  // written, the file then cut back to what it held.
+  void WritePending();
+  // Cuts the records WritePending appended off the file again and drops the
+  // pending digests. Raises EInOutError when the file cannot be cut.
+  void UndoWritten();
+  // Keeps the pending digests, writing their records first unless WritePending
+  // did; forgets the records outside the window, rewriting the file once they
+  // outnumber the rest.
   void KeepPending(TUnixTime now);
-  void DropPending() { FPending.clear(); }
+  void DropPending() {
+    FPending.clear();
+    FWrittenFrom = -1;
+  }
 
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
@@ -59,4 +72,7 @@ class TExecutedRequests {
   TRecords FPending;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
+  // The file's size before WritePending appended the pending records; -1 while
+  // they are not written.
+  int64_t FWrittenFrom = -1;
 };

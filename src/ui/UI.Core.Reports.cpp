@@ -108,6 +108,12 @@ void TUICore::ShowConnected(bool active, const std::string& serverAddress) {
   InvalidateActiveForm();
 }
 
+void TUICore::ShowExecutionFault(const std::string& text) {
+  FExecutionFault = text;
+  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowExecutionFault(text); });
+  InvalidateActiveForm();
+}
+
 void TUICore::SetBindAddress(const std::string& localIP, const std::string& externalIP) {
   FLocalIPAddress = localIP;
   FExternalIPAddress = externalIP;

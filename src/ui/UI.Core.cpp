@@ -14,6 +14,7 @@
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
@@ -261,21 +262,26 @@ void TUICore::ApplyNetworkBanner(TForm* form) {
 
 void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
   const QRect band(0, 0, form->width(), form->contentsMargins().top());
-  painter.fillRect(band, QColor::fromRgba(FNetworkFillColor));
+  const bool fault = !FExecutionFault.empty();
+  // The node's state, when something keeps it from its work, in place of the network's name.
+  painter.fillRect(band, QColor::fromRgba(fault ? kError : FNetworkFillColor));
   QFont font = painter.font();
   SetFontSize(font, kTypeCaption);
   painter.setFont(font);
-  painter.setPen(QColor::fromRgba(FNetworkTextColor));
+  painter.setPen(QColor::fromRgba(fault ? kWhite : FNetworkTextColor));
   const QRect textBand(band.left(), band.bottom() + 1 - kNetworkBandHeight, band.width(), kNetworkBandHeight);
-  painter.drawText(textBand, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(FNetworkText));
+  painter.drawText(textBand, Qt::AlignCenter | Qt::TextSingleLine,
+                   fault ? ExecutionFaultBandText() : QString::fromStdString(FNetworkText));
   if (!FConnected) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kError));
+    painter.setBrush(QColor::fromRgba(fault ? kWhite : kError));
     const int top = textBand.top() + static_cast<int>(std::lround(textBand.height() / 2.0)) - 2;
     painter.drawEllipse(QRectF(band.right() + 1 - 15, top, 4, 4));
   }
 }
+
+QString TUICore::ExecutionFaultBandText() const { return UIText(TUIText::NodeCannotExecute); }
 
 void TUICore::RequestNotificationPermission() {
   // The desktop grants notifications at once.

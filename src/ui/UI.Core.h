@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -132,6 +133,8 @@ class TUICore : public IUI {
   void ShowPreviewFile(const std::string& fileName) override;
   void ShowMenu() override;
   void ShowConnected(bool active, const std::string& serverAddress) override;
+  void ShowExecutionFault(const std::string& text) override;
+  const std::string& ExecutionFault() const { return FExecutionFault; }
   void ShowUnderConstruction() override;
   void ShowEnterCorrectPass() override;
   void ShowAccountAddress() override;
@@ -524,6 +527,8 @@ class TUICore : public IUI {
   // The screen lock holds shows back (see ActivateScreen).
   bool ScreenLockIsOn() const;
   void PaintNetworkBanner(TForm* form, QPainter& painter);
+  // What the band says, on the error colour, while the node cannot execute requests.
+  QString ExecutionFaultBandText() const;
 
   bool FEnableBackward = true;
   bool FAppActive = true;
@@ -569,6 +574,8 @@ class TUICore : public IUI {
   // The DEX client found no DEX host on this network.
   bool FDEXNotConfigured = false;
   std::string FConnectionText;
+  // Why the node cannot execute requests; empty while it can.
+  std::string FExecutionFault;
   std::string FUptimeString;
   std::string FLocalIPAddress;
   std::string FExternalIPAddress;

@@ -132,6 +132,10 @@ class IUI : public ICloudCoreReports, public IDEXClientReports {
 
   virtual void ShowMenu() = 0;
   virtual void ShowConnected(bool active, const std::string& serverAddress) = 0;
+  // The node, as its network's server, cannot execute the requests it takes:
+  // `text` says why and what becomes of them, for the chain status screen;
+  // the network banner says so too. Empty: it executes them again.
+  virtual void ShowExecutionFault(const std::string& text) = 0;
   virtual void ShowUnderConstruction() = 0;
   virtual void ShowEnterCorrectPass() = 0;
   virtual void ShowAccountAddress() = 0;

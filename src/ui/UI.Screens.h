@@ -199,6 +199,8 @@ class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
   // The chain database refused as damaged: the spinner stops, the lines say
   // so and name `chain`, and a button offers the way out.
   virtual void ShowChainDamaged(const std::string& chain, bool rebuildable) = 0;
+  // Why the node cannot execute requests, under the progress; empty hides it.
+  virtual void ShowExecutionFault(const std::string& text) = 0;
 };
 class IInstallForm : public TScreenIntf<TScreenSlot::Install, -1> {
  public:

@@ -626,6 +626,21 @@ TEST(NetCoreClient, KeepsSentRequestsUntilTheServerDeliversAfterTakingThem) {
   RunFor(loop, 300ms);
   EXPECT_TRUE(s2.Accepted[0]->Texts(UNCONFIRMED_TRANSACTIONS).empty());
   EXPECT_TRUE(node.Core.SentTransactions.empty());
+
+  // A server that did not take them answers their echo with why: the user is
+  // told, and they stay sent, for the next confirmed connection.
+  std::vector<std::string> refusals;
+  node.Core.OnRequestsNotTaken = [&](const std::string& reason) { refusals.push_back(reason); };
+  TPeer& c = *s2.Accepted[0];
+  node.Core.SendUnconfirmedTransactions({{'c'}});
+  ASSERT_TRUE(WaitFor(loop, [&] { return c.Texts(ECHO).size() == 1; }));
+  c.Send(ECHO, std::string("refused node cannot write its chain: No space left on device"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return !refusals.empty(); }));
+  EXPECT_EQ(refusals, std::vector<std::string>{"node cannot write its chain: No space left on device"});
+  const size_t batches = node.Count("BLOCKS_DATA");
+  c.Send(BLOCKS_DATA, std::string("after"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("BLOCKS_DATA") == batches + 1; }));
+  EXPECT_EQ(node.Core.SentTransactions.size(), 1u) << "not taken, so not released by a batch";
 }
 
 }  // namespace

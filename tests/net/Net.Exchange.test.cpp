@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "Blockchain.Transfer.h"
@@ -183,16 +185,29 @@ TEST(NetExchange, EachRefusedRequestIsReportedWithItsRefusal) {
   EXPECT_TRUE(reported.empty()) << reported.size();
 }
 
-// A batch whose writes fail at any point is undone whole, and nothing is sent.
-TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
+// A batch whose writes fail at any point, the record of its processed
+// requests included, is undone whole, record and all, and nothing is sent;
+// the node says it cannot commit. The same batch runs once the writes succeed.
+TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAndTheRecordAsTheyWere) {
   TFaultyFileIO io;
   TTransferFixture ledger(4, 1000, 0, io);
-  TContractCore contracts(ledger.Db);
+  TContractCore contracts(ledger.Db, io);
   TNetExchange exchange(ledger.Db, contracts, nullptr);
   std::vector<std::string> lines;
   exchange.Core().OnLog = [&](const std::string& text) { lines.push_back(text); };
-  const TData batch = {ledger.RingTransfer(0).ToBytes(), ledger.RingTransfer(1).ToBytes()};
+  std::vector<TExecutionFault> faults;
+  exchange.OnExecutionFault = [&](TExecutionFault fault, const std::string&) { faults.push_back(fault); };
+  // One request refused by its contract, whose refusal is recorded too.
+  const TData batch = {ledger.RingTransfer(0).ToBytes(), ledger.SignedTransfer(2, 3, 5000).ToBytes(),
+                       ledger.RingTransfer(1).ToBytes()};
+  const std::string record = ledger.Db.DataPath() + "/" + kExecutedRequestsName;
+  const auto recorded = [&] { return std::filesystem::exists(record) ? ReadFile(record) : std::string(); };
+  exchange.ExecuteAccumulatedTransactions({ledger.RingTransfer(2).ToBytes()});
   const auto before = ledger.DataFiles();
+  const std::string recordBefore = recorded();
+  ASSERT_FALSE(recordBefore.empty());
+  const int64_t transfers = ledger.Db.TransferChain()->Count();
+  int failed = 0;
   for (int failing = 1;; ++failing) {
     ASSERT_LT(failing, 200) << "the batch never succeeded";
     io.FailWrite = io.Writes + failing;
@@ -200,15 +215,129 @@ TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAsItWasAndSendsNothing) {
     try {
       exchange.ExecuteAccumulatedTransactions(batch);
     } catch (const std::exception&) {
+      ++failed;
       EXPECT_TRUE(ledger.DataFiles() == before) << "write " << failing;
+      EXPECT_EQ(recorded(), recordBefore) << "write " << failing;
       EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 0);
       EXPECT_FALSE(ledger.Db.CachedUpdates());
+      EXPECT_EQ(exchange.ExecutionFault(), TExecutionFault::CommitFailing);
       continue;
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 1);
-    EXPECT_FALSE(ledger.DataFiles() == before);
+    EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
+    EXPECT_EQ(recorded().size(), recordBefore.size() + 3 * 40) << "the two transfers and the refusal";
     break;
   }
+  EXPECT_GT(failed, 1) << "both the record and the chains were written";
+  ASSERT_GE(faults.size(), 2u);
+  EXPECT_EQ(faults.front(), TExecutionFault::CommitFailing);
+  EXPECT_EQ(faults.back(), TExecutionFault::None);
+}
+
+// A server's facade on `db` that keeps the refusals and the changes of its
+// ability to execute that it reports.
+struct TReportingServer {
+  explicit TReportingServer(TBlockchain& db) : Contracts(db), Exchange(db, Contracts, nullptr) {
+    Exchange.Core().OnLog = [](const std::string&) {};
+    Exchange.OnRequestRefused = [this](const std::string&, const std::string& refusal) {
+      Refusals.push_back(refusal);
+    };
+    Exchange.OnExecutionFault = [this](TExecutionFault fault, const std::string&) {
+      Faults.push_back(fault);
+    };
+  }
+  TContractCore Contracts;
+  TNetExchange Exchange;
+  std::vector<std::string> Refusals;
+  std::vector<TExecutionFault> Faults;
+};
+
+// A request that fails because the node cannot read its chain was not
+// processed: it is refused with the reason, not recorded, and runs once the
+// chain is sound again. The node says it cannot execute meanwhile.
+TEST(NetExchange, ARequestFailedByTheNodeRunsOnceTheChainIsSound) {
+  TTransferFixture ledger(4, 1000);
+  const std::string data = ledger.Db.DataPath();
+  const std::string transfers = ReadFile(data + "/tokens-transfer");
+  const int64_t count = ledger.Db.TransferChain()->Count();
+  ledger.Db.Close();
+  std::filesystem::resize_file(data + "/tokens-transfer", 0);
+  ledger.Db.Open("testnet", data, nullptr);
+  TReportingServer server(ledger.Db);
+  TNetExchange& exchange = server.Exchange;
+  std::vector<std::string>& refusals = server.Refusals;
+  const std::vector<TExecutionFault>& faults = server.Faults;
+  const TData batch = {ledger.RingTransfer(0).ToBytes(), ledger.RingTransfer(1).ToBytes()};
+  exchange.ExecuteAccumulatedTransactions(batch);
+  const std::string refusal = "node cannot execute requests: read beyond end of file: tokens-transfer";
+  EXPECT_EQ(refusals, (std::vector<std::string>{refusal, refusal}));
+  EXPECT_FALSE(std::filesystem::exists(data + "/" + kExecutedRequestsName) &&
+               std::filesystem::file_size(data + "/" + kExecutedRequestsName) > 0)
+      << "recorded as processed";
+  EXPECT_EQ(faults, (std::vector<TExecutionFault>{TExecutionFault::ChainUnreadable}));
+
+  ledger.Db.Close();
+  std::ofstream(data + "/tokens-transfer", std::ios::binary | std::ios::trunc) << transfers;
+  ledger.Db.Open("testnet", data, nullptr);
+  refusals.clear();
+  exchange.ExecuteAccumulatedTransactions(batch);
+  EXPECT_TRUE(refusals.empty()) << refusals.front();
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 2);
+  EXPECT_EQ(faults.back(), TExecutionFault::None);
+}
+
+// While the record of executed requests cannot be read, no request runs (a
+// repeat could not be told apart) and each is refused with the reason; the
+// node's own sender is refused at once. Once it can be read, they run.
+TEST(NetExchange, WhileTheRecordCannotBeReadNothingRunsAndSendersAreTold) {
+  TTransferFixture ledger(4, 1000);
+  const std::string record = ledger.Db.DataPath() + "/" + kExecutedRequestsName;
+  std::filesystem::create_directory(record);
+  const int64_t count = ledger.Db.TransferChain()->Count();
+  TReportingServer server(ledger.Db);
+  TNetExchange& exchange = server.Exchange;
+  std::vector<std::string>& refusals = server.Refusals;
+  const TData batch = {ledger.RingTransfer(0).ToBytes()};
+  exchange.ExecuteAccumulatedTransactions(batch);
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(
+      refusals[0].rfind(
+          "node cannot execute requests: the record of executed requests cannot be read (" + record + "): ",
+          0),
+      0u)
+      << refusals[0];
+  EXPECT_EQ(exchange.ExecutionFault(), TExecutionFault::RecordUnusable);
+  EXPECT_THROW(exchange.SendUnconfirmedTransactions(batch), ERequireException);
+  EXPECT_TRUE(exchange.Core().UnconfirmedTransactions.empty());
+
+  std::filesystem::remove(record);
+  exchange.SendUnconfirmedTransactions(batch);
+  EXPECT_EQ(exchange.ExecutionFault(), TExecutionFault::None) << "looked at again";
+  refusals.clear();
+  exchange.ExecuteAccumulatedTransactions(batch);
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 1);
+  EXPECT_EQ(exchange.ExecutionFault(), TExecutionFault::None);
+  exchange.ExecuteAccumulatedTransactions(batch);
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 1) << "a replay runs";
+}
+
+// The requests the server took and still holds run before the facade goes.
+TEST(NetExchange, TheHeldBatchRunsBeforeTheFacadeGoes) {
+  TTransferFixture ledger(4, 1000);
+  const int64_t count = ledger.Db.TransferChain()->Count();
+  TContractCore contracts(ledger.Db);
+  {
+    TNetExchange exchange(ledger.Db, contracts, nullptr);
+    exchange.Core().OnLog = [](const std::string&) {};
+    TNodeSocket peer;
+    exchange.Core().HandleClientPackages(&peer,
+                                         {{UNCONFIRMED_TRANSACTIONS, ledger.RingTransfer(0).ToBytes()},
+                                          {UNCONFIRMED_TRANSACTIONS, ledger.RingTransfer(1).ToBytes()}});
+    ASSERT_EQ(exchange.Core().AccumulatedPackages.size(), 2u);
+  }
+  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 2);
 }
 
 // An import ended on its own (as the core does before it closes the chains)

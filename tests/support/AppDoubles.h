@@ -107,6 +107,7 @@ class TRecordingUI : public IUI {
   void ShowConnected(bool active, const std::string& serverAddress) override {
     Log.Record("UI.ShowConnected", std::string(active ? "true" : "false") + " " + serverAddress);
   }
+  void ShowExecutionFault(const std::string& text) override { Log.Record("UI.ShowExecutionFault", text); }
   void SetBindAddress(const std::string& localIP, const std::string& externalIP) override {
     Log.Record("UI.SetBindAddress", localIP + " " + externalIP);
   }

@@ -8,12 +8,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <nlohmann/json.hpp>
 
 #include "AppCoreDouble.h"
 #include "Lib.MainLoop.h"
+#include "Lib.UIText.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
+#include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitLabel.h"
 #include "UI.PlatformServices.h"
 #include "UI.Resources.h"
 #include "UiTestSupport.h"
@@ -292,6 +297,33 @@ TEST_F(UICoreTest, TextsWithoutAFamilyAreDrawnInTheApplicationsFont) {
   QLabel fixed("Zentalor");
   fixed.setFont(QFont("DejaVu Sans"));
   EXPECT_EQ(QFontInfo(fixed.font()).family().toStdString(), "DejaVu Sans");
+}
+
+}  // namespace
+
+namespace {
+
+// While the node cannot execute requests the band says so on the error colour,
+// in either language within the band, and its place in the middle is the
+// network's name again once it can.
+TEST_F(UICoreTest, TheBandTellsWhileTheNodeCannotExecuteRequests) {
+  Application().CreateStartForms();
+  UI->SetNetwork("mainnet", nlohmann::json());
+  UI->ShowFormOf(ScreenA, false);
+  ScreenA->resize(346, 614);
+  const auto bandColor = [] { return ScreenA->grab().toImage().pixel(3, 3) | 0xFF000000; };
+  EXPECT_EQ(bandColor(), 0xFF1167E7u);
+  UI->ShowExecutionFault("This node cannot write its chain");
+  EXPECT_EQ(UI->ExecutionFault(), "This node cannot write its chain");
+  EXPECT_EQ(bandColor(), 0xFFFF0000u);
+  QFont font = ScreenA->font();
+  SetFontSize(font, kTypeCaption);
+  for (int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    const QString text = QString::fromStdString(GetUIText(TUIText::NodeCannotExecute, language));
+    EXPECT_LT(QFontMetrics(font).horizontalAdvance(text), 346 - 2 * 20) << text.toStdString();
+  }
+  UI->ShowExecutionFault("");
+  EXPECT_EQ(bandColor(), 0xFF1167E7u);
 }
 
 }  // namespace

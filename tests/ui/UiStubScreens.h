@@ -122,6 +122,7 @@ class TStubBlockchainStatus : public TStubForm, public IBlockchainStatus {
   void ShowChainDamaged(const std::string& chain, bool rebuildable) override {
     Record("ShowChainDamaged", chain, rebuildable);
   }
+  void ShowExecutionFault(const std::string& text) override { Record("ShowExecutionFault", text); }
 };
 class TStubInstallForm : public TStubForm, public IInstallForm {
  public:

@@ -6,6 +6,7 @@
 #include "App.Intf.h"
 #include "Lib.ExceptionHook.h"
 #include "Lib.MainLoop.h"
+#include "Lib.UIText.h"
 #include "Net.Exchange.h"
 #include "UI.Intf.h"
 
@@ -22,6 +23,18 @@ void WithCore(TProc proc) {
 template <typename TProc>
 void WithUI(TProc proc) {
   if (HasUI()) proc(UI());
+}
+
+// What the user reads of a node that cannot execute requests; empty while it
+// can. The failure's own text is in the node's log.
+std::string ExecutionFaultText(TExecutionFault fault) {
+  switch (fault) {
+    case TExecutionFault::None: return {};
+    case TExecutionFault::RecordUnusable: return GetUIText(TUIText::NodeRecordUnreadable);
+    case TExecutionFault::ChainUnreadable: return GetUIText(TUIText::NodeChainUnreadable);
+    case TExecutionFault::CommitFailing: return GetUIText(TUIText::NodeChainUnwritable);
+  }
+  return {};
 }
 
 class TNetExchangeAdapter final : public INetExchange {
@@ -65,6 +78,12 @@ class TNetExchangeAdapter final : public INetExchange {
     // are not sent on to the new one: the user decides whether to send again.
     FNet.OnRequestRefused = [this](const std::string& digest, const std::string& refusal) {
       if (OnRequestRefused) OnRequestRefused(digest, refusal);
+    };
+    FNet.OnExecutionFault = [](TExecutionFault fault, const std::string&) {
+      WithUI([&](IUI& ui) { ui.ShowExecutionFault(ExecutionFaultText(fault)); });
+    };
+    FNet.OnRequestsNotTaken = [](const std::string& reason) {
+      WithUI([&](IUI& ui) { ui.ShowMessage(FormatUIText(TUIText::RequestsNotTaken, {reason})); });
     };
     FNet.OnTransactionsUnconfirmed = [](const TData& transactions) {
       WithUI([&](IUI& ui) {

@@ -151,6 +151,14 @@ TBlockchainStatus::TBlockchainStatus() {
   column->addWidget(Layout1);
   column->setAlignment(Layout1, Qt::AlignHCenter);
   Layout1->setFixedWidth(306);
+  ExecutionFault = new TKitLabel;
+  ExecutionFault->setFixedWidth(306);
+  ExecutionFault->setWordWrap(true);
+  ExecutionFault->setAlignment(Qt::AlignCenter);
+  SetLabelColor(ExecutionFault, kError);
+  ExecutionFault->hide();
+  column->addSpacing(12);
+  column->addWidget(ExecutionFault, 0, Qt::AlignHCenter);
   column->addStretch();
 
   StartWorkRectangle = MakeFilledButton(UIText(TUIText::Next), kAccentColor);
@@ -232,6 +240,13 @@ void TBlockchainStatus::ShowStatus(const std::string& text) {
   Label2->setText(QString::fromStdString(text));
   Label2->setVisible(!text.empty());
   UpdateLayout(true);
+}
+
+void TBlockchainStatus::ShowExecutionFault(const std::string& text) {
+  ExecutionFault->setText(QString::fromStdString(text));
+  // The column's stretches would squeeze a wrapped text.
+  ExecutionFault->setFixedHeight(ExecutionFault->heightForWidth(ExecutionFault->width()));
+  ExecutionFault->setVisible(!text.empty());
 }
 
 // The import button stays hidden: nothing offers it yet.

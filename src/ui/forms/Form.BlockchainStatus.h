@@ -54,6 +54,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   TListFrame* NetworkPicker;
   TListFrame* ActionsPicker;
   TUpdateVersionFrame* UpdateVersion;
+  // Why the node cannot execute requests, under the card; hidden while it can.
+  QLabel* ExecutionFault;
 
   const std::string& Network() const { return FNetwork; }
   bool UpdateShown() const { return FShown; }
@@ -72,6 +74,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void ShowButton(const std::string& text) override;
   void DoProcess(int64_t current, int64_t total) override;
   void ShowChainDamaged(const std::string& chain, bool rebuildable) override;
+  void ShowExecutionFault(const std::string& text) override;
 
   // IShowFormHandler: the band is this form's top bar.
   void SetHeaderOffset(float offset, float bandHeight) override;

@@ -239,3 +239,17 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockchainStatusTest, TheExecutionFaultShowsUnderTheCardUntilItClears) {
+  EXPECT_FALSE(Form->ExecutionFault->isVisible());
+  Form->ShowExecutionFault("This node cannot write its chain");
+  EXPECT_TRUE(Form->ExecutionFault->isVisible());
+  EXPECT_EQ(Form->ExecutionFault->text().toStdString(), "This node cannot write its chain");
+  EXPECT_GT(Form->ExecutionFault->y(), Form->Layout1->y() + Form->Layout1->height() - 1);
+  Form->ShowExecutionFault("");
+  EXPECT_FALSE(Form->ExecutionFault->isVisible());
+}
+
+}  // namespace

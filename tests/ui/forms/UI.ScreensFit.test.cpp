@@ -437,6 +437,16 @@ TEST_P(ScreensFit, TheCoinWalletWithAFailedHistoryFitsTheWindow) {
   Check(form, "TCoinWalletForm-historyFailed");
 }
 
+TEST_P(ScreensFit, TheChainStatusOfANodeThatCannotExecuteFitsTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::BlockchainStatus, 0, false));
+  UI->ActivateScreen(TScreenSlot::BlockchainStatus, false);
+  TForm* form = UI->ScreenForm(TScreenSlot::BlockchainStatus);
+  ASSERT_NE(form, nullptr);
+  form->show();
+  UI->ShowExecutionFault(GetUIText(TUIText::NodeRecordUnreadable));
+  Check(form, "TBlockchainStatus-executionFault");
+}
+
 // The swap drawer as the bottom bar opens it over the wallets, with the
 // exchange's answers about BTC.
 TForgingFrame* OpenSwapDrawer(TWalletUICore& ui) {
