@@ -15,6 +15,19 @@ void TBlockchain::ApplyUpdates() {
       true);
 }
 
+void TBlockchain::AppendInCommit(const std::string& name, const std::function<void()>& append) {
+  if (!FJournal) {
+    append();
+    return;
+  }
+  CommitStep(
+      [&] {
+        FJournal->ProtectFile(name);
+        append();
+      },
+      false);
+}
+
 void TBlockchain::CommitStep(const std::function<void()>& write, bool complete) {
   // A closed database has no chains to write.
   if (!FJournal) return;

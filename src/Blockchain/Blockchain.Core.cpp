@@ -13,6 +13,8 @@
 
 namespace fs = std::filesystem;
 
+const char* const kExecutedRequestsName = "executed-requests";
+
 namespace {
 
 // Raises the file error of `error` (set by a std::filesystem call) for `path`.
@@ -85,7 +87,8 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   BlockchainLog("Open Blockchain " + FDataPath);
   RegisterChains();
   // A commit that a crash cut short is undone before anything reads the chains.
-  FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO);
+  FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO,
+                                              std::vector<std::string>{kExecutedRequestsName});
   FJournal->Rollback(FChains);
   FSparse = false;
   ReadDiscardOption(jsConfig);

@@ -29,6 +29,10 @@
 #include "Lib.Types.h"
 
 class TCommitJournal;
+
+// The file of the data folder that holds the signed requests the node
+// processed; a batch appends to it in the commit of its chains (AppendInCommit).
+extern const char* const kExecutedRequestsName;
 class TMasterChain;
 class TAccountChain;
 class TDetailAccountChain;
@@ -232,6 +236,13 @@ class TBlockchain {
   // updates cached in between raise Exception "cached updates dropped: an
   // earlier commit was undone" and are dropped.
   void ApplyUpdates();
+  // Runs `append`, which appends to the file `name` of the data folder
+  // (kExecutedRequestsName), as the first step of the commit that the next
+  // ApplyUpdates closes: the file's size is recorded first, so that undoing
+  // that commit, or opening the folder after a crash cut it short, cuts the
+  // file back too. A failure undoes the commit as ApplyUpdates does. A closed
+  // database just runs `append`.
+  void AppendInCommit(const std::string& name, const std::function<void()>& append);
   // One transaction over every chain, which a chain joins on its first write
   // (TSharedTransaction): committing or rolling back ends it on the chains that
   // wrote. The messages are the chains' own.

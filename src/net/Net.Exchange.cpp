@@ -208,8 +208,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
             refused.emplace_back(prepared.At(i).Digest, nodeFault ? kCannotExecute + faultText : e.what());
         }
       }
-      // The record goes first: a crash before the chains' commit then loses
-      // requests rather than letting them run twice.
+      // The record is written in the chains' commit: a crash before it ends
+      // leaves neither the blocks nor the record.
       ContractCore.WriteExecuted();
       try {
         Blockchain.ApplyUpdates();

@@ -113,7 +113,9 @@ void TContractCore::UseExecutedRecord() {
   }
 }
 
-void TContractCore::WriteExecuted() { FExecuted.WritePending(); }
+void TContractCore::WriteExecuted() {
+  FBlockchain.AppendInCommit(kExecutedRequestsName, [this] { FExecuted.WritePending(); });
+}
 
 void TContractCore::UndoExecuted() { FExecuted.UndoWritten(); }
 

@@ -90,8 +90,10 @@ class TContractCore {
   // unless it is read already. Raises EExecutedRecordUnusable when it cannot be.
   void UseExecutedRecord();
   // The caller is about to commit the batch of the requests processed since
-  // the last Keep or Drop: their records are written first. Raises
-  // EInOutError when they cannot be, and the batch must not be committed.
+  // the last Keep or Drop: their records are written first, in the commit
+  // that the database's next ApplyUpdates closes (TBlockchain::AppendInCommit),
+  // so that undoing it cuts them off. Raises EInOutError when they cannot be,
+  // and the batch must not be committed.
   void WriteExecuted();
   // The commit after WriteExecuted failed: the records are cut off again and
   // the requests may come again. Raises EInOutError when the cut fails.

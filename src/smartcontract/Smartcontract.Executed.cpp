@@ -11,8 +11,6 @@
 #include "Lib.Stream.h"
 #include "Smartcontract.Core.h"
 
-const char* const kExecutedRequestsName = "executed-requests";
-
 namespace {
 
 // Record: the SHA-256 of the request bytes, then its time (signed 64-bit, little-endian).

@@ -8,9 +8,10 @@
 // left the window is dropped, since such a request is refused for its time.
 //
 // A digest is first pending, while the batch that processed its request may
-// still be undone. Its record is written just before the batch's commit and
-// cut off again when that commit fails, so that the file holds a request
-// exactly when a committed batch processed it.
+// still be undone. Its record is written in the batch's commit, just before
+// its chains, and cut off again when that commit fails or a crash cuts it
+// short, so that the file holds a request exactly when a committed batch
+// processed it.
 
 #include <cstdint>
 #include <map>

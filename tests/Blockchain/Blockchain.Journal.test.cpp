@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,29 @@ TEST_F(Journal, AJournalThatDoesNotFitTheDatabaseIsKept) {
             "commit journal names unknown chain tokens-state");
   EXPECT_TRUE(std::filesystem::exists(FileName));
   EXPECT_EQ(F.DataFiles(), After);
+}
+
+// A file appended to in a commit is cut back to its size before the commit,
+// by the journal of the folder that knows it; one that does not keeps it.
+TEST_F(Journal, ACrashedCommitCutsTheFileItAppendedTo) {
+  const std::string journalName = F.Folder.File("data/file-journal");
+  const std::string appended = F.Folder.File("data/appended");
+  const auto append = [&](const std::string& text) { std::ofstream(appended, std::ios::app) << text; };
+  append("abc");
+  {
+    TCommitJournal journal(journalName, TFileIO::Default(), {"appended"});
+    journal.ProtectFile("appended");
+    append("defg");
+    journal.ProtectFile("appended");
+    append("h");
+    journal.Abandon();
+  }
+  EXPECT_EQ(MessageOf([&] { TCommitJournal(journalName).Rollback(F.Db.Chains()); }),
+            "commit journal names unknown file appended");
+  EXPECT_EQ(ReadFile(appended), "abcdefgh");
+  EXPECT_TRUE(TCommitJournal(journalName, TFileIO::Default(), {"appended"}).Rollback(F.Db.Chains()));
+  EXPECT_EQ(ReadFile(appended), "abc");
+  EXPECT_FALSE(std::filesystem::exists(journalName));
 }
 
 }  // namespace

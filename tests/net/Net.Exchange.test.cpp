@@ -1,5 +1,6 @@
 #include "Net.Exchange.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -232,6 +233,85 @@ TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAndTheRecordAsTheyWere) {
   ASSERT_GE(faults.size(), 2u);
   EXPECT_EQ(faults.front(), TExecutionFault::CommitFailing);
   EXPECT_EQ(faults.back(), TExecutionFault::None);
+}
+
+// A file layer whose process dies, for its files, at the first write after
+// the record of executed requests was appended to: nothing is written, cut or
+// removed after that, as when the process was killed there.
+class TDyingFileIO : public TFileIO {
+ public:
+  bool Dead = false;
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (Dead && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return Fail();
+    const int fd = TFileIO::Open(path, flags, mode);
+    if (std::string(path).ends_with(std::string("/") + kExecutedRequestsName)) FRecord = fd;
+    return fd;
+  }
+  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    return Writing(fd) ? Fail() : TFileIO::PWrite(fd, buffer, count, offset);
+  }
+  ssize_t Write(int fd, const void* buffer, size_t count) override {
+    return Writing(fd) ? Fail() : TFileIO::Write(fd, buffer, count);
+  }
+  int FTruncate(int fd, off_t length) override {
+    return Writing(fd) ? Fail() : TFileIO::FTruncate(fd, length);
+  }
+  int FAllocate(int fd, off_t offset, off_t length) override {
+    return Writing(fd) ? Fail() : TFileIO::FAllocate(fd, offset, length);
+  }
+  int Rename(const char* from, const char* to) override { return Dead ? Fail() : TFileIO::Rename(from, to); }
+  int Unlink(const char* path) override { return Dead ? Fail() : TFileIO::Unlink(path); }
+
+ private:
+  // Whether the write to `fd` must fail; the first after the record's dies.
+  bool Writing(int fd) {
+    if (fd == FRecord) {
+      FAppended = true;
+    } else if (FAppended) {
+      Dead = true;
+    }
+    return Dead;
+  }
+  static int Fail() {
+    errno = EIO;
+    return -1;
+  }
+  int FRecord = -1;
+  bool FAppended = false;
+};
+
+// A batch whose process is killed once its record of executed requests is
+// written, before its chains are: the restarted node has neither its blocks
+// nor its record, and runs its request once.
+TEST(NetExchange, ABatchCutShortByACrashLeavesNeitherItsBlocksNorItsRecord) {
+  TDyingFileIO io;
+  TTransferFixture ledger(4, 1000, 0, io);
+  const std::string data = ledger.Db.DataPath();
+  const std::string record = data + "/" + kExecutedRequestsName;
+  const int64_t transfers = ledger.Db.TransferChain()->Count();
+  const TData batch = {ledger.RingTransfer(0).ToBytes()};
+  {
+    TContractCore contracts(ledger.Db, io);
+    TNetExchange exchange(ledger.Db, contracts, nullptr);
+    exchange.Core().OnLog = [](const std::string&) {};
+    EXPECT_ANY_THROW(exchange.ExecuteAccumulatedTransactions(batch));
+    ASSERT_TRUE(io.Dead) << "the batch did not reach its chains";
+    ASSERT_TRUE(std::filesystem::exists(record));
+    ASSERT_GT(std::filesystem::file_size(record), 0u);
+  }
+  ledger.Db.Close();
+  io.Dead = false;
+  TBlockchain restarted;
+  restarted.Open("testnet", data, nullptr);
+  EXPECT_EQ(restarted.TransferChain()->Count(), transfers);
+  EXPECT_EQ(std::filesystem::file_size(record), 0u);
+  TContractCore contracts(restarted);
+  TNetExchange exchange(restarted, contracts, nullptr);
+  exchange.Core().OnLog = [](const std::string&) {};
+  exchange.ExecuteAccumulatedTransactions(batch);
+  exchange.ExecuteAccumulatedTransactions(batch);
+  EXPECT_EQ(restarted.TransferChain()->Count(), transfers + 1);
 }
 
 // A server's facade on `db` that keeps the refusals and the changes of its

@@ -1,10 +1,13 @@
 #include "Blockchain.Journal.h"
 
+#include <fcntl.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "Lib.Exceptions.h"
@@ -16,11 +19,12 @@ namespace {
 // Entry layout, little-endian: magic, commit number, kind, name length, name,
 // record size, value, record count, the records (kRecords only), CRC-32 of all
 // before it. kCount carries a chain's record count in `value`; kRecords carries
-// `count` records from file position `value`. The file is reused: a commit's
-// entries are those from offset 0 that carry the first entry's commit number,
-// and zeroing the first magic closes the commit.
+// `count` records from file position `value`; kSize carries the size in bytes
+// of a plain file of the folder in `value` (record size and count 0). The file
+// is reused: a commit's entries are those from offset 0 that carry the first
+// entry's commit number, and zeroing the first magic closes the commit.
 constexpr uint32_t kEntryMagic = 0x4A43545A;  // "ZTCJ"
-enum : uint8_t { kCount = 1, kRecords = 2 };
+enum : uint8_t { kCount = 1, kRecords = 2, kSize = 3 };
 constexpr size_t kHeadSize = 4 + 8 + 1 + 2;
 constexpr size_t kFieldsSize = 4 + 8 + 8;
 constexpr size_t kCrcSize = 4;
@@ -41,26 +45,43 @@ T Take(const uint8_t* p) {
   return value;
 }
 
-// Appends an entry; for kRecords, `count` records of `chain` are read into it.
-void PutEntry(std::vector<uint8_t>& out, uint64_t commit, uint8_t kind, TChain& chain, int64_t value,
-              int64_t count) {
+// Appends an entry; `read` fills the `count` records of a kRecords entry.
+void PutEntry(std::vector<uint8_t>& out, uint64_t commit, uint8_t kind, const std::string& name,
+              int32_t recordSize, int64_t value, int64_t count,
+              const std::function<void(uint8_t*)>& read = nullptr) {
   const size_t start = out.size();
-  const std::string& name = chain.DataName();
   Put<uint32_t>(out, kEntryMagic);
   Put<uint64_t>(out, commit);
   Put<uint8_t>(out, kind);
   Put<uint16_t>(out, uint16_t(name.size()));
   out.insert(out.end(), name.begin(), name.end());
-  Put<int32_t>(out, chain.RecordSize());
+  Put<int32_t>(out, recordSize);
   Put<int64_t>(out, value);
   Put<int64_t>(out, count);
-  if (kind == kRecords) {
+  if (read) {
     const size_t at = out.size();
-    out.resize(at + size_t(count) * size_t(chain.RecordSize()));
-    chain.ReadRecords(value, count, out.data() + at);
+    out.resize(at + size_t(count) * size_t(recordSize));
+    read(out.data() + at);
   }
   Put<uint32_t>(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
+
+// Appends an entry of `chain`; for kRecords, `count` records are read into it.
+void PutEntry(std::vector<uint8_t>& out, uint64_t commit, uint8_t kind, TChain& chain, int64_t value,
+              int64_t count) {
+  PutEntry(out, commit, kind, chain.DataName(), chain.RecordSize(), value, count,
+           kind == kRecords ? [&](uint8_t* to) { chain.ReadRecords(value, count, to); }
+                            : std::function<void(uint8_t*)>());
+}
+
+// An open file descriptor, closed when it goes.
+struct TDescriptor {
+  TFileIO& IO;
+  int Fd;
+  ~TDescriptor() {
+    if (Fd >= 0) IO.Close(Fd);
+  }
+};
 
 struct TEntry {
   uint8_t Kind;
@@ -97,6 +118,8 @@ std::vector<TEntry> ParseEntries(const std::vector<uint8_t>& bytes) {
     if (entry.Kind == kRecords) {
       if (entry.RecordSize <= 0 || entry.Count < 0 || entry.Count > room / entry.RecordSize) break;
       recordBytes = entry.Count * entry.RecordSize;
+    } else if (entry.Kind == kSize) {
+      if (entry.Value < 0) break;
     } else if (entry.Kind != kCount) {
       break;
     }
@@ -121,7 +144,38 @@ TChain& JournalChain(const std::vector<std::unique_ptr<TChain>>& chains, const T
 
 }  // namespace
 
-TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io) : FFileName(std::move(fileName)), FIO(io) {}
+TCommitJournal::TCommitJournal(std::string fileName, TFileIO& io, std::vector<std::string> files)
+    : FFileName(std::move(fileName)), FIO(io), FFiles(std::move(files)) {}
+
+std::string TCommitJournal::FolderFile(const std::string& name) const {
+  Panic(std::find(FFiles.begin(), FFiles.end(), name) == FFiles.end(),
+        "commit journal names unknown file " + name);
+  return (std::filesystem::path(FFileName).parent_path() / name).string();
+}
+
+void TCommitJournal::ProtectFile(const std::string& name) {
+  if (std::find(FSizes.begin(), FSizes.end(), name) != FSizes.end()) return;
+  const std::string path = FolderFile(name);
+  int64_t size = 0;
+  const TDescriptor file{FIO, FIO.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0)};
+  if (file.Fd < 0 && errno != ENOENT) RaiseFileError(errno, path);
+  if (file.Fd >= 0 && (size = FIO.FileSize(file.Fd)) < 0) RaiseFileError(errno, path);
+  if (!FActive) ++FCommit;
+  std::vector<uint8_t> entries;
+  PutEntry(entries, FCommit, kSize, name, 0, size, 0);
+  Append(entries);
+  FSizes.push_back(name);
+}
+
+void TCommitJournal::CutFile(const std::string& name, int64_t size) {
+  const std::string path = FolderFile(name);
+  const TDescriptor file{FIO, FIO.Open(path.c_str(), O_WRONLY | O_CLOEXEC, 0)};
+  if (file.Fd < 0 && errno == ENOENT) return;
+  if (file.Fd < 0) RaiseFileError(errno, path);
+  const off_t now = FIO.FileSize(file.Fd);
+  if (now < 0) RaiseFileError(errno, path);
+  if (now > size && FIO.FTruncate(file.Fd, off_t(size)) != 0) RaiseFileError(errno, path);
+}
 
 TCommitJournal::~TCommitJournal() = default;
 
@@ -189,6 +243,7 @@ void TCommitJournal::Forget() {
   FActive = false;
   FSize = 0;
   FCounts.clear();
+  FSizes.clear();
   FUndoPending = false;
 }
 
@@ -214,6 +269,9 @@ bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains
   FUndoPending = true;
   const std::vector<uint8_t> bytes = ReadFile();
   const std::vector<TEntry> entries = ParseEntries(bytes);
+  // A file the journal may not cut leaves everything as it is.
+  for (const TEntry& entry : entries)
+    if (entry.Kind == kSize) FolderFile(entry.Name);
   // The earliest saved content of a record is the one before the commit, so it
   // is put back last.
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
@@ -226,6 +284,14 @@ bool TCommitJournal::Rollback(const std::vector<std::unique_ptr<TChain>>& chains
     if (std::find(cut.begin(), cut.end(), &chain) != cut.end()) continue;
     cut.push_back(&chain);
     if (chain.FileRecordCount() > entry.Value) chain.TruncateRecords(entry.Value);
+  }
+  // A file's first entry in the commit holds its size before it.
+  std::vector<std::string> sized;
+  for (const TEntry& entry : entries) {
+    if (entry.Kind != kSize) continue;
+    if (std::find(sized.begin(), sized.end(), entry.Name) != sized.end()) continue;
+    sized.push_back(entry.Name);
+    CutFile(entry.Name, entry.Value);
   }
   if (FFile)
     Commit();
