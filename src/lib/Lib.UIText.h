@@ -13,7 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.Names.h"
 
-constexpr int32_t kUITextCount = 1176;  // texts per language, numbered 0 to 1175
+constexpr int32_t kUITextCount = 1185;  // texts per language, numbered 0 to 1184
 constexpr int32_t kUILanguageCount = 2;
 
 enum : int32_t {
