@@ -430,6 +430,28 @@ TEST_F(WalletFormTest, TheBackKeyAndATapOnTheVeilCloseTheQuestionOnly) {
   ASSERT_TRUE(OverlayShown());
 }
 
+// Escape closes the question, giving the focus back to the field that had
+// it; Return confirms.
+TEST_F(WalletFormTest, TheQuestionAnswersEscapeAndReturn) {
+  TypeTransfer("42", "1");
+  Form->Transfer->AmountEdit->setFocus();
+  QWidget* focused = Form->focusWidget();
+  ASSERT_NE(focused, nullptr);
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Escape));
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Form->focusWidget(), focused);
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Return));
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Core->Journal.back(), "Transfer QVX 42 1");
+}
+
 TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {
   UI->TUICore::ShowWalletImmitation("QVX", "Zentalor");
   EXPECT_FALSE(Form->DepositLayout->isEnabled());
