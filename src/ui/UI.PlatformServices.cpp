@@ -100,8 +100,6 @@ void SaveFileDialog(const std::string& caption, const std::string& folder, const
   });
 }
 
-void ShareText(const std::string& text) { Require(false, "not implemented", 0); }
-
 void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc) {
   const auto folder = RunDialog(TFileDialogKind::Folder, caption, "", "");
   if (folder) proc(*folder);
@@ -133,6 +131,8 @@ void Say(TUIText text) {
 }  // namespace
 
 void SayLinkHasNoAddress() { Say(TUIText::NoAddressForLink); }
+
+void ShareText(const std::string&) { Say(TUIText::ShareNotAvailable); }
 
 void OpenFileOrSay(const std::string& path) {
   if (!DesktopOpenerInstalled()) return Say(TUIText::NoOpener);

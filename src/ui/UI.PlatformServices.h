@@ -48,7 +48,8 @@ void OpenPhotoDialog(std::function<void(const std::string& path)> proc);
 // (mode 0600), also when it replaces one that others could read.
 void SaveFileDialog(const std::string& caption, const std::string& folder, const std::string& fileName,
                     const TBytes& bytes);
-// There is no share sheet here: raises ERequireException "not implemented".
+// There is no share sheet here: says so, and that the text can be saved or
+// copied instead.
 void ShareText(const std::string& text);
 // Opens the desktop's folder dialog; calls `proc` with the chosen folder.
 void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc);

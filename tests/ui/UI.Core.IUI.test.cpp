@@ -907,6 +907,16 @@ TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocu
   EXPECT_EQ(field->text(), "ok");
 }
 
+// "Share" of an exported key: no share sheet here, and the screen says so
+// in words rather than "not implemented".
+TEST_F(UIOperationsTest, SharingSaysItIsNotAvailableHere) {
+  UI->ShowMenu();
+  EXPECT_NO_THROW(UI->ShowShareText("key text"));
+  const auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->Frame()->MessageLabel()->text().toStdString(), GetUIText(TUIText::ShareNotAvailable));
+}
+
 TEST_F(UIOperationsTest, AQuestionFollowsTheScreenShownUnderIt) {
   UI->ShowMenu();
   std::vector<bool> answers;

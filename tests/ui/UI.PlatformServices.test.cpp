@@ -76,13 +76,8 @@ TEST_F(PlatformServicesTest, FolderChoiceAndSharing) {
   SelectFolderDialog("Install to", [&](const std::string& f) { folder = f; });
   EXPECT_EQ(folder, "/home/user/Apps");
   EXPECT_EQ(Asked.at(0).Kind, TFileDialogKind::Folder);
-  try {
-    ShareText("my address");
-    FAIL() << "sharing raised nothing";
-  } catch (const ERequireException& e) {
-    EXPECT_EQ(e.Message(), "not implemented");
-    EXPECT_EQ(e.Code(), 0);
-  }
+  // Without a share sheet (and here without screens) nothing is raised.
+  EXPECT_NO_THROW(ShareText("my address"));
 }
 
 }  // namespace

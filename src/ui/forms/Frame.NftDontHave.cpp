@@ -7,6 +7,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.NftTiles.h"
+#include "UI.PlatformServices.h"
 
 TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
@@ -25,8 +26,9 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   RectButtonGetCoins = new TClickRectangle;
   lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint,
                               kAccent, 50);
-  // What the button opens is not decided: it takes the click and does nothing.
-  RectButtonGetCoins->OnClick = [] {};
+  // No network configures a marketplace address: the button says so rather
+  // than take the click without a word.
+  RectButtonGetCoins->OnClick = [] { SayLinkHasNoAddress(); };
   line->addWidget(RectButtonGetCoins);
   line->addStretch(1);
   FColumn->addWidget(Layout1);
