@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "Lib.Folders.h"
@@ -95,6 +96,10 @@ void SaveFileDialog(const std::string& caption, const std::string& folder, const
                     const TBytes& bytes) {
   AskStoragePermission([caption, folder, fileName, bytes](bool granted) {
     if (!granted) return;
+    // A new account may have no documents folder yet: the dialog would open
+    // in the program's working folder instead.
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
     const auto path = RunDialog(TFileDialogKind::Save, caption, folder, fileName);
     if (path) WritePrivateFile(*path, bytes);
   });

@@ -42,6 +42,7 @@ void SetFileDialogRunner(TFileDialogRunner runner);
 // `proc` with the chosen path, never when cancelled.
 void OpenFileDialog(const QStringList& mimeTypes, std::function<void(const std::string& path)> proc);
 void OpenPhotoDialog(std::function<void(const std::string& path)> proc);
+// Opens the desktop's save dialog in `folder` (made first when missing).
 // Writes `bytes` to the chosen path, replacing any file there (the dialog asks
 // first); a cancelled dialog writes nothing. A failed write raises. What the
 // screens save is an exported key, so the file is readable by the user alone

@@ -68,6 +68,12 @@ TEST_F(PlatformServicesTest, SaveReplacesTheChosenFileAndACancelWritesNothing) {
   SaveFileDialog("Save key", Folder.Path(), "key.txt", TBytes{'x'});
   Loop.ProcessMessages();
   EXPECT_EQ(ReadFile(target), "new");
+  // A documents folder not made yet is made, so that the dialog opens there.
+  const std::string documents = Folder.Path() + "/Documents";
+  SaveFileDialog("Save key", documents, "key.txt", TBytes{'x'});
+  Loop.ProcessMessages();
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+  EXPECT_EQ(Asked.back().Folder, documents);
 }
 
 TEST_F(PlatformServicesTest, FolderChoiceAndSharing) {
