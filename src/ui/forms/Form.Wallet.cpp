@@ -12,6 +12,7 @@
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.FigureLabel.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -96,12 +97,15 @@ TWalletForm::TWalletForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
   CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(TUIText::CurrentWalletBalance), kTypeBody, kWhite);
-  AccountBalanceValueLabel = MakeLabel(nullptr, {}, kTypeDisplay, kWhite);
+  // A long balance is drawn smaller, never cut: it is the figure the user
+  // checks before a transfer.
+  AccountBalanceValueLabel = new TFigureLabel({}, kTypeDisplay, kTypeTitle);
+  SetLabelColor(AccountBalanceValueLabel, kWhite);
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   for (QLabel* label :
        {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
-    // A long amount is cut at the edge rather than widening the whole screen
-    // past its window, which would push the buttons and the rows out of view.
+    // A long text never widens the whole screen past its window, which would
+    // push the buttons and the rows out of view.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(label);
   }

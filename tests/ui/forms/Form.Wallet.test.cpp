@@ -7,6 +7,7 @@
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "UI.ChildOfType.h"
+#include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
 #include "UI.MessageForms.h"
 #include "UI.Path.h"
@@ -171,6 +172,14 @@ TEST_F(WalletFormTest, ALongBalanceKeepsTheScreenWithinTheWindow) {
   // The layout requests post each other: a few rounds.
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_LE(Form->VertScrollBox->widget()->width(), Form->VertScrollBox->viewport()->width());
+  // The whole balance is shown, smaller if need be, never cut.
+  auto* balance = dynamic_cast<TFigureLabel*>(Form->AccountBalanceValueLabel);
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->ShownLines().join(" "), "9999999998.5 QVX");
+  QFont shown = balance->font();
+  shown.setPixelSize(balance->ShownPixelSize());
+  EXPECT_LE(QFontMetrics(shown).horizontalAdvance(balance->ShownLines().first()),
+            balance->contentsRect().width());
   const QRect exchange(Form->ExchangeLayout->mapTo(Form, QPoint(0, 0)), Form->ExchangeLayout->size());
   EXPECT_TRUE(Form->rect().contains(exchange)) << "the Exchange button is cut off";
 }
