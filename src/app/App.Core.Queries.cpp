@@ -11,6 +11,7 @@
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
 #include "Lib.Text.h"
+#include "Nft.Numbers.h"
 #include "Queries.Account.h"
 #include "Queries.Core.h"
 #include "Transaction.Types.h"
@@ -89,6 +90,8 @@ TReceiver TAppCore::FindReceiver(const std::string& receiver) {
   if (accountID <= 0 || !FitsWireID(accountID) || !FBlockchain->AccountChain()->Exists(accountID)) return {};
   return {accountID, QueriesCore->Account().GetAddress(accountID).ToString()};
 }
+
+std::string TAppCore::GetNftMarketAddress() { return ::GetNftMarketAddress(); }
 
 std::string TAppCore::GetCloudDisplaySymbol(const std::string& symbol) {
   return QueriesCore->Tokens().GetCloudBySymbol(symbol).DisplaySymbol;

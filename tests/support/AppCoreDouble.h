@@ -315,6 +315,10 @@ class TAppCoreDouble : public IAppCore {
     Record("FindReceiver", receiver);
     return {};
   }
+  std::string GetNftMarketAddress() override {
+    Record("GetNftMarketAddress");
+    return {};
+  }
   std::string GetCloudDisplaySymbol(const std::string& symbol) override {
     Record("GetCloudDisplaySymbol", symbol);
     return {};

@@ -206,6 +206,9 @@ class IAppCore {
   // The account `receiver` names: a decimal account ID, or an address it
   // holds or once held.
   virtual TReceiver FindReceiver(const std::string& receiver) = 0;
+  // The NFT market site's address: the configured one, else the web site's
+  // followed by "/nft".
+  virtual std::string GetNftMarketAddress() = 0;
   virtual std::string GetCloudDisplaySymbol(const std::string& symbol) = 0;
   virtual std::vector<std::string> GetCoinSymbols() = 0;
   virtual std::vector<std::string> GetWrappedCoinSymbols() = 0;

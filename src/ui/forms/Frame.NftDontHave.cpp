@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
+#include "App.Intf.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -26,9 +28,8 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   RectButtonGetCoins = new TClickRectangle;
   lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint,
                               kAccent, 50);
-  // No network configures a marketplace address: the button says so rather
-  // than take the click without a word.
-  RectButtonGetCoins->OnClick = [] { SayLinkHasNoAddress(); };
+  // The market site, or a word that no address is configured for it.
+  RectButtonGetCoins->OnClick = [] { GuardedCall([] { OpenLinkOrSay(AppCore().GetNftMarketAddress()); }); };
   line->addWidget(RectButtonGetCoins);
   line->addStretch(1);
   FColumn->addWidget(Layout1);

@@ -223,7 +223,7 @@ TEST_F(NftTilesTest, TheStateButtonsChangeTheConditionOfTheItemAsItself) {
   EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(TUIText::ConfirmationOfSale));
 }
 
-// No network configures a marketplace address: the button says so.
+// Without a market site's address (the core's is empty here) the button says so.
 TEST_F(NftTilesTest, TheEmptyCardsButtonSaysNoMarketplaceIsConfigured) {
   TNftDontHaveFrame card(&Window);
   card.resize(306, card.height());
@@ -232,7 +232,7 @@ TEST_F(NftTilesTest, TheEmptyCardsButtonSaysNoMarketplaceIsConfigured) {
   Window.show();
   QCoreApplication::processEvents();
   ClickThroughWindow(card.RectButtonGetCoins);
-  EXPECT_TRUE(Nft->Journal.empty());
+  EXPECT_EQ(Nft->Journal, std::vector<std::string>{"GetNftMarketAddress"});
   EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoAddressForLink)});
   EXPECT_LE(card.RectButtonGetCoins->width(), card.Layout1->width());
 }
