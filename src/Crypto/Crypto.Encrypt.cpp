@@ -9,12 +9,15 @@ namespace {
 
 using TStreamTransform = void (*)(std::string_view, TStream&, TStream&);
 
-// The destination is either the complete result or untouched.
+// The destination is either the complete result or untouched; `ownerOnly`
+// makes it readable by its owner alone from its creation on.
 void TransformFile(TStreamTransform transform, const std::string& sourceName,
-                   const std::string& destinationName, std::string_view password, TFileIO& io) {
+                   const std::string& destinationName, std::string_view password, bool ownerOnly,
+                   TFileIO& io) {
   TFileStream source(sourceName, TFileMode::fmOpenRead);
   ReplaceFile(
-      destinationName, [&](TStream& destination) { transform(password, source, destination); }, false, io);
+      destinationName, [&](TStream& destination) { transform(password, source, destination); }, ownerOnly,
+      io);
 }
 
 TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::string_view password) {
@@ -28,12 +31,13 @@ TBytes TransformBytes(TStreamTransform transform, const TBytes& data, std::strin
 
 void EncryptFile(const std::string& destinationName, const std::string& sourceName, std::string_view password,
                  TFileIO& io) {
-  TransformFile(EncryptStream, sourceName, destinationName, password, io);
+  TransformFile(EncryptStream, sourceName, destinationName, password, false, io);
 }
 
 void DecryptFile(const std::string& sourceName, const std::string& destinationName, std::string_view password,
                  TFileIO& io) {
-  TransformFile(DecryptStream, sourceName, destinationName, password, io);
+  // What a password kept secret stays the user's alone.
+  TransformFile(DecryptStream, sourceName, destinationName, password, true, io);
 }
 
 TBytes EncryptBytes(const TBytes& data, std::string_view password) {

@@ -14,7 +14,8 @@
 // destination is written through `io`.
 void EncryptFile(const std::string& destinationName, const std::string& sourceName, std::string_view password,
                  TFileIO& io = TFileIO::Default());
-// Deciphers `sourceName` into `destinationName` with the same guarantees.
+// Deciphers `sourceName` into `destinationName` with the same guarantees; the
+// deciphered file is readable by its owner alone (mode 0600).
 void DecryptFile(const std::string& sourceName, const std::string& destinationName, std::string_view password,
                  TFileIO& io = TFileIO::Default());
 

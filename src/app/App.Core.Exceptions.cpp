@@ -111,13 +111,17 @@ void TAppCore::DoChainDamaged(const TChainDamage& damage) {
 }
 
 void TAppCore::DoCorrupted(const std::string& text) {
+  // Asked before networking stops: with no other server the chain cannot
+  // be loaded again, and the question must not promise it.
+  const bool onlyServer = FNetExchange != nullptr && FNetExchange->IsOnlyServer();
   StopNetworking();
   if (FBlockchain == nullptr || !FBlockchain->Opened()) {
     Terminate();
     return;
   }
   UI().ShowMessageOKCancel(
-      "blockchain is corrupted: " + text + "\n\n" + GetUIText(TUIText::BlockchainReloadedAtStart),
+      "blockchain is corrupted: " + text + "\n\n" +
+          GetUIText(onlyServer ? TUIText::ChainCannotBeLoadedAgain : TUIText::BlockchainReloadedAtStart),
       WhileAlive([this](bool ok) {
         const TDefer terminate([this] { Terminate(); });
         // The next start loads the chain again.

@@ -4,13 +4,17 @@
 #include "App.Core.h"
 
 #include "Balances.Core.h"
+#include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
 #include "Lib.Text.h"
+#include "Nft.Numbers.h"
+#include "Queries.Account.h"
 #include "Queries.Core.h"
+#include "Transaction.Types.h"
 
 namespace {
 
@@ -75,6 +79,19 @@ std::string TAppCore::FormatAmount(const std::string& symbol, long double amount
 std::string TAppCore::FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) {
   return AmountText(QueriesCore->Tokens().GetCloudBySymbol(symbol), symbol, amount, withSymbol);
 }
+
+int TAppCore::GetTokenDecimals(const std::string& symbol) {
+  const Queries::TIco ico = QueriesCore->Tokens().GetBySymbol(symbol);
+  return ico.Symbol == symbol ? ico.Decimals : kUnknownDecimals;
+}
+
+TReceiver TAppCore::FindReceiver(const std::string& receiver) {
+  const int64_t accountID = AccountByText(receiver);
+  if (accountID <= 0 || !FitsWireID(accountID) || !FBlockchain->AccountChain()->Exists(accountID)) return {};
+  return {accountID, QueriesCore->Account().GetAddress(accountID).ToString()};
+}
+
+std::string TAppCore::GetNftMarketAddress() { return ::GetNftMarketAddress(); }
 
 std::string TAppCore::GetCloudDisplaySymbol(const std::string& symbol) {
   return QueriesCore->Tokens().GetCloudBySymbol(symbol).DisplaySymbol;

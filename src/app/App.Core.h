@@ -195,6 +195,9 @@ class TAppCore : public IAppCore {
   std::string GetCloudTokenName(const std::string& symbol) override;
   std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) override;
   std::string FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) override;
+  int GetTokenDecimals(const std::string& symbol) override;
+  TReceiver FindReceiver(const std::string& receiver) override;
+  std::string GetNftMarketAddress() override;
   std::string GetCloudDisplaySymbol(const std::string& symbol) override;
   std::vector<std::string> GetCoinSymbols() override;
   std::vector<std::string> GetWrappedCoinSymbols() override;

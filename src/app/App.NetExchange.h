@@ -39,6 +39,8 @@ class INetExchange {
   virtual std::string GetExternalAddress() = 0;
   virtual std::string GetServerAddress() = 0;
   virtual std::string GetNetServers() = 0;
+  // Whether no server is known but this node: its chain is on no other.
+  virtual bool IsOnlyServer() = 0;
   virtual std::string GetNetServices() = 0;
   virtual std::string GetNetClients() = 0;
   // Starts the chain snapshot download.

@@ -722,6 +722,11 @@ void TNetCore::DropConnections() {
 
 std::string TNetCore::GetNetServers() const { return Join(ServerHosts, " "); }
 
+bool TNetCore::IsOnlyServer() const {
+  return std::all_of(ServerHosts.begin(), ServerHosts.end(),
+                     [this](const std::string& host) { return host == HostAddress; });
+}
+
 std::string TNetCore::GetNetServices() const { return Join(ServiceHosts, " "); }
 
 std::string TNetCore::GetNetClients() const {

@@ -117,6 +117,8 @@ class TNetCore {
   std::string GetNetServices() const;
   std::string GetNetClients() const;
   bool IsServer() const { return HostAddress == ServerAddress; }
+  // Whether no server is known but this node: its chain is on no other.
+  bool IsOnlyServer() const;
   bool Connected() const { return FClient.Connected(); }
   const std::vector<std::unique_ptr<TNodeSocket>>& Clients() const { return FClients; }
   TNodeSocket& Client() { return FClient; }

@@ -76,6 +76,7 @@ class TNetExchange {
   std::string GetExternalAddress() const { return NetCore->GetExternalAddress(); }
   std::string GetServerAddress() const { return NetCore->GetServerAddress(); }
   std::string GetNetServers() const { return NetCore->GetNetServers(); }
+  bool IsOnlyServer() const { return NetCore->IsOnlyServer(); }
   std::string GetNetServices() const { return NetCore->GetNetServices(); }
   std::string GetNetClients() const { return NetCore->GetNetClients(); }
   // Starts the snapshot download.

@@ -409,7 +409,10 @@ void TUICore::ShowZTokenEditTokens(const Queries::TIco& ico) {
 }
 
 void TUICore::ShowZTokenTokenView(const Queries::TIco& ico) {
-  if (auto* s = ShowScreenRecording<IZTokenViewForm>(false)) s->SetIco(ico);
+  if (auto* s = ShowScreenRecording<IZTokenViewForm>(false)) {
+    s->SetIco(ico);
+    s->SetDEXNotConfigured(FDEXNotConfigured);
+  }
 }
 
 void TUICore::ShowZTokenCongratulations() {

@@ -15,8 +15,9 @@
 namespace {
 
 // Whether a user sees `control` in `window` uncovered: the widget at its
-// centre is it or inside it. A control outside its scroll box's viewport
-// counts as seen when the viewport is.
+// centre is it, inside it, or one that holds it (a list's row that lets its
+// list take the pointer). A control outside its scroll box's viewport counts
+// as seen when the viewport is.
 bool Uncovered(QWidget* window, QWidget* control) {
   QWidget* probe = control;
   QPoint centre = control->mapTo(window, control->rect().center());
@@ -28,7 +29,7 @@ bool Uncovered(QWidget* window, QWidget* control) {
     }
   }
   QWidget* hit = window->childAt(centre);
-  return hit != nullptr && (hit == probe || probe->isAncestorOf(hit));
+  return hit != nullptr && (hit == probe || probe->isAncestorOf(hit) || hit->isAncestorOf(probe));
 }
 
 // The controls that Tab visits in `window`, in reading order.

@@ -161,3 +161,17 @@ void AskOnceMade(QObject* screen, std::function<void()> asks) {
   QMetaObject::invokeMethod(
       screen, [asks = std::move(asks)] { GuardedCall(asks); }, Qt::QueuedConnection);
 }
+
+QWidget* FocusToReturn(QWidget* form, const QWidget* overlay) {
+  QWidget* focused = form->focusWidget();
+  return focused != nullptr && focused != overlay && !overlay->isAncestorOf(focused) ? focused : nullptr;
+}
+
+void ReturnFocus(QWidget* control, QWidget* overlay) {
+  if (control != nullptr && control->isVisible() && control->isEnabled() &&
+      control->window() == overlay->window()) {
+    control->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* focused = overlay->window()->focusWidget()) {
+    focused->clearFocus();
+  }
+}

@@ -69,3 +69,12 @@ void SetTextWeightMediumAll(const std::vector<QWidget*>& controls);
 // is gone): the core answers at once, and its answers reach only a screen the
 // UI core holds, which a screen still being made is not.
 void AskOnceMade(QObject* screen, std::function<void()> asks);
+
+// The control of `form` that has the focus as `overlay` comes over it, for
+// the overlay to give it back when it goes; nullptr when the focus is in the
+// overlay or nowhere.
+QWidget* FocusToReturn(QWidget* form, const QWidget* overlay);
+// Gives `control` the focus again when it is still shown and enabled in
+// `overlay`'s window, so that typing goes on where it was; else the window's
+// focus is cleared.
+void ReturnFocus(QWidget* control, QWidget* overlay);

@@ -17,6 +17,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
 
@@ -262,6 +263,7 @@ TDialogFrame::~TDialogFrame() {
 void TDialogFrame::ShowFrame(QWidget* control, TForm* form) {
   if (FControl != nullptr && FControl != control) FControl->setParent(nullptr);
   if (form == nullptr) return;
+  if (parentWidget() != form || FReturnFocus.isNull()) FReturnFocus = FocusToReturn(form, this);
   if (parentWidget() != form) {
     if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
     setParent(form);
@@ -283,7 +285,8 @@ void TDialogFrame::ShowFrame(QWidget* control, TForm* form) {
 
 void TDialogFrame::Hide() {
   if (parentWidget() == nullptr) return;
-  if (QWidget* focused = parentWidget()->focusWidget()) focused->clearFocus();
+  ReturnFocus(FReturnFocus.data(), this);
+  FReturnFocus = nullptr;
   FShowAnimation.Inverse = true;
   FShowAnimation.Start();
 }
@@ -305,6 +308,24 @@ void TDialogFrame::mouseReleaseEvent(QMouseEvent* event) {
   // Clicks inside the content stay there; the veil around it closes.
   if (FControl != nullptr && FControl->geometry().contains(event->position().toPoint())) return;
   Dismissed();
+}
+
+void TDialogFrame::Accepted() {
+  if (auto* message = dynamic_cast<TMessageFrame*>(FControl.data())) {
+    GuardedCall([message] { message->OkButtonClick(); });
+  }
+}
+
+void TDialogFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Dismissed();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Accepted();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {
@@ -349,16 +370,8 @@ void TKitDialog::ShowOver(TForm* form) {
   if (QLineEdit* field = FFrame->Field()) field->setFocus();
 }
 
-void TKitDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    Answer(false);
-    return;
-  }
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FFrame->Field() == nullptr) {
-    Answer(true);
-    return;
-  }
-  TDialogFrame::keyPressEvent(event);
+void TKitDialog::Accepted() {
+  if (FFrame->Field() == nullptr) Answer(true);
 }
 
 void TKitDialog::Answer(bool ok) {

@@ -73,7 +73,9 @@ class TMessageFrame : public QWidget {
 };
 
 // The dimmed overlay over a whole form that hosts one content control. A
-// click outside the content or the back key fades it out.
+// click outside the content, the back key or Escape fades it out; Return
+// gives a message box its OK. The focus goes back, when it closes, to the
+// control of the form that had it.
 class TDialogFrame : public QWidget {
  public:
   explicit TDialogFrame(QWidget* parent = nullptr);
@@ -87,12 +89,16 @@ class TDialogFrame : public QWidget {
   qreal Opacity() const;
 
  protected:
-  // The user closed the overlay by its veil or the back key: it fades out.
+  // The user closed the overlay by its veil, the back key or Escape: it
+  // fades out.
   virtual void Dismissed() { Hide(); }
+  // Return: the content's default action (a message box's OK).
+  virtual void Accepted();
   // The fade-out ended and the overlay left its form.
   virtual void Hidden() {}
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -100,13 +106,16 @@ class TDialogFrame : public QWidget {
   void PlaceControl();
 
   QPointer<QWidget> FControl;
+  // The form's control that had the focus when the overlay came.
+  QPointer<QWidget> FReturnFocus;
   QGraphicsOpacityEffect* FEffect = nullptr;
   TFloatAnimation FShowAnimation;
 };
 
 // A question or message inside the program's window: the message box's
-// content over the dimmed overlay. It answers once, OK or Cancel (the veil,
-// the back key and Escape answer Cancel), then fades out and frees itself.
+// content over the dimmed overlay. It answers once, OK or Cancel (Return
+// answers OK; the veil, the back key and Escape answer Cancel), then fades
+// out and frees itself.
 class TKitDialog : public TDialogFrame {
  public:
   // `done` gets the answer and the field's text (empty without a field).
@@ -124,8 +133,9 @@ class TKitDialog : public TDialogFrame {
 
  protected:
   void Dismissed() override { Answer(false); }
+  // A field answers OK by its own Return.
+  void Accepted() override;
   void Hidden() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Answer(bool ok);

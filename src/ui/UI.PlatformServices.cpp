@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "Lib.Folders.h"
@@ -95,12 +96,14 @@ void SaveFileDialog(const std::string& caption, const std::string& folder, const
                     const TBytes& bytes) {
   AskStoragePermission([caption, folder, fileName, bytes](bool granted) {
     if (!granted) return;
+    // A new account may have no documents folder yet: the dialog would open
+    // in the program's working folder instead.
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
     const auto path = RunDialog(TFileDialogKind::Save, caption, folder, fileName);
     if (path) WritePrivateFile(*path, bytes);
   });
 }
-
-void ShareText(const std::string& text) { Require(false, "not implemented", 0); }
 
 void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc) {
   const auto folder = RunDialog(TFileDialogKind::Folder, caption, "", "");
@@ -133,6 +136,8 @@ void Say(TUIText text) {
 }  // namespace
 
 void SayLinkHasNoAddress() { Say(TUIText::NoAddressForLink); }
+
+void ShareText(const std::string&) { Say(TUIText::ShareNotAvailable); }
 
 void OpenFileOrSay(const std::string& path) {
   if (!DesktopOpenerInstalled()) return Say(TUIText::NoOpener);

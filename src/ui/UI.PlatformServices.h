@@ -42,13 +42,15 @@ void SetFileDialogRunner(TFileDialogRunner runner);
 // `proc` with the chosen path, never when cancelled.
 void OpenFileDialog(const QStringList& mimeTypes, std::function<void(const std::string& path)> proc);
 void OpenPhotoDialog(std::function<void(const std::string& path)> proc);
+// Opens the desktop's save dialog in `folder` (made first when missing).
 // Writes `bytes` to the chosen path, replacing any file there (the dialog asks
 // first); a cancelled dialog writes nothing. A failed write raises. What the
 // screens save is an exported key, so the file is readable by the user alone
 // (mode 0600), also when it replaces one that others could read.
 void SaveFileDialog(const std::string& caption, const std::string& folder, const std::string& fileName,
                     const TBytes& bytes);
-// There is no share sheet here: raises ERequireException "not implemented".
+// There is no share sheet here: says so, and that the text can be saved or
+// copied instead.
 void ShareText(const std::string& text);
 // Opens the desktop's folder dialog; calls `proc` with the chosen folder.
 void SelectFolderDialog(const std::string& caption, std::function<void(const std::string& folder)> proc);

@@ -457,6 +457,8 @@ class IZTokenViewForm : public TScreenIntf<TScreenSlot::ZTokenView>,
   virtual void SetIco(const Queries::TIco& ico) = 0;
   virtual void PairsStatus() = 0;
   virtual void SetListingInfo(const std::string& token, const TDexTokenInfo& tokenInfo) = 0;
+  // Whether the network has no DEX, which the listing and the figures need.
+  virtual void SetDEXNotConfigured(bool notConfigured) = 0;
 };
 class IZCongratulationsForm : public TScreenIntf<TScreenSlot::ZCongratulations>, public IScreenDEXStatus {
  public:

@@ -70,6 +70,9 @@ TEST_F(CipherFiles, RoundTripIncludingEmptyFile) {
     EXPECT_EQ(Read(Path("cipher")), EncryptBytes(Pattern(length), "secret")) << length;
     DecryptFile(Path("cipher"), Path("back"), "secret");
     EXPECT_EQ(Read(Path("back")), Pattern(length)) << length;
+    // Deciphered, the content is the user's alone.
+    EXPECT_EQ(std::filesystem::status(Path("back")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(FileCount(), 3u);
   }
 }

@@ -46,15 +46,28 @@ TEST_F(TAppCoreExceptions, AfterAFatalErrorTheDialogEndsTheApplicationAndShutdow
   EXPECT_EQ(FLog.Count("Net.Destroy"), 1);
 }
 
+// Where no other server is known, the question says that the chain cannot be
+// loaded again rather than promise it.
 TEST_F(TAppCoreExceptions, ACorruptedChainMayBeDeletedBeforeTheApplicationEnds) {
-  for (const bool ok : {true, false}) {
-    SCOPED_TRACE(ok);
+  const struct {
+    bool Ok;
+    bool OnlyServer;
+    TUIText Said;
+  } cases[] = {{true, false, TUIText::BlockchainReloadedAtStart},
+               {false, false, TUIText::BlockchainReloadedAtStart},
+               {true, true, TUIText::ChainCannotBeLoadedAgain}};
+  for (const auto& c : cases) {
+    const bool ok = c.Ok;
+    SCOPED_TRACE(std::to_string(ok) + " " + std::to_string(c.OnlyServer));
     StartOn(ok ? "testnet" : "mainnet");
+    auto* net = dynamic_cast<TRecordingNetExchange*>(FCore->NetExchange());
+    ASSERT_NE(net, nullptr);
+    net->OnlyServer = c.OnlyServer;
     const std::string chainFile = FCore->Blockchain()->DataPath() + "/accounts";
     ASSERT_TRUE(std::filesystem::exists(chainFile));
     FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
-    EXPECT_EQ(FLog.Calls.back(), "UI.ShowMessageOKCancel blockchain is corrupted: bad block\n\n" +
-                                     GetUIText(TUIText::BlockchainReloadedAtStart));
+    EXPECT_EQ(FLog.Calls.back(),
+              "UI.ShowMessageOKCancel blockchain is corrupted: bad block\n\n" + GetUIText(c.Said));
     EXPECT_TRUE(FLog.Has("Net.Destroy"));
     ASSERT_TRUE(FUI.OKCancelProc);
     FUI.OKCancelProc(ok);

@@ -10,6 +10,9 @@ class TAppCoreQueries : public TAppChainFixture {
  protected:
   static constexpr TAmount kQvxSupply = 1234567;  // 123.4567 QVX
   static constexpr TAmount kQvxHold = 25000;      // 2.5 QVX
+  // The other user's address, and the one it had before.
+  static constexpr char kOtherAddress[] = "OtherAddressNew00000000000000000";
+  static constexpr char kOtherOldAddress[] = "OtherAddressOld00000000000000000";
 
   TAppCoreQueries() {
     for (const char* coin : {"JXT", "ZBTC", "ZUSD", "ZETH"}) Ledger.CreateToken(Other, coin, coin, 0, 8, 0);
@@ -20,6 +23,8 @@ class TAppCoreQueries : public TAppChainFixture {
     Ledger.NewHolding(Other, b0b, "", 1, 7);
     Ledger.AddFile(User, "photo.png", 100, {});
     Ledger.AddFile(Other, "other.txt", 100, {});
+    Ledger.ChangeAddress(Other, kOtherOldAddress);
+    Ledger.ChangeAddress(Other, kOtherAddress);
     Start();
   }
 
@@ -67,6 +72,22 @@ TEST_F(TAppCoreQueries, NamesAndAmountTextsFollowTheTokenTables) {
                       : FCore->FormatAmount(c.symbol, 1.5L, c.withSymbol),
               c.text);
   }
+}
+
+// A transfer's receiver, as the question before it names it: found by its
+// number or by any address it holds or held, with its current address.
+TEST_F(TAppCoreQueries, AReceiverIsFoundByItsNumberOrAnyAddressItHeld) {
+  for (const std::string& typed :
+       {std::to_string(Other), std::string(kOtherOldAddress), std::string(kOtherAddress)}) {
+    const TReceiver receiver = FCore->FindReceiver(typed);
+    EXPECT_EQ(receiver.AccountID, Other) << typed;
+    EXPECT_EQ(receiver.Address, kOtherAddress) << typed;
+  }
+  for (const char* typed : {"0", "-1", "999", "4294967298", "nobody", "", " 2"})
+    EXPECT_EQ(FCore->FindReceiver(typed).AccountID, 0) << typed;
+  EXPECT_EQ(FCore->GetTokenDecimals("QVX"), 4);
+  EXPECT_EQ(FCore->GetTokenDecimals("qvx"), 10) << "as FormatAmount reads the symbol";
+  EXPECT_EQ(FCore->GetTokenDecimals("NOPE"), 10);
 }
 
 TEST_F(TAppCoreQueries, CoinListsLeaveOutTheNativeCoinAndKeepChainOrder) {

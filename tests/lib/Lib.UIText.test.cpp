@@ -75,10 +75,11 @@ TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
     for (int32_t language = 0; language < kUILanguageCount; ++language)
       EXPECT_NO_THROW(args == 1   ? FormatUIText(n, {"1"}, language)
                       : args == 2 ? FormatUIText(n, {"1", "2"}, language)
-                                  : FormatUIText(n, {"1", "2", "3"}, language))
+                      : args == 3 ? FormatUIText(n, {"1", "2", "3"}, language)
+                                  : FormatUIText(n, {"1", "2", "3", "4"}, language))
           << n;
   }
-  EXPECT_EQ(withPlaceholders, 75);
+  EXPECT_EQ(withPlaceholders, 78);
   SetUILanguage(kUILanguageRussian);
   EXPECT_EQ(FormatUIText(TUIText::BalanceOf, {"5 QVX"}), "Баланс 5 QVX");
   EXPECT_EQ(FormatUIText(TUIText::ConfirmPayInvoice, {"12", "01.02.2024", "3 QVX"}),

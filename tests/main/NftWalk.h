@@ -210,6 +210,14 @@ class TNftWalkTest : public TStorageNodeWalkTest {
     Type(item->FSendFrame->AddressEdit, account);
     Click(item->FSendFrame->SendButton);
     if (HasFatalFailure()) return nullptr;
+    // The question names the NFT and the receiver's account.
+    SettleAnimations();
+    TKitDialog* question = OpenMessage();
+    EXPECT_NE(question, nullptr) << Asked();
+    if (question == nullptr) return nullptr;
+    EXPECT_NE(DialogText(question).find(name), std::string::npos) << DialogText(question);
+    Click(question->Frame()->OkButton());
+    if (HasFatalFailure()) return nullptr;
     const int64_t sent = item->FNft.ItemID;
     const bool gone = RunUntil([&] { return !Core().GetNftItem(sent).IsOwned; }, 90s);
     EXPECT_TRUE(gone) << Asked();

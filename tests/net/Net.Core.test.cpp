@@ -410,6 +410,13 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
     EXPECT_EQ(node.Core.GetNetServices(), "10.0.0.3");
     EXPECT_EQ(node.Count("Server started on " + TestAddress(23)), 1u);
     EXPECT_FALSE(node.Core.IsServer());
+    EXPECT_FALSE(node.Core.IsOnlyServer()) << "other servers hold the chain";
+  }
+  {
+    // The one-machine network: this node is the only server known.
+    TNode node(TestAddress(23));
+    node.Start({{"servers", {TestAddress(23)}}, {"net", {{"ip4", TestAddress(23)}}}});
+    EXPECT_TRUE(node.Core.IsOnlyServer());
   }
   {
     // The caps on accepted connections: each a whole number of at least one,

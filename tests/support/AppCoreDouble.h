@@ -308,6 +308,18 @@ class TAppCoreDouble : public IAppCore {
     Record("FormatCloudAmount", symbol, amount, withSymbol);
     return {};
   }
+  int GetTokenDecimals(const std::string& symbol) override {
+    Record("GetTokenDecimals", symbol);
+    return {};
+  }
+  TReceiver FindReceiver(const std::string& receiver) override {
+    Record("FindReceiver", receiver);
+    return {};
+  }
+  std::string GetNftMarketAddress() override {
+    Record("GetNftMarketAddress");
+    return {};
+  }
   std::string GetCloudDisplaySymbol(const std::string& symbol) override {
     Record("GetCloudDisplaySymbol", symbol);
     return {};

@@ -567,6 +567,7 @@ class TRecordingNetExchange : public INetExchange {
   }
 
   std::vector<TBytes> Sent;
+  bool OnlyServer = false;
   // The network whose chains the late import found ("closed" when none were
   // open); empty until it ran.
   std::string ImportFound;
@@ -605,6 +606,7 @@ class TRecordingNetExchange : public INetExchange {
   std::string GetExternalAddress() override { return "203.0.113.7"; }
   std::string GetServerAddress() override { return "127.0.0.2"; }
   std::string GetNetServers() override { return {}; }
+  bool IsOnlyServer() override { return OnlyServer; }
   std::string GetNetServices() override { return {}; }
   std::string GetNetClients() override { return {}; }
   void DoDownload() override { Log.Record("Net.DoDownload"); }

@@ -81,3 +81,16 @@ inline QPoint CheckBoxSquare(QCheckBox* box) {
   option.initFrom(box);
   return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
 }
+
+// A key pressed and released by a user on `window` (a shown top-level
+// widget): it reaches whatever control there has the focus.
+inline void KeyThroughWindow(QWidget* window, Qt::Key key) {
+  ASSERT_NE(window->windowHandle(), nullptr) << "the window is not shown";
+  QTest::keyClick(window->windowHandle(), key);
+  QCoreApplication::processEvents();
+}
+inline void TypeThroughWindow(QWidget* window, const char* text) {
+  ASSERT_NE(window->windowHandle(), nullptr) << "the window is not shown";
+  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window->windowHandle(), *c);
+  QCoreApplication::processEvents();
+}

@@ -440,10 +440,10 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
         "NftItemForm.BeginDownload", "NftCreatedForm.BeginDownload"}},
       {"SetDEXReady",
        [](TUICore& ui) { ui.SetDEXReady(""); },
-       {"DEXMarketForm.SetStatusOnline", "DEXTrendsForm.SetStatusOnline", "DEXTradesForm.SetStatusOnline",
-        "DEXHistoryForm.SetStatusOnline", "DEXTradeInfoForm.SetStatusOnline",
-        "ZTokensListForm.SetStatusOnline", "ZTokensForm.SetStatusOnline", "ZEditTokensForm.SetStatusOnline",
-        "ZCongratulationsForm.SetStatusOnline"}},
+       {"ZTokenViewForm.SetDEXNotConfigured", "DEXMarketForm.SetStatusOnline",
+        "DEXTrendsForm.SetStatusOnline", "DEXTradesForm.SetStatusOnline", "DEXHistoryForm.SetStatusOnline",
+        "DEXTradeInfoForm.SetStatusOnline", "ZTokensListForm.SetStatusOnline", "ZTokensForm.SetStatusOnline",
+        "ZEditTokensForm.SetStatusOnline", "ZCongratulationsForm.SetStatusOnline"}},
       {"SetAvailableUpdate",
        [](TUICore& ui) { ui.SetAvailableUpdate("2", "", 0); },
        {"NodeUpdateForm.SetAvailableUpdate", "BlockchainStatus.SetAvailableUpdate",
@@ -865,6 +865,57 @@ TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) 
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(Active(), wallets);
   EXPECT_TRUE(OpenMessageBoxes().empty());
+}
+
+// The keyboard answers every message and question: Return their OK (the
+// default), Escape their Cancel or close; the focus goes back to the field
+// that had it, so that typing goes on there (as after "Wrong password").
+TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocusBack) {
+  UI->ShowMenu();
+  TForm* form = Active();
+  form->show();
+  auto* field = new QLineEdit(form);
+  field->show();
+  field->setFocus();
+  ASSERT_EQ(form->focusWidget(), field);
+  std::vector<bool> answers;
+  const auto ask = [&] {
+    UI->ShowMessageOKCancel(
+        "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+  };
+  const struct {
+    std::function<void()> Open;
+    Qt::Key Key;
+  } cases[] = {
+      {[&] { UI->ShowException(GetUIText(TUIText::WrongPassword)); }, Qt::Key_Return},
+      {[&] { UI->ShowException(GetUIText(TUIText::WrongPassword)); }, Qt::Key_Escape},
+      {ask, Qt::Key_Return},
+      {ask, Qt::Key_Escape},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    c.Open();
+    ASSERT_NE(form->focusWidget(), field) << "the overlay takes the keys";
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, c.Key));
+    Clock.Advance(0.5);
+    ProcessAniTicks();
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    EXPECT_TRUE(UI->DialogFrame() == nullptr || UI->DialogFrame()->parentWidget() == nullptr);
+    EXPECT_EQ(form->focusWidget(), field);
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  ASSERT_NO_FATAL_FAILURE(TypeThroughWindow(form, "ok"));
+  EXPECT_EQ(field->text(), "ok");
+}
+
+// "Share" of an exported key: no share sheet here, and the screen says so
+// in words rather than "not implemented".
+TEST_F(UIOperationsTest, SharingSaysItIsNotAvailableHere) {
+  UI->ShowMenu();
+  EXPECT_NO_THROW(UI->ShowShareText("key text"));
+  const auto boxes = OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->Frame()->MessageLabel()->text().toStdString(), GetUIText(TUIText::ShareNotAvailable));
 }
 
 TEST_F(UIOperationsTest, AQuestionFollowsTheScreenShownUnderIt) {

@@ -68,6 +68,12 @@ TEST_F(PlatformServicesTest, SaveReplacesTheChosenFileAndACancelWritesNothing) {
   SaveFileDialog("Save key", Folder.Path(), "key.txt", TBytes{'x'});
   Loop.ProcessMessages();
   EXPECT_EQ(ReadFile(target), "new");
+  // A documents folder not made yet is made, so that the dialog opens there.
+  const std::string documents = Folder.Path() + "/Documents";
+  SaveFileDialog("Save key", documents, "key.txt", TBytes{'x'});
+  Loop.ProcessMessages();
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+  EXPECT_EQ(Asked.back().Folder, documents);
 }
 
 TEST_F(PlatformServicesTest, FolderChoiceAndSharing) {
@@ -76,13 +82,8 @@ TEST_F(PlatformServicesTest, FolderChoiceAndSharing) {
   SelectFolderDialog("Install to", [&](const std::string& f) { folder = f; });
   EXPECT_EQ(folder, "/home/user/Apps");
   EXPECT_EQ(Asked.at(0).Kind, TFileDialogKind::Folder);
-  try {
-    ShareText("my address");
-    FAIL() << "sharing raised nothing";
-  } catch (const ERequireException& e) {
-    EXPECT_EQ(e.Message(), "not implemented");
-    EXPECT_EQ(e.Code(), 0);
-  }
+  // Without a share sheet (and here without screens) nothing is raised.
+  EXPECT_NO_THROW(ShareText("my address"));
 }
 
 }  // namespace

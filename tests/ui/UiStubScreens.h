@@ -567,6 +567,7 @@ class TStubZTokenViewForm : public TStubForm, public IZTokenViewForm {
   void SetListingInfo(const std::string& token, const TDexTokenInfo& tokenInfo) override {
     Record("SetListingInfo", token, tokenInfo);
   }
+  void SetDEXNotConfigured(bool notConfigured) override { Record("SetDEXNotConfigured", notConfigured); }
 };
 class TStubZCongratulationsForm : public TStubForm, public IZCongratulationsForm {
  public:

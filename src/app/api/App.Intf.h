@@ -39,6 +39,13 @@ inline std::string TooManyDecimalsText(const std::string& symbol) {
   return "wrong amount: more decimals than " + symbol + " has";
 }
 
+// The account a transfer goes to: its ID and current address (empty when it
+// has none); AccountID 0 when no account answers to the receiver typed.
+struct TReceiver {
+  int64_t AccountID = 0;
+  std::string Address;
+};
+
 class IAppCore {
  public:
   virtual ~IAppCore() = default;
@@ -197,6 +204,15 @@ class IAppCore {
   virtual std::string GetCloudTokenName(const std::string& symbol) = 0;
   virtual std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) = 0;
   virtual std::string FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) = 0;
+  // The decimals of token `symbol`, with which its amounts are shown and
+  // signed (FormatAmount's: 10 for a symbol no token has).
+  virtual int GetTokenDecimals(const std::string& symbol) = 0;
+  // The account `receiver` names: a decimal account ID, or an address it
+  // holds or once held.
+  virtual TReceiver FindReceiver(const std::string& receiver) = 0;
+  // The NFT market site's address: the configured one, else the web site's
+  // followed by "/nft".
+  virtual std::string GetNftMarketAddress() = 0;
   virtual std::string GetCloudDisplaySymbol(const std::string& symbol) = 0;
   virtual std::vector<std::string> GetCoinSymbols() = 0;
   virtual std::vector<std::string> GetWrappedCoinSymbols() = 0;

@@ -108,6 +108,7 @@ class TNetExchangeAdapter final : public INetExchange {
   std::string GetExternalAddress() override { return FNet.GetExternalAddress(); }
   std::string GetServerAddress() override { return FNet.GetServerAddress(); }
   std::string GetNetServers() override { return FNet.GetNetServers(); }
+  bool IsOnlyServer() override { return FNet.IsOnlyServer(); }
   std::string GetNetServices() override { return FNet.GetNetServices(); }
   std::string GetNetClients() override { return FNet.GetNetClients(); }
   void DoDownload() override { FNet.DoDownload(); }

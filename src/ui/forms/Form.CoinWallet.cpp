@@ -7,6 +7,7 @@
 #include "App.Intf.h"
 #include "Cloud.Coins.h"
 #include "Lib.Format.h"
+#include "Lib.Math.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -136,8 +137,16 @@ void TCoinWalletForm::MaxLabelClick() {
 }
 
 void TCoinWalletForm::TransferRectangleClick() {
-  StartConfirmTransfer(ResourceNameOrDefault(FRes.Image, "wallet_emblem_JXT"),
-                       AppCore().FormatCloudAmount(FSymbol, Transfer->FAmountValue, false));
+  if (IsScrollMoving(Transfer->VertScrollBox) || !Transfer->CheckAmount()) return;
+  // The question shows the amount with the coin's decimals: one with more
+  // digits would be confirmed as one amount and signed as another.
+  const long double amount = Transfer->FAmountValue;
+  const std::string shown = AppCore().FormatCloudAmount(FSymbol, amount, false);
+  const size_t point = shown.find_first_not_of("-0123456789");
+  const int shownDigits = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+  Require(FractionDigits(amount) <= shownDigits, TooManyDecimalsText(FSymbol));
+  ConfirmFrame(ResourceNameOrDefault(FRes.Image, "wallet_emblem_JXT"))
+      ->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(), amount);
 }
 
 void TCoinWalletForm::ConfirmRectangleClick() {

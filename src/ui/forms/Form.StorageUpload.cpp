@@ -132,9 +132,11 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
   }
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
   lblFileSize->setText(QString::fromStdString(FormatFileSize(GetFileSizeKB(filePath))));
-  // The name field keeps what was typed for the previous file.
+  // A new file starts empty: the previous file's name, typed on, would name
+  // this one wrong (the core takes the local file's name for an empty one).
   Edit1->clear();
   Edit2->clear();
+  Edit3->clear();
   // Decoded under the cap and straight at the preview's size, so that a huge
   // picture costs neither the memory nor the time of its full size.
   QImage picture;

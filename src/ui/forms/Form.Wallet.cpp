@@ -4,16 +4,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
 #include "Frame.PageState.h"
 #include "Lib.Format.h"
-#include "Lib.Math.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.FigureLabel.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -98,12 +97,15 @@ TWalletForm::TWalletForm() {
   auto* head = new QVBoxLayout;
   head->setContentsMargins(20, 0, 20, 0);
   CurrentWalletBalanceLabel = MakeLabel(nullptr, UIText(TUIText::CurrentWalletBalance), kTypeBody, kWhite);
-  AccountBalanceValueLabel = MakeLabel(nullptr, {}, kTypeDisplay, kWhite);
+  // A long balance is drawn smaller, never cut: it is the figure the user
+  // checks before a transfer.
+  AccountBalanceValueLabel = new TFigureLabel({}, kTypeDisplay, kTypeTitle);
+  SetLabelColor(AccountBalanceValueLabel, kWhite);
   AccountDollarsBalanceValueLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
   for (QLabel* label :
        {CurrentWalletBalanceLabel, AccountBalanceValueLabel, AccountDollarsBalanceValueLabel}) {
-    // A long amount is cut at the edge rather than widening the whole screen
-    // past its window, which would push the buttons and the rows out of view.
+    // A long text never widens the whole screen past its window, which would
+    // push the buttons and the rows out of view.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(label);
   }
@@ -420,12 +422,25 @@ void TWalletForm::MaxLabelClick() {
 }
 
 void TWalletForm::TransferRectangleClick() {
-  StartConfirmTransfer(ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT"),
-                       AppCore().FormatAmount(FSymbol, Transfer->FAmountValue, false));
+  if (IsScrollMoving(Transfer->VertScrollBox)) return;
+  // The receiver is looked up before the question, which names the account
+  // that will be paid; neither an unknown one nor an amount that cannot be
+  // sent reaches it.
+  const bool amountReady = Transfer->CheckAmount();
+  const std::string typed = Transfer->EnterAddressEdit->text().trimmed().toStdString();
+  const TReceiver receiver = typed.empty() ? TReceiver{} : AppCore().FindReceiver(typed);
+  if (receiver.AccountID == 0) {
+    Transfer->ShowAddressFault(typed.empty() ? TransferAddressPrompt() : UIText(TUIText::UnknownReceiver));
+    return;
+  }
+  if (!amountReady) return;
+  FReceiver = receiver;
+  FConfirmAmount = Transfer->FAmountValue;
+  ConfirmFrame(ResourceNameOrDefault("wallet_emblem_" + FSymbol, "wallet_emblem_JXT"))
+      ->StartConfirm(this, FSymbol, FReceiver, FConfirmAmount);
 }
 
-void TWalletForm::StartConfirmTransfer(const std::string& emblem, const std::string& shown) {
-  if (IsScrollMoving(Transfer->VertScrollBox)) return;
+TConfirmTransferFrame* TWalletForm::ConfirmFrame(const std::string& emblem) {
   if (FConfirmTransferFrame == nullptr) {
     FConfirmTransferFrame = new TConfirmTransferFrame(this);
     // The core refuses by raising: handled here, not through Qt's dispatch.
@@ -434,22 +449,15 @@ void TWalletForm::StartConfirmTransfer(const std::string& emblem, const std::str
     };
   }
   FConfirmTransferFrame->EmblemImage->StyleLookup = emblem;
-  // The question shows the amount with the ticker's decimals: one with more
-  // digits would be confirmed as one amount and signed as another.
-  const long double amount = Transfer->FAmountValue;
-  const size_t point = shown.find_first_not_of("-0123456789");
-  const int shownDigits = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-  Require(!std::isfinite(amount) || FractionDigits(amount) <= shownDigits, TooManyDecimalsText(FSymbol));
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(true);
-  FConfirmTransferFrame->StartConfirm(this, FSymbol, Transfer->EnterAddressEdit->text().toStdString(),
-                                      amount);
+  return FConfirmTransferFrame;
 }
 
 void TWalletForm::ConfirmRectangleClick() {
   // Disabled first: a second press cannot send twice, and a refusal (raised
   // by the core) leaves the question shown with the button disabled.
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
-  AppCore().Transfer(FSymbol, Transfer->EnterAddressEdit->text().toStdString(), Transfer->FAmountValue);
+  AppCore().Transfer(FSymbol, std::to_string(FReceiver.AccountID), FConfirmAmount);
   FConfirmTransferFrame->Hide();
   Transfer->EnterAddressEdit->clearFocus();
   Transfer->AmountEdit->clearFocus();

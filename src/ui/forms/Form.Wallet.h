@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <string>
 
+#include "App.Intf.h"
 #include "Frame.ConfirmTransfer.h"
 #include "Frame.LastTransaction.h"
 #include "Frame.LastTransactionItem.h"
@@ -65,6 +66,9 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   QImage FBitmap;
   bool FIsImitation = false;
   TConfirmTransferFrame* FConfirmTransferFrame = nullptr;
+  // The account and the amount the shown question asks about: what is sent.
+  TReceiver FReceiver;
+  long double FConfirmAmount = 0;
   uint32_t FFillColor = kAccent;
   // Pressed rows of the list light up.
   bool FRowTouchFeedback = true;
@@ -111,9 +115,9 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void ShowImitationBalance();
   // The rows of `transactions` in FSymbol, at most `maxRows`, in their order.
   void ShowRows(const Balances::TTransactions& transactions, int maxRows);
-  // Asks to confirm the send panel's amount, shown as `shownAmount`, with
-  // `emblem`; the confirm button runs ConfirmRectangleClick.
-  void StartConfirmTransfer(const std::string& emblem, const std::string& shownAmount);
+  // The question, made on first use, with `emblem` and its confirm button
+  // enabled; the button runs ConfirmRectangleClick.
+  TConfirmTransferFrame* ConfirmFrame(const std::string& emblem);
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;

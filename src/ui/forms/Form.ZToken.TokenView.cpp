@@ -150,6 +150,10 @@ TZTokenViewForm::TZTokenViewForm() {
   ListTokenRectangle->OnClick = [this] { GuardedCall([this] { ListTokenRectangleClick(); }); };
   listToken->addWidget(ListTokenRectangle);
   body->addWidget(ListTokenLayout);
+  DEXNotConfiguredLabel = MakeLabel(nullptr, UIText(TUIText::DEXNotConfigured), kTypeSmall, kSecondaryDark);
+  DEXNotConfiguredLabel->setWordWrap(true);
+  DEXNotConfiguredLabel->hide();
+  body->addWidget(DEXNotConfiguredLabel);
 
   GoToButtonRectangle = new TClickRectangle;
   auto* goTo = new TVerbAndNameCaption(UIText(TUIText::GoToWallet), kWhite);
@@ -219,6 +223,10 @@ void TZTokenViewForm::ShowState(int32_t status) {
   ListTokenLayout->setVisible(!pending);
   CancelListingLayout->setVisible(listed);
   GoToButtonRectangle->setVisible(!listed);
+}
+
+void TZTokenViewForm::SetDEXNotConfigured(bool notConfigured) {
+  DEXNotConfiguredLabel->setVisible(notConfigured);
 }
 
 void TZTokenViewForm::ListTokenRectangleClick() {

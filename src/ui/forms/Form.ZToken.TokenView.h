@@ -53,6 +53,9 @@ class TZTokenViewForm : public TBaseForm, public IZTokenViewForm {
   QLabel* ThreeInfoBottomLabel;
   QLabel* FourInfoBottomLabel;
   QLabel* FiveInfoBottomLabel;
+  // Says, beside the greyed listing button and the figures' "No info", that
+  // the network has no DEX to list on or to take them from.
+  QLabel* DEXNotConfiguredLabel;
 
   Queries::TIco FIco;
   int32_t FStatus = kNoState;
@@ -62,6 +65,7 @@ class TZTokenViewForm : public TBaseForm, public IZTokenViewForm {
   void SetTokensStatus(const TDexTokens& tokens) override;
   void PairsStatus() override;
   void SetListingInfo(const std::string& token, const TDexTokenInfo& tokenInfo) override;
+  void SetDEXNotConfigured(bool notConfigured) override;
   void UpdateSymbolImage(const std::string& symbol) override;
 
   void SetStatusOnline();

@@ -33,6 +33,18 @@ void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbo
   DoUpdate(form, QString::fromStdString(text));
 }
 
+void TConfirmTransferFrame::StartConfirm(QWidget* form, const std::string& symbol, const TReceiver& receiver,
+                                         long double amount) {
+  if (form == nullptr) return;
+  const std::string address =
+      receiver.Address.empty() ? GetUIText(TUIText::AddressNotCreated) : receiver.Address;
+  const std::string text =
+      FormatUIText(TUIText::ConfirmTransferToAccount,
+                   {AppCore().FormatAmount(symbol, amount, false), symbol, std::to_string(receiver.AccountID),
+                    BreakAnywhere(address).toStdString()});
+  DoUpdate(form, QString::fromStdString(text));
+}
+
 void TConfirmTransferFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Hide();
 }

@@ -11,6 +11,8 @@
 
 #include "Frame.UpdateVersion.h"
 
+struct TReceiver;
+
 class TConfirmTransferFrame : public TUpdateVersionFrame {
  public:
   static constexpr int kPanelHeight = 397;
@@ -27,6 +29,9 @@ class TConfirmTransferFrame : public TUpdateVersionFrame {
   // Asks to confirm sending `amount` of `symbol` to `address` (as typed) on
   // top of `form`; nothing for nullptr.
   void StartConfirm(QWidget* form, const std::string& symbol, const std::string& address, long double amount);
+  // The same for an account of the chain, named by its number and its whole
+  // address.
+  void StartConfirm(QWidget* form, const std::string& symbol, const TReceiver& receiver, long double amount);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

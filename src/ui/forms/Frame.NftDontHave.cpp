@@ -3,10 +3,13 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
+#include "App.Intf.h"
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.NftTiles.h"
+#include "UI.PlatformServices.h"
 
 TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
@@ -25,8 +28,8 @@ TNftDontHaveFrame::TNftDontHaveFrame(QWidget* parent) : QWidget(parent) {
   RectButtonGetCoins = new TClickRectangle;
   lbGetCoins = SetUpNftButton(RectButtonGetCoins, UIText(TUIText::GoToMarketplace), kTypeButton, kAccentTint,
                               kAccent, 50);
-  // What the button opens is not decided: it takes the click and does nothing.
-  RectButtonGetCoins->OnClick = [] {};
+  // The market site, or a word that no address is configured for it.
+  RectButtonGetCoins->OnClick = [] { GuardedCall([] { OpenLinkOrSay(AppCore().GetNftMarketAddress()); }); };
   line->addWidget(RectButtonGetCoins);
   line->addStretch(1);
   FColumn->addWidget(Layout1);

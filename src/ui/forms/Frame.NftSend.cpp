@@ -1,6 +1,7 @@
 #include "Frame.NftSend.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <iterator>
 
 #include "App.Intf.h"
@@ -10,6 +11,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.NftRows.h"
 
@@ -72,8 +74,22 @@ void TNftSendFrame::UpdateSymbolImage(const std::string& name) {
 
 void TNftSendFrame::SendButtonClick() {
   // A refusal raises here and the frame stays as it is.
-  AppCore().NftTransfer(FNft.ItemID, AddressEdit->text().toStdString());
-  if (FOnSendClick) FOnSendClick();
+  const TReceiver receiver = AppCore().FindReceiver(AddressEdit->text().trimmed().toStdString());
+  Require(receiver.AccountID != 0, GetUIText(TUIText::UnknownReceiver));
+  const std::string address =
+      receiver.Address.empty() ? GetUIText(TUIText::AddressNotCreated) : receiver.Address;
+  const std::string question =
+      FormatUIText(TUIText::ConfirmNftSend, {FNft.Name, std::to_string(receiver.AccountID), address});
+  // The item and the account the question names are the ones sent, whatever
+  // the frame shows by the time it is answered; a frame gone by then sends nothing.
+  UI().ShowMessageOKCancel(
+      question,
+      [frame = QPointer<TNftSendFrame>(this), itemID = FNft.ItemID, receiver](bool ok) {
+        if (!ok || frame.isNull()) return;
+        AppCore().NftTransfer(itemID, std::to_string(receiver.AccountID));
+        if (frame->FOnSendClick) frame->FOnSendClick();
+      },
+      false);
 }
 
 void TNftSendFrame::ClosedBarBackButtonClick() {

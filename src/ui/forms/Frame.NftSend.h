@@ -1,9 +1,11 @@
 #pragma once
 // Sends one owned NFT item to another account, typed as an account ID or an
-// address. The frame checks nothing: the core reads the text as typed and
-// refuses a wrong receiver. Only an accepted transfer reports FOnSendClick;
-// a refusal leaves the frame with its text. The typed receiver stays when
-// the frame is opened for another item. Main thread only.
+// address. An NFT sent to a wrong account is lost, so the receiver is looked
+// up first and the question names the NFT, the account and its whole
+// address; an unknown receiver is refused before it. Only an accepted
+// transfer reports FOnSendClick; a refusal leaves the frame with its text.
+// The typed receiver stays when the frame is opened for another item. Main
+// thread only.
 
 #include <QLabel>
 #include <QLineEdit>

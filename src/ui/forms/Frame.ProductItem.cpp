@@ -6,6 +6,7 @@
 
 #include "Forms.Palette.h"
 #include "UI.Helpers.h"
+#include "UI.KitButton.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
   Line = new TRectangle(this);
   Line->FillColor = kStroke;
   SetTextWeightMedium(lblTitleAsset);
+  MakeKitButton(this);
 }
 
 void TProductItemFrame::SetContent(const QString& title, const QString& description) {

@@ -2,7 +2,8 @@
 // One feature of the products catalogue as a row: its emblem, title and
 // description over a separator line. The row is as tall as its texts at its
 // width. Taps reach it routed by its list (Click); the owner decides what a
-// press, a release and a click do.
+// press, a release and a click do. Tab reaches it and Enter opens it, as a
+// button.
 
 #include <QLabel>
 #include <functional>

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "App.Intf.h"
 #include "Forms.Palette.h"
@@ -30,6 +31,20 @@ QLineEdit* MakeEdit(bool number) {
   edit->setPalette(palette);
   if (number) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   return edit;
+}
+
+// A caption under a field saying why its entry cannot be sent; hidden while empty.
+QLabel* AddFaultLabel(QVBoxLayout* rows) {
+  QLabel* label = MakeLabel(nullptr, {}, kTypeCaption, kDanger);
+  label->setWordWrap(true);
+  label->hide();
+  rows->addWidget(label);
+  return label;
+}
+
+void SetFault(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
 }
 
 QLabel* AddSpacedLabel(QVBoxLayout* rows, TTypeStep size, uint32_t color, int above,
@@ -97,6 +112,9 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
                    [this] { ClearFormFocus(this); });
   rows->addWidget(EnterAddressEdit);
+  AddressErrorLabel = AddFaultLabel(rows);
+  QObject::connect(EnterAddressEdit, &QLineEdit::textEdited, AddressErrorLabel,
+                   [this] { SetFault(AddressErrorLabel, {}); });
   AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
@@ -110,6 +128,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
   Label2 = AddSpacedLabel(rows, kTypeCaption, kSecondary, 4, Qt::AlignRight);
+  AmountErrorLabel = AddFaultLabel(rows);
 
   FeeLayout = new QWidget;
   FeeLayout->setFixedHeight(120);
@@ -132,6 +151,13 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   SetLabelColor(AmountToTransferLabel, kHeadline);
   AmountToTransferLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   rows->addWidget(AmountToTransferLabel);
+  // Hidden while the amount cannot be read, keeping their room: the button
+  // under them stays where it is.
+  for (QLabel* label : {YouWillTransferLabel, AmountToTransferLabel}) {
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+  }
   AmountToTransferLabel->installEventFilter(this);
   TransferRectangle = new TClickRectangle;
   TransferRectangle->FillColor = kAccent;
@@ -169,8 +195,50 @@ std::string TWalletsTransfer::Format(const std::string& symbol, long double amou
 }
 
 void TWalletsTransfer::AmountEditChange() {
-  FAmountValue = ParseFloatDef(AmountEdit->text().toStdString(), 0);
   UpdateAmounts();
+  ShowAmountFault(false);
+}
+
+void TWalletsTransfer::ReadAmount() {
+  // The exchange reports the coin's balance as text only: it refuses what
+  // exceeds it. Its coins have at most 18 decimals; the host checks them.
+  constexpr int kCloudDecimals = 18;
+  const long double available =
+      FIsCloud ? std::numeric_limits<long double>::infinity() : FBalanceAmount - FStakingAmount;
+  FAmountEntry =
+      ReadAmountEntry(AmountEdit->text().toStdString(), FIsCloud ? kCloudDecimals : FDecimals, available);
+  FAmountValue = FAmountEntry.Value;
+}
+
+void TWalletsTransfer::ShowAmountFault(bool empty) {
+  QString text;
+  switch (FAmountEntry.Fault) {
+    case TAmountEntryFault::None: break;
+    case TAmountEntryFault::Empty:
+      if (empty) text = UIText(TUIText::EnterAmount);
+      break;
+    case TAmountEntryFault::NotANumber: text = UIText(TUIText::AmountNotANumber); break;
+    case TAmountEntryFault::TooManyDecimals:
+      text = QString::fromStdString(
+          FormatUIText(TUIText::AmountTooManyDecimals, {FSymbol, std::to_string(FDecimals)}));
+      break;
+    case TAmountEntryFault::NotPositive: text = UIText(TUIText::AmountNotPositive); break;
+    case TAmountEntryFault::AboveAvailable: text = UIText(TUIText::InsufficientFunds); break;
+  }
+  SetFault(AmountErrorLabel, text);
+}
+
+bool TWalletsTransfer::CheckAmount() {
+  ReadAmount();
+  ShowAmountFault(true);
+  if (FAmountEntry.Fault == TAmountEntryFault::None) return true;
+  AmountEdit->setFocus();
+  return false;
+}
+
+void TWalletsTransfer::ShowAddressFault(const QString& text) {
+  SetFault(AddressErrorLabel, text);
+  if (!text.isEmpty()) EnterAddressEdit->setFocus();
 }
 
 void TWalletsTransfer::FeeEditChange() {
@@ -179,7 +247,15 @@ void TWalletsTransfer::FeeEditChange() {
 }
 
 void TWalletsTransfer::UpdateAmounts() {
+  ReadAmount();
+  // Only a figure read exactly is shown: one that cannot be signed as typed
+  // (too many decimals, no number) is not rounded into another.
+  const bool read = FAmountEntry.Fault == TAmountEntryFault::None ||
+                    FAmountEntry.Fault == TAmountEntryFault::Empty ||
+                    FAmountEntry.Fault == TAmountEntryFault::AboveAvailable;
   AmountToTransferLabel->setText(QString::fromStdString(Format(FSymbol, FAmountValue, true)));
+  YouWillTransferLabel->setVisible(read);
+  AmountToTransferLabel->setVisible(read);
   if (FIsCloud) return;
   // What can be sent is the balance less its stake; the wallet's header
   // shows the whole balance, so the stake is named beside it.
@@ -196,6 +272,7 @@ void TWalletsTransfer::SetSymbol(const std::string& symbol, const std::string& c
   FBalanceAmount = 0;
   FStakingAmount = 0;
   FSymbol = symbol;
+  FDecimals = isCloud ? 0 : AppCore().GetTokenDecimals(symbol);
   FCommissionSymbol = commissionSymbol;
   Label1->setText(QString::fromStdString(commissionSymbol));
   PlaceEditButton(FeeEdit, Label1);
@@ -235,9 +312,10 @@ void TWalletsTransfer::SetStakingBalance(const std::string& symbol, long double 
 }
 
 void TWalletsTransfer::SetAmountValue(long double amount) {
-  FAmountValue = amount;
+  // Read back from the text: what the field shows is what is sent.
   SetTextKeepingValue(AmountEdit, Format(FSymbol, amount, false));
   UpdateAmounts();
+  ShowAmountFault(false);
 }
 
 void TWalletsTransfer::DoVirtualKeyboard(bool keyboardVisible, QRect bounds) {

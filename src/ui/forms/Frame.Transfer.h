@@ -1,11 +1,14 @@
 #pragma once
 // The send panel of the wallet screens: receiver, amount and, for coins of
 // the cloud exchange, the fee; it shows the amount about to be sent with its
-// ticker and the balance that can be spent. It checks and sends nothing: the
-// hosting screen owns the buttons' handlers and calls the core. In token mode
-// balances come from the chain and the spendable balance is the balance less
-// its staked part; in cloud mode the exchange reports them. Unreadable amount
-// text counts as 0, unreadable fee text as -1. Main thread only.
+// ticker and the balance that can be spent. It sends nothing: the hosting
+// screen owns the buttons' handlers and calls the core. The amount is checked
+// as it is typed (a plain decimal number within the token's decimals, above
+// zero and, in token mode, within the spendable balance), and the panel says
+// under the field why one fails; such an amount counts as 0 and is never shown
+// as another figure. In token mode balances come from the chain and the
+// spendable balance is the balance less its staked part; in cloud mode the
+// exchange reports them. Unreadable fee text counts as -1. Main thread only.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 
 #include "Frame.DrawerPanel.h"
 #include "Frame.UpdateVersion.h"
+#include "Lib.AmountEntry.h"
 #include "UI.ImagePanel.h"
 #include "UI.ValueAnimation.h"
 
@@ -44,10 +48,14 @@ class TWalletsTransfer : public TDrawerPanel {
   TImagePanel* EmblemImage;
   QLabel* AddressLabel;
   QLineEdit* EnterAddressEdit;
+  // Why the receiver cannot be sent to; hidden while there is nothing to say.
+  QLabel* AddressErrorLabel;
   QLabel* AmountLabel;
   QLineEdit* AmountEdit;
   TClickLabel* MaxLabel;
   QLabel* Label2;
+  // Why the amount cannot be sent; hidden while there is nothing to say.
+  QLabel* AmountErrorLabel;
   QWidget* FeeLayout;
   QLabel* FeeLabel;
   QLineEdit* FeeEdit;
@@ -66,6 +74,9 @@ class TWalletsTransfer : public TDrawerPanel {
   std::string FSymbol;
   std::string FCommissionSymbol;
   long double FAmountValue = 0;
+  // The amount as read from the edit, and the decimals it is read with.
+  TAmountEntry FAmountEntry;
+  int FDecimals = 0;
   long double FCommissionValue = 0;
   long double FBalanceAmount = 0;
   long double FStakingAmount = 0;
@@ -81,6 +92,12 @@ class TWalletsTransfer : public TDrawerPanel {
   // Puts `amount` into the amount edit, formatted for the ticker (a negative
   // one too).
   void SetAmountValue(long double amount);
+  // Whether the amount can be sent; when not, the field says why (an empty
+  // one too) and takes the focus.
+  bool CheckAmount();
+  // Says under the receiver's field why it cannot be sent to (empty: nothing),
+  // giving it the focus; typing there clears it.
+  void ShowAddressFault(const QString& text);
   // The host's keyboard-shown and keyboard-hidden events.
   void DoVirtualKeyboard(bool keyboardVisible, QRect bounds);
 
@@ -95,5 +112,8 @@ class TWalletsTransfer : public TDrawerPanel {
 
  private:
   void UpdateAmounts();
+  void ReadAmount();
+  // The amount's fault in words; the empty entry's only when `empty`.
+  void ShowAmountFault(bool empty);
   std::string Format(const std::string& symbol, long double amount, bool withSymbol) const;
 };

@@ -1,5 +1,6 @@
 #include "Frame.UpdateVersion.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,6 +75,7 @@ TUpdateVersionFrame::TUpdateVersionFrame(QWidget* owner) : TFadeWidget(owner), F
 
 void TUpdateVersionFrame::DoUpdate(QWidget* form, const QString& text) {
   if (Form) Form->removeEventFilter(this);
+  if (form != nullptr && (form != Form || FReturnFocus.isNull())) FReturnFocus = FocusToReturn(form, this);
   Form = form;
   if (form == nullptr) return;
   // The owner keeps the frame when it is attached to another form.
@@ -93,8 +95,22 @@ void TUpdateVersionFrame::DoUpdate(QWidget* form, const QString& text) {
 }
 
 void TUpdateVersionFrame::Hide() {
+  if (Form != nullptr && !isHidden()) ReturnFocus(FReturnFocus.data(), this);
+  FReturnFocus = nullptr;
   ShowAnimation.Inverse = true;
   ShowAnimation.Start();
+}
+
+void TUpdateVersionFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Hide();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    UpdateButtonRectangle->Click();
+    return;
+  }
+  TFadeWidget::keyPressEvent(event);
 }
 
 void TUpdateVersionFrame::CloseForLock() {
@@ -105,7 +121,9 @@ void TUpdateVersionFrame::CloseForLock() {
 
 void TUpdateVersionFrame::ShowAnimationFinish() {
   if (!ShowAnimation.Inverse) return;
-  ClearFormFocus(this);
+  // The focus went back when the fade began; only none may stay in here.
+  if (QWidget* focused = window()->focusWidget(); focused != nullptr && isAncestorOf(focused))
+    focused->clearFocus();
   FKeyUp.Restore();
   if (Form) Form->removeEventFilter(this);
   hide();

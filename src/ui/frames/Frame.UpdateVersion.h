@@ -1,8 +1,10 @@
 #pragma once
 // The notice of a newer program version over a whole form: a veil, a white
 // card with the logo, the text, "Update" and "Back". It fades in on DoUpdate
-// and out on Hide (also on the hardware Back key), and leaves the form when
-// the fade out ends (its owner keeps it and may show it again).
+// and out on Hide (also on the hardware Back key and Escape; Return presses
+// "Update"), gives the focus back to the form's control that had it, and
+// leaves the form when the fade out ends (its owner keeps it and may show
+// it again).
 
 #include <QLabel>
 #include <QPointer>
@@ -39,9 +41,11 @@ class TUpdateVersionFrame : public TFadeWidget, public ILockClosable {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FitToForm();
   QPointer<QWidget> FOwner;
+  QPointer<QWidget> FReturnFocus;
   TKeyUpHook FKeyUp;
 };

@@ -31,9 +31,13 @@ class TNftDetailUICore : public TStorageUICore {
   void ShowNftForgeMultiple() override { Calls.push_back("ShowNftForgeMultiple"); }
 };
 
-// Asks the burn question back as the real core does.
+// Asks the burn question back as the real core does, and knows account 42.
 class TNftDetailCore : public TStorageCore {
  public:
+  static constexpr char kAddress42[] = "ZT42ACCOUNTADDRESSXXXXXXXXXXXXXX";
+  TReceiver FindReceiver(const std::string& receiver) override {
+    return receiver == "42" || receiver == kAddress42 ? TReceiver{42, kAddress42} : TReceiver{};
+  }
   void DoNftBurn(int64_t itemID) override {
     TStorageCore::DoNftBurn(itemID);
     UI().ShowNftBurnConfirmation(std::to_string(itemID), kBurnCode);
@@ -365,8 +369,12 @@ TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
   Type(form->FSendFrame->AddressEdit, "42");
   TapAndSettle(form->FSendFrame->SendButton);
   EXPECT_EQ(TakeCalls(),
-            (std::vector<std::string>{"NftSetAvailable " + std::to_string(kWideItemID) + " 1",
-                                      "NftTransfer " + std::to_string(kWideItemID) + " 42", "UI.Backward"}));
+            (std::vector<std::string>{
+                "NftSetAvailable " + std::to_string(kWideItemID) + " 1",
+                "NftTransfer " + std::to_string(kWideItemID) + " 42",
+                "UI.ShowMessageOKCancel " +
+                    FormatUIText(TUIText::ConfirmNftSend, {"Sunrise", "42", TNftDetailCore::kAddress42}),
+                "UI.Backward"}));
   EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
 }
 
@@ -377,12 +385,26 @@ TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForThe
   TNftSendFrame* send = form->FSendFrame;
   EXPECT_EQ(send->ClosedBar->ActionNameLabel->text().toStdString(), GetUIText(TUIText::SendNFT));
   EXPECT_EQ(send->NameLabel->text().toStdString(), "Sunrise");
+  // An account no one has is refused before any question.
   Type(send->AddressEdit, " ZT1 unknown ");
-  Core->RaiseOn["NftTransfer"] = [] { Require(false, "wrong account"); };
   TakeCalls();
   TapAndSettle(send->SendButton);
-  EXPECT_EQ(Refusals, (std::vector<std::string>{"wrong account"}));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"NftTransfer 11  ZT1 unknown "}));
+  EXPECT_EQ(Refusals, (std::vector<std::string>{GetUIText(TUIText::UnknownReceiver)}));
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{});
+  // The question names the NFT and the account with its whole address:
+  // Cancel sends nothing; after OK the core's refusal keeps the panel.
+  send->AddressEdit->clear();
+  Type(send->AddressEdit, TNftDetailCore::kAddress42);
+  Core->RaiseOn["NftTransfer"] = [] { Require(false, "wrong account"); };
+  const std::string question =
+      "UI.ShowMessageOKCancel " +
+      FormatUIText(TUIText::ConfirmNftSend, {"Sunrise", "42", TNftDetailCore::kAddress42});
+  for (bool ok : {false, true}) {
+    Storage().AnswerOK = ok;
+    TapAndSettle(send->SendButton);
+  }
+  EXPECT_EQ(Refusals, (std::vector<std::string>{GetUIText(TUIText::UnknownReceiver), "wrong account"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"NftTransfer 11 42", question, question}));
   EXPECT_TRUE(form->FPickerView->IsShowFrame(send));
   TapAndSettle(send->ClosedBar->BackButton);
   EXPECT_FALSE(form->FPickerView->IsShowFrame(send));
@@ -390,7 +412,7 @@ TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForThe
   UI->TUICore::ShowNftItem(Item(12));
   Settle();
   TapAndSettle(form->RectButtonSendNft);
-  EXPECT_EQ(send->AddressEdit->text().toStdString(), " ZT1 unknown ");
+  EXPECT_EQ(send->AddressEdit->text().toStdString(), TNftDetailCore::kAddress42);
   EXPECT_EQ(send->FNft.ItemID, 12);
 }
 

@@ -82,6 +82,28 @@ TEST_F(ProductsTest, StakingPromisesARoyalty) {
 
 // The two games are told apart: the dice's line is about the dice, and the
 // coin's emblem is a coin, not the dice's.
+// Tab reaches every row of the list in reading order, after the search
+// field, and Enter opens the row it is on.
+TEST_F(ProductsTest, TabReachesEveryRowInReadingOrderAndEnterOpensIt) {
+  Form->show();
+  std::vector<QWidget*> rows;
+  for (QWidget* shown : Shown())
+    if (dynamic_cast<TProductItemFrame*>(shown) != nullptr) rows.push_back(shown);
+  ASSERT_GE(rows.size(), 5u);
+  Form->SearchEdit->setFocus();
+  // The other stops (See all) lie between them; a few presses more than rows.
+  std::vector<QWidget*> reached;
+  for (size_t i = 0; i < rows.size() + 5 && reached.size() < rows.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Tab));
+    if (dynamic_cast<TProductItemFrame*>(Form->focusWidget()) != nullptr)
+      reached.push_back(Form->focusWidget());
+  }
+  EXPECT_EQ(reached, rows);
+  TakeCalls();
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Return));
+  EXPECT_FALSE(TakeCalls().empty()) << "Enter opens the row's feature";
+}
+
 TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {
   EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(TUIText::TossCoinToIncome));
   EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(TUIText::GuessDieFace));

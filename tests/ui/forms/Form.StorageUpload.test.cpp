@@ -87,17 +87,19 @@ TEST_F(StorageUploadTest, WithoutAFileTheScreenSaysSoAndUploadAsksNothing) {
   EXPECT_EQ(form->lblFileName->text(), "a.txt");
 }
 
-TEST_F(StorageUploadTest, TheNameStaysForTheNextFileAndDescriptionAndPasswordAreCleared) {
+// A new file starts with empty fields: the previous file's name, typed on,
+// would name it wrong ("a.txtb.txt").
+TEST_F(StorageUploadTest, TheNextFileStartsWithEmptyNameDescriptionAndPassword) {
   TStorageUploadForm* form = Show(WriteFile("a.txt", "a"));
   ASSERT_NE(form, nullptr);
-  TypeText(form->Edit3, "kept name");
+  TypeText(form->Edit3, "first name");
   TypeText(form->Edit1, "about it");
   TypeText(form->Edit2, "secret");
   Tap(form->Rectangle5);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"DoAddFile " + form->FFileName +
-                                                   " kept name about it secret 0 identity-1"}));
+                                                   " first name about it secret 0 identity-1"}));
   Show(WriteFile("b.txt", "b"));
-  EXPECT_EQ(form->Edit3->text(), "kept name");
+  EXPECT_TRUE(form->Edit3->text().isEmpty());
   EXPECT_TRUE(form->Edit1->text().isEmpty());
   EXPECT_TRUE(form->Edit2->text().isEmpty());
 }

@@ -7,6 +7,8 @@
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "UI.ChildOfType.h"
+#include "UI.FigureLabel.h"
+#include "UI.Helpers.h"
 #include "UI.MessageForms.h"
 #include "UI.Path.h"
 #include "WalletTestSupport.h"
@@ -14,20 +16,29 @@
 namespace {
 
 constexpr char kAddress[] = "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE";
+// The address of account 42, the receiver of most transfers here.
+constexpr char kAddress42[] = "ZT42ACCOUNTADDRESSXXXXXXXXXXXXXX";
 
 class WalletFormTest : public WalletScreensTest {
  protected:
   void SetUp() override {
     WalletScreensTest::SetUp();
     UI->SetNetwork("local", nlohmann::json());
+    Core->Receivers["42"] = {42, kAddress42};
+    Core->Receivers[kAddress] = {7, kAddress};
     Form = ShowWallet("QVX");
     ASSERT_NE(Form, nullptr);
     Form->show();
     QCoreApplication::processEvents();
   }
   bool OverlayShown() const { return QuestionShown(Form); }
+  // With 10 QVX to spend.
   void TypeTransfer(const char* receiver, const char* amount) {
+    UI->SetWalletBalance("QVX", kAddress, "10", 10);
     WalletScreensTest::TypeTransfer(Form, receiver, amount);
+  }
+  std::string Question() const {
+    return Form->FConfirmTransferFrame->QuestionText->text().remove(QChar(0x200B)).toStdString();
   }
   uint16_t BackKey() {
     uint16_t key = kHardwareBackKey;
@@ -161,6 +172,14 @@ TEST_F(WalletFormTest, ALongBalanceKeepsTheScreenWithinTheWindow) {
   // The layout requests post each other: a few rounds.
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_LE(Form->VertScrollBox->widget()->width(), Form->VertScrollBox->viewport()->width());
+  // The whole balance is shown, smaller if need be, never cut.
+  auto* balance = dynamic_cast<TFigureLabel*>(Form->AccountBalanceValueLabel);
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->ShownLines().join(" "), "9999999998.5 QVX");
+  QFont shown = balance->font();
+  shown.setPixelSize(balance->ShownPixelSize());
+  EXPECT_LE(QFontMetrics(shown).horizontalAdvance(balance->ShownLines().first()),
+            balance->contentsRect().width());
   const QRect exchange(Form->ExchangeLayout->mapTo(Form, QPoint(0, 0)), Form->ExchangeLayout->size());
   EXPECT_TRUE(Form->rect().contains(exchange)) << "the Exchange button is cut off";
 }
@@ -262,8 +281,7 @@ TEST_F(WalletFormTest, ARefusalKeepsTheQuestionWithConfirmDisabledUntilTheNextSe
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   TConfirmTransferFrame* confirm = Form->FConfirmTransferFrame;
-  EXPECT_EQ(confirm->QuestionText->text().remove(QChar(0x200B)).toStdString(),
-            FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", "42"}));
+  EXPECT_EQ(Question(), FormatUIText(TUIText::ConfirmTransferToAccount, {"1.5", "QVX", "42", kAddress42}));
   EXPECT_TRUE(confirm->ConfirmRectangle->isEnabled());
   Tap(confirm->ConfirmRectangle);
   EXPECT_EQ(caught.Messages(), (std::vector<std::string>{"invalid amount"}));
@@ -297,27 +315,88 @@ TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
   QLabel* question = Form->FConfirmTransferFrame->QuestionText;
-  EXPECT_EQ(question->text().remove(QChar(0x200B)).toStdString(),
-            FormatUIText(TUIText::ConfirmTransferQuestion, {"1.5", "QVX", kAddress}));
+  EXPECT_EQ(Question(), FormatUIText(TUIText::ConfirmTransferToAccount, {"1.5", "QVX", "7", kAddress}));
   const QRect room = question->contentsRect();
   const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
                                                             Qt::TextWordWrap, question->text());
   EXPECT_LE(needed.width(), room.width()) << "a line of the question is cut";
 }
 
-// Typed with more decimals than the token has, the amount would be shown cut
-// and signed rounded: refused before the question, nothing sent.
-TEST_F(WalletFormTest, AnAmountWithMoreDecimalsThanTheTokenIsRefusedBeforeTheQuestion) {
-  TCaughtExceptions caught;
-  TypeTransfer("42", "0,999999999");
+// An account number is looked up before the question, which names the
+// account and its whole address; the account it named is the one paid.
+TEST_F(WalletFormTest, TheQuestionNamesTheAccountTypedByNumberOrAddressAndPaysIt) {
+  struct TCase {
+    const char* Typed;
+    const char* Account;
+    const char* Address;
+  };
+  for (const TCase& c : {TCase{"42", "42", kAddress42}, TCase{kAddress, "7", kAddress}}) {
+    SCOPED_TRACE(c.Typed);
+    TypeTransfer(c.Typed, "1,5");
+    Tap(Form->Transfer->TransferRectangle);
+    ASSERT_TRUE(OverlayShown());
+    EXPECT_EQ(Question(),
+              FormatUIText(TUIText::ConfirmTransferToAccount, {"1.5", "QVX", c.Account, c.Address}));
+    Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+    Advance(0.2);
+    EXPECT_EQ(Core->Journal.back(), std::string("Transfer QVX ") + c.Account + " 1.5");
+  }
+  // An account no one has, or none typed: the field says so, nothing is asked.
+  for (const char* typed : {"99", ""}) {
+    TypeTransfer(typed, "1");
+    Tap(Form->Transfer->TransferRectangle);
+    EXPECT_FALSE(OverlayShown());
+    ASSERT_TRUE(Form->Transfer->AddressErrorLabel->isVisible()) << typed;
+    EXPECT_EQ(Form->Transfer->AddressErrorLabel->text(),
+              *typed ? UIText(TUIText::UnknownReceiver) : TransferAddressPrompt());
+    EXPECT_EQ(Form->focusWidget(), Form->Transfer->EnterAddressEdit);
+    Tap(Form->Transfer->ClosedBar->BackButton);
+  }
+  EXPECT_EQ(Core->CallCount("Transfer"), 2u);
+}
+
+// An amount that cannot be sent as typed never reaches a question: the field
+// says why as it is typed, and the preview shows no other figure.
+TEST_F(WalletFormTest, AnAmountThatIsNoneToSendIsRefusedWhereItIsTyped) {
+  struct TCase {
+    const char* Typed;
+    QString Why;
+  };
+  const TCase cases[] = {
+      {"abc", UIText(TUIText::AmountNotANumber)},
+      {"1 000", UIText(TUIText::AmountNotANumber)},
+      {"1e3", UIText(TUIText::AmountNotANumber)},
+      {"-3", UIText(TUIText::AmountNotPositive)},
+      {"0", UIText(TUIText::AmountNotPositive)},
+      {"1.123456789", QString::fromStdString(FormatUIText(TUIText::AmountTooManyDecimals, {"QVX", "8"}))},
+      {"11", UIText(TUIText::InsufficientFunds)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TypeTransfer("42", c.Typed);
+    ASSERT_TRUE(Form->Transfer->AmountErrorLabel->isVisible());
+    EXPECT_EQ(Form->Transfer->AmountErrorLabel->text(), c.Why);
+    QLabel* preview = Form->Transfer->AmountToTransferLabel;
+    EXPECT_TRUE(preview->isHidden() || preview->text() == "11 QVX") << preview->text().toStdString();
+    Tap(Form->Transfer->TransferRectangle);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(Form->focusWidget(), Form->Transfer->AmountEdit);
+    Tap(Form->Transfer->ClosedBar->BackButton);
+  }
+  // None typed: said on the send press only.
+  TypeTransfer("42", "");
+  EXPECT_FALSE(Form->Transfer->AmountErrorLabel->isVisible());
+  EXPECT_EQ(Form->Transfer->AmountToTransferLabel->text(), "0 QVX");
   Tap(Form->Transfer->TransferRectangle);
-  EXPECT_EQ(caught.Messages(), (std::vector<std::string>{TooManyDecimalsText("QVX")}));
   EXPECT_FALSE(OverlayShown());
-  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
-  Form->Transfer->AmountEdit->clear();
+  EXPECT_EQ(Form->Transfer->AmountErrorLabel->text(), UIText(TUIText::EnterAmount));
+  // Mended, the fault goes; 8 decimals are the token's.
   QTest::keyClicks(Form->Transfer->AmountEdit, "0,99999999");
+  EXPECT_FALSE(Form->Transfer->AmountErrorLabel->isVisible());
+  EXPECT_EQ(Form->Transfer->AmountToTransferLabel->text(), "0.99999999 QVX");
   Tap(Form->Transfer->TransferRectangle);
-  EXPECT_TRUE(OverlayShown()) << "8 decimals are the token's";
+  EXPECT_TRUE(OverlayShown());
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
 }
 
 // The lock is a gate: the transfer's question, the drawer with what was typed
@@ -358,6 +437,28 @@ TEST_F(WalletFormTest, TheBackKeyAndATapOnTheVeilCloseTheQuestionOnly) {
   // The screen may go while its question is shown (at log-out).
   Tap(Form->Transfer->TransferRectangle);
   ASSERT_TRUE(OverlayShown());
+}
+
+// Escape closes the question, giving the focus back to the field that had
+// it; Return confirms.
+TEST_F(WalletFormTest, TheQuestionAnswersEscapeAndReturn) {
+  TypeTransfer("42", "1");
+  Form->Transfer->AmountEdit->setFocus();
+  QWidget* focused = Form->focusWidget();
+  ASSERT_NE(focused, nullptr);
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Escape));
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Form->focusWidget(), focused);
+  EXPECT_EQ(Core->CallCount("Transfer"), 0u);
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Return));
+  Advance(0.2);
+  EXPECT_FALSE(OverlayShown());
+  EXPECT_EQ(Core->Journal.back(), "Transfer QVX 42 1");
 }
 
 TEST_F(WalletFormTest, AnImitationShowsTheLookButTakesNoUpdatesAndNoActions) {

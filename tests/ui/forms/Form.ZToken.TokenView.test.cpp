@@ -5,6 +5,7 @@
 #include "Lib.UIText.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.FigureLabel.h"
+#include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 #include "UI.TokenScreens.h"
 
@@ -178,6 +179,23 @@ TEST_F(TokenViewTest, ListedTokenClicksGoToTheDEXAndItsPairs) {
   ClickThroughWindow(form->EditPairsLabel);
   EXPECT_EQ(CallsFrom(before),
             (std::vector<std::string>{"ShowDEXStart ABC false", "ShowZTokenEditTokens ABC"}));
+}
+
+// On a network without a DEX the greyed listing button and the figures'
+// "No info" are explained in words, on a page opened before or after the
+// DEX client said so; a DEX that answers takes the words away.
+TEST_F(TokenViewTest, WithoutADEXThePageSaysSoBesideItsNoInfo) {
+  TZTokenViewForm* form = ShowTokenView(MakeIco(3, "ABC"));
+  EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  UI->TUICore::SetDEXReady(kDexNotConfigured);
+  ASSERT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  EXPECT_EQ(form->DEXNotConfiguredLabel->text(), UIText(TUIText::DEXNotConfigured));
+  EXPECT_FALSE(form->ListTokenRectangle->isEnabled());
+  EXPECT_EQ(form->OneInfoBottomLabel->text(), UIText(TUIText::NoInfo));
+  ShowTokenView(MakeIco(4, "XYZ"));
+  EXPECT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form)) << "a page opened later says it too";
+  UI->TUICore::SetDEXReady("");
+  EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
 }
 
 TEST_F(TokenViewTest, FiguresComeFromTheTokensOwnListingInfo) {

@@ -223,14 +223,17 @@ TEST_F(NftTilesTest, TheStateButtonsChangeTheConditionOfTheItemAsItself) {
   EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(TUIText::ConfirmationOfSale));
 }
 
-TEST_F(NftTilesTest, TheEmptyCardsButtonDoesNothing) {
+// Without a market site's address (the core's is empty here) the button says so.
+TEST_F(NftTilesTest, TheEmptyCardsButtonSaysNoMarketplaceIsConfigured) {
   TNftDontHaveFrame card(&Window);
   card.resize(306, card.height());
   card.show();
   Nft->Journal.clear();
-  card.RectButtonGetCoins->Click();
-  EXPECT_TRUE(Nft->Journal.empty());
-  EXPECT_TRUE(UI->Calls.empty());
+  Window.show();
+  QCoreApplication::processEvents();
+  ClickThroughWindow(card.RectButtonGetCoins);
+  EXPECT_EQ(Nft->Journal, std::vector<std::string>{"GetNftMarketAddress"});
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoAddressForLink)});
   EXPECT_LE(card.RectButtonGetCoins->width(), card.Layout1->width());
 }
 

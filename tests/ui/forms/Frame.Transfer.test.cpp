@@ -29,21 +29,28 @@ class TransferFrameTest : public FramesTest {
   std::unique_ptr<TWalletsTransfer> Frame;
 };
 
+// An amount that cannot be sent as typed counts as 0 and is shown as no
+// figure at all: never rounded or read into another one.
 TEST_F(TransferFrameTest, TypedAmountsTakeACommaOrAPointAndAnythingElseCountsAsZero) {
   Frame->SetSymbol("TICK", {}, false);
+  Frame->SetBalance("TICK", 10);
   struct TCase {
     const char* Typed;
     long double Value;
     const char* Shown;
   };
   const TCase cases[] = {{"1,5", 1.5L, "1.5 TICK"}, {"1.5", 1.5L, "1.5 TICK"}, {"", 0, "0 TICK"},
-                         {"1,5,0", 0, "0 TICK"},    {"abc", 0, "0 TICK"},      {"-2", -2, "-2 TICK"}};
+                         {"1,5,0", 0, nullptr},     {"abc", 0, nullptr},       {"-2", 0, nullptr}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed);
     Frame->AmountEdit->clear();
     QTest::keyClicks(Frame->AmountEdit, c.Typed);
     EXPECT_EQ(Frame->FAmountValue, c.Value);
-    EXPECT_EQ(Text(Frame->AmountToTransferLabel), c.Shown);
+    EXPECT_EQ(Frame->AmountToTransferLabel->isHidden(), c.Shown == nullptr);
+    EXPECT_EQ(Frame->YouWillTransferLabel->isHidden(), c.Shown == nullptr);
+    if (c.Shown != nullptr) {
+      EXPECT_EQ(Text(Frame->AmountToTransferLabel), c.Shown);
+    }
   }
 }
 
@@ -111,9 +118,15 @@ TEST_F(TransferFrameTest, InCloudModeTheExchangeReportsTheBalancesAndStakingDoes
   EXPECT_EQ(Text(Frame->Label2), Balance("1.123457 BTC"));
   EXPECT_EQ(Text(Frame->Label3), Balance("3 ETH"));
   EXPECT_EQ(Frame->FBalanceAmount, 0);
+  // A "MAX" on an empty wallet: shown unchanged in the field, which says it
+  // cannot be sent.
   Frame->SetAmountValue(-0.5L);
   EXPECT_EQ(Frame->AmountEdit->text(), "-0.5");
-  EXPECT_EQ(Text(Frame->AmountToTransferLabel), "-0.5 BTC");
+  EXPECT_EQ(Frame->FAmountValue, 0);
+  EXPECT_EQ(Text(Frame->AmountErrorLabel), GetUIText(TUIText::AmountNotPositive));
+  Frame->SetAmountValue(0.5L);
+  EXPECT_EQ(Text(Frame->AmountToTransferLabel), "0.5 BTC");
+  EXPECT_TRUE(Frame->AmountErrorLabel->isHidden());
 }
 
 TEST_F(TransferFrameTest, TheKeyboardSpacerGrowsToTheKeyboardAndBackAfterItsDelay) {

@@ -125,6 +125,8 @@ TEST_F(SendKeyboardTest, TabReachesEveryButtonOfTheDrawerAndEnterSends) {
   // The screen under the drawer is out of reach.
   EXPECT_FALSE(Visited(visited, Form->DepositLayout));
 
+  Core->Receivers["2"] = {2, "ZT2ACCOUNTADDRESSXXXXXXXXXXXXXXX"};
+  UI->SetWalletBalance("QVX", "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE", "10", 10);
   QTest::keyClicks(send->EnterAddressEdit, "2");
   QTest::keyClicks(send->AmountEdit, "1.5");
   ASSERT_TRUE(TabTo(Form, send->TransferRectangle));

@@ -258,6 +258,22 @@ TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
   QCoreApplication::processEvents();
   QTest::mouseClick(form->TransferLayout, Qt::LeftButton, {}, form->TransferLayout->rect().center());
   Check(form, "TWalletForm-send");
+  // Both fields say why they cannot be sent.
+  UI->SetWalletBalance("QVX", "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE", "10", 10);
+  QTest::keyClicks(form->Transfer->EnterAddressEdit, "99");
+  QTest::keyClicks(form->Transfer->AmountEdit, "1.123456789");
+  ClickThroughWindow(form->Transfer->TransferRectangle);
+  ASSERT_TRUE(form->Transfer->AddressErrorLabel->isVisible());
+  ASSERT_TRUE(form->Transfer->AmountErrorLabel->isVisible());
+  Check(form, "TWalletForm-send-refused");
+  // The question names the account and its whole address.
+  static_cast<TWalletCore*>(Core.get())->Receivers["99"] = {99, "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE"};
+  form->Transfer->AmountEdit->clear();
+  QTest::keyClicks(form->Transfer->AmountEdit, "1.5");
+  ClickThroughWindow(form->Transfer->TransferRectangle);
+  ASSERT_NE(form->FConfirmTransferFrame, nullptr);
+  ASSERT_TRUE(form->FConfirmTransferFrame->isVisible());
+  Check(form, "TWalletForm-question");
 }
 
 TEST_P(ScreensFit, TheExportWithTheKeyShownFitsTheWindow) {

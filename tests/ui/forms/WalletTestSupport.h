@@ -1,7 +1,8 @@
 #pragma once
 // The bench of the wallet screens: an application core that formats amounts
 // (up to 8 decimals for tokens, 6 for cloud coins, "." as separator), knows
-// rates and names, and the UI core with the wallet navigation recorded. The
+// rates, names and the accounts that can be paid, and the UI core with the
+// wallet navigation recorded. The
 // screens are made by the real UI core through IUI.
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ class TWalletCore : public TAppCoreDouble {
  public:
   // By (from, to); a missing rate is 0.
   std::map<std::pair<std::string, std::string>, long double> Rates;
+  // By the text typed; an account not listed is unknown.
+  std::map<std::string, TReceiver> Receivers;
 
   static std::string Amount(long double amount, int decimals, const std::string& symbol, bool withSymbol) {
     return FormatFixed(amount, 0, decimals, '.') + (withSymbol ? " " + symbol : "");
@@ -37,6 +40,12 @@ class TWalletCore : public TAppCoreDouble {
   }
   std::string FormatCloudAmount(const std::string& symbol, long double amount, bool withSymbol) override {
     return Amount(amount, 6, symbol, withSymbol);
+  }
+  int GetTokenDecimals(const std::string&) override { return 8; }
+  TReceiver FindReceiver(const std::string& receiver) override {
+    Record("FindReceiver", receiver);
+    const auto it = Receivers.find(receiver);
+    return it == Receivers.end() ? TReceiver{} : it->second;
   }
   long double GetRate(const std::string& from, const std::string& to) override {
     const auto it = Rates.find({from, to});
