@@ -99,6 +99,7 @@ class THeldRequests final : public INetExchange {
   std::string GetNetServers() override { return FInner->GetNetServers(); }
   std::string GetNetServices() override { return FInner->GetNetServices(); }
   std::string GetNetClients() override { return FInner->GetNetClients(); }
+  bool IsOnlyServer() override { return FInner->IsOnlyServer(); }
   void DoDownload() override { FInner->DoDownload(); }
   void Unzip(const std::string& dataPath) override { FInner->Unzip(dataPath); }
 
