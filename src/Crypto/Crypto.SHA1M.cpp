@@ -233,6 +233,28 @@ constexpr auto kSpreadSource = [] {
   return source;
 }();
 
+// i * i for work position i = 1..32, modulo 256.
+constexpr auto kSquares = [] {
+  std::array<uint8_t, 32> squares{};
+  for (int i = 1; i <= 32; ++i) squares[size_t(i - 1)] = uint8_t(i * i);
+  return squares;
+}();
+
+// Four passes of "s += sum of the 32 positions; every position += s", s from 0,
+// add c * S to every position, S the positions' sum before them: with s_p and
+// T_p the amount and the sum after pass p, s_p = s_(p-1) + T_(p-1) and
+// T_p = T_(p-1) + 32 * s_p, so s = S, 34 S, 1155 S, 39236 S and c = 40426.
+constexpr uint8_t kPassesFactor = [] {
+  uint64_t s = 0, sum = 1, c = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    s += sum;
+    sum += 32 * s;
+    c += s;
+  }
+  return uint8_t(c % 256);
+}();
+static_assert(kPassesFactor == 40426 % 256);
+
 }  // namespace
 
 TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstants& constants,
@@ -266,34 +288,39 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
 
 void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   const auto* bytes = static_cast<const uint8_t*>(AData);
-  TSHA1Digest d = SHA1MDigest(bytes, ALength);
+  // Everything that holds the input or the digest, wiped at once at the end.
+  struct {
+    TSHA1Digest d;
+    uint8_t t[33];
+    uint8_t rows[32];
+    uint8_t sum;
+  } w;
+  w.d = SHA1MDigest(bytes, ALength);
 
   // t[i - 1] is work position i; position 33 stays zero.
-  uint8_t t[33] = {};
-  std::memcpy(t, d.data(), d.size());
-  for (int i = kSHA1MSpreadStart; i <= 32; ++i) t[i - 1] += d[kSpreadSource[size_t(i)]];
-  // Ascending order matters: each position reads its successor's old value.
-  for (int i = 1; i <= 32; ++i) t[i - 1] = uint8_t(t[i - 1] + t[i] + i * i);
-  uint8_t s = 0;
-  for (int pass = 0; pass < 4; ++pass) {
-    for (int i = 0; i < 32; ++i) s += t[i];
-    for (int i = 0; i < 32; ++i) t[i] += s;
-  }
+  std::memset(w.t, 0, sizeof w.t);
+  std::memcpy(w.t, w.d.data(), w.d.size());
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) w.t[i - 1] += w.d[kSpreadSource[size_t(i)]];
+  // Each position adds its successor's old value and the square of its number.
+  for (int i = 1; i <= 32; ++i) w.t[i - 1] = uint8_t(w.t[i - 1] + w.t[i] + kSquares[size_t(i - 1)]);
+  // The four passes of "s += sum of the positions; every position += s" add
+  // the same amount to every position: kPassesFactor times their first sum
+  // (all of it modulo 256).
+  w.sum = 0;
+  for (int i = 0; i < 32; ++i) w.sum += w.t[i];
+  const uint8_t passes = uint8_t(w.sum * kPassesFactor);
 
   // Byte k of the input lands on position (k mod 32) + 1: summing whole 32-byte
   // rows first lets the compiler add them a vector at a time.
-  uint8_t rows[32] = {};
+  std::memset(w.rows, 0, sizeof w.rows);
   const size_t whole = size_t(ALength) / 32 * 32;
   for (size_t row = 0; row < whole; row += 32)
-    for (int j = 0; j < 32; ++j) rows[j] += bytes[row + j];
-  for (size_t k = whole; k < ALength; ++k) rows[k - whole] += bytes[k];
-  for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(t[j] + rows[j]);
+    for (int j = 0; j < 32; ++j) w.rows[j] += bytes[row + j];
+  for (size_t k = whole; k < ALength; ++k) w.rows[k - whole] += bytes[k];
+  for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(w.t[j] + passes + w.rows[j]);
   Hash[32] = 0;
   // Passwords pass through here: the sums of the input and the digest go too.
-  Wipe(rows, sizeof rows);
-  Wipe(t, sizeof t);
-  Wipe(d.data(), d.size());
-  Wipe(&s, sizeof s);
+  Wipe(&w, sizeof w);
 }
 
 TBytes THashSHA1_mod::HashAsBytes() const { return TBytes(Hash, Hash + 32); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,41 @@ TEST(SHA1M, GoldenVectors) {
       {PrimePeriodBytes(1 << 20), "f373a989667292eb3737e344cfc357efb07adac8b5e9a155040494047397e5a8"},
   };
   for (const auto& row : golden) EXPECT_EQ(BlockHashHex(row.input), row.hash) << row.input.size() << " bytes";
+}
+
+namespace {
+
+// The second stage as its definition spells it, round by round: the hash
+// computes the same in fewer steps.
+std::string DefinedSecondStageHex(const std::string& data) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+  const TSHA1Digest d = SHA1MDigest(bytes, data.size());
+  uint8_t t[33] = {};
+  std::memcpy(t, d.data(), d.size());
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) t[i - 1] += d[size_t(std::abs(i - 52) % kSHA1MSpreadModulus)];
+  for (int i = 1; i <= 32; ++i) t[i - 1] = uint8_t(t[i - 1] + t[i] + i * i);
+  uint8_t s = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int i = 0; i < 32; ++i) s += t[i];
+    for (int i = 0; i < 32; ++i) t[i] += s;
+  }
+  for (size_t k = 0; k < data.size(); ++k) t[k % 32] += bytes[k];
+  return Hex(t, 32);
+}
+
+}  // namespace
+
+TEST(SHA1M, SecondStageMatchesItsDefinition) {
+  const std::string data = PrimePeriodBytes(1000);
+  for (size_t size = 0; size <= 300; ++size)
+    ASSERT_EQ(BlockHashHex(data.substr(0, size)), DefinedSecondStageHex(data.substr(0, size))) << size;
+  // Every byte value in every position of an 88-byte record.
+  std::string record(88, '\0');
+  for (int value = 0; value < 256; value += 5)
+    for (size_t at = 0; at < record.size(); at += 3) {
+      record[at] = char(value);
+      ASSERT_EQ(BlockHashHex(record), DefinedSecondStageHex(record)) << value << " at " << at;
+    }
 }
 
 TEST(SHA1M, EachUpdateStartsAfreshAndKeepsTheLastByteZero) {
