@@ -3,7 +3,9 @@
 // one royalty paid to every account), beside a plain sequential read of the
 // chain files the report's replay reads, in the same run. Measured twice: a
 // replay from the first block (a new handler per call) and the replay kept
-// between requests (one handler, no new blocks: the reply alone).
+// between requests (one handler, no new blocks: the reply alone). The replay
+// from the first block is measured once more as the server runs it, a slice
+// per main-loop turn, for its longest turn.
 // Everything lives in a temporary folder that is removed at the end.
 
 #include <benchmark/benchmark.h>
@@ -21,10 +23,13 @@
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "ChainFiles.h"
+#include "Lib.PlainMainLoop.h"
 #include "Queries.Core.h"
 #include "RatioReporter.h"
+#include "SlicedReplyTurns.h"
 #include "TempFolder.h"
 #include "WebApi.Royalty.h"
+#include "WebApi.SlicedReply.h"
 
 namespace {
 
@@ -119,6 +124,20 @@ void RoyaltyReplayed(benchmark::State& state) {
   }
 }
 
+TSlicedReplyTurns ReplayTurns;
+
+void RoyaltyReplayedSliced(benchmark::State& state) {
+  TPlainMainLoop loop;
+  TSlicedReplies replies;
+  for (auto _ : state) {
+    TWebApiRoyalty api(Database(), Queries());
+    const std::vector<std::string> parts =
+        ReplayTurns.Run(loop, [&](Http::TResponse& response) { api.DoGet(response, replies, ""); });
+    CheckReport(state, parts.empty() ? std::string() : parts.back());
+  }
+  state.counters["longest_turn_ms"] = ReplayTurns.LongestMs();
+}
+
 void RoyaltyKept(benchmark::State& state) {
   TWebApiRoyalty api(Database(), Queries());
   api.BlocksReceived();
@@ -134,6 +153,7 @@ void ReadReplayFiles(benchmark::State& state) {
 #define ROYALTY_BENCHMARK(name) \
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 ROYALTY_BENCHMARK(RoyaltyReplayed);
+ROYALTY_BENCHMARK(RoyaltyReplayedSliced);
 ROYALTY_BENCHMARK(RoyaltyKept);
 ROYALTY_BENCHMARK(ReadReplayFiles);
 
@@ -146,6 +166,9 @@ int main(int argc, char** argv) {
   std::printf("\n");
   PrintBesideRead(reporter, "Royalty report, replayed from block 0:", "ms", "RoyaltyReplayed",
                   "ReadReplayFiles", ">= 0.5x");
+  PrintBesideRead(reporter, "Royalty report, replayed in slices:", "ms", "RoyaltyReplayedSliced",
+                  "ReadReplayFiles", "no turn over 20 ms");
+  ReplayTurns.Print("  the replay in slices:");
   PrintBesideRead(reporter, "Royalty report, replay kept:", "ms", "RoyaltyKept", "ReadReplayFiles",
                   "constant time");
   benchmark::Shutdown();

@@ -157,7 +157,9 @@ void TWebApiCore::AddHandlerRoutes() {
                                          Query.Value("count", int64_t{10}));
          }));
   AddGet("/api/royalty", ResourceRest,
-         TGetHandler([this](const std::string& rest) { return WebApiRoyalty->DoGet(rest); }));
+         TOwnReplyHandler([this](const std::string& rest, Http::TResponse& response) {
+           WebApiRoyalty->DoGet(response, SlicedReplies, rest);
+         }));
   AddGet("/api/contract/coin/", ResourceRest,
          TGetHandler([this](const std::string& rest) { return WebApiCoin->DoGet(rest); }));
   AddGet("/api/contract/dice/", ResourceRest,
@@ -335,6 +337,7 @@ void TWebApiCore::DoSwitchNetwork(const std::string& networkName, const std::str
                                   const nlohmann::json& jsConfig) {
   // A reply half written from the chains of the network left behind is not finished.
   SlicedReplies.Stop("network switched");
+  WebApiRoyalty->EndSession();
   FNetworkName = networkName;
   FNetDataPath = netDataPath;
   FHttpEnabled = false;

@@ -14,11 +14,13 @@
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
 #include "Lib.Exceptions.h"
+#include "Lib.MainLoop.h"
 #include "Lib.Types.h"
 #include "Lib.Utils.h"
 #include "Queries.Constants.h"
 #include "Queries.Core.h"
 #include "Queries.Tokens.h"
+#include "WebApi.SlicedReply.h"
 #include "WebApi.Types.h"
 
 namespace {
@@ -47,14 +49,17 @@ class TAmountScale {
 
 class TWebApiRoyalty::TReplay {
  public:
+  enum class TProgress { Behind, UpToDate, Stale };
+
   // An empty replay of the database as it is now: nothing read past block 0.
-  TReplay(TBlockchain& blockchain, TQueriesCore& queriesCore) : Blockchain(blockchain) {
+  TReplay(TBlockchain& blockchain, TQueriesCore& queriesCore, int64_t blocksPerRecord)
+      : Blockchain(blockchain), BlocksPerRecord(std::max<int64_t>(blocksPerRecord, 1)) {
     DataPath = blockchain.DataPath();
     Coin = blockchain.IcoChain()->GetBySymbol(kNativeCoinSymbol);
     Excluded = queriesCore.Tokens().GetSystemHolders(Coin.Data.Symbol.ToString());
     Excluded.insert(Excluded.begin(), Coin.Data.OwnerID);
     TokenState.resize(1);
-    OwnedHash = LastHash(*blockchain.OwnedTokenChain(), 1);
+    OwnedHash = LastHash(*blockchain.OwnedTokenChain(), NextHolding);
   }
 
   // Whether the replay still describes the database's chains up to where it read.
@@ -64,25 +69,28 @@ class TWebApiRoyalty::TReplay {
     auto& owned = *Blockchain.OwnedTokenChain();
     auto& transfers = *Blockchain.TransferChain();
     auto& royalties = *Blockchain.RoyaltyChain();
-    const int64_t ownedCount = int64_t(TokenState.size());
-    return owned.Count() >= ownedCount && LastHash(owned, ownedCount) == OwnedHash &&
+    return owned.Count() >= NextHolding && LastHash(owned, NextHolding) == OwnedHash &&
            transfers.Count() >= NextTransfer && LastHash(transfers, NextTransfer) == TransferHash &&
            royalties.Count() >= int64_t(Royalties.size()) &&
            LastHash(royalties, int64_t(Royalties.size())) == RoyaltyHash;
   }
 
-  // Reads the blocks added since the last call. Returns false, and is of no
-  // further use, when a new royalty would have matched a transfer already
-  // replayed: only a replay from the start reports it as the chain says.
-  bool CarryForward() {
-    ReadRoyalties();
-    if (Cursor < int64_t(Royalties.size())) {
-      const int64_t last = Royalties[size_t(Cursor)].Data.TransferLastBlock;
-      if (last > LastMatch && last < NextTransfer) return false;
+  // Reads on over the blocks added since, up to `limit`: UpToDate once it has
+  // reached the chains' ends. Stale, and of no further use, when a new royalty
+  // would have matched a transfer already replayed: only a replay from the
+  // start reports it as the chain says. A royalty being settled is finished
+  // before anything new is read.
+  TProgress CarryForward(const TSliceLimit& limit) {
+    int64_t work = 0;
+    if (!FSettling) {
+      ReadRoyalties();
+      if (Cursor < int64_t(Royalties.size())) {
+        const int64_t last = Royalties[size_t(Cursor)].Data.TransferLastBlock;
+        if (last > LastMatch && last < NextTransfer) return TProgress::Stale;
+      }
+      if (!ReadHoldings(limit, work)) return TProgress::Behind;
     }
-    ReadHoldings();
-    ReplayTransfers();
-    return true;
+    return ReplayTransfers(limit, work) ? TProgress::UpToDate : TProgress::Behind;
   }
 
   // The reply: the entries of `day`, or all of them.
@@ -113,6 +121,22 @@ class TWebApiRoyalty::TReplay {
     int64_t Day;       // the UTC day the royalty was paid
     std::string Text;  // its JSON object in the reply form
   };
+  // A royalty whose holders are being written, and how far that has come.
+  struct TSettling {
+    int64_t Block;    // the transfer that completed its payout
+    size_t Next = 0;  // the next of CoinTokens
+    int64_t HoldersCount = 0;
+    TAmount Total = 0;
+    std::string Holders;
+  };
+
+  // Whether `limit` ends the slice after one more block of a chain read.
+  // `blocks` counts those read since the last record.
+  bool BlockReached(const TSliceLimit& limit, int64_t& blocks, int64_t& work) const {
+    if (++blocks < BlocksPerRecord) return false;
+    blocks = 0;
+    return limit.Reached(++work);
+  }
 
   bool Tracked(int64_t tokenID) const {
     return tokenID > 0 && tokenID < int64_t(TokenState.size()) && TokenState[size_t(tokenID)].OwnerID != 0;
@@ -135,38 +159,48 @@ class TWebApiRoyalty::TReplay {
     while (Cursor < int64_t(Royalties.size()) && Royalties[size_t(Cursor)].Data.Royalty == 0) ++Cursor;
   }
 
-  // The holdings added since: which of them the replay follows, and the royalty
-  // tokens among them.
-  void ReadHoldings() {
+  // The holdings added since, up to `limit`: which of them the replay
+  // follows, and the royalty tokens among them. True once all are read.
+  bool ReadHoldings(const TSliceLimit& limit, int64_t& work) {
     auto& chain = *Blockchain.OwnedTokenChain();
     const int64_t count = chain.Count();
-    const int64_t known = int64_t(TokenState.size());
-    if (count == known) return;
-    TokenState.resize(size_t(count));
+    if (count == NextHolding) return true;
+    TokenState.resize(std::max<size_t>(TokenState.size(), size_t(count)));
     AccountTokens.resize(std::max<size_t>(AccountTokens.size(), size_t(Blockchain.AccountChain()->Count())));
-    chain.SetEnumerationStartIndex(known);
+    chain.SetEnumerationStartIndex(NextHolding);
+    int64_t blocks = 0;
     for (const auto& block : chain) {
+      NextHolding = block.ID + 1;
       const TBlockOwnedToken& holding = block.Data;
       const bool coin = holding.IcoID == Coin.ID;
-      if (holding.OwnerID <= 0 || (coin && InArray(holding.OwnerID, Excluded))) continue;
-      TokenState[size_t(block.ID)].OwnerID = holding.OwnerID;
-      TokenState[size_t(block.ID)].IcoID = holding.IcoID;
-      // An owner past the account chain is a broken record; it is followed all the same.
-      if (size_t(holding.OwnerID) >= AccountTokens.size()) AccountTokens.resize(size_t(holding.OwnerID) + 1);
-      AccountTokens[size_t(holding.OwnerID)].push_back(block.ID);
-      if (coin) CoinTokens.push_back(block.ID);
-      if (holding.OwnerID == kRoyaltyAccount)
-        RoyaltyTokens.emplace(block.ID,
-                              TRoyaltyToken{holding.IcoID, Blockchain.IcoChain()->Get(holding.IcoID).Data});
+      if (holding.OwnerID > 0 && !(coin && InArray(holding.OwnerID, Excluded))) {
+        TokenState[size_t(block.ID)].OwnerID = holding.OwnerID;
+        TokenState[size_t(block.ID)].IcoID = holding.IcoID;
+        // An owner past the account chain is a broken record; it is followed all the same.
+        if (size_t(holding.OwnerID) >= AccountTokens.size())
+          AccountTokens.resize(size_t(holding.OwnerID) + 1);
+        AccountTokens[size_t(holding.OwnerID)].push_back(block.ID);
+        if (coin) CoinTokens.push_back(block.ID);
+        if (holding.OwnerID == kRoyaltyAccount)
+          RoyaltyTokens.emplace(block.ID,
+                                TRoyaltyToken{holding.IcoID, Blockchain.IcoChain()->Get(holding.IcoID).Data});
+      }
+      if (BlockReached(limit, blocks, work)) break;
     }
-    OwnedHash = LastHash(chain, count);
+    OwnedHash = LastHash(chain, NextHolding);
+    return NextHolding == count;
   }
 
-  void ReplayTransfers() {
+  // Replays the transfers added since, up to `limit`, settling each royalty
+  // whose payout they complete; true once at the chain's end.
+  bool ReplayTransfers(const TSliceLimit& limit, int64_t& work) {
+    if (FSettling && !Settle(limit, work)) return false;
     auto& chain = *Blockchain.TransferChain();
     const int64_t count = chain.Count();
-    if (count == NextTransfer) return;
+    if (count == NextTransfer) return true;
     chain.SetEnumerationStartIndex(NextTransfer);
+    int64_t blocks = 0;
+    bool stopped = false;
     for (const auto& block : chain) {
       const TBlockTransfer& transfer = block.Data;
       for (const TTknFromTo& side : transfer.Tkn)
@@ -178,61 +212,79 @@ class TWebApiRoyalty::TReplay {
         TAmount& due = TokenState[size_t(payee)].RoyaltyDue;
         due = TAmountHelper::SafeAdd(due, transfer.Delta);
       }
+      NextTransfer = block.ID + 1;
       if (Cursor < int64_t(Royalties.size()) &&
           Royalties[size_t(Cursor)].Data.TransferLastBlock == block.ID) {
-        Settle(Royalties[size_t(Cursor)]);
-        LastMatch = block.ID;
-        ++Cursor;
-        SkipEmptyRoyalties();
+        FSettling = TSettling{block.ID, 0, 0, 0, {}};
+        if (!Settle(limit, work)) {
+          stopped = true;
+          break;
+        }
       }
-      NextTransfer = block.ID + 1;
+      if (BlockReached(limit, blocks, work)) {
+        stopped = true;
+        break;
+      }
     }
     TransferHash = LastHash(chain, NextTransfer);
+    return !stopped;
   }
 
   // The royalty's payout is complete: each coin holder's share is what the
   // royalty account sent to its royalty token since the last share was taken.
-  void Settle(const TRoyaltyChain::TBlock& royalty) {
+  // Writes the holders up to `limit`; true once the royalty is settled.
+  bool Settle(const TSliceLimit& limit, int64_t& work) {
+    TSettling& settling = *FSettling;
+    const TRoyaltyChain::TBlock& royalty = Royalties[size_t(Cursor)];
     const auto token = RoyaltyTokens.find(royalty.Data.TokenID);
-    if (token == RoyaltyTokens.end()) return;
-    const TBlockIco& definition = token->second.Definition;
-    const int32_t royaltyIcoID = token->second.IcoID;
-    const TAmountScale coin(Coin.Data), royaltyToken(definition);
-    int64_t holdersCount = 0;
-    TAmount total = 0;
-    std::string holders;
-    for (const int64_t tokenID : CoinTokens) {
-      const TTokenState& state = TokenState[size_t(tokenID)];
-      if (state.Balance == 0) continue;
-      ++holdersCount;
-      total += state.Balance;
-      TAmount share = 0;
-      for (const int64_t ownedID : AccountTokens[size_t(state.OwnerID)]) {
-        TTokenState& owned = TokenState[size_t(ownedID)];
-        if (owned.IcoID != royaltyIcoID) continue;
-        share = std::exchange(owned.RoyaltyDue, 0);
-        break;
+    if (token != RoyaltyTokens.end()) {
+      const TBlockIco& definition = token->second.Definition;
+      const int32_t royaltyIcoID = token->second.IcoID;
+      const TAmountScale coin(Coin.Data), royaltyToken(definition);
+      std::string& holders = settling.Holders;
+      while (settling.Next < CoinTokens.size()) {
+        const TTokenState& state = TokenState[size_t(CoinTokens[settling.Next++])];
+        if (state.Balance == 0) continue;
+        ++settling.HoldersCount;
+        settling.Total += state.Balance;
+        TAmount share = 0;
+        for (const int64_t ownedID : AccountTokens[size_t(state.OwnerID)]) {
+          TTokenState& owned = TokenState[size_t(ownedID)];
+          if (owned.IcoID != royaltyIcoID) continue;
+          share = std::exchange(owned.RoyaltyDue, 0);
+          break;
+        }
+        if (settling.HoldersCount > 1) holders += ',';
+        holders += "{\"account\":";
+        holders += std::to_string(state.OwnerID);
+        holders += ",\"qvx_amount\":";
+        holders += coin.Text(state.Balance);
+        holders += ",\"royalty_amount\":";
+        holders += royaltyToken.Text(share);
+        holders += '}';
+        if (limit.Reached(++work) && settling.Next < CoinTokens.size()) return false;
       }
-      if (holdersCount > 1) holders += ',';
-      holders += "{\"account\":";
-      holders += std::to_string(state.OwnerID);
-      holders += ",\"qvx_amount\":";
-      holders += coin.Text(state.Balance);
-      holders += ",\"royalty_amount\":";
-      holders += royaltyToken.Text(share);
-      holders += '}';
+      std::string text = "{\"index\":" + std::to_string(royalty.ID) +
+                         ",\"time\":" + JSONQuote(royalty.TimeEvent.ToString()) +
+                         ",\"timestamp\":" + std::to_string(royalty.TimeEvent.Data) +
+                         ",\"symbol\":" + JSONQuote(definition.Symbol.ToString()) +
+                         ",\"royalty_amount\":" + royaltyToken.Text(royalty.Data.Royalty) +
+                         ",\"qvx_amount\":" + coin.Text(settling.Total) +
+                         ",\"qvx_holders_count\":" + std::to_string(settling.HoldersCount) +
+                         ",\"qvx_holders\":[";
+      text += holders;
+      text += "]}";
+      Entries.push_back({DayOf(royalty.TimeEvent), std::move(text)});
     }
-    std::string text =
-        "{\"index\":" + std::to_string(royalty.ID) + ",\"time\":" + JSONQuote(royalty.TimeEvent.ToString()) +
-        ",\"timestamp\":" + std::to_string(royalty.TimeEvent.Data) +
-        ",\"symbol\":" + JSONQuote(definition.Symbol.ToString()) +
-        ",\"royalty_amount\":" + royaltyToken.Text(royalty.Data.Royalty) +
-        ",\"qvx_amount\":" + coin.Text(total) + ",\"qvx_holders_count\":" + std::to_string(holdersCount) +
-        ",\"qvx_holders\":[" + holders + "]}";
-    Entries.push_back({DayOf(royalty.TimeEvent), std::move(text)});
+    LastMatch = settling.Block;
+    FSettling.reset();
+    ++Cursor;
+    SkipEmptyRoyalties();
+    return true;
   }
 
   TBlockchain& Blockchain;
+  const int64_t BlocksPerRecord;
   std::string DataPath;
   TIcoChain::TBlock Coin;
   std::vector<int64_t> Excluded;
@@ -245,7 +297,9 @@ class TWebApiRoyalty::TReplay {
   // The royalty account's holdings, by owned-token ID.
   std::unordered_map<int64_t, TRoyaltyToken> RoyaltyTokens;
   std::vector<TRoyaltyChain::TBlock> Royalties;
-  int64_t Cursor = 0;  // the royalty the replay waits for
+  int64_t Cursor = 0;  // the royalty the replay waits for, or settles
+  std::optional<TSettling> FSettling;
+  int64_t NextHolding = 1;  // block 0 is never followed
   int64_t NextTransfer = 0;
   int64_t LastMatch = -1;  // the transfer of the last matched royalty
   TBlockHash OwnedHash, TransferHash, RoyaltyHash;
@@ -257,32 +311,77 @@ TWebApiRoyalty::TWebApiRoyalty(TBlockchain& blockchain, TQueriesCore& queriesCor
 
 TWebApiRoyalty::~TWebApiRoyalty() = default;
 
-TWebApiRoyalty::TReplay& TWebApiRoyalty::UpToDate() {
+bool TWebApiRoyalty::Advance(const TSliceLimit& limit) {
   // A replay that fails half-way is dropped, so that the next request starts afresh.
   try {
-    if (FReplay && FReplay->Matches() && FReplay->CarryForward()) return *FReplay;
-    FReplay.reset();
-    FReplay = std::make_unique<TReplay>(Blockchain, QueriesCore);
-    FReplay->CarryForward();
-    return *FReplay;
+    if (FReplay && !FReplay->Matches()) FReplay.reset();
+    for (;;) {
+      if (!FReplay) FReplay = std::make_unique<TReplay>(Blockchain, QueriesCore, BlocksPerRecord);
+      const TReplay::TProgress progress = FReplay->CarryForward(limit);
+      if (progress != TReplay::TProgress::Stale) return progress == TReplay::TProgress::UpToDate;
+      FReplay.reset();
+    }
   } catch (...) {
     FReplay.reset();
     throw;
   }
 }
 
-std::string TWebApiRoyalty::DoGet(const std::string& tail) {
+namespace {
+
+// The UTC day the request's "date" names; none without one.
+std::optional<int64_t> RequestedDay(const std::string& tail) {
   const TWebQuery query(tail);
   const std::string date = query.Value("date", std::string());
-  std::optional<int64_t> day;
-  if (!date.empty()) day = DayOf(TUnixTime::FromString(date));
-  return UpToDate().Report(day);
+  if (date.empty()) return std::nullopt;
+  return DayOf(TUnixTime::FromString(date));
+}
+
+}  // namespace
+
+std::string TWebApiRoyalty::DoGet(const std::string& tail) {
+  const std::optional<int64_t> day = RequestedDay(tail);
+  Advance(TSliceLimit(INT64_MAX));
+  return FReplay->Report(day);
+}
+
+void TWebApiRoyalty::DoGet(Http::TResponse& response, TSlicedReplies& replies, const std::string& tail) {
+  const std::optional<int64_t> day = RequestedDay(tail);
+  // Nothing goes out before the replay is at the chains' ends: then the whole report.
+  replies.Start(
+      response,
+      [this, day](std::string& out, const TSliceLimit& limit, bool) {
+        if (!Advance(limit)) return false;
+        out = FReplay->Report(day);
+        return true;
+      },
+      false);
 }
 
 void TWebApiRoyalty::BlocksReceived() {
+  if (FCarrying) return;
+  FCarrying = true;
+  CarryOn(FSession);
+}
+
+void TWebApiRoyalty::CarryOn(uint64_t session) {
+  bool done = true;
   // A failure belongs to the request that meets it, not to the block batch.
   try {
-    UpToDate();
+    done = Advance(TSliceLimit(kReplySliceRecords, std::chrono::steady_clock::now() + kReplySliceTime));
   } catch (const Exception&) {
   }
+  if (done) {
+    FCarrying = false;
+    return;
+  }
+  ForceQueue([this, alive = std::weak_ptr<bool>(FAlive), session] {
+    if (alive.lock() && session == FSession) CarryOn(session);
+  });
+}
+
+void TWebApiRoyalty::EndSession() {
+  ++FSession;
+  FCarrying = false;
+  FReplay.reset();
 }

@@ -20,6 +20,7 @@ struct TSlicedReplies::TJob {
   Http::TResponse* Response;
   TWriteSlice WriteSlice;
   std::string Out;
+  bool Parts;
   bool Running = false;
 };
 
@@ -30,11 +31,11 @@ TSlicedReplies::~TSlicedReplies() {
   }
 }
 
-void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice) {
+void TSlicedReplies::Start(Http::TResponse& response, TWriteSlice writeSlice, bool parts) {
   // The server reuses a connection's response for its next request: a job
   // still writing into it has lost its request.
   Remove(&response);
-  auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}});
+  auto job = std::make_shared<TJob>(TJob{&response, std::move(writeSlice), {}, parts});
   if (WriteSlice(*job)) {
     response.AddContentJson(job->Out);
     return;
@@ -91,7 +92,7 @@ void TSlicedReplies::Run(const std::shared_ptr<TJob>& job) {
 
 bool TSlicedReplies::WriteSlice(TJob& job) {
   return job.WriteSlice(job.Out, TSliceLimit(SliceRecords, std::chrono::steady_clock::now() + SliceTime),
-                        !job.Response->Streams());
+                        !job.Parts || !job.Response->Streams());
 }
 
 void TSlicedReplies::Deliver(const std::shared_ptr<TJob>& job, bool whole) {
@@ -102,7 +103,7 @@ void TSlicedReplies::Deliver(const std::shared_ptr<TJob>& job, bool whole) {
     ReturnHeldReply(response);
     return response.SendLastPart(std::move(job->Out));
   }
-  if (!response.Streams()) return Queue(job);
+  if (!job->Parts || !response.Streams()) return Queue(job);
   // The part goes as the JSON body's; the next slice is written once the
   // connection is ready for it, which may be on a later turn than the next.
   if (!response.FStreaming) response.AddContentJson({});

@@ -74,8 +74,11 @@ class TSlicedReplies {
   // Any other gets the reply when whole, or the error reply of a failure.
   // The job ends and frees its writer once sent, when the connection destroys
   // `response` (nothing is sent then), or at Stop. A job on a response that
-  // still has one replaces it.
-  void Start(Http::TResponse& response, TWriteSlice writeSlice);
+  // still has one replaces it. A writer that writes nothing before its reply
+  // is whole (a report that needs all of its input first) passes `parts`
+  // false: its reply goes whole on a streaming response too, as it would have
+  // gone had it fitted in one slice.
+  void Start(Http::TResponse& response, TWriteSlice writeSlice, bool parts = true);
   // Ends every job, answering it with the error reply `message`; one whose
   // parts went out already is broken off.
   void Stop(const std::string& message);

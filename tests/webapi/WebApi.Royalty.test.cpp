@@ -10,8 +10,11 @@
 
 #include "GoldenFile.h"
 #include "LedgerFixture.h"
+#include "Lib.HTTPContent.h"
 #include "Lib.JSON.h"
+#include "Lib.PlainMainLoop.h"
 #include "Queries.Core.h"
+#include "WebApi.SlicedReply.h"
 
 namespace {
 
@@ -180,6 +183,42 @@ TEST_F(RoyaltyTest, KeptReplayAgreesWithAFreshOneAfterEveryBatch) {
     EXPECT_EQ(api.DoGet(""), FreshReport());
   }
   EXPECT_EQ(TJSON::parse(api.DoGet(""))["royalty"].size(), 5u);
+}
+
+// Sliced down to a chain block or a holder per main-loop turn, the replay
+// writes the report a replay at once writes, and sends it whole, as one body,
+// on a connection that streams sliced replies too.
+TEST_F(RoyaltyTest, SlicedReplayWritesTheWholeReport) {
+  TPlainMainLoop loop;
+  BuildHistory();
+  for (const std::string& tail : {std::string(), "?date=" + TimeOf(2).substr(0, 10)})
+    for (const bool streams : {false, true})
+      for (const int64_t records : {1, 2, 5}) {
+        SCOPED_TRACE(tail + (streams ? " streamed, " : " ") + std::to_string(records));
+        TSlicedReplies replies;
+        replies.SliceRecords = records;
+        replies.SliceTime = std::chrono::hours(1);
+        TWebApiRoyalty sliced(fx.Db, queries);
+        sliced.BlocksPerRecord = 1;
+        bool sent = false;
+        int parts = 0;
+        Http::TResponse response([&sent](Http::TResponse&) { sent = true; });
+        if (streams)
+          response.FStreamMethod = [&parts](Http::TResponse&, std::string, Http::TResponse::TStreamStep,
+                                            std::function<void()>) { ++parts; };
+        sliced.DoGet(response, replies, tail);
+        EXPECT_TRUE(response.FSuspended);
+        int turns = 0;
+        while (!sent && turns < 10000) {
+          loop.ProcessMessages();
+          ++turns;
+        }
+        ASSERT_TRUE(sent);
+        EXPECT_GT(turns, 1);
+        EXPECT_EQ(parts, 0);
+        EXPECT_EQ(std::string(response.Content.begin(), response.Content.end()), FreshReport(tail));
+        EXPECT_EQ(replies.Count(), 0u);
+      }
 }
 
 TEST_F(RoyaltyTest, ReplayStartsAgainOnAnotherDatabase) {

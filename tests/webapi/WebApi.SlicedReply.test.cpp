@@ -8,6 +8,7 @@
 
 #include "Loopback.h"
 #include "WebApi.Core.Fixture.h"
+#include "WebApi.Royalty.h"
 
 namespace {
 
@@ -147,15 +148,26 @@ TEST_F(SlicedReply, AClosedConnectionEndsTheJobUnsent) {
 
 TEST_F(SlicedReply, ANetworkSwitchStopsTheJob) {
   f.Api.SlicedReplies.SliceRecords = 1;
-  const auto response = Request("/api/data/contracts_result");
-  ASSERT_TRUE(response->FSuspended);
-  f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
-  EXPECT_EQ(f.Api.SlicedReplies.Count(), 0u);
-  EXPECT_EQ(Sent, 1);
-  EXPECT_FALSE(response->FSuspended);
-  EXPECT_EQ(Body(*response), R"({"success":false,"error":"network switched"})");
-  f.Loop.ProcessMessages();
-  EXPECT_EQ(Sent, 1);
+  f.Api.WebApiRoyalty->BlocksPerRecord = 1;
+  for (const char* target : {"/api/data/contracts_result", "/api/royalty"}) {
+    SCOPED_TRACE(target);
+    Sent = 0;
+    const auto response = Request(target);
+    ASSERT_TRUE(response->FSuspended);
+    f.Api.DoSwitchNetwork("devnet", f.NetFolder.Path(), nlohmann::json());
+    EXPECT_EQ(f.Api.SlicedReplies.Count(), 0u);
+    EXPECT_EQ(Sent, 1);
+    EXPECT_FALSE(response->FSuspended);
+    EXPECT_EQ(Body(*response), R"({"success":false,"error":"network switched"})");
+    f.Loop.ProcessMessages();
+    EXPECT_EQ(Sent, 1);
+  }
+  // The royalty replay half done went with its job: a new one, which reads the
+  // chains in larger slices, answers at once with the report of a whole replay.
+  f.Api.WebApiRoyalty->BlocksPerRecord = 1'000'000;
+  const auto royalty = f.Call("GET", "/api/royalty");
+  EXPECT_FALSE(royalty.Held);
+  EXPECT_EQ(royalty.Body, TWebApiRoyalty(f.Db, f.Queries).DoGet(""));
 }
 
 TEST_F(SlicedReply, AJobOnAResponseReusedForTheNextRequestIsReplaced) {
