@@ -41,7 +41,7 @@ class TQueriesCore;
 
 class TStorageDownloadClient {
   // Blocks received that may wait for their write or hash beside the running one.
-  static constexpr size_t kWaitingBlocks = 1;
+  static constexpr size_t kWaitingBlocks = 4;
   // Local copies waiting to be hashed beside the running one.
   static constexpr size_t kWaitingChecks = 1024;
 
