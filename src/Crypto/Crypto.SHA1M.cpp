@@ -263,16 +263,18 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
-  // Whole blocks are read in place; only the tail is copied, for the padding.
-  const size_t fullBlocks = length / 64;
-  compress(state, bytes, fullBlocks, constants);
-  const size_t tail = length % 64;
-  uint8_t last[128] = {};
-  if (tail > 0) std::memcpy(last, bytes + fullBlocks * 64, tail);
+  // An input that fits in two blocks with its padding (a chain record) is
+  // copied whole and compressed in one call; a longer one has its whole blocks
+  // read in place and only its tail copied.
+  uint8_t last[128];
+  const size_t inPlace = length + 9 > sizeof last ? length / 64 * 64 : 0;
+  if (inPlace > 0) compress(state, bytes, inPlace / 64, constants);
+  const size_t tail = length - inPlace;
+  // The marker byte and the 64-bit bit count follow the tail, rounded up to a block.
+  const size_t lastBlocks = (tail + 9 + 63) / 64;
+  std::memset(last, 0, lastBlocks * 64);
+  if (tail > 0) std::memcpy(last, bytes + inPlace, tail);
   last[tail] = 0x80;
-  // The 64-bit bit count needs 8 bytes after the marker; a tail of 56 or more
-  // pushes it into a second block.
-  const size_t lastBlocks = tail < 56 ? 1 : 2;
   const uint64_t bitCount = uint64_t(length) * 8;
   for (int i = 0; i < 8; ++i) last[lastBlocks * 64 - 1 - i] = uint8_t(bitCount >> (8 * i));
   compress(state, last, lastBlocks, constants);
@@ -281,7 +283,7 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(state[i] >> (24 - 8 * j));
   // The hash also digests passwords: no trace of the input stays on the stack.
-  Wipe(last, sizeof last);
+  Wipe(last, lastBlocks * 64);
   Wipe(state, sizeof state);
   return digest;
 }
