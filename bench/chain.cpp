@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  reporter.PrintRatio("append, batches of 10,000 (records/s):", "ChainAppend", "LevelDbFillSeq", ">= 3x");
+  reporter.PrintRatio("append, batches of 10,000 (records/s):", "ChainAppend", "LevelDbFillSeq", ">= 8x");
   reporter.PrintRatio("random get, 1,000,000 blocks (reads/s):", "ChainRandomGet", "LevelDbReadRandom",
                       ">= 3x");
   reporter.PrintRatio("validate, 1,000,000 blocks (MB/s):", "ChainValidate", "BlockHash88", ">= 0.8x");

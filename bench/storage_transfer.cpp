@@ -169,14 +169,14 @@ constexpr int kRepetitions = 5;
 
 // The ratio of the medians of `ours` and `peer`, with both rates.
 void PrintMedians(const TRatioReporter& reporter, const char* label, const std::string& ours,
-                  const std::string& peer) {
+                  const std::string& peer, const char* target) {
   const auto median = [](const std::string& name) {
     return name + "/iterations:1/repeats:" + std::to_string(kRepetitions) + "/real_time_median";
   };
   const double ratio = reporter.Ratio(median(ours), median(peer));
   if (ratio <= 0) return;
-  std::printf("%-44s %6.2fx (%.0f vs %.0f MB/s, medians of %d; target >= 0.4x)\n", label, ratio,
-              reporter.Rate(median(ours)) / 1e6, reporter.Rate(median(peer)) / 1e6, kRepetitions);
+  std::printf("%-44s %6.2fx (%.0f vs %.0f MB/s, medians of %d; target %s)\n", label, ratio,
+              reporter.Rate(median(ours)) / 1e6, reporter.Rate(median(peer)) / 1e6, kRepetitions, target);
 }
 
 void StorageUpload(benchmark::State& state) {
@@ -248,8 +248,10 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  PrintMedians(reporter, "storage upload (2 x 64 MiB) vs plain TCP", "StorageUpload", "PlainUpload");
-  PrintMedians(reporter, "storage download (64 MiB) vs plain TCP", "StorageDownload", "PlainDownload");
+  PrintMedians(reporter, "storage upload (2 x 64 MiB) vs plain TCP", "StorageUpload", "PlainUpload",
+               ">= 0.4x");
+  PrintMedians(reporter, "storage download (64 MiB) vs plain TCP", "StorageDownload", "PlainDownload",
+               ">= 0.6x");
   Bench.reset();
   benchmark::Shutdown();
   return 0;

@@ -95,15 +95,23 @@ class TWebApiRoyalty::TReplay {
 
   // The reply: the entries of `day`, or all of them.
   std::string Report(std::optional<int64_t> day) const {
-    std::string out = "{\"royalty\":[";
+    const auto listed = [&](const TEntry& entry) { return !day || entry.Day == *day; };
+    size_t size = 0;
+    for (const TEntry& entry : Entries)
+      if (listed(entry)) size += entry.Text.size() + 1;
+    std::string out;
+    // One copy of each entry: a long report is not moved as it grows.
+    out.reserve(size + 16);
+    out = "{\"royalty\":[";
     bool first = true;
     for (const TEntry& entry : Entries) {
-      if (day && entry.Day != *day) continue;
+      if (!listed(entry)) continue;
       if (!first) out += ',';
       first = false;
       out += entry.Text;
     }
-    return out + "]}";
+    out += "]}";
+    return out;
   }
 
  private:
@@ -350,8 +358,14 @@ void TWebApiRoyalty::DoGet(Http::TResponse& response, TSlicedReplies& replies, c
   // Nothing goes out before the replay is at the chains' ends: then the whole report.
   replies.Start(
       response,
-      [this, day](std::string& out, const TSliceLimit& limit, bool) {
-        if (!Advance(limit)) return false;
+      [this, day, behind = false](std::string& out, const TSliceLimit& limit, bool) mutable {
+        if (!Advance(limit)) {
+          behind = true;
+          return false;
+        }
+        // The turn that brought the replay to the chains' ends has had its
+        // time: the report, which copies every entry, gets a turn of its own.
+        if (std::exchange(behind, false)) return false;
         out = FReplay->Report(day);
         return true;
       },
