@@ -221,6 +221,41 @@ TEST_F(RoyaltyTest, SlicedReplayWritesTheWholeReport) {
       }
 }
 
+// A block batch carries the kept replay a slice per turn, not at once, and
+// to the chains' ends: a request after the carry finds nothing left to read.
+TEST_F(RoyaltyTest, ABatchCarriesTheReplayOverTurns) {
+  TPlainMainLoop loop;
+  TSlicedReplies replies;
+  replies.SliceRecords = 1;
+  replies.SliceTime = std::chrono::hours(1);
+  api.BlocksPerRecord = 1;
+  BuildHistory();
+  // More blocks than one slice of a carry reads.
+  const auto batch = [&] {
+    for (int64_t i = 0; i < kReplySliceRecords + 100; ++i) fx.Transfer(qvx2, qvx4, 1 + i % 2);
+    PayOut({{rt2, 4}, {rt4, 2}});
+  };
+  const auto request = [&](bool& held) {
+    bool sent = false;
+    Http::TResponse response([&sent](Http::TResponse&) { sent = true; });
+    api.DoGet(response, replies, "");
+    held = response.FSuspended;
+    EXPECT_TRUE(loop.RunUntil([&] { return sent || !response.FSuspended; }, std::chrono::seconds(60)));
+    return std::string(response.Content.begin(), response.Content.end());
+  };
+  batch();
+  api.BlocksReceived();
+  bool held = false;
+  EXPECT_EQ(request(held), FreshReport());
+  EXPECT_TRUE(held);
+  batch();
+  api.BlocksReceived();
+  // Turns enough for a carry of the slowest slices, sixteen records each.
+  for (int turn = 0; turn < 1000; ++turn) loop.ProcessMessages();
+  EXPECT_EQ(request(held), FreshReport());
+  EXPECT_FALSE(held);
+}
+
 TEST_F(RoyaltyTest, ReplayStartsAgainOnAnotherDatabase) {
   BuildHistory();
   const std::string before = api.DoGet("");
