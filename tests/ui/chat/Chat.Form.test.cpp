@@ -273,6 +273,21 @@ TEST_F(SecretChatForm, ExchangesAgainAfterAReconnection) {
   relay.Stop();
 }
 
+// The passwords typed in the chat are not left for the next account.
+TEST_F(SecretChatForm, LogOutTakesTheTypedPasswordsAway) {
+  MakeChat(Loopback(41, 23), [this] { return Temp.Path(); });
+  TSecretChatForm* form = OpenFromProducts();
+  ASSERT_NE(form, nullptr);
+  form->MyPasswordEdit->setText("mine");
+  form->PartnerPasswordEdit->setText("theirs");
+  UI->DoLogout();
+  Chat->Show();
+  form = ChatForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->MyPasswordEdit->text().isEmpty());
+  EXPECT_TRUE(form->PartnerPasswordEdit->text().isEmpty());
+}
+
 // The client log goes with the network's other logs: into the folder it is
 // given when the screen opens (made when missing), and into the next network's
 // folder after a switch; a folder that cannot be made is said without a path
