@@ -32,6 +32,7 @@
 #include "TempFolder.h"
 #include "UI.Application.h"
 #include "UI.Core.h"
+#include "UI.MessageForms.h"
 #include "UI.QtMainLoop.h"
 #include "UiTestSupport.h"
 #include "WindowClick.h"
@@ -129,6 +130,24 @@ TEST_F(SecretChatForm, OpensFromProductsAsAScreenAndBackOrEscapeReturnThere) {
     EXPECT_NE(dynamic_cast<TProducts*>(Active()), nullptr) << "back where the chat was opened";
     EXPECT_FALSE(chat->isVisible());
   }
+}
+
+// On the chat page Escape asks the close question once; Escape again answers
+// it No and the conversation stays.
+TEST_F(SecretChatForm, EscapeOnTheChatPageAsksBeforeItCloses) {
+  MakeChat(Loopback(41, 23), [this] { return Temp.Path(); });
+  TSecretChatForm* chat = OpenFromProducts();
+  ASSERT_NE(chat, nullptr);
+  ClickThroughWindow(chat->StartChatButton);
+  ASSERT_EQ(chat->TabControl->currentIndex(), 1);
+  KeyThroughWindow(chat, Qt::Key_Escape);
+  ASSERT_EQ(OpenKitDialogs().size(), 1u);
+  KeyThroughWindow(chat, Qt::Key_Escape);
+  Advance(1);
+  const std::vector<TKitDialog*> open = OpenKitDialogs();
+  EXPECT_TRUE(std::none_of(open.begin(), open.end(), [](TKitDialog* dialog) { return dialog->isVisible(); }));
+  EXPECT_EQ(chat->TabControl->currentIndex(), 1);
+  EXPECT_EQ(Active(), chat);
 }
 
 // Without a relay the start page says so before anything, and asks for nothing.
