@@ -237,7 +237,6 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   MyPasswordEdit->setMaxLength(kPasswordMaxLength);
   QLabel* partnerData = AddWrappedLabel(fields, UIText(TUIText::ChatPartnerData), kTypeBody, kHeadline);
   SetTextWeightMedium(partnerData);
-  fields->setStretch(fields->indexOf(partnerData), 0);
   PartnerIDEdit = field(TUIText::ChatPartnerID, TUIText::ChatEnterPartnerID, "PartnerIDEdit");
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit =
