@@ -79,7 +79,7 @@ class TSecretChatForm final : public TBaseForm, public ISecretChatForm {
   QPlainTextEdit* MessageMemo;
   QStackedWidget* TabControl;
   QWidget* VertChatScrollBox;  // the bubbles' column
-  TTopBarFrame* InfoBar;       // Back, the title and the eye (Show / Hide)
+  TTopBarFrame* InfoBar;       // Back, the title and Show / Hide
   TTopBarFrame* ChatBar;       // the partner's ID and Close
   // The start page's word that no relay is configured; hidden with one.
   QLabel* RelayNotConfiguredLabel;
