@@ -119,6 +119,11 @@ TEST_F(SecretChatForm, OpensFromProductsAsAScreenAndBackOrEscapeReturnThere) {
   } ways[] = {
       {"Back", [](TSecretChatForm& chat) { ClickThroughWindow(chat.InfoBar->BackButton); }},
       {"Escape", [](TSecretChatForm& chat) { KeyThroughWindow(&chat, Qt::Key_Escape); }},
+      {"the back key",
+       [](TSecretChatForm& chat) {
+         QTest::keyRelease(chat.windowHandle(), Qt::Key_Back);
+         QCoreApplication::processEvents();
+       }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.Case);
