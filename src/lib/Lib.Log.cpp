@@ -528,6 +528,12 @@ void SetLogFolder(const std::string& folder) {
   if (state.On && !state.Flusher.joinable()) state.Flusher = std::thread([&state] { FlushLater(state); });
 }
 
+std::string GetLogFolder() {
+  TLogState& state = State();
+  std::lock_guard<std::mutex> guard(state.Lock);
+  return state.Folder;
+}
+
 void WriteLog(const std::string& tag, const std::string& text) {
   TLogState& state = State();
   if (!state.On) return;

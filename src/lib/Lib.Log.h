@@ -38,6 +38,8 @@ std::string LogExcerpt(std::string_view text, size_t maxBytes = kLogExcerptBytes
 // logging off. A folder that cannot be created raises EInOutError and leaves
 // logging as it was.
 void SetLogFolder(const std::string& folder);
+// The folder SetLogFolder set last; empty while logging is off.
+std::string GetLogFolder();
 
 // Appends "[dd.mm.yyyy hh:nn:ss.zzz] " (local time), the text as LogExcerpt
 // gives it (cut at kMaxLogLineBytes) and CR LF to the tag's file; does nothing

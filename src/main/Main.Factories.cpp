@@ -9,7 +9,7 @@
 #include "ContractsResult.Core.h"
 #include "DEX.Node.h"
 #include "Data.Webhook.h"
-#include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "Main.WebApi.h"
 #include "Nft.Core.h"
 #include "Nft.Numbers.h"
@@ -143,7 +143,7 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.WebApiCore = NewWebApiCore;
   f.StorageCore = StorageCoreFactory({}, ScreensStorageReports());
   f.ChatCore = [host = settings.Chat.RelayHost] {
-    return std::make_unique<TChatCore>(host, TFolder::GetDocumentsPath());
+    return std::make_unique<TChatCore>(host, [] { return GetLogFolder(); });
   };
   f.ImportTokenCore = [import = settings.Import] {
     return std::make_unique<TImportTokenCore>(import, AppCore(), ImportTokenReports());

@@ -14,6 +14,21 @@ namespace {
 constexpr int64_t kMaxChatLogFile = 1024 * 1024;
 constexpr char kBOM[] = "\xEF\xBB\xBF";
 
+// `text` with every mention of `folder` taken out, so that a path inside it
+// reads as its name alone, and any other path in the home folder from "~".
+std::string WithoutFolder(std::string text, const std::string& folder) {
+  const auto replace = [&text](const std::string& mention, const std::string& by) {
+    if (mention.empty()) return;
+    for (size_t at = text.find(mention); at != std::string::npos; at = text.find(mention, at + by.size()))
+      text.replace(at, mention.size(), by);
+  };
+  replace(folder + "/", "");
+  replace(folder, "");
+  const std::string home = TFolder::GetHomePath();
+  if (home.size() > 1) replace(home, "~");
+  return text;
+}
+
 }  // namespace
 
 TChatClient::TChatClient() {
@@ -178,10 +193,14 @@ void TChatClient::Ping() {
 
 void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
   FIO = &io;
-  FLogFile = folder + "/" + kChatLogFileName;
+  FLogFolder = folder;
+  FLogFile = folder.empty() ? std::string() : folder + "/" + kChatLogFileName;
   FLogReady = false;
   FClientLog.Clear();
+  // Without a folder the log is kept in memory only.
+  if (folder.empty()) return;
   try {
+    ForcePrivateDirectories(folder);
     if (std::filesystem::exists(FLogFile)) {
       const TBytes bytes = ReadFileBytes(FLogFile, kMaxChatLogFile);
       const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -192,8 +211,14 @@ void TChatClient::OpenLogFile(const std::string& folder, TFileIO& io) {
     }
     FLogReady = true;
   } catch (const std::exception& e) {
-    Error(std::string("Error creating/opening a file: ") + e.what());
+    LogFileError(e);
   }
+}
+
+void TChatClient::LogFileError(const std::exception& e) {
+  // The folder is the user's own business (it names the home): the screen
+  // shows the reason and the file's name only.
+  Error(std::string(kChatLogFileError) + WithoutFolder(e.what(), FLogFolder));
 }
 
 void TChatClient::AddClientLog(const std::string& line) {
@@ -211,7 +236,7 @@ void TChatClient::SaveLog() {
   } catch (const std::exception& e) {
     // The log stays in memory; the file is left as it was.
     FLogReady = false;
-    Error(std::string("Error creating/opening a file: ") + e.what());
+    LogFileError(e);
   }
 }
 

@@ -6,6 +6,7 @@
 // as error texts through OnError, never as exceptions.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ inline constexpr uint32_t kChatConnectTimeoutMs = 5000;
 // The wait for any byte after a ping.
 inline constexpr uint32_t kChatPingWaitMs = 1000;
 inline constexpr char kChatLogFileName[] = "Fa_chat_FMX.txt";
+
+// What a failure of the client log file is shown after.
+inline constexpr char kChatLogFileError[] = "Error creating/opening a file: ";
 
 // The error of a client whose relay host is not configured.
 inline constexpr char kChatNotConfigured[] = "the chat relay is not configured";
@@ -44,9 +48,12 @@ class TChatClient {
   std::string PartnerPassword;
 
   // Loads the client log from `folder`/"Fa_chat_FMX.txt", or creates the file
-  // empty; later log lines rewrite it whole through `io`. A failure reports
-  // "Error creating/opening a file: " and the log is then kept in memory only.
+  // (and the folder) empty; later log lines rewrite it whole through `io`. A
+  // failure reports kChatLogFileError with the reason, never the folder's path,
+  // and the log is then kept in memory only; so it is without a folder.
   void OpenLogFile(const std::string& folder, TFileIO& io = TFileIO::Default());
+  // The folder of the last OpenLogFile.
+  const std::string& LogFolder() const { return FLogFolder; }
   const std::string& LogFileName() const { return FLogFile; }
   bool LogReady() const { return FLogReady; }
   std::vector<std::string> ClientLog() const { return FClientLog.Lines(); }
@@ -91,6 +98,7 @@ class TChatClient {
   void Process(const std::string& message);
   void AddClientLog(const std::string& line);
   void SaveLog();
+  void LogFileError(const std::exception& e);
   void Error(const std::string& text);
   void Changed();
   void Reset();
@@ -98,7 +106,7 @@ class TChatClient {
   std::unique_ptr<TChatSocket> FSocket;
   TTimer FConnectTimer, FPingTimer;
   TFileIO* FIO = &TFileIO::Default();
-  std::string FLogFile;
+  std::string FLogFolder, FLogFile;
   bool FLogReady = false;
   bool FConnecting = false, FOpen = false, FStopping = false;
   std::string FMyID;

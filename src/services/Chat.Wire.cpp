@@ -112,7 +112,8 @@ void TChatLog::Add(std::string_view head, std::string_view tail) {
   char* const out = NewLine(size);
   const size_t headSize = std::min(head.size(), size);
   if (headSize > 0) std::memcpy(out, head.data(), headSize);
-  if (size > headSize) std::memcpy(out + headSize, tail.data(), size - headSize);
+  // An empty tail may have no data at all, which memcpy must not be given.
+  if (size > headSize && !tail.empty()) std::memcpy(out + headSize, tail.data(), size - headSize);
 }
 
 void TChatLog::Add(std::initializer_list<std::string_view> parts) {

@@ -46,6 +46,7 @@ TChatSendDecision CheckChatSend(const std::string& message, bool connected, cons
 }
 
 std::string ShownChatID(const std::string& id, bool hidden) {
+  if (id.empty()) return kChatNoValue;
   return hidden ? std::string(id.size(), '*') : id;
 }
 

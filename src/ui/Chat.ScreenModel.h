@@ -26,13 +26,17 @@ struct TChatSendDecision {
 TChatSendDecision CheckChatSend(const std::string& message, bool connected, const std::string& partnerID,
                                 const std::vector<std::string>& ids);
 
-// `id` as shown: one "*" per character while `hidden`.
+// What stands for a value not known yet.
+inline constexpr char kChatNoValue[] = "\u2014";
+// `id` as shown: one "*" per character while `hidden`, kChatNoValue while
+// there is none yet.
 std::string ShownChatID(const std::string& id, bool hidden);
-// The own ID of the start page: masked on the screen at will, while copying
-// and the messages always use the ID itself.
+// The own ID of the start page: masked on the screen, with the passwords,
+// until the user asks to see them, while copying and the messages always use
+// the ID itself.
 struct TChatOwnID {
   std::string ID;
-  bool Hidden = false;
+  bool Hidden = true;
   std::string Shown() const { return ShownChatID(ID, Hidden); }
   const std::string& CopyText() const { return ID; }
 };

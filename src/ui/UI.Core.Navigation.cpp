@@ -78,8 +78,9 @@ void TUICore::DoLogout() {
     ReleaseScreen(slot, true);
   }
   // The upload screen keeps a file's name for the next file, not for the next
-  // account.
+  // account; the chat's typed passwords are the user's, not the next one's.
   ReleaseScreen(TScreenSlot::StorageUpload, true);
+  ReleaseScreen(TScreenSlot::SecretChat, true);
   CancelForm = nullptr;
   // The voting screen stays; the account's votes go.
   Fwd<IVoteAForm>([](IVoteAForm& s) { s.ForgetVotes(); });

@@ -503,6 +503,8 @@ void TUICore::ShowJSON(const nlohmann::json& json) {
 }
 
 void TUICore::ShowGameCoin() { ShowScreen<IGameCoinForm>(); }
+
+void TUICore::ShowSecretChat() { ShowScreen<ISecretChatForm>(); }
 void TUICore::ShowGameDice() { ShowScreen<IGameDiceForm>(); }
 
 void TUICore::ShowCloudExchange(const std::string& symbol) {

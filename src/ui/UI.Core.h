@@ -252,6 +252,7 @@ class TUICore : public IUI {
   void ShowUpdate() override;
   void ShowGameCoin() override;
   void ShowGameDice() override;
+  void ShowSecretChat() override;
   void SelectCloudPair(const std::string& symbol1, const std::string& symbol2) override;
   void SetCloudConnected(bool connected) override;
   void SetCloudConnecting() override;

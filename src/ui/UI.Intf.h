@@ -275,6 +275,8 @@ class IUI : public ICloudCoreReports, public IDEXClientReports {
   virtual void ShowUpdate() = 0;
   virtual void ShowGameCoin() = 0;
   virtual void ShowGameDice() = 0;
+  // The secret chat screen, in the screen stack as any other.
+  virtual void ShowSecretChat() = 0;
 
   // The cloud exchange.
   virtual void SelectCloudPair(const std::string& symbol1, const std::string& symbol2) = 0;

@@ -108,6 +108,7 @@ enum class TScreenSlot : int {
   DEXTrends,
   StakingList,
   StakingCreate,
+  SecretChat,
   Terminated,
   Count
 };
@@ -697,6 +698,9 @@ class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList>,
 class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>,
                            public IScreenSymbolAmount,
                            public IScreenStakingBalance {};
+
+// The secret chat: its service registers it, with the relay and the log it uses.
+class ISecretChatForm : public TScreenIntf<TScreenSlot::SecretChat> {};
 
 // Overlays.
 class IForgingFrame : public TFrameIntf<TFrameSlot::Forging>, public IScreenWait, public IScreenWalletAmount {

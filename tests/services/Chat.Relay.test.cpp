@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +17,10 @@
 
 #include "../net/SocketTestSupport.h"
 #include "Chat.Client.h"
+#include "FaultyFileIO.h"
 #include "Lib.PlainMainLoop.h"
 #include "Loopback.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 namespace {
@@ -409,6 +413,52 @@ TEST_F(ChatRelay, OperatorMessageAndTheClientLogFile) {
   TChatClient reloaded;
   reloaded.OpenLogFile(folder.Path());
   EXPECT_EQ(reloaded.ClientLog(), user.Client.ClientLog());
+}
+
+// The log's folder is made when missing; a failure of the file names its
+// reason and never a path of the user's home.
+TEST_F(ChatRelay, TheClientLogFolderIsMadeAndItsFailuresNameNoHomePath) {
+  Listen(Loopback(41, 19));
+  TTempFolder home("chat_home");
+  const TScopedEnv homeVariable("HOME", home.Path());
+  {
+    TUser user(Host);
+    user.Client.OpenLogFile(home / "mainnet/logs");
+    EXPECT_TRUE(user.Client.LogReady());
+    EXPECT_TRUE(user.Errors.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "mainnet/logs/Fa_chat_FMX.txt"));
+  }
+  std::ofstream(home / "occupied") << "a file where a folder belongs";
+  // A full disk when the connection's line is written, after the file was made.
+  TFaultyFileIO full;
+  full.FailWrite = 1;
+  full.KeepFailing = true;
+  const struct {
+    const char* Case;
+    std::string Folder;
+    TFileIO& IO;
+    bool Connect;
+  } cases[] = {
+      {"the folder is a file", home / "occupied", TFileIO::Default(), false},
+      {"a folder above is a file", home / "occupied/logs", TFileIO::Default(), false},
+      {"the disk is full", home / "testnet/logs", full, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TUser user(Host);
+    user.Client.OpenLogFile(c.Folder, c.IO);
+    if (c.Connect) {
+      ASSERT_TRUE(user.Client.LogReady());
+      user.Client.Connect();
+      ASSERT_TRUE(Wait([&] { return !user.Errors.empty(); }));
+    }
+    EXPECT_FALSE(user.Client.LogReady());
+    ASSERT_EQ(user.Errors.size(), 1u);
+    const std::string& error = user.Errors[0];
+    EXPECT_EQ(error.rfind(kChatLogFileError, 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string(kChatLogFileError).size()) << "the reason is told";
+    EXPECT_EQ(error.find(home.Path()), std::string::npos) << error;
+  }
 }
 
 TEST_F(ChatRelay, StartFailureIsLoggedAndReported) {

@@ -72,6 +72,7 @@ class TRecordingUI : public IUI {
     Log.Record("UI.SetAccounts" + text);
   }
   void ShowUpdate() override { Log.Record("UI.ShowUpdate"); }
+  void ShowSecretChat() override { Log.Record("UI.ShowSecretChat"); }
   void DoStartWork() override { Log.Record("UI.DoStartWork"); }
   void SetNetwork(const std::string& networkName, const nlohmann::json& jsConfig) override {
     Log.Record("UI.SetNetwork", networkName + " " + ConfigText(jsConfig));

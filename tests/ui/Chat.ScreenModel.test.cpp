@@ -37,6 +37,8 @@ TEST(ChatScreenModel, SendChecksInOrder) {
 TEST(ChatScreenModel, MaskingAndTime) {
   EXPECT_EQ(ShownChatID("50211", true), "*****");
   EXPECT_EQ(ShownChatID("50211", false), "50211");
+  EXPECT_EQ(ShownChatID("", true), "\u2014") << "an ID not known yet is the kit's dash, never a blank";
+  EXPECT_TRUE(TChatOwnID{}.Hidden) << "masked until the user asks to see it";
   const TChatOwnID masked{"50211", true};
   EXPECT_EQ(masked.Shown(), "*****");
   EXPECT_EQ(masked.CopyText(), "50211") << "copying gives the digits while masked";

@@ -1,18 +1,19 @@
 #include "Chat.Core.h"
 
-#include <QCoreApplication>
 #include <utility>
 
-TChatCore::TChatCore(std::string relayHost, std::string logFolder)
-    : FRelayHost(std::move(relayHost)), FLogFolder(std::move(logFolder)) {}
+#include "Chat.Form.h"
+#include "UI.Intf.h"
+#include "UI.Screens.h"
 
-TChatCore::~TChatCore() {
-  // Widgets may only go while the application object lives; after it the
-  // process is ending anyway.
-  if (QCoreApplication::instance()) delete FForm.data();
+TChatCore::TChatCore(std::string relayHost, std::function<std::string()> logFolder) {
+  RegisterScreen(TScreenSlot::SecretChat, [host = std::move(relayHost), folder = std::move(logFolder)] {
+    return new TSecretChatForm(host, folder);
+  });
 }
 
+TChatCore::~TChatCore() { RegisterScreen(TScreenSlot::SecretChat, {}); }
+
 void TChatCore::Show() {
-  if (!FForm) FForm = new TSecretChatForm(FRelayHost, FLogFolder);
-  FForm->Show();
+  if (HasUI()) UI().ShowSecretChat();
 }

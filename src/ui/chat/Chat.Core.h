@@ -1,23 +1,24 @@
 #pragma once
-// The secret chat service of the program: opens the chat screen, creating it
-// on first use. Main thread only.
+// The secret chat service of the program: registers the chat screen with the
+// screens, which make it on first use and keep it in their stack as any other
+// screen. Main thread only.
 
-#include <QPointer>
+#include <functional>
 #include <string>
 
-#include "Chat.Form.h"
 #include "Services.Intf.h"
 
 class TChatCore final : public IChatCore {
  public:
-  // `relayHost`: the chat relay's address; `logFolder`: the client log's folder.
-  TChatCore(std::string relayHost, std::string logFolder);
+  // `relayHost`: the chat relay's address, empty when none is configured;
+  // `logFolder`: the folder of the client log, asked each time the screen
+  // opens it (the network's log folder, which follows the network).
+  TChatCore(std::string relayHost, std::function<std::string()> logFolder);
+  // Takes the screen's registration back; a screen already made stays with
+  // the screens.
   ~TChatCore() override;
+  TChatCore(const TChatCore&) = delete;
+  TChatCore& operator=(const TChatCore&) = delete;
+  // Opens the chat screen through the screens.
   void Show() override;
-  // The screen once shown; nullptr before.
-  TSecretChatForm* Form() const { return FForm.data(); }
-
- private:
-  std::string FRelayHost, FLogFolder;
-  QPointer<TSecretChatForm> FForm;
 };

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,19 +14,27 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "Frame.ControlPopup.h"
+#include "Frame.TopBar.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FeatureParts.h"
+#include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
-constexpr int kTimeHeight = 14;
 constexpr int kPasswordMaxLength = 10;
 constexpr int kMemoMaxLines = 6;
+constexpr int kIconButtonSide = 40;
+constexpr int kIconButtonInset = 8;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -72,7 +81,10 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
     // The partner bubble's time sits beside its callout until the text wraps.
     FCurTime = new QLabel(Q(time), FKind == TChatBubbleKind::Own ? FCallout : this);
     FCurTime->setObjectName("CurTime");
-    FCurTime->setFixedSize(int(kChatTimeWidth), kTimeHeight);
+    SetWidgetFontSize(FCurTime, kTypeCaption);
+    // As high as its line, so that the time is never cut.
+    FTimeHeight = FCurTime->fontMetrics().height();
+    FCurTime->setFixedSize(int(kChatTimeWidth), FTimeHeight);
   }
   SetHighlighted(false);
   setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
@@ -125,7 +137,7 @@ void TChatBubbleFrame::Relayout() {
   }
   const bool own = FKind == TChatBubbleKind::Own;
   const int textHeight = wrappedHeight(int(available) - 25);
-  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, kTimeHeight);
+  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, FTimeHeight);
   const int calloutWidth = layout.CalloutWidth < 0 ? int(available) : int(layout.CalloutWidth);
   const int frameHeight = int(layout.FrameHeight);
   const int x = own ? width() - 10 - calloutWidth : 10;
@@ -142,94 +154,141 @@ void TChatBubbleFrame::Relayout() {
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, textWidth, textHeight);
     if (own)
-      FCurTime->setGeometry(calloutWidth - t - 5, 5, t, kTimeHeight);
+      FCurTime->setGeometry(calloutWidth - t - 5, 5, t, FTimeHeight);
     else
-      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - kTimeHeight, t, kTimeHeight);
+      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - FTimeHeight, t, FTimeHeight);
   } else {
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, calloutWidth - 30, textHeight);
-    FCurTime->setGeometry(calloutWidth - t - 5, frameHeight - kTimeHeight - 5, t, kTimeHeight);
+    FCurTime->setGeometry(calloutWidth - t - 5, frameHeight - FTimeHeight - 5, t, FTimeHeight);
   }
   setMinimumHeight(top + frameHeight);
 }
 
-TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string& logFolder, QWidget* parent)
-    : TBaseForm(parent) {
+TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std::string()> logFolder,
+                                 QWidget* parent)
+    : TBaseForm(parent), FLogFolder(std::move(logFolder)) {
   setObjectName("SecretChatForm");
-  resize(kWidth, kHeight);
+  QVBoxLayout* outer = MakeFormPage(this, kBackground);
   TabControl = new QStackedWidget(this);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(TabControl);
+  outer->addWidget(TabControl, 1);
 
-  // The start page.
+  // The start page: the bar, then what it asks for in a scroll box, then its
+  // one action pinned under it.
   auto* info = new QWidget;
   info->setObjectName("InfoTabItem");
   auto* page = new QVBoxLayout(info);
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(Button(UIText(TUIText::Back), info, [this] {
-    if (!IsScrollMoving(FInfoScroll) && HasUI()) UI().Backward();
-  }));
-  bar->addWidget(new QLabel(UIText(TUIText::Chat), info), 1);
-  bar->addWidget(Button("👁", info, [this] { HideInfoLayoutClick(); }));
-  page->addLayout(bar);
-  page->addWidget(new QLabel(UIText(TUIText::StartChat), info));
-  page->addWidget(new QLabel(UIText(TUIText::ChatFillAllFields), info));
-  page->addWidget(new QLabel(UIText(TUIText::ChatMyID), info));
+  page->setContentsMargins(0, 0, 0, kScreenMargin);
+  page->setSpacing(0);
+  InfoBar = new TTopBarFrame({TTopBarLook::TBack::IconAndText, false, UIText(TUIText::Chat),
+                              TTopBarLook::TAction::Text, UIText(TUIText::ButtonShow)});
+  InfoBar->OnBack = [this] { BackLayoutClick(); };
+  InfoBar->OnAction = [this] { HideInfoLayoutClick(); };
+  page->addWidget(InfoBar);
+  QVBoxLayout* rows = nullptr;
+  FInfoScroll = AddControlledScrollBox(this, page, rows, TPageScroll::Clear,
+                                       {kScreenMargin, 0, kScreenMargin, kScreenMargin});
+  FInfoScroll->setObjectName("VertScrollBox");
+  rows->setSpacing(8);
+  QLabel* header = AddWrappedLabel(rows, UIText(TUIText::StartChat), kTypeTitle, kHeadline);
+  SetTextWeightMedium(header);
+  // Without a relay nothing here could work: the page says so first and asks
+  // for nothing.
+  RelayNotConfiguredLabel = AddWrappedLabel(rows, UIText(TUIText::ChatRelayNotConfigured), kTypeBody, kError);
+  RelayNotConfiguredLabel->setObjectName("RelayNotConfiguredLabel");
+  QLabel* hint = AddWrappedLabel(rows, UIText(TUIText::ChatFillAllFields), kTypeSmall, kSecondary);
+
+  MyIDRectangle = new QWidget;
+  MyIDRectangle->setObjectName("MyIDRectangle");
+  auto* idColumn = new QVBoxLayout(MyIDRectangle);
+  idColumn->setContentsMargins(0, 8, 0, 8);
+  AddWrappedLabel(idColumn, UIText(TUIText::ChatMyID), kTypeSmall, kSecondary);
   auto* idRow = new QHBoxLayout;
-  MyIDValueText = new QLabel(info);
+  MyIDValueText = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   MyIDValueText->setObjectName("MyIDValueText");
+  SetTextWeightMedium(MyIDValueText);
   idRow->addWidget(MyIDValueText, 1);
-  idRow->addWidget(Button(UIText(TUIText::ButtonCopy), info, [this] { CopyIDLayoutClick(); }));
-  page->addLayout(idRow);
+  TClickRectangle* copy = MakeIconButton("copy", kAccent, kIconButtonSide, kIconButtonInset);
+  copy->setObjectName("CopyIDLayout");
+  copy->setAccessibleName(UIText(TUIText::ButtonCopy));
+  copy->OnClick = [this] { CopyIDLayoutClick(); };
+  idRow->addWidget(copy);
+  idColumn->addLayout(idRow);
+  rows->addWidget(MyIDRectangle);
+
+  PartnerIDRectangle = new QWidget;
+  PartnerIDRectangle->setObjectName("PartnerIDRectangle");
+  auto* fields = new QVBoxLayout(PartnerIDRectangle);
+  fields->setContentsMargins(0, 0, 0, 0);
+  fields->setSpacing(8);
   const auto field = [&](TUIText label, TUIText prompt, const char* name) {
-    page->addWidget(new QLabel(UIText(label), info));
-    auto* edit = new QLineEdit(info);
+    AddWrappedLabel(fields, UIText(label), kTypeSmall, kSecondary);
+    auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setPlaceholderText(UIText(prompt));
+    edit->setAccessibleName(UIText(label));
+    SetWidgetFontSize(edit, kTypeBody);
+    ApplyAppStyle(edit, "UEditStyle");
     connect(edit, &QLineEdit::returnPressed, this, [this] { StartChatButtonClick(); });
-    page->addWidget(edit);
+    fields->addWidget(edit);
     return edit;
   };
   MyPasswordEdit = field(TUIText::ChatMyPasswordMax10, TUIText::ChatEnterMyPassword, "MyPasswordEdit");
   MyPasswordEdit->setMaxLength(kPasswordMaxLength);
-  page->addWidget(new QLabel(UIText(TUIText::ChatPartnerData), info));
+  QLabel* partnerData = AddWrappedLabel(fields, UIText(TUIText::ChatPartnerData), kTypeBody, kHeadline);
+  SetTextWeightMedium(partnerData);
   PartnerIDEdit = field(TUIText::ChatPartnerID, TUIText::ChatEnterPartnerID, "PartnerIDEdit");
   PartnerIDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   PartnerPasswordEdit =
       field(TUIText::ChatPartnerPassword, TUIText::ChatEnterPartnerPassword, "PartnerPasswordEdit");
   PartnerPasswordEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  page->addWidget(Button(
-      UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary));
-  page->addStretch(1);
-  FInfoScroll = new TScrollBox;
-  FInfoScroll->setObjectName("VertScrollBox");
-  FInfoScroll->setWidgetResizable(true);
-  FInfoScroll->setWidget(info);
-  ControlledScrollBox = FInfoScroll;
-  TabControl->addWidget(FInfoScroll);
+  rows->addWidget(PartnerIDRectangle);
+  rows->addStretch(1);
+  QVBoxLayout* buttons = AddButtonColumn(page);
+  StartChatButton = Button(
+      UIText(TUIText::StartChat), info, [this] { StartChatButtonClick(); }, TButtonRole::Primary);
+  StartChatButton->setObjectName("StartChatButtonRectangle");
+  buttons->addWidget(StartChatButton);
+  TabControl->addWidget(info);
+
+  const bool relayConfigured = !relayHost.empty();
+  RelayNotConfiguredLabel->setVisible(!relayConfigured);
+  InfoBar->ActionButton->setVisible(relayConfigured);
+  for (QWidget* asks :
+       std::initializer_list<QWidget*>{hint, MyIDRectangle, PartnerIDRectangle, StartChatButton})
+    asks->setVisible(relayConfigured);
 
   // The chat page.
   auto* chat = new QWidget;
   chat->setObjectName("ChatItem");
   auto* chatPage = new QVBoxLayout(chat);
-  auto* chatBar = new QHBoxLayout;
-  chatBar->addWidget(Button(UIText(TUIText::ButtonClose), chat, [this] { CloseLayoutClick(); }));
-  PartnerIDHeaderLabel = new QLabel(chat);
-  chatBar->addWidget(PartnerIDHeaderLabel, 1);
-  chatPage->addLayout(chatBar);
+  chatPage->setContentsMargins(0, 0, 0, 0);
+  chatPage->setSpacing(0);
+  ChatBar = new TTopBarFrame(
+      {TTopBarLook::TBack::None, false, {}, TTopBarLook::TAction::Text, UIText(TUIText::ButtonClose)});
+  ChatBar->OnAction = [this] { CloseLayoutClick(); };
+  PartnerIDHeaderLabel = ChatBar->Caption;
+  PartnerIDHeaderLabel->setObjectName("PartnerIDHeaderLabel");
+  chatPage->addWidget(ChatBar);
   FScroll = new QScrollArea(chat);
+  FScroll->setFrameShape(QFrame::NoFrame);
   FScroll->setWidgetResizable(true);
   VertChatScrollBox = new QWidget;
   VertChatScrollBox->setObjectName("VertChatScrollBox");
+  // The bubbles lie on white, as their own backgrounds are.
+  FillPage(FScroll->viewport(), kSurface);
+  FillPage(VertChatScrollBox, kSurface);
   FColumn = new QVBoxLayout(VertChatScrollBox);
   FColumn->setSpacing(0);
   FColumn->addStretch(1);
   FScroll->setWidget(VertChatScrollBox);
   chatPage->addWidget(FScroll, 1);
   auto* messageRow = new QHBoxLayout;
+  messageRow->setContentsMargins(kScreenMargin, 8, kScreenMargin, kScreenMargin);
   MessageMemo = new QPlainTextEdit(chat);
   MessageMemo->setObjectName("MessageMemo");
+  SetWidgetFontSize(MessageMemo, kTypeBody);
+  ApplyAppStyle(MessageMemo, "UEditStyle");
   // The field grows with its text up to a few lines, then scrolls.
   const auto fitMemo = [this] {
     const int lines = std::clamp(MessageMemo->document()->lineCount(), 1, kMemoMaxLines);
@@ -240,12 +299,16 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
   connect(MessageMemo, &QPlainTextEdit::textChanged, this, fitMemo);
   fitMemo();
   messageRow->addWidget(MessageMemo, 1);
-  messageRow->addWidget(Button(
-      "➤", chat, [this] { SendMessageButtonClick(); }, TButtonRole::Primary));
+  SendMessageButton = MakeIconButton("forward", kAccent, kIconButtonSide, kIconButtonInset);
+  SendMessageButton->setObjectName("SendMessageLayout");
+  SendMessageButton->setAccessibleName(UIText(TUIText::ButtonSend));
+  SendMessageButton->OnClick = [this] { SendMessageButtonClick(); };
+  messageRow->addWidget(SendMessageButton, 0, Qt::AlignBottom);
   chatPage->addLayout(messageRow);
   TabControl->addWidget(chat);
 
   ChatPopup = new TPopupFrame(this);
+  ChatPopup->hide();
   PopupListBox = Button(UIText(TUIText::ButtonCopy), this, [this] {
     if (CurrentFrameClicked) {
       Copy(CurrentFrameClicked->Text());
@@ -264,7 +327,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
     // that what the screen shows is whom a message goes to.
     if (PartnerIDEdit->text().toStdString() != FClient.PartnerID) {
       PartnerIDEdit->setText(Q(FClient.PartnerID));
-      PartnerIDHeaderLabel->setText(PartnerIDEdit->text());
+      ChatBar->SetCaption(PartnerIDEdit->text());
     }
     ShowOwnID();
   };
@@ -272,9 +335,36 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, const std::string
           [this](const QString& text) { FClient.PartnerID = text.toStdString(); });
   connect(PartnerPasswordEdit, &QLineEdit::textChanged, this,
           [this](const QString& text) { FClient.PartnerPassword = text.toStdString(); });
-  FClient.OpenLogFile(logFolder);
-  OnShow = [this] { FClient.Connect(); };
+  OnShow = [this] { FormShow(); };
+  OnKeyUp = [this](uint16_t& key) {
+    if (key != kHardwareBackKey) return;
+    key = 0;
+    BackLayoutClick();
+  };
   ShowOwnID();
+}
+
+void TSecretChatForm::FormShow() {
+  // Nothing to connect to: the start page has said so.
+  if (FClient.Host.empty()) return;
+  // The log lives with the network's logs, which move with the network.
+  const std::string folder = FLogFolder ? FLogFolder() : std::string();
+  if (!FLogOpened || folder != FClient.LogFolder()) {
+    FClient.OpenLogFile(folder);
+    FLogOpened = true;
+  }
+  FClient.Connect();
+}
+
+void TSecretChatForm::BackLayoutClick() {
+  if (TabControl->currentIndex() != 0) return CloseLayoutClick();
+  if (!IsScrollMoving(FInfoScroll) && HasUI()) UI().Backward();
+}
+
+void TSecretChatForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) return TBaseForm::keyPressEvent(event);
+  event->accept();
+  BackLayoutClick();
 }
 
 TSecretChatForm::~TSecretChatForm() {
@@ -289,6 +379,9 @@ void TSecretChatForm::ShowOwnID() {
   MyIDValueText->setText(Q(FOwnID.Shown()));
   const auto mode = FOwnID.Hidden ? QLineEdit::Password : QLineEdit::Normal;
   for (QLineEdit* edit : {MyPasswordEdit, PartnerIDEdit, PartnerPasswordEdit}) edit->setEchoMode(mode);
+  // The bar's action says what a tap does next.
+  if (auto* caption = InfoBar->ActionButton->findChild<QLabel*>())
+    caption->setText(UIText(FOwnID.Hidden ? TUIText::ButtonShow : TUIText::ButtonHide));
 }
 
 TScrollBox* TSecretChatForm::GetControlledScrollBox() {
@@ -298,7 +391,7 @@ TScrollBox* TSecretChatForm::GetControlledScrollBox() {
 // The start page's taps are ignored while the page still glides from a fling.
 void TSecretChatForm::StartChatButtonClick() {
   if (IsScrollMoving(FInfoScroll)) return;
-  PartnerIDHeaderLabel->setText(PartnerIDEdit->text());
+  ChatBar->SetCaption(PartnerIDEdit->text());
   TabControl->setCurrentIndex(1);
   MessageMemo->setFocus();
 }

@@ -2,15 +2,19 @@
 // The secret chat screen: a start page with the own ID and the partner's data,
 // and a chat page of message bubbles. It connects to the relay each time it is
 // shown and disconnects when it closes; what it decides comes from the screen
-// model, what it sends and hears goes through its TChatClient.
+// model, what it sends and hears goes through its TChatClient. Without a relay
+// the start page says so and asks for nothing.
 
 #include <QLabel>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Chat.Client.h"
 #include "Chat.ScreenModel.h"
 #include "UI.BaseForm.h"
+#include "UI.KitButton.h"
+#include "UI.Screens.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +22,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class QScrollArea;
 class TPopupFrame;
+class TTopBarFrame;
 
 // One bubble; its object name is the model's ("MyMsg1", …).
 class TChatBubbleFrame final : public QWidget {
@@ -46,13 +51,17 @@ class TChatBubbleFrame final : public QWidget {
   QWidget* FCallout;
   QLabel* FMsgText;
   QLabel* FCurTime = nullptr;
+  int FTimeHeight = 0;
   bool FHighlighted = false;
 };
 
-class TSecretChatForm final : public TBaseForm {
+class TSecretChatForm final : public TBaseForm, public ISecretChatForm {
  public:
-  // `logFolder`: where the client's log file goes.
-  TSecretChatForm(const std::string& relayHost, const std::string& logFolder, QWidget* parent = nullptr);
+  // `relayHost`: empty when no relay is configured. `logFolder` gives the
+  // folder of the client's log file each time the screen is shown; the log is
+  // opened again there when it changed.
+  TSecretChatForm(const std::string& relayHost, std::function<std::string()> logFolder,
+                  QWidget* parent = nullptr);
   ~TSecretChatForm() override;
 
   TChatClient& Client() { return FClient; }
@@ -70,7 +79,18 @@ class TSecretChatForm final : public TBaseForm {
   QPlainTextEdit* MessageMemo;
   QStackedWidget* TabControl;
   QWidget* VertChatScrollBox;  // the bubbles' column
+  TTopBarFrame* InfoBar;       // Back, the title and Show / Hide
+  TTopBarFrame* ChatBar;       // the partner's ID and Close
+  // The start page's word that no relay is configured; hidden with one.
+  QLabel* RelayNotConfiguredLabel;
+  QWidget* MyIDRectangle;       // the own ID and its copy button
+  QWidget* PartnerIDRectangle;  // the fields
+  TClickRectangle* StartChatButton;
+  TClickRectangle* SendMessageButton;
 
+  // Back, Escape and the back key: the start page goes back where the chat
+  // was opened from, the chat page asks the close question.
+  void BackLayoutClick();
   void StartChatButtonClick();
   void HideInfoLayoutClick();
   void CopyIDLayoutClick();
@@ -84,8 +104,10 @@ class TSecretChatForm final : public TBaseForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FormShow();
   void AddBubble(TChatBubbleKind kind, const std::string& text);
   void ShowOwnID();
   void RemoveBubbles();
@@ -94,6 +116,8 @@ class TSecretChatForm final : public TBaseForm {
   void Copy(const std::string& text);
 
   TChatClient FClient;
+  std::function<std::string()> FLogFolder;
+  bool FLogOpened = false;
   TChatBubbles FModel;
   TChatOwnID FOwnID;
   std::vector<TChatBubbleFrame*> FFrames;

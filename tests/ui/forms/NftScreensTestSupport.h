@@ -7,7 +7,7 @@
 
 #include "FeatureScreensTestSupport.h"
 
-class TNftCore : public TFeatureCore {
+class TNftScreensCore : public TFeatureCore {
  public:
   std::string FormatAmount(const std::string& symbol, long double amount, bool withSymbol) override {
     Record("FormatAmount", symbol, amount, withSymbol);
@@ -35,5 +35,5 @@ class NftScreensTest : public FeatureScreensTest {
     Core = Nft;
   }
   std::unique_ptr<TWalletUICore> MakeUI() override { return std::make_unique<TNftUICore>(); }
-  std::shared_ptr<TNftCore> Nft = std::make_shared<TNftCore>();
+  std::shared_ptr<TNftScreensCore> Nft = std::make_shared<TNftScreensCore>();
 };

@@ -21,6 +21,8 @@
 #include <set>
 #include <sstream>
 
+#include "Chat.Core.h"
+#include "Chat.Form.h"
 #include "Crypto.Base64.h"
 #include "Crypto.Encrypt.h"
 #include "Crypto.RSA.h"
@@ -67,6 +69,7 @@
 #include "Frame.ZToken.CreatePairsBase.h"
 #include "Frame.ZToken.TermsBase.h"
 #include "Lib.UIText.h"
+#include "Loopback.h"
 #include "ScenePicture.h"
 #include "TempFolder.h"
 #include "UI.BuiltScreens.h"
@@ -1183,6 +1186,33 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
 
 // The lists of the filled states above answered with nothing to list: each
 // shows an empty-state (or is listed as not doing so yet).
+// The secret chat: the start page without a relay (it says so and asks for
+// nothing) and with one (the ID not known yet, as no relay answers there),
+// and the chat page with a bubble of each kind.
+TEST_P(ScreensFit, TheSecretChatPagesFitTheWindow) {
+  TTempFolder logs("zt_fit_chat");
+  for (const std::string& host : {std::string(), Loopback(41, 99)}) {
+    TChatCore chat(host, [&logs] { return logs.Path(); });
+    UI->ShowSecretChat();
+    auto* form = dynamic_cast<TSecretChatForm*>(UI->ScreenForm(TScreenSlot::SecretChat));
+    ASSERT_NE(form, nullptr);
+    if (host.empty()) {
+      Check(form, "TSecretChatForm-norelay");
+    } else {
+      Check(form, "TSecretChatForm-start");
+      // Nothing listens there: the refusal comes as the first error bubble.
+      ASSERT_TRUE(ProcessEventsUntil([form] { return !form->Bubbles().empty(); }));
+      form->PartnerIDEdit->setText("50211");
+      form->StartChatButtonClick();
+      form->CreateIncomingMessage(kFixtureTexts[3]);
+      form->CreateOutcomingMessage(kFixtureTexts[6]);
+      Check(form, "TSecretChatForm-messages");
+    }
+    // The next state's screen is made for its relay.
+    delete form;
+  }
+}
+
 TEST_P(ScreensFit, TheListsAnsweredWithNothingFitTheWindow) {
   UI->TUICore::ShowZTransactions();
   UI->DoContractPayments({});
