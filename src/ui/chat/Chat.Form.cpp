@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Chat.ErrorText.h"
 #include "Frame.ControlPopup.h"
 #include "Frame.TopBar.h"
 #include "Lib.UIText.h"
@@ -427,7 +428,7 @@ void TSecretChatForm::CloseLayoutClick() {
   if (!HasUI()) return;
   QPointer<TSecretChatForm> self(this);
   UI().ShowMessageOKCancel(
-      "The current session will be terminated. Close the chat?",
+      GetUIText(TUIText::ChatCloseQuestion),
       [self](bool ok) {
         if (self) self->ExitChat(ok);
       },
@@ -462,7 +463,9 @@ void TSecretChatForm::CreateIncomingMessage(const std::string& text) {
 void TSecretChatForm::CreateOutcomingMessage(const std::string& text) {
   AddBubble(TChatBubbleKind::Own, text);
 }
-void TSecretChatForm::CreateErrorMessage(const std::string& text) { AddBubble(TChatBubbleKind::Error, text); }
+void TSecretChatForm::CreateErrorMessage(const std::string& text) {
+  AddBubble(TChatBubbleKind::Error, ChatErrorText(text));
+}
 
 void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
   QScrollBar* bar = FScroll->verticalScrollBar();

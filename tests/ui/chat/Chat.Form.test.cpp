@@ -22,6 +22,7 @@
 #include "AppCoreDouble.h"
 #include "Chat.Client.h"
 #include "Chat.Core.h"
+#include "Chat.ErrorText.h"
 #include "Chat.Form.h"
 #include "Chat.Relay.h"
 #include "Form.Products.h"
@@ -377,3 +378,32 @@ TEST(ChatBubbleFrame, PartnerTimeFollowsTheLayoutCase) {
 }
 
 }  // namespace
+
+// The client reports in English: in English a bubble shows the report word for
+// word, in Russian a known report (and the start of one followed by its
+// reason) is shown in Russian, and anything else as it came.
+TEST(ChatErrorText, KnownReportsFollowTheLanguage) {
+  struct TCase {
+    std::string Report;
+    bool Known;
+  };
+  const TCase cases[] = {
+      {"No connection to server", true},
+      {"The user with the specified ID was not found", true},
+      {"Error connecting to server", true},
+      {"Decrypt error. Verify contact password", true},
+      {std::string(kChatLogFileError) + "Permission denied", true},
+      {"Error connecting", false},
+      {"a partner's own words", false},
+  };
+  for (const TCase& c : cases) {
+    SetUILanguage(kUILanguageEnglish);
+    EXPECT_EQ(ChatErrorText(c.Report), c.Report);
+    SetUILanguage(kUILanguageRussian);
+    const std::string shown = ChatErrorText(c.Report);
+    EXPECT_EQ(shown != c.Report, c.Known) << c.Report;
+  }
+  EXPECT_EQ(ChatErrorText(std::string(kChatLogFileError) + "Permission denied"),
+            GetUIText(TUIText::ChatLogFileError) + "Permission denied");
+  SetUILanguage(kUILanguageEnglish);
+}
