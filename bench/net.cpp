@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("framed messages of 1 KiB (MB/s):", "FramedMessages/1024", "PlainTCP/1024", "none");
   reporter.PrintRatio("framed messages of 64 KiB (MB/s):", "FramedMessages/65536", "PlainTCP/65536",
                       ">= 0.7x");
-  reporter.PrintRatio("log lines (lines/s):", "LogLines", "BufferedWrites", ">= 0.5x");
+  reporter.PrintRatio("log lines (lines/s):", "LogLines", "BufferedWrites", ">= 0.7x");
   std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n",
               "resident memory per idle connection:", gConnectionKiB[0]);
   std::printf("%-44s %6.1f KiB (target <= 64 KiB)\n",

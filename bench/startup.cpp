@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.Time("BM_StartupProgram"), peer = reporter.Time("BM_StartupBareQtWindow");
   if (ours > 0 && peer > 0)
-    std::printf("%-44s %6.0f ms, %5.2fx the bare window's %4.0f ms (target at most 3x and under 1000 ms)\n",
+    std::printf("%-44s %6.0f ms, %5.2fx the bare window's %4.0f ms (target at most 1.5x and under 1000 ms)\n",
                 "start-up to first painted window", ours, ours / peer, peer);
   GApplication = nullptr;
   return 0;

@@ -255,7 +255,7 @@ int main() {
     std::printf("%-24s %12.0f req/s   p99 %8.3f ms   %6.1f us cpu per request (medians)\n", name,
                 median.RequestsPerSecond, median.P99Ms, median.CpuUsPerRequest);
   if (oursMedian.RequestsPerSecond > 0 && nginxMedian.RequestsPerSecond > 0)
-    std::printf("%-44s %6.2fx nginx (target 1.0x)\n", "web API GET /api/v requests per second",
+    std::printf("%-44s %6.2fx nginx (target 1.5x)\n", "web API GET /api/v requests per second",
                 oursMedian.RequestsPerSecond / nginxMedian.RequestsPerSecond);
   return 0;
 }

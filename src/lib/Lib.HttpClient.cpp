@@ -1,6 +1,7 @@
 #include "Lib.HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <exception>
@@ -11,7 +12,61 @@
 
 namespace {
 
-using TCurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+// libcurl is loaded with the first request rather than with the program: it
+// and the two dozen libraries it needs would otherwise be mapped and bound at
+// every start, before the first window shows. The name is the library's ABI,
+// which has not changed since 2006.
+constexpr char kCurlLibrary[] = "libcurl.so.4";
+
+struct TCurl {
+  decltype(&curl_global_init) GlobalInit;
+  decltype(&curl_easy_init) EasyInit;
+  decltype(&curl_easy_cleanup) EasyCleanup;
+  decltype(&curl_easy_setopt) EasySetopt;
+  decltype(&curl_easy_perform) EasyPerform;
+  decltype(&curl_easy_getinfo) EasyGetinfo;
+  decltype(&curl_easy_strerror) EasyStrerror;
+  decltype(&curl_easy_escape) EasyEscape;
+  decltype(&curl_free) Free;
+  decltype(&curl_slist_append) SlistAppend;
+  decltype(&curl_slist_free_all) SlistFreeAll;
+};
+
+template <typename T>
+void BindCurl(void* library, const char* name, T& function) {
+  function = reinterpret_cast<T>(::dlsym(library, name));
+  if (function == nullptr) RaiseError(std::string("HTTP client cannot start (") + name + " missing)");
+}
+
+// The library's functions, loaded and initialised once; raises when it cannot be.
+const TCurl& Curl() {
+  static TCurl curl;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Kept loaded for the rest of the process.
+    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) RaiseError(std::string("HTTP client cannot start (") + ::dlerror() + ")");
+    BindCurl(library, "curl_global_init", curl.GlobalInit);
+    BindCurl(library, "curl_easy_init", curl.EasyInit);
+    BindCurl(library, "curl_easy_cleanup", curl.EasyCleanup);
+    BindCurl(library, "curl_easy_setopt", curl.EasySetopt);
+    BindCurl(library, "curl_easy_perform", curl.EasyPerform);
+    BindCurl(library, "curl_easy_getinfo", curl.EasyGetinfo);
+    BindCurl(library, "curl_easy_strerror", curl.EasyStrerror);
+    BindCurl(library, "curl_easy_escape", curl.EasyEscape);
+    BindCurl(library, "curl_free", curl.Free);
+    BindCurl(library, "curl_slist_append", curl.SlistAppend);
+    BindCurl(library, "curl_slist_free_all", curl.SlistFreeAll);
+    if (curl.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) RaiseError("HTTP client cannot start");
+  });
+  return curl;
+}
+
+void FreeCurlHandle(CURL* handle) { Curl().EasyCleanup(handle); }
+void FreeCurlHeaders(curl_slist* list) { Curl().SlistFreeAll(list); }
+void FreeCurlText(char* text) { Curl().Free(text); }
+
+using TCurlHandle = std::unique_ptr<CURL, decltype(&FreeCurlHandle)>;
 
 // One transfer's state, seen by libcurl's callbacks on the transfer's thread.
 struct TTransfer {
@@ -57,7 +112,7 @@ size_t WriteAnswer(char* data, size_t size, size_t count, void* userData) {
     transfer.ReadCount += int64_t(length);
     if (transfer.Progress != nullptr && *transfer.Progress) {
       curl_off_t contentLength = 0;
-      curl_easy_getinfo(transfer.Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
+      Curl().EasyGetinfo(transfer.Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
       (*transfer.Progress)(contentLength > 0 ? int64_t(contentLength) : 0, transfer.ReadCount);
     }
   } catch (...) {
@@ -87,27 +142,19 @@ int CheckStop(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return StopAsked(*static_cast<TTransfer*>(userData)) ? 1 : 0;
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) RaiseError("HTTP client cannot start");
-  });
-}
-
 TCurlHandle NewHandle() {
-  InitCurlOnce();
-  TCurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+  TCurlHandle curl(Curl().EasyInit(), FreeCurlHandle);
   if (!curl) RaiseError("HTTP client cannot start");
   return curl;
 }
 
-using THeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using THeaderList = std::unique_ptr<curl_slist, decltype(&FreeCurlHeaders)>;
 
 // The client's request headers; none gives an empty list.
 THeaderList HeaderList(const TCurlHttpClient& client) {
-  THeaderList list(nullptr, curl_slist_free_all);
+  THeaderList list(nullptr, FreeCurlHeaders);
   auto add = [&](const char* header) {
-    curl_slist* longer = curl_slist_append(list.get(), header);
+    curl_slist* longer = Curl().SlistAppend(list.get(), header);
     if (longer == nullptr) RaiseError("out of memory");
     list.release();
     list.reset(longer);
@@ -128,30 +175,30 @@ THttpAnswer Perform(CURL* handle, const std::string& url, TTransfer& transfer,
   transfer.MaxAnswerSize = client.MaxAnswerSize;
   transfer.MaxDownloadSize = client.MaxDownloadSize;
   const THeaderList headers = HeaderList(client);
-  if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, client.Protocols.c_str());
-  if (!client.CAFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, client.CAFile.c_str());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteAnswer);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+  if (headers) Curl().EasySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  Curl().EasySetopt(handle, CURLOPT_URL, url.c_str());
+  Curl().EasySetopt(handle, CURLOPT_PROTOCOLS_STR, client.Protocols.c_str());
+  if (!client.CAFile.empty()) Curl().EasySetopt(handle, CURLOPT_CAINFO, client.CAFile.c_str());
+  Curl().EasySetopt(handle, CURLOPT_WRITEFUNCTION, WriteAnswer);
+  Curl().EasySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+  Curl().EasySetopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
+  Curl().EasySetopt(handle, CURLOPT_HEADERDATA, &transfer);
+  Curl().EasySetopt(handle, CURLOPT_ERRORBUFFER, error);
   // Signals would be taken from the application; time-outs keep working without them.
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kHttpTimeoutSeconds);
+  Curl().EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  Curl().EasySetopt(handle, CURLOPT_CONNECTTIMEOUT, kHttpTimeoutSeconds);
   if (transfer.Stop != nullptr && *transfer.Stop) {
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckStop);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    Curl().EasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    Curl().EasySetopt(handle, CURLOPT_XFERINFOFUNCTION, CheckStop);
+    Curl().EasySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
   }
-  const CURLcode result = curl_easy_perform(handle);
+  const CURLcode result = Curl().EasyPerform(handle);
   if (transfer.Failure) std::rethrow_exception(transfer.Failure);
   if (transfer.Stopped) throw EAbort("Aborted");
   if (transfer.TooLarge) RaiseError("answer too large");
-  if (result != CURLE_OK) RaiseError(error[0] != '\0' ? error : curl_easy_strerror(result));
+  if (result != CURLE_OK) RaiseError(error[0] != '\0' ? error : Curl().EasyStrerror(result));
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  Curl().EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   return THttpAnswer{int32_t(status), std::move(transfer.Body), std::move(transfer.StatusText)};
 }
 
@@ -165,10 +212,10 @@ THttpAnswer TCurlHttpClient::Post(const std::string& url, const std::string& bod
                                   const std::string& contentType, const THttpStopCheck& stop) {
   const TCurlHandle curl = NewHandle();
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_POST, 1L);
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, TimeoutSeconds);
+  Curl().EasySetopt(handle, CURLOPT_POST, 1L);
+  Curl().EasySetopt(handle, CURLOPT_POSTFIELDS, body.data());
+  Curl().EasySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+  Curl().EasySetopt(handle, CURLOPT_TIMEOUT, TimeoutSeconds);
   TTransfer transfer;
   transfer.Stop = &stop;
   TCurlHttpClient typed = *this;
@@ -178,7 +225,7 @@ THttpAnswer TCurlHttpClient::Post(const std::string& url, const std::string& bod
 
 THttpAnswer TCurlHttpClient::Get(const std::string& url, const THttpStopCheck& stop) {
   const TCurlHandle curl = NewHandle();
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, TimeoutSeconds);
+  Curl().EasySetopt(curl.get(), CURLOPT_TIMEOUT, TimeoutSeconds);
   TTransfer transfer;
   transfer.Stop = &stop;
   return Perform(curl.get(), url, transfer, *this);
@@ -189,9 +236,9 @@ THttpAnswer TCurlHttpClient::Download(const std::string& url, TStream& target, i
   const TCurlHandle curl = NewHandle();
   CURL* handle = curl.get();
   // A download may take hours: only a transfer that stands still gives up.
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long((stallTimeoutMs + 999) / 1000));
-  if (DownloadTimeoutSeconds > 0) curl_easy_setopt(handle, CURLOPT_TIMEOUT, DownloadTimeoutSeconds);
+  Curl().EasySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().EasySetopt(handle, CURLOPT_LOW_SPEED_TIME, long((stallTimeoutMs + 999) / 1000));
+  if (DownloadTimeoutSeconds > 0) Curl().EasySetopt(handle, CURLOPT_TIMEOUT, DownloadTimeoutSeconds);
   TTransfer transfer;
   transfer.Target = &target;
   transfer.Progress = &progress;
@@ -200,9 +247,8 @@ THttpAnswer TCurlHttpClient::Download(const std::string& url, TStream& target, i
 }
 
 std::string UrlEncode(const std::string& text) {
-  InitCurlOnce();
-  const std::unique_ptr<char, decltype(&curl_free)> escaped(
-      curl_easy_escape(nullptr, text.data(), int(text.size())), curl_free);
+  const std::unique_ptr<char, decltype(&FreeCurlText)> escaped(
+      Curl().EasyEscape(nullptr, text.data(), int(text.size())), FreeCurlText);
   if (!escaped) RaiseError("out of memory");
   return escaped.get();
 }

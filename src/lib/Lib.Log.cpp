@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -151,15 +152,20 @@ class TLogFile {
   TLogFile(const TLogFile&) = delete;
   TLogFile& operator=(const TLogFile&) = delete;
 
-  // Where a line is written; Commit ends it.
-  std::string& Buffer() { return FBuffer; }
-  void Commit() {
+  // Room for `size` bytes of a line after the waiting ones; Commit ends it.
+  // The buffer's bytes are only ever added to, up to the most that waited.
+  char* Space(size_t size) {
+    if (FBuffer.size() - FUsed < size) FBuffer.resize(FUsed + size);
+    return FBuffer.data() + FUsed;
+  }
+  void Commit(size_t size) {
+    FUsed += size;
     ++FBufferedLines;
-    if (FBuffer.size() >= kLogBufferBytes) Flush();
+    if (FUsed >= kLogBufferBytes) Flush();
   }
   void Append(std::string_view line) {
-    FBuffer += line;
-    Commit();
+    std::memcpy(Space(line.size()), line.data(), line.size());
+    Commit(line.size());
   }
   // Writes the waiting lines; raises EInOutError, and the lines are lost.
   void Flush() {
@@ -172,8 +178,8 @@ class TLogFile {
   }
   // The lines the last failed Flush lost.
   uint64_t LostLines() const { return FLostLines; }
-  bool Waiting() const { return !FBuffer.empty(); }
-  int64_t Size() const { return FWrittenSize + int64_t(FBuffer.size()); }
+  bool Waiting() const { return FUsed != 0; }
+  int64_t Size() const { return FWrittenSize + int64_t(FUsed); }
   int64_t WrittenSize() const { return FWrittenSize; }
   // Whether the file holds lines and is due to roll over, by size or by age.
   bool Full(TClock::time_point now, int64_t rollOverSize) const {
@@ -184,7 +190,7 @@ class TLogFile {
  private:
   // Empties the buffer; false (with errno) when not all of it was written.
   bool WriteOut() {
-    std::string_view rest = FBuffer;
+    std::string_view rest(FBuffer.data(), FUsed);
     bool written = true;
     while (!rest.empty()) {
       const ssize_t count = ::write(FHandle, rest.data(), rest.size());
@@ -197,7 +203,7 @@ class TLogFile {
       rest.remove_prefix(size_t(count));
       FWrittenSize += count;
     }
-    FBuffer.clear();
+    FUsed = 0;
     if (written) FBufferedLines = 0;
     return written;
   }
@@ -211,7 +217,9 @@ class TLogFile {
   // The bytes in the file, the waiting ones not counted.
   int64_t FWrittenSize = 0;
   TClock::time_point FBegun;
+  // The waiting lines are the first FUsed bytes.
   std::string FBuffer;
+  size_t FUsed = 0;
   uint64_t FBufferedLines = 0, FLostLines = 0;
 };
 
@@ -240,7 +248,7 @@ struct TLogState {
   // The tag of the last line and its file, until the files change.
   std::string LastTag;
   TLogFile* LastFile = nullptr;
-  // "[dd.mm.yyyy hh:nn:ss." of the second of the last line.
+  // "[dd.mm.yyyy hh:nn:ss.zzz] " of the last line.
   int64_t StampSecond = INT64_MIN;
   std::string Stamp;
   // The thread that writes out lines that waited kLogFlushDelay; Waiting is set
@@ -275,9 +283,9 @@ int64_t TagShare(const TLogState& state) {
 // at most, so that a tag at its share still keeps some parts.
 int64_t RollOverSize(const TLogState& state) { return std::min(kMaxLogSize, TagShare(state) / 4); }
 
-// Appends "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day
-// are worked out once per second.
-void AppendLocalTime(TLogState& state, std::string& out, TClock::time_point time) {
+// "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day are
+// worked out once per second.
+std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
   const auto sinceEpoch = time.time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
   if (seconds.count() != state.StampSecond) {
@@ -285,17 +293,17 @@ void AppendLocalTime(TLogState& state, std::string& out, TClock::time_point time
     std::tm local{};
     ::localtime_r(&unixTime, &local);
     state.Stamp = FormatString(
-        "[%.2d.%.2d.%.4d %.2d:%.2d:%.2d.",
+        "[%.2d.%.2d.%.4d %.2d:%.2d:%.2d.000] ",
         {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec});
     state.StampSecond = seconds.count();
   }
   const int milliseconds =
       int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count());
-  out += state.Stamp;
-  out += char('0' + milliseconds / 100);
-  out += char('0' + milliseconds / 10 % 10);
-  out += char('0' + milliseconds % 10);
-  out += "] ";
+  char* digits = state.Stamp.data() + state.Stamp.size() - 5;
+  digits[0] = char('0' + milliseconds / 100);
+  digits[1] = char('0' + milliseconds / 10 % 10);
+  digits[2] = char('0' + milliseconds % 10);
+  return state.Stamp;
 }
 
 void AppendExcerpt(std::string& out, std::string_view text, size_t maxBytes) {
@@ -484,20 +492,32 @@ void WriteLine(TLogState& state, const std::string& tag, const std::string& text
     state.LastFile = last;
   }
   TLogFile& file = *last;
-  std::string& line = file.Buffer();
   if (state.LostInRun > 0) {
-    AppendLocalTime(state, line, now);
-    line += FormatString("%d log lines were lost: ", {state.LostInRun});
-    AppendEscapedControls(line, state.FirstFailure);
-    line += "\r\n";
-    file.Commit();
+    std::string notice(LocalTimeStamp(state, now));
+    notice += FormatString("%d log lines were lost: ", {state.LostInRun});
+    AppendEscapedControls(notice, state.FirstFailure);
+    notice += "\r\n";
+    file.Append(notice);
     state.LostInRun = 0;
   }
-  AppendLocalTime(state, line, now);
-  AppendExcerpt(line, text, kMaxLogLineBytes);
-  line += "\r\n";
-  committed = true;
-  file.Commit();
+  const std::string_view stamp = LocalTimeStamp(state, now);
+  // A text of printable ASCII within the bound, nearly every one, goes
+  // straight to the buffer as it is checked.
+  const size_t size = stamp.size() + text.size() + 2;
+  char* out = text.size() <= kMaxLogLineBytes ? file.Space(size) : nullptr;
+  if (out != nullptr && CopyPrintableAscii(out + stamp.size(), text)) {
+    std::memcpy(out, stamp.data(), stamp.size());
+    out[size - 2] = '\r';
+    out[size - 1] = '\n';
+    committed = true;
+    file.Commit(size);
+  } else {
+    std::string line(stamp);
+    AppendExcerpt(line, text, kMaxLogLineBytes);
+    line += "\r\n";
+    committed = true;
+    file.Append(line);
+  }
   if (!state.Waiting && file.Waiting()) {
     state.Waiting = true;
     state.Wake.notify_one();

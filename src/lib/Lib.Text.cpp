@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -102,15 +104,55 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
+// Eight bytes at a time: a byte below 0x20 borrows into its top bit when 0x20
+// is taken from it, one above 0x7E carries into it when 0x01 is added, and a
+// byte of 0x80 or more has it already. Each test tells exactly whether any byte
+// of the word is out of range (a borrow or carry only crosses from a byte that
+// is itself out of range).
+bool CopyPrintableAscii(char* out, std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  const auto outside = [](uint64_t word) { return ((word - 0x20 * kOnes) & ~word) | (word + kOnes) | word; };
+  const char* in = text.data();
+  const size_t size = text.size();
+  if (size < 8) {
+    for (size_t i = 0; i < size; ++i) {
+      if (uint8_t(in[i] - 0x20) >= 0x5F) return false;
+      out[i] = in[i];
+    }
+    return true;
+  }
+  uint64_t a, b;
+  size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    std::memcpy(&a, in + i, 8);
+    std::memcpy(&b, in + i + 8, 8);
+    if (((outside(a) | outside(b)) & kTops) != 0) return false;
+    std::memcpy(out + i, &a, 8);
+    std::memcpy(out + i + 8, &b, 8);
+  }
+  // The last one or two words, the last one overlapping bytes already done.
+  if (i + 8 <= size) {
+    std::memcpy(&a, in + i, 8);
+    if ((outside(a) & kTops) != 0) return false;
+    std::memcpy(out + i, &a, 8);
+  }
+  std::memcpy(&b, in + size - 8, 8);
+  if ((outside(b) & kTops) != 0) return false;
+  std::memcpy(out + size - 8, &b, 8);
+  return true;
+}
+
 void AppendEscapedControls(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  // Most texts are printable ASCII throughout: one check the compiler can
-  // vectorise, and one copy.
-  bool plain = true;
-  for (const char c : text) plain &= uint8_t(c - 0x20) < 0x5F;
-  if (plain) {
-    out += text;
-    return;
+  // Most texts are printable ASCII throughout: copied as they are checked,
+  // eight bytes at a time (not a text inside `out`, which growing it may move).
+  const bool inside = std::less_equal<const char*>()(out.data(), text.data()) &&
+                      std::less<const char*>()(text.data(), out.data() + out.capacity());
+  if (!inside) {
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    if (CopyPrintableAscii(out.data() + at, text)) return;
+    out.resize(at);
   }
   const auto printableAscii = [](char c) { return uint8_t(c) >= 0x20 && uint8_t(c) < 0x7F; };
   for (size_t i = 0; i < text.size();) {

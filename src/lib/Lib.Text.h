@@ -23,6 +23,10 @@ size_t Utf8CharacterCount(std::string_view text);
 std::string EscapeControls(std::string_view text);
 // The same appended to `out`.
 void AppendEscapedControls(std::string& out, std::string_view text);
+// Copies `text` to `out` (room for text.size() bytes) when every byte of it is
+// printable ASCII (0x20..0x7E), which EscapeControls leaves as it is; false,
+// with `out` partly written, when a byte is not.
+bool CopyPrintableAscii(char* out, std::string_view text);
 
 // Whether the texts are equal when the letters a-z are read as A-Z; every other
 // unit must be equal, so texts of different lengths never are.

@@ -40,6 +40,34 @@ TEST(Text, MalformedInputIsReplaced) {
   for (const auto& c : cases) EXPECT_EQ(ValidUtf8(c.bytes), c.text) << c.bytes;
 }
 
+// Printable ASCII is checked several bytes at a time: a byte out of the range
+// is found at every place of a text of every length near the word sizes, and
+// the range's own ends stay.
+TEST(Text, EscapeControlsFindsAByteOutOfRangeWhereverItIs) {
+  const struct {
+    char Byte;
+    const char* Escaped;
+  } outside[] = {{'\x00', "\\x00"}, {'\x1F', "\\x1F"}, {'\x7F', "\\x7F"},
+                 {'\x80', "\\x80"}, {'\xC2', "\\xC2"}, {'\xFF', "\\xFF"}};
+  for (size_t size = 1; size <= 40; ++size) {
+    std::string edges;
+    for (size_t i = 0; i < size; ++i) edges += i % 2 == 0 ? ' ' : '~';
+    EXPECT_EQ(EscapeControls(edges), edges);
+    for (size_t at = 0; at < size; ++at) {
+      for (const auto& c : outside) {
+        std::string text(size, 'a');
+        text[at] = c.Byte;
+        const std::string expected = std::string(at, 'a') + c.Escaped + std::string(size - at - 1, 'a');
+        EXPECT_EQ(EscapeControls(text), expected) << "size " << size << ", at " << at;
+      }
+    }
+  }
+  // A text appended to the string it lies in.
+  std::string text = "abc";
+  AppendEscapedControls(text, text);
+  EXPECT_EQ(text, "abcabc");
+}
+
 TEST(Text, SameTextAsciiFoldsOnlyAsciiLetters) {
   const struct {
     const char *a, *b;

@@ -1,7 +1,9 @@
 #include "Form.WelcomeNew.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "App.Intf.h"
 #include "Lib.Folders.h"
@@ -72,6 +74,34 @@ QVBoxLayout* AddCard(QVBoxLayout* layout) {
   return column;
 }
 
+// Runs `action` once, after the event loop has handled the first paint of
+// `widget` (its picture is then on the screen), and goes.
+class TAfterFirstPaint final : public QObject {
+ public:
+  TAfterFirstPaint(QWidget* widget, std::function<void()> action)
+      : QObject(widget), FAction(std::move(action)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FAction();
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> FAction;
+};
+
 }  // namespace
 
 TWelcomeNew::TWelcomeNew() {
@@ -87,9 +117,12 @@ TWelcomeNew::TWelcomeNew() {
   auto* tabLayout = new QVBoxLayout(main);
   tabLayout->setContentsMargins(0, 4, 0, 0);
   tabLayout->addWidget(TabControl);
-  for (int page = 0; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
+  // The first page alone is laid out before the window first shows: laying
+  // out the texts of the others would delay it several times over. They are
+  // made once it is on the screen, or when the user leaves it first.
+  TabControl->addWidget(MakePage(0));
   NavigationBars[0]->BackButton->hide();
-  NavigationBars[kLastPage]->SkipLable->hide();
+  new TAfterFirstPaint(NextButtons[0], [this] { MakeLaterPages(); });
   QObject::connect(TabControl, &QStackedWidget::currentChanged, this,
                    [this](int index) { TabControlChange(index); });
   OnShow = [this] { FormShow(); };
@@ -129,6 +162,12 @@ QWidget* TWelcomeNew::MakePage(int index) {
   NextButtons[index] = next;
   column->addWidget(next, 0, Qt::AlignHCenter);
   return page;
+}
+
+void TWelcomeNew::MakeLaterPages() {
+  if (TabControl->count() == kPageCount) return;
+  for (int page = 1; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
+  NavigationBars[kLastPage]->SkipLable->hide();
 }
 
 void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
@@ -220,8 +259,10 @@ void TWelcomeNew::SetHeaderOffset(float offset, float) {
 }
 
 void TWelcomeNew::FormShow() {
-  for (TScrollBox* box : ScrollContents) ScrollBoxScrollTo(box, 0, 0, false);
-  for (QCheckBox* box : TermsAndRulesCheckBoxes) box->setChecked(false);
+  for (TScrollBox* box : ScrollContents)
+    if (box != nullptr) ScrollBoxScrollTo(box, 0, 0, false);
+  for (QCheckBox* box : TermsAndRulesCheckBoxes)
+    if (box != nullptr) box->setChecked(false);
   TabControl->setCurrentIndex(0);
   FTab = 0;
 }
@@ -231,6 +272,7 @@ void TWelcomeNew::TabControlChange(int index) {
 }
 
 void TWelcomeNew::NextButtonClick(int page) {
+  MakeLaterPages();
   if (page < kLastPage) {
     TabControl->setCurrentIndex(page + 1);
     return;
@@ -246,6 +288,7 @@ void TWelcomeNew::NextButtonClick(int page) {
 
 void TWelcomeNew::SkipClick(int page) {
   if (page == kLastPage) return;
+  MakeLaterPages();
   if (page == 3) FTab = 3;
   TabControl->setCurrentIndex(kLastPage);
 }

@@ -3,7 +3,9 @@
 // passphrase and phishing, and a last page whose three agreements must be
 // ticked before "Start work" asks the core to start the node's work. Every
 // showing starts on the first page with nothing agreed; Back on the last page
-// returns to the page the user skipped from. No network banner is drawn.
+// returns to the page the user skipped from. No network banner is drawn. The
+// pages after the first (and their members here) are made once the first has
+// been painted, or when the user first leaves it.
 
 #include <QCheckBox>
 #include <QStackedWidget>
@@ -29,8 +31,8 @@ class TWelcomeNew : public TBaseForm, public IShowFormHandler, public IWelcomeNe
   std::array<TScrollBox*, kPageCount> ScrollContents{};
   std::array<TToolButton*, kPageCount> NextButtons{};
   std::array<QCheckBox*, 3> TermsAndRulesCheckBoxes{};
-  TTextFrame* TextFrameOne;
-  TTextFrame* TextFrameTwo;
+  TTextFrame* TextFrameOne = nullptr;
+  TTextFrame* TextFrameTwo = nullptr;
   // Opens a clicked agreement link (the system browser by default).
   std::function<void(const std::string& url)> OnOpenURL;
 
@@ -51,6 +53,8 @@ class TWelcomeNew : public TBaseForm, public IShowFormHandler, public IWelcomeNe
  private:
   void TabControlChange(int index);
   QWidget* MakePage(int index);
+  // Makes the pages after the first; once.
+  void MakeLaterPages();
   void FillPage(int index, class QVBoxLayout* content);
 
   int FTab = 0;

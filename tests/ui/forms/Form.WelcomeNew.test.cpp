@@ -161,6 +161,19 @@ TEST_F(FramesTest, APrivacyLinkThatCannotOpenSaysWhy) {
 
 namespace {
 
+// Only the first page is made before the window first shows; the others
+// follow once it is on the screen, unasked, with their controls.
+TEST_F(FramesTest, TheLaterWelcomePagesAreMadeOnceTheFirstIsPainted) {
+  TWelcomeNew form;
+  EXPECT_EQ(form.TabControl->count(), 1);
+  form.show();
+  ASSERT_TRUE(WaitForWindowEvent([&] { return form.TabControl->count() == TWelcomeNew::kPageCount; }));
+  for (QCheckBox* box : form.TermsAndRulesCheckBoxes) EXPECT_NE(box, nullptr);
+  EXPECT_NE(form.TextFrameOne, nullptr);
+  EXPECT_FALSE(form.NavigationBars[TWelcomeNew::kLastPage]->SkipLable->isVisibleTo(&form));
+  EXPECT_EQ(form.ActiveTab(), 0);
+}
+
 TEST_F(FramesTest, TheCoreShowsTheRegisteredWelcomePagesWithoutABanner) {
   TRecordingUIScope scope;
   RegisterWelcomeScreen();
