@@ -95,7 +95,7 @@ TEST_F(EditTokensTest, ConfirmingSendsOneUnlistingPerCheckedPairInRowOrderThenSh
   AskRemoval(form);
   ASSERT_TRUE(Asking(form));
   EXPECT_EQ(form->FZConfirmRemoveFrame->QuestionText->text().toStdString(),
-            "Are you sure for cancellation the trading request?");
+            "Are you sure you want to cancel the trading request?");
   EXPECT_TRUE(JournalOf("DEXUnListing").empty());
   ClickThroughWindow(form->FZConfirmRemoveFrame->RemoveRectangle);
   Advance(0.2);
