@@ -125,10 +125,11 @@ const char* const kFixtureTexts[] = {
 
 // The rule's name in code, for a line of the known faults.
 std::string RuleIdentifier(TFitRule rule) {
-  static const char* const names[] = {"WindowSize",  "TextCut",        "Outside",        "IconMissing",
-                                      "ScrollWidth", "FigureCut",      "PrimaryHidden",  "Overlap",
-                                      "Covered",     "Placeholder",    "LatinInRussian", "ForeignDate",
-                                      "EmptyList",   "CloseOverTitle", "FigureFloor"};
+  static const char* const names[] = {"WindowSize",    "TextCut",        "Outside",        "IconMissing",
+                                      "ScrollWidth",   "FigureCut",      "PrimaryHidden",  "Overlap",
+                                      "Covered",       "Placeholder",    "LatinInRussian", "ForeignDate",
+                                      "EmptyList",     "CloseOverTitle", "FigureFloor",    "TitleWrap",
+                                      "DesktopWidget", "StillLoading",   "SizeUnit"};
   static_assert(std::size(names) == kFitRuleCount);
   return names[static_cast<int>(rule)];
 }
