@@ -124,6 +124,15 @@ std::vector<TSpan> Figures(const QString& text) {
   return spans;
 }
 
+// Where a figure ends with its unit ("12.5 QVX", "19%"): a figure is shown
+// whole with its unit, so an ellipsis in the unit cuts the figure too.
+int FigureWithUnitEnd(const QString& text, const TSpan& figure) {
+  static const QRegularExpression unit(QStringLiteral("[\\s\\x{00A0}\\x{202F}]?(\\p{Lu}{2,6}\\b|%|\\$)"));
+  const QRegularExpressionMatch match = unit.match(text, figure.End, QRegularExpression::NormalMatch,
+                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+  return match.hasMatch() ? static_cast<int>(match.capturedEnd()) : figure.End;
+}
+
 // A widget's text as a message shows it.
 std::string Describe(const QWidget* widget) {
   QString text;
@@ -502,8 +511,9 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
     if (kit != nullptr && kit->Elided()) {
       const QString shown = ShownText(label);
       const int whole = static_cast<int>(shown.size()) - 1;  // before the "…"
-      const bool cut = marked || std::any_of(figures.begin(), figures.end(),
-                                             [&](const TSpan& figure) { return figure.End > whole; });
+      const bool cut = marked || std::any_of(figures.begin(), figures.end(), [&](const TSpan& figure) {
+                         return FigureWithUnitEnd(text, figure) > whole;
+                       });
       if (cut) Add(faults, TFitRule::FigureCut, label, "is elided to \"" + shown.toStdString() + "\"");
     } else if (label->sizeHint().width() > area.width() + 1) {
       Add(faults, TFitRule::FigureCut, label,

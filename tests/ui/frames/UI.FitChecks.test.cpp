@@ -152,6 +152,11 @@ const TFitCase kCases[] = {
            ->setProperty("ztRole", "figure");
      },
      TFitRule::FigureCut, "12 QVX"},
+    {"a figure whose unit is elided",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "2345.5 / 123456789.12345678 QVX", {10, 100, 225, 24});
+     },
+     TFitRule::FigureCut, "123456789.12345678"},
     {"a long name elided (names may be)",
      [](QWidget& form, TFitContext&) {
        Label(&form, "A vendor with a rather long name", {10, 100, 90, 24});
