@@ -182,6 +182,7 @@ TNftDetailForm::TNftDetailForm() {
   NameLabel->setText(kNoValue);
   lbAuthor->setText(kNoValue);
   OpenBarFrame->OpenButton->setEnabled(false);
+  OpenBarFrame->CopiesRectangle->hide();
   for (TClickRectangle* action : {RectButtonSendNft, RectButtonShare}) action->setEnabled(false);
 
   OnShow = [this] { ClearFormFocus(this); };

@@ -171,6 +171,7 @@ TEST_F(NftDetailTest, BeforeAnNftTheDetailsActionsAreOff) {
       form = std::make_unique<TNftItemForm>();
     EXPECT_EQ(form->lbAuthor->text(), QString(QChar(0x2014)));
     EXPECT_FALSE(form->OpenBarFrame->OpenButton->isEnabled());
+    EXPECT_TRUE(form->OpenBarFrame->CopiesRectangle->isHidden()) << "no empty copies chip";
     EXPECT_FALSE(form->RectButtonSendNft->isEnabled());
     EXPECT_FALSE(form->RectButtonShare->isEnabled());
   }
