@@ -144,12 +144,13 @@ constexpr uint32_t kHoverVeil = 0x14000000;
 constexpr uint32_t kPressedVeil = 0x29000000;
 constexpr uint32_t kDisabledVeil = 0x8CFFFFFF;
 // The exchange (DEX) screens: buy, a rise and online; sell, a fall and
-// errors; connecting; their headline and secondary text; inactive captions;
+// errors; connecting, and an order waiting to be taken; their headline and secondary text; inactive captions;
 // light chips and hair lines; the translucent cover of their overlays; the
 // light button and the top bar's pill.
 constexpr uint32_t kDexBuy = kBuy;
 constexpr uint32_t kDexSell = kSell;
 constexpr uint32_t kDexConnecting = kPending;
+constexpr uint32_t kDexWaiting = kPending;
 constexpr uint32_t kDexHeadline = kHeadlineDark;
 constexpr uint32_t kDexSecondary = kSecondaryDark;
 constexpr uint32_t kInactiveText = kTextInactive;

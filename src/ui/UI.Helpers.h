@@ -48,6 +48,8 @@ QLocale UILocale();
 // that a word-wrapped label can break a hash, an address or a URI anywhere.
 inline constexpr QChar kBreakAnywhere(0x200B);
 QString BreakAnywhere(const std::string& text);
+// What a value shows until its data came: one em dash.
+inline const QString kNoValue = QStringLiteral("\u2014");
 
 // Clicks the button as if the user had.
 void PerformClick(QWidget* control);

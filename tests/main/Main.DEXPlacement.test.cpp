@@ -106,7 +106,7 @@ TEST_F(DEXPlacementWalk, ABuyIsPaidOnTheExchangeAndASellOnceOnChain) {
   // The answer handled: the screen left, and still one offer.
   EXPECT_TRUE(RunUntil([&] { return Active<TDEXMarketsForm>() != placement; }, kWindowWait)) << Asked();
   EXPECT_EQ(FCloud->Count("CreateOffer"), 1) << testing::PrintToString(FCloud->Requests());
-  EXPECT_TRUE(placement->lblBalanceNumberB->text().isEmpty());
+  EXPECT_EQ(placement->lblBalanceNumberB->text(), QString(QChar(0x2014)));
   EXPECT_EQ(Core().GetBalance("JXT", false), 25);
 
   // Sell 10 JXT at 0.5: the placement pays the 10 JXT to the offer account first.

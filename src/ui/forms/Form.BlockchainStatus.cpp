@@ -168,6 +168,7 @@ TBlockchainStatus::TBlockchainStatus() {
   column->addWidget(StartWorkRectangle, 0, Qt::AlignHCenter);
 
   SetNetworkText();
+  Label1->setText(UIText(TUIText::WaitingForBlockchainData));
   Label2->hide();
 
   NetworkPicker = new TListFrame(this);
@@ -205,9 +206,9 @@ TBlockchainStatus::~TBlockchainStatus() {
 }
 
 void TBlockchainStatus::SetNetworkText() {
-  QString text = UIText(TUIText::CurrentNetwork);
-  if (!FNetwork.empty()) text += ' ' + QString::fromStdString(FNetwork);
-  txtNetwork->setText(text);
+  // A dash until the network is named.
+  txtNetwork->setText(UIText(TUIText::CurrentNetwork) + ' ' +
+                      (FNetwork.empty() ? kNoValue : QString::fromStdString(FNetwork)));
 }
 
 void TBlockchainStatus::Spin() {

@@ -51,9 +51,12 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   rows->addWidget(CreateAccRectangle);
   Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   SetTextWeightMediumAll({EnterLabel, Label7, CreateAccButtonLabel});
-  OnShow = [this] {
-    for (QLabel* label : {Label4, Label5, Label9, Label10, Label7, Label8}) label->clear();
+  // Dashes until the balances came (the import is offered whatever they are).
+  const auto forget = [this] {
+    for (QLabel* label : {Label4, Label5, Label9, Label10, Label7, Label8}) label->setText(kNoValue);
   };
+  forget();
+  OnShow = forget;
 }
 
 void TImportQVX3Form::SetBalances(const TImportTokenBalance& balances) {

@@ -166,7 +166,7 @@ TInstallForm::TInstallForm() {
   card->addWidget(MovedFolderLabel);
   Rectangle1 = AddButton(card, TUIText::CreateShortcutOnDesktop, false, Text1);
   Rectangle1->OnClick = [this] { GuardedCall([this] { Rectangle1Click(); }); };
-  Rectangle2 = AddButton(card, TUIText::ShowInExplorer, false, Text2);
+  Rectangle2 = AddButton(card, TUIText::OpenFolder, false, Text2);
   Rectangle2->OnClick = [this] { GuardedCall([this] { Rectangle2Click(); }); };
   rows->addStretch();
   StartWorkRectangle = AddButton(bottom, TUIText::Launch, true, StartWorkLabel);

@@ -75,6 +75,9 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle4->XRadius = Rectangle4->YRadius = 6;
   Text2 = MakeLabel(Rectangle4, {}, kTypeFloor, kWhite);
   Text2->setAlignment(Qt::AlignCenter);
+  // A dash and no badge until the version is told.
+  Label3->setText(kNoValue);
+  Rectangle4->hide();
 
   // The available card fades in with the frame that holds it.
   FAvailableFade = new TFadeWidget(content);
@@ -118,7 +121,8 @@ TNodeUpdateForm::TNodeUpdateForm() {
 
 void TNodeUpdateForm::SetVersionInfo(const std::string& version, TDateTime) {
   Text2->setText(QStringLiteral("64") + QStringLiteral("bit"));
-  Label3->setText(QString::fromStdString(version));
+  Label3->setText(version.empty() ? kNoValue : QString::fromStdString(version));
+  Rectangle4->setVisible(!version.empty());
   Realign();
 }
 

@@ -78,7 +78,9 @@ TFormQuickAccess::TFormQuickAccess() {
   update->setContentsMargins(0, 0, 0, 0);
   update->setSpacing(2);
   Label2 = MakeQuickAccessLabel(TUIText::Update, kTypeButton, kHeadline);
-  lblVersion = MakeLabel(nullptr, QString::fromStdString(AppCore().GetAppVersion()), kTypeSmall, kSecondary);
+  const std::string version = AppCore().GetAppVersion();
+  lblVersion = MakeLabel(nullptr, version.empty() ? kNoValue : QString::fromStdString(version), kTypeSmall,
+                         kSecondary);
   lblVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
   update->addWidget(Label2);
   update->addWidget(lblVersion);

@@ -16,6 +16,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.MakeFigure.h"
 #include "UI.PinnedAction.h"
 #include "UI.StakingScreens.h"
 
@@ -62,7 +63,7 @@ TStakingListForm::TStakingListForm() {
   rows->addWidget(StakingLabel);
   QVBoxLayout* balance = nullptr;
   rows->addWidget(MakeCard(balance));
-  QVXLabel = MakeLabel(nullptr, {}, kTypeTitle, kHeadline);
+  QVXLabel = MakeFigure(nullptr, {}, kTypeTitle, kHeadline);
   USDLabel = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   balance->addWidget(QVXLabel);
   balance->addWidget(USDLabel);
@@ -77,7 +78,9 @@ TStakingListForm::TStakingListForm() {
   balance->addWidget(ProgerssBarRectangle);
   auto* progress = new QHBoxLayout;
   ProgressPercentLabel = MakeLabel(nullptr, {}, kTypeCaption, kAccent);
-  ProgressAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kSecondary);
+  // Two long amounts: a figure, which shrinks, then wraps whole, never elides.
+  ProgressAmountLabel = MakeFigure(nullptr, {}, kTypeCaption, kSecondary);
+  ProgressAmountLabel->setWordWrap(true);
   ProgressAmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   progress->addWidget(ProgressPercentLabel);
   progress->addWidget(ProgressAmountLabel, 1);

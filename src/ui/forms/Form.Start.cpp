@@ -71,6 +71,8 @@ TNewsCard::TNewsCard(QWidget* parent) : TClickRectangle(parent) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label);
   }
+  // A card without a line under its title (the memorandum's) shows none.
+  DateLabel->hide();
 }
 
 void TNewsCard::paintEvent(QPaintEvent* event) {
@@ -362,6 +364,7 @@ void TStartForm::SetNewsList(const TNewsList& news) {
     card->Tag = item.ID;
     card->TitleLabel->setText(QString::fromStdString(item.Title));
     card->DateLabel->setText(QString::fromStdString(item.Body));
+    card->DateLabel->setVisible(!item.Body.empty());
     card->TitleLabel->setFont(NewsBoard->TitleLabel->font());
     Slider->AddControl(card);
   }

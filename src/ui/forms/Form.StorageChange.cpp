@@ -12,6 +12,10 @@ TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(TUIText::ChangeStora
   Label4 = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
   Fields->addWidget(Label3);
   Fields->addWidget(Label4);
+  // Until the storage is known there is no limit to tell or to change.
+  Label3->hide();
+  Label4->hide();
+  Rectangle5->setEnabled(false);
 }
 
 void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
@@ -25,6 +29,9 @@ void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
       QString::fromStdString(FormatUIText(TUIText::CurrentLimit, {MbText(storage.SizeKb).toStdString()})));
   Label4->setText(
       QString::fromStdString(FormatUIText(TUIText::UsedOf, {MbText(storage.UsedKb).toStdString()})));
+  Label3->show();
+  Label4->show();
+  Rectangle5->setEnabled(true);
   SizeRow->Recompute(TotalKb);
 }
 

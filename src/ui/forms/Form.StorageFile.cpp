@@ -115,6 +115,14 @@ TStorageFileForm::TStorageFileForm() {
   rctnglBackCreateLink->OnClick = [this] { GuardedCall([this] { Image4Click(); }); };
   for (QWidget* control : {static_cast<QWidget*>(rctnglBackOpenWith), static_cast<QWidget*>(Circle3)})
     control->installEventFilter(this);
+  // Until a file is handed over there is no name, size or copy to tell of,
+  // and nothing to open, fetch or link.
+  lblFileName->setText(kNoValue);
+  lblFileSize->setText(UIText(TUIText::FileSize) + " " + kNoValue);
+  Text1->hide();
+  imgIconCheck->hide();
+  for (TClickRectangle* action : {rctnglBackOpenWith, rctnglBackCreateLink, Circle3})
+    action->setEnabled(false);
 }
 
 void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
@@ -128,6 +136,9 @@ void TStorageFileForm::RefreshInfo(const Queries::TFileItem& fileItem) {
   imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(fileItem.FileName, true);
   imgFile->update();
   const bool local = !fileItem.LocalFilePath.empty();
+  Text1->show();
+  for (TClickRectangle* action : {rctnglBackOpenWith, rctnglBackCreateLink, Circle3})
+    action->setEnabled(true);
   imgIconCheck->setVisible(local);
   imgIconCheck->raise();
   // A listed file is there to fetch: without a copy here it is not downloaded yet.

@@ -77,6 +77,7 @@ TStorageUploadForm::TStorageUploadForm() {
   rows->addWidget(lblFileName);
   lblFileSize = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
   lblFileSize->setAlignment(Qt::AlignCenter);
+  lblFileSize->hide();
   rows->addWidget(lblFileSize);
 
   Edit3 = MakeEdit(TUIText::FileNameInStorage);
@@ -126,12 +127,14 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
   if (filePath.empty()) {
     lblFileName->setText(UIText(TUIText::NoFileChosen));
     lblFileSize->clear();
+    lblFileSize->hide();
     PreviewLayout->hide();
     imgFile->hide();
     return;
   }
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
   lblFileSize->setText(QString::fromStdString(FormatFileSize(GetFileSizeKB(filePath))));
+  lblFileSize->show();
   // A new file starts empty: the previous file's name, typed on, would name
   // this one wrong (the core takes the local file's name for an empty one).
   Edit1->clear();

@@ -159,6 +159,13 @@ TTransactionForm::TTransactionForm() {
   rows->addStretch();
   AddPinnedBar(column, OpenExplorerRectangle);
   SetTextWeightMediumAll({TransactionLabel, lblAmount, OpenExplorerText});
+  // Until a transaction is picked its values are dashes and nothing can be
+  // copied or opened.
+  for (QLabel* value : {static_cast<QLabel*>(lblAmount), DateTimeValueLabel, SenderAddressValueText,
+                        TransactionHashValueText})
+    value->setText(kNoValue);
+  for (QWidget* copy : {CopySenderAddressLayout, CopyTransactionHashLayout}) copy->hide();
+  OpenExplorerRectangle->setEnabled(false);
 }
 
 void TTransactionForm::setInfoTransactions(const std::string& kind, const std::string& token,
@@ -170,6 +177,8 @@ void TTransactionForm::setInfoTransactions(const std::string& kind, const std::s
   SenderAddressValueText->setText(BreakAnywhere(address));
   SenderAddressLayout->setVisible(!address.empty());
   TransactionHashValueText->setText(BreakAnywhere(hash));
+  CopySenderAddressLayout->setVisible(!address.empty());
+  CopyTransactionHashLayout->setVisible(!hash.empty());
   const bool out = kind == "Out";
   lblEnrolled->setText(UIText(out ? TUIText::TransactionWithdrawn : TUIText::TransactionEnrolled));
   SenderAddressLabel->setText(

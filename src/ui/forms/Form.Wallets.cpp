@@ -15,6 +15,7 @@
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "Transaction.Utils.h"
+#include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
@@ -76,22 +77,27 @@ TWalletsForm::TWalletsForm() {
   auto* fullBalance = new QHBoxLayout;
   FullAccountBalanceLabel = MakeLabel(nullptr, UIText(TUIText::FullAccountBalance), kTypeBody, kSecondary);
   IDLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
+  // Shown once the account is named.
+  IDLabel->hide();
   fullBalance->addWidget(FullAccountBalanceLabel);
   fullBalance->addWidget(IDLabel, 1);
   rows->addLayout(fullBalance);
-  BalanceValueLabel = AddLabel(rows, {}, kTypeDisplay, kAccent);
-  BalanceValueDollarsLabel = AddLabel(rows, {}, kTypeButton, kHeadlineDark);
+  // Dashes until the wallets' balances came.
+  BalanceValueLabel = AddLabel(rows, kNoValue, kTypeDisplay, kAccent);
+  BalanceValueDollarsLabel = AddLabel(rows, kNoValue, kTypeButton, kHeadlineDark);
   MyWalletsLabel = AddLabel(rows, UIText(TUIText::MenuWallets), kTypeHeadline, kHeadlineDark);
 
   OptionLayout = new QWidget;
   OptionLayout->setFixedHeight(19);
   auto* options = new QHBoxLayout(OptionLayout);
   options->setContentsMargins(0, 0, 0, 0);
-  const auto option = [&](QCheckBox*& box, QLabel*& caption, const QString& text, uint32_t color) {
+  const auto option = [&](QCheckBox*& box, QLabel*& caption, const QString& text, uint32_t color,
+                          const char* style) {
     auto* rect = new TOptionRect;
     auto* line = new QHBoxLayout(rect);
     line->setContentsMargins(0, 0, 0, 0);
     box = new QCheckBox;
+    ApplyAppStyle(box, style);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     caption = MakeLabel(nullptr, text, kTypeSmall, color);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -99,10 +105,12 @@ TWalletsForm::TWalletsForm() {
     line->addWidget(caption);
     return rect;
   };
-  auto* balanceRect = option(cbSortBalance, txtBalance, UIText(TUIText::Balance), kSecondary);
+  auto* balanceRect =
+      option(cbSortBalance, txtBalance, UIText(TUIText::Balance), kSecondary, "CheckBoxStyle.Favorites.Sort");
   balanceRect->OnClick = [this] { OnSortBalanceClick(); };
   RectBalance = balanceRect;
-  auto* favorRect = option(cbShowFavorites, txtShowFavor, UIText(TUIText::ShowFavorites), kAccent);
+  auto* favorRect = option(cbShowFavorites, txtShowFavor, UIText(TUIText::ShowFavorites), kAccent,
+                           "CheckBoxStyle.Favorites.Show");
   favorRect->OnClick = [this] { OnFavoritesClick(); };
   RectShowFavor = favorRect;
   cbShowFavorites->setChecked(true);
@@ -195,6 +203,7 @@ void TWalletsForm::SetNetwork(const std::string& network) {
 
 void TWalletsForm::ShowAccount(const std::string& accountText, bool) {
   IDLabel->setText(QString::fromStdString("(" + accountText + ")"));
+  IDLabel->setVisible(!accountText.empty());
 }
 
 void TWalletsForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,

@@ -39,6 +39,8 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   WalletsReplenish->AttentionDescriptionLabel->setText(
       QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})));
   WalletsReplenish->CopyAddressRectangle->OnClick = [this] { CopyAddress(); };
+  // This chain is never given an address: there is none to wait for.
+  WalletsReplenish->AddressValueLabel->setText(kNoValue);
   WalletsReplenish->setMinimumHeight(480);
   rows->addWidget(WalletsReplenish);
   rows->addStretch();

@@ -8,6 +8,7 @@
 #include "App.Intf.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UI.BrushAnimation.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
@@ -220,6 +221,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
+        ApplyAppStyle(TermsAndRulesCheckBoxes[row], "CheckBoxStyle");
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
           line->addWidget(

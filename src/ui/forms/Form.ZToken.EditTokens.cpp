@@ -65,6 +65,9 @@ TZEditTokensForm::TZEditTokensForm() {
   rows->addStretch();
 
   ShowState(kNoState);
+  // Until a token is handed over there are no pairs to edit or remove.
+  TokenLabel->setText(kNoValue);
+  for (TClickRectangle* action : {EditPairsRectangle, RemoveButton}) action->setEnabled(false);
   OnShow = [this] { FormShow(); };
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
 }
@@ -78,6 +81,7 @@ TZEditTokensForm::~TZEditTokensForm() {
 void TZEditTokensForm::SetPairs(const Queries::TIco& ico) {
   FIco = ico;
   ShowTokenTitle(ico.Symbol, ico.ShortName, TokenImage, TokenLabel, TokenNameLabel);
+  for (TClickRectangle* action : {EditPairsRectangle, RemoveButton}) action->setEnabled(!ico.Symbol.empty());
   // Nothing of the token shown before may be removed for this one.
   ShowState(kNoState);
   RebuildRows({});

@@ -38,19 +38,20 @@ TZTokensTokenCreateCongratForm::TZTokensTokenCreateCongratForm() {
   TokenImage = new TImagePanel;
   TokenImage->setFixedSize(kCongratImageSide, kCongratImageSide);
   body->addWidget(TokenImage, 0, Qt::AlignHCenter);
-  SymbolLabel = AddCentredText(body, {}, kTypeHeadline, kHeadline);
+  // Dashes until the token is named.
+  SymbolLabel = AddCentredText(body, kNoValue, kTypeHeadline, kHeadline);
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch();
   TokenIconImage = new TImagePanel;
   TokenIconImage->setFixedSize(kCongratIconSide, kCongratIconSide);
   nameRow->addWidget(TokenIconImage);
-  TokenNameLabel = MakeLabel(nullptr, {}, kTypeBody, kSecondary);
+  TokenNameLabel = MakeLabel(nullptr, kNoValue, kTypeBody, kSecondary);
   nameRow->addWidget(TokenNameLabel);
   nameRow->addStretch();
   body->addLayout(nameRow);
   body->addSpacing(12);
   TotalSupplyLabel = AddCentredText(body, UIText(TUIText::TotalSupply), kTypeSmall, kSecondary);
-  EmissionLabel = AddCentredText(body, {}, kTypeButton, kHeadline);
+  EmissionLabel = AddCentredText(body, kNoValue, kTypeButton, kHeadline);
   FMoreRows = new QVBoxLayout;
   FMoreRows->setSpacing(8);
   body->addLayout(FMoreRows);

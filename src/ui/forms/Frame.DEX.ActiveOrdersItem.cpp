@@ -92,7 +92,8 @@ void TDEXActiveOrdersItem::SetPairAndOrder(const TDexPair& pair, const TDexInfoO
 void TDEXActiveOrdersItem::SetStatus(int32_t status) {
   switch (status) {
     case 0:
-      SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell));
+      SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::Waiting, false, kDexWaiting,
+               Tint(kDexWaiting));
       break;
     case 1:
       SetState(ButtonOrderRectangle, ButtonOrderLabel, TUIText::ButtonCancel, true, kDexSecondary,

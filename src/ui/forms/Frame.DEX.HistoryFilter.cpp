@@ -84,6 +84,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   sides->setSpacing(4);
   BuyCheckBox = new QCheckBox;
   SellCheckBox = new QCheckBox;
+  for (QCheckBox* box : {BuyCheckBox, SellCheckBox}) ApplyAppStyle(box, "CheckBoxStyle");
   BuyLabel = PassLabel(UIText(TUIText::SideBuy), kTypeSmall, kDexHeadline);
   SellLabel = PassLabel(UIText(TUIText::SideSell), kTypeSmall, kDexHeadline);
   BuyLayout = TextButton(BuyLabel, 2);

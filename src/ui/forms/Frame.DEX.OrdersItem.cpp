@@ -98,7 +98,9 @@ void TDEXOrdersItem::SetOrder(const TDexInfoOrder& order, const TDexPair& pair) 
 
 void TDEXOrdersItem::SetStatus(int32_t status) {
   switch (status) {
-    case 0: SetState(ButtonRectangle, ButtonLabel, TUIText::Waiting, false, kDexSell, Tint(kDexSell)); break;
+    case 0:
+      SetState(ButtonRectangle, ButtonLabel, TUIText::Waiting, false, kDexWaiting, Tint(kDexWaiting));
+      break;
     case 1:
       SetState(ButtonRectangle, ButtonLabel, TUIText::ButtonCancel, true, kDexHeadline, Tint(kSecondary));
       break;

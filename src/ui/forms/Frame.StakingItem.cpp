@@ -10,6 +10,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TStakingItemFrame::TStakingItemFrame(QWidget* parent) : TFadeWidget(parent) {
   texts->setSpacing(0);
   AmountTextFrameLabel =
       MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Amount)), kTypeCaption, kSecondary);
-  QVXFrameLabel = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+  QVXFrameLabel = MakeFigure(nullptr, {}, kTypeBody, kHeadline);
   // The end date is a figure: shown whole, smaller when the caption is long.
   StakingEndDateFrameLabel = new TFigureLabel(
       QString::fromStdString(GetUIText(TUIText::StakingEndDate) + ": "), kTypeCaption, kTypeFloor);

@@ -11,6 +11,7 @@
 #include "Frame.PinnedBar.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
@@ -22,9 +23,12 @@ constexpr int kEditHeight = 50;
 
 QLineEdit* MakeEdit(bool number) {
   auto* edit = new QLineEdit;
+  ApplyAppStyle(edit, "UEditStyle");
   edit->setFixedHeight(kEditHeight);
   QFont font = edit->font();
-  SetFontSize(font, kTypeButton);
+  // The body size leaves the longest prompt ("… or account ID") whole
+  // inside the field's padding.
+  SetFontSize(font, kTypeBody);
   edit->setFont(font);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Text, ArgbColor(kHeadline));

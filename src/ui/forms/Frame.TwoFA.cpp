@@ -26,6 +26,10 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
   grdlyt1->setSpacing(0);
   for (size_t i = 0; i < Edits.size(); ++i) {
     Edits[i] = new QLineEdit;
+    ApplyAppStyle(Edits[i], "UEditStyle");
+    // The cells take their side from the row (FrameResize), not from the
+    // padded field's wider hint.
+    Edits[i]->setMinimumSize(1, 1);
     Edits[i]->setMaxLength(1);
     Edits[i]->setAlignment(Qt::AlignCenter);
     Edits[i]->setObjectName(QString("edt%1").arg(i + 1));

@@ -36,7 +36,10 @@ TWalletsWithDrawal::TWalletsWithDrawal(QWidget* parent) : QWidget(parent) {
   auto* address = new QHBoxLayout;
   address->addWidget(Edit1, 1);
   address->addWidget(imgPhoto);
-  for (QLineEdit* edit : {edtEnter, Edit1}) edit->setFixedHeight(48);
+  for (QLineEdit* edit : {edtEnter, Edit1}) {
+    ApplyAppStyle(edit, "UEditStyle");
+    edit->setFixedHeight(48);
+  }
   enter->addWidget(edtEnter);
   enter->addLayout(address);
   Column->addWidget(rctnglBackEnter);

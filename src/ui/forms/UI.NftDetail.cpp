@@ -177,6 +177,14 @@ TNftDetailForm::TNftDetailForm() {
   FRows->addWidget(RectPriceForMegabyte);
   FRows->addStretch(1);
 
+  // Until an NFT is shown there is no author to name and nothing to open,
+  // share, send or copy.
+  NameLabel->setText(kNoValue);
+  lbAuthor->setText(kNoValue);
+  OpenBarFrame->OpenButton->setEnabled(false);
+  OpenBarFrame->CopiesRectangle->hide();
+  for (TClickRectangle* action : {RectButtonSendNft, RectButtonShare}) action->setEnabled(false);
+
   OnShow = [this] { ClearFormFocus(this); };
 }
 
@@ -207,6 +215,7 @@ void TNftDetailForm::ShowDetail(const TNftDetailView& view) {
   if (!PreviewFrame->ShowsPicture() && view.ImageFileID != 0)
     AppCore().LoadSymbolImage(FSymbolName, view.ImageFileID);
   OpenBarFrame->OpenButton->setEnabled(view.CanOpen);
+  RectButtonShare->setEnabled(true);
 }
 
 void TNftDetailForm::Restack() { RealignControl(VertScrollBox->widget()); }

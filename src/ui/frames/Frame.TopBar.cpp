@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
@@ -139,20 +140,35 @@ bool TTopBarFrame::event(QEvent* event) {
   // grid has made by now: the columns follow the widget, and the grid is laid
   // out again at once rather than a turn of the loop later.
   const bool handled = TFadeWidget::event(event);
-  if (event->type() == QEvent::LayoutRequest && BalanceSides()) FGrid->activate();
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && BalanceSides())
+    FGrid->activate();
   return handled;
 }
 
 bool TTopBarFrame::BalanceSides() {
   // Equal side columns keep the middle one centred on the bar.
-  int side = kButtonSide + kSpaceSmall;
-  for (QWidget* button : {BackButton, ActionButton})
-    if (button != nullptr && !button->isHidden())
-      side = std::max(side, std::max(button->minimumWidth(), button->sizeHint().width()) + kSpaceSmall);
+  const auto need = [](const QWidget* button) {
+    if (button == nullptr || button->isHidden()) return 0;
+    return std::max(button->minimumWidth(), button->sizeHint().width()) + kSpaceSmall;
+  };
+  const int back = need(BackButton);
+  const int action = need(ActionButton);
+  const int side = std::max({kButtonSide + kSpaceSmall, back, action});
+  int left = side;
+  int right = side;
+  // A caption that would wrap between equal columns but fits on one line
+  // beside the buttons the bar has is moved off the middle rather than broken.
+  const QMargins margins = FGrid->contentsMargins();
+  const int inner = width() - margins.left() - margins.right();
+  const int line = Caption->isHidden() ? 0 : Caption->fontMetrics().horizontalAdvance(Caption->text()) + 1;
+  if (line > inner - 2 * side && line <= inner - back - action) {
+    left = back;
+    right = action;
+  }
   // Only a change: setting a width asks for a layout again.
-  if (FGrid->columnMinimumWidth(0) == side) return false;
-  FGrid->setColumnMinimumWidth(0, side);
-  FGrid->setColumnMinimumWidth(2, side);
+  if (FGrid->columnMinimumWidth(0) == left && FGrid->columnMinimumWidth(2) == right) return false;
+  FGrid->setColumnMinimumWidth(0, left);
+  FGrid->setColumnMinimumWidth(2, right);
   return true;
 }
 
@@ -160,4 +176,5 @@ void TTopBarFrame::SetCaption(const QString& caption) {
   Caption->setText(caption);
   Caption->setVisible(!caption.isEmpty());
   if (Logo != nullptr) Logo->setVisible(caption.isEmpty());
+  if (BalanceSides()) FGrid->activate();
 }

@@ -4,7 +4,9 @@
 // caption, or the product logo; on the right a menu button (quick access), a
 // close button or a text action, or nothing. The three keep columns of their
 // own, the side columns equally wide so that the caption stays centred and
-// never runs under a button; a long caption wraps. Back clears the form's
+// never runs under a button; a caption too long for the middle moves
+// toward the emptier side when it fits on one line there, and wraps only
+// when it does not. Back clears the form's
 // focus and runs OnBack, or goes back through IUI when none is set; the menu
 // opens quick access.
 //

@@ -57,6 +57,13 @@ TEST_F(BlockchainStatusTest, TheArcNeverShowsLessThanAQuarterTurn) {
   }
 }
 
+// Before the network is named the strip says so with a dash, not a bare
+// "Current network:".
+TEST_F(BlockchainStatusTest, AnUnnamedNetworkShowsADash) {
+  Form->SetNetwork({});
+  EXPECT_EQ(Form->txtNetwork->text().toStdString(), GetUIText(TUIText::CurrentNetwork) + " \u2014");
+}
+
 TEST_F(BlockchainStatusTest, SettingTheNetworkSpinsAndProgressStopsTheSpin) {
   Form->ShowStatus("3 min");
   Form->SetNetwork("local");

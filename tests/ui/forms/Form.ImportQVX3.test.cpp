@@ -32,7 +32,7 @@ TEST_F(ImportQVX3FormTest, TheBalancesShowInQVXWithTheirDollarsOrWithoutARate) {
 }
 
 // The import is offered whatever the balances; a showing without balances
-// (their read failed) shows none of the last ones.
+// (their read failed) shows dashes, none of the last ones.
 TEST_F(ImportQVX3FormTest, TheCardGoesOnAtZeroAndAShowingStartsWithoutAmounts) {
   StartWizard();
   UI->TUICore::ShowImportQVX3();
@@ -42,7 +42,7 @@ TEST_F(ImportQVX3FormTest, TheCardGoesOnAtZeroAndAShowingStartsWithoutAmounts) {
   EXPECT_EQ(ActiveForm(), Screen<TImportQVX4Form>());
   form->Show();
   for (const QLabel* label : {form->Label4, form->Label5, form->Label7, form->Label8})
-    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(label->text(), QString(QChar(0x2014)));
 }
 
 }  // namespace

@@ -538,9 +538,9 @@ TEST_F(NftUploadFrameTest, AFileWhoseSizeCannotBeReadLeavesTheFrameAsItWas) {
 }
 
 TEST_F(NftUploadFrameTest, TheEmptyFrameShowsItsLimitAgainAfterAClear) {
-  const std::pair<int64_t, const char*> limits[] = {{TNftCreateForm::kDataLimitKb, "(max. 200 Mb)"},
-                                                    {TNftCreateForm::kPromoLimitKb, "(max. 20 Mb)"},
-                                                    {TNftCreateForm::kCoverLimitKb, "(max. 5 Mb)"}};
+  const std::pair<int64_t, const char*> limits[] = {{TNftCreateForm::kDataLimitKb, "(max. 200 MB)"},
+                                                    {TNftCreateForm::kPromoLimitKb, "(max. 20 MB)"},
+                                                    {TNftCreateForm::kCoverLimitKb, "(max. 5 MB)"}};
   for (const auto& [limit, text] : limits) {
     Frame->SetLimitFileSize(limit);
     EXPECT_EQ(Frame->lbChooseFile->text(), QString("Choose other file from your system\n") + text);
@@ -578,8 +578,7 @@ TEST(NftGetAssetFrame, NamesTheTokenToGet) {
   TNftGetAssetFrame frame;
   frame.SetAsset("NUBX");
   EXPECT_EQ(frame.lbDeleteText->text(), "You don’t have enough money");
-  EXPECT_EQ(frame.lbDeleteText2->text(),
-            "You need top up your NUBX wallet balance for continue and create NFT.");
+  EXPECT_EQ(frame.lbDeleteText2->text(), "Top up your NUBX wallet balance to continue and create the NFT.");
   EXPECT_EQ(frame.lbButtonDelete->text(), "Get NUBX");
   EXPECT_EQ(frame.lbButtonCancel->text(), "Cancel");
 }

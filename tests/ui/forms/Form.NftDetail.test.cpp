@@ -159,6 +159,24 @@ TEST_F(NftDetailTest, RoyaltiesAndTheCopiesBadgeFollowTheRecord) {
   }
 }
 
+// Before an NFT is handed over the detail names no author and offers
+// nothing to open, share, send or copy.
+TEST_F(NftDetailTest, BeforeAnNftTheDetailsActionsAreOff) {
+  for (const bool created : {true, false}) {
+    SCOPED_TRACE(created ? "created" : "owned");
+    std::unique_ptr<TNftDetailForm> form;
+    if (created)
+      form = std::make_unique<TNftCreatedForm>();
+    else
+      form = std::make_unique<TNftItemForm>();
+    EXPECT_EQ(form->lbAuthor->text(), QString(QChar(0x2014)));
+    EXPECT_FALSE(form->OpenBarFrame->OpenButton->isEnabled());
+    EXPECT_TRUE(form->OpenBarFrame->CopiesRectangle->isHidden()) << "no empty copies chip";
+    EXPECT_FALSE(form->RectButtonSendNft->isEnabled());
+    EXPECT_FALSE(form->RectButtonShare->isEnabled());
+  }
+}
+
 TEST_F(NftDetailTest, TheItemsPermissionsShowAndEnableItsButtons) {
   const struct {
     const char* Case;

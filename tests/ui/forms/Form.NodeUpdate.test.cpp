@@ -40,6 +40,16 @@ TEST_F(NodeUpdateTest, ShowsTheRunningVersionAndTheBuildWidth) {
   EXPECT_EQ(Form->TForm::Tag, -1);
 }
 
+// Without a version told (a core that has none) the card shows a dash and
+// no empty badge.
+TEST_F(NodeUpdateTest, WithoutAVersionItShowsADashAndNoBadge) {
+  Form->SetVersionInfo({}, 0);
+  EXPECT_EQ(Form->Label3->text(), QString(QChar(0x2014)));
+  EXPECT_FALSE(Form->Rectangle4->isVisibleTo(Form));
+  Form->SetVersionInfo(TShellCore::kVersion, 0);
+  EXPECT_TRUE(Form->Rectangle4->isVisibleTo(Form));
+}
+
 TEST_F(NodeUpdateTest, APressHeldMoreThan3000MsForcesTheUpdate) {
   const struct {
     double HeldMs;

@@ -121,7 +121,7 @@ TEST_F(StorageExplorerTest, TheUsageCardSaysThereIsNoStorageWithoutOne) {
   storage.UsedKb = 100 * 1024;
   UI->TUICore::SetStorageScope(storage);
   EXPECT_EQ(form->PercentsText->text(), "25%");
-  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), "100 Mb / 400 Mb");
+  EXPECT_EQ(form->HowMuchIsFreeLabel->text(), "100 MB / 400 MB");
   EXPECT_NEAR(form->Circle->EndAngle(), 90, 0.01);
 }
 

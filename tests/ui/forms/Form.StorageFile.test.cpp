@@ -2,6 +2,7 @@
 
 #include <QWindow>
 #include <fstream>
+#include <memory>
 
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
@@ -38,6 +39,25 @@ class StorageFileTest : public StorageFormsTest {
   TTempFolder Folder;
   std::string Copy;
 };
+
+// Before a file is handed over the page names none and offers nothing to
+// open, fetch or link; the file brings them.
+TEST_F(StorageFileTest, BeforeAFileItShowsDashesAndKeepsItsActionsOff) {
+  auto form = std::make_unique<TStorageFileForm>();
+  form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->lblFileName->text(), QString(QChar(0x2014)));
+  EXPECT_FALSE(form->Text1->isVisible());
+  EXPECT_FALSE(form->imgIconCheck->isVisible());
+  for (TClickRectangle* action : {form->rctnglBackOpenWith, form->rctnglBackCreateLink})
+    EXPECT_FALSE(action->isEnabled());
+  ClickThroughWindow(form->rctnglBackOpenWith);
+  EXPECT_TRUE(TakeCalls().empty());
+  form->RefreshInfo(StoredFile(4, "report.pdf", 100, 3000));
+  EXPECT_TRUE(form->Text1->isVisible());
+  for (TClickRectangle* action : {form->rctnglBackOpenWith, form->rctnglBackCreateLink})
+    EXPECT_TRUE(action->isEnabled());
+}
 
 // The page names the file once in full (its card) and has one way back, the
 // top bar's: no title repeating the name, no second Back under the action.

@@ -88,7 +88,7 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
   }
 }
 
-// The row speaks the field's unit: sizes in Mb whatever their magnitude, the
+// The row speaks the field's unit: sizes in MB whatever their magnitude, the
 // bounds the core accepts, and no share at all on a disk that cannot hold a
 // storage; the ring is no grey disc.
 TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
@@ -102,7 +102,7 @@ TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
   StorageCore->DiskFreeKb = 0;
   TStorageCreateForm* form = ShowCreate();
   ASSERT_NE(form, nullptr);
-  EXPECT_FALSE(form->HowMuchIsFreeLabel->isVisible()) << "no \"0 Mb of 0 Mb\"";
+  EXPECT_FALSE(form->HowMuchIsFreeLabel->isVisible()) << "no \"0 MB of 0 MB\"";
   EXPECT_TRUE(form->SizeRow->BoundsLabel->isVisible());
   EXPECT_EQ(form->SizeRow->BoundsLabel->text().toStdString(),
             FormatUIText(TUIText::DiskNeeds, {"200 " + GetUIText(TUIText::UnitMb)}));
@@ -115,7 +115,7 @@ TEST_F(StorageSettingsTest, TheSizeRowShowsItsSizesAndBoundsInTheFieldsUnit) {
             FormatUIText(TUIText::DiskShare,
                          {"100 " + GetUIText(TUIText::UnitMb), "51200 " + GetUIText(TUIText::UnitMb)}));
   UI->TUICore::Backward();
-  // The change screen's limits are in Mb too.
+  // The change screen's limits are in MB too.
   TStorageChangeForm* change = ShowChange(Storage(2 * kGiB, 20 * kMiB, 20 * kMiB));
   ASSERT_NE(change, nullptr);
   EXPECT_EQ(change->Label3->text().toStdString(),
@@ -187,12 +187,12 @@ TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
     double Sweep;
   } cases[] = {
       {"none", Queries::TStorage(), 611, GetUIText(TUIText::StatusNone), GetUIText(TUIText::StatusNone), 0},
-      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 Mb (35 Mb) / 100 Mb",
+      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 MB (35 MB) / 100 MB",
        72},
-      {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 Mb / 100 Mb",
+      {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 MB / 100 MB",
        90},
-      {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 Mb / 200 Mb", 9},
-      {"no size", Storage(0, 0, 0), 146, "0%", "0 Kb / 0 Kb", 0},
+      {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 MB / 200 MB", 9},
+      {"no size", Storage(0, 0, 0), 146, "0%", "0 kB / 0 kB", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);

@@ -62,6 +62,30 @@ class TransactionFormTest : public FramesTest {
   std::vector<std::string> Opened;
 };
 
+// Before a pick the screen has nothing to show or act on: dashes, no copy
+// buttons, the explorer off; the pick brings them.
+TEST_F(TransactionFormTest, BeforeAPickItShowsDashesAndKeepsItsActionsOff) {
+  Form = new TTransactionForm;
+  Form->OnOpenURL = [this](const std::string& url) { Opened.push_back(url); };
+  Form->show();
+  QCoreApplication::processEvents();
+  for (const QLabel* value :
+       std::initializer_list<const QLabel*>{Form->lblAmount, Form->DateTimeValueLabel,
+                                            Form->SenderAddressValueText, Form->TransactionHashValueText})
+    EXPECT_EQ(value->text(), QString(QChar(0x2014)));
+  EXPECT_FALSE(Form->CopySenderAddressLayout->isVisible());
+  EXPECT_FALSE(Form->CopyTransactionHashLayout->isVisible());
+  EXPECT_FALSE(Form->OpenExplorerRectangle->isEnabled());
+  ClickThroughWindow(Form->OpenExplorerRectangle);
+  EXPECT_TRUE(Opened.empty());
+  delete Form;
+  Form = nullptr;
+  Show("In", "QVX", "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE", std::string(64, 'a'));
+  EXPECT_TRUE(Form->CopySenderAddressLayout->isVisible());
+  EXPECT_TRUE(Form->CopyTransactionHashLayout->isVisible());
+  EXPECT_TRUE(Form->OpenExplorerRectangle->isEnabled());
+}
+
 TEST_F(TransactionFormTest, TheDirectionNamesTheAddressAndItsPicture) {
   const struct {
     const char* Kind;

@@ -58,6 +58,8 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   auto* list = Show<TWalletsReplenishForm>(TScreenSlot::WalletsReplenish);
   auto* item = Show<TWalletsItemReplenishForm>(TScreenSlot::WalletsItemReplenish);
   ASSERT_TRUE(deposit && twoFA && mail && list && item);
+  // Never given an address, the replenish screen does not claim to load one.
+  EXPECT_EQ(item->WalletsReplenish->AddressValueLabel->text(), QString(QChar(0x2014)));
   QTest::keyClicks(twoFA->TwoFa->Edits[0], "x");
   struct TCase {
     QWidget* Button;

@@ -1,5 +1,7 @@
 #include "Form.ZToken.EditTokens.h"
 
+#include <memory>
+
 #include "TokenScreensTestSupport.h"
 
 namespace {
@@ -29,6 +31,17 @@ class EditTokensTest : public TokenScreensTest {
     return form->FZConfirmRemoveFrame != nullptr && form->FZConfirmRemoveFrame->Form() == form;
   }
 };
+
+// Before a token is handed over there is nothing to edit or remove.
+TEST_F(EditTokensTest, BeforeATokenItsActionsAreOff) {
+  auto form = std::make_unique<TZEditTokensForm>();
+  EXPECT_EQ(form->TokenLabel->text(), QString(QChar(0x2014)));
+  EXPECT_FALSE(form->EditPairsRectangle->isEnabled());
+  EXPECT_FALSE(form->RemoveButton->isEnabled());
+  form->SetPairs(MakeIco(3, "ABC"));
+  EXPECT_TRUE(form->EditPairsRectangle->isEnabled());
+  EXPECT_TRUE(form->RemoveButton->isEnabled());
+}
 
 TEST_F(EditTokensTest, ShowsTheOverallStateAndARowPerListedPair) {
   TZEditTokensForm* form = ShowEditTokens(MakeIco(3, "ABC"));
@@ -95,7 +108,7 @@ TEST_F(EditTokensTest, ConfirmingSendsOneUnlistingPerCheckedPairInRowOrderThenSh
   AskRemoval(form);
   ASSERT_TRUE(Asking(form));
   EXPECT_EQ(form->FZConfirmRemoveFrame->QuestionText->text().toStdString(),
-            "Are you sure for cancellation the trading request?");
+            "Are you sure you want to cancel the trading request?");
   EXPECT_TRUE(JournalOf("DEXUnListing").empty());
   ClickThroughWindow(form->FZConfirmRemoveFrame->RemoveRectangle);
   Advance(0.2);

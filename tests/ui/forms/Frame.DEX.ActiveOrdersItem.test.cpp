@@ -44,6 +44,15 @@ TEST_F(DEXActiveOrdersItem, AnUnknownStatusKeepsThePreviousButton) {
   }
 }
 
+// An order waiting to be taken is pending, not failed: it is not in the
+// sell side's red, which also marks errors.
+TEST_F(DEXActiveOrdersItem, AWaitingOrderReadsAsPendingNotAsAnError) {
+  TDEXActiveOrdersItem row;
+  row.SetPairAndOrder({"ABC", "NUBX"}, DexInfoOrder(7, "b", 0, 2, 1, 3));
+  EXPECT_EQ(row.ButtonOrderLabel->palette().color(QPalette::WindowText), ArgbColor(kDexWaiting));
+  EXPECT_NE(ArgbColor(kDexWaiting), ArgbColor(kDexSell));
+}
+
 TEST_F(DEXActiveOrdersItem, TheCreationTimeReadsSlashesWhateverTheLocale) {
   const QLocale before;
   for (const QLocale& locale :

@@ -22,8 +22,8 @@ TEST_F(DEXOrdersItem, TheStateButtonFollowsTheStatus) {
     int Text;
     bool Cancels;
     uint32_t Font;
-  } cases[] = {{0, 922, false, kDexSell}, {1, 282, true, kDexHeadline}, {2, 914, false, kDexBuy},
-               {3, 920, false, kDexSell}, {5, 920, false, kDexSell},    {10, 957, false, kDexSell}};
+  } cases[] = {{0, 922, false, kDexWaiting}, {1, 282, true, kDexHeadline}, {2, 914, false, kDexBuy},
+               {3, 920, false, kDexSell},    {5, 920, false, kDexSell},    {10, 957, false, kDexSell}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Status);
     TDEXOrdersItem row;

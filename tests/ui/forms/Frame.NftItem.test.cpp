@@ -173,7 +173,7 @@ TEST_F(NftTilesTest, TheOfferHighlightsExactlyTheFormattedPrice) {
   entry.DealerName = "12.5 ZBTC Shop";
   frame.SetData(entry);
   const QString text = frame.Label2->Text();
-  EXPECT_EQ(text.toStdString(), "for 12.5 ZBTC on the 12.5 ZBTC Shop marketplace");
+  EXPECT_EQ(text.toStdString(), "for 12.5 ZBTC on 12.5 ZBTC Shop");
   ASSERT_EQ(frame.Label2->Attributes().size(), 1);
   const QTextLayout::FormatRange& range = frame.Label2->Attributes()[0];
   EXPECT_EQ(range.start, frame.TextRange.Start);

@@ -55,6 +55,7 @@
 #include "Form.VoteA.h"
 #include "Form.Wallet.h"
 #include "Form.WalletsWidget.h"
+#include "Form.WelcomeNew.h"
 #include "Form.ZToken.Congratulations.h"
 #include "Form.ZToken.EditTokens.h"
 #include "Form.ZToken.TokenCreate.h"
@@ -128,10 +129,11 @@ const char* const kFixtureTexts[] = {
 
 // The rule's name in code, for a line of the known faults.
 std::string RuleIdentifier(TFitRule rule) {
-  static const char* const names[] = {"WindowSize",  "TextCut",        "Outside",        "IconMissing",
-                                      "ScrollWidth", "FigureCut",      "PrimaryHidden",  "Overlap",
-                                      "Covered",     "Placeholder",    "LatinInRussian", "ForeignDate",
-                                      "EmptyList",   "CloseOverTitle", "FigureFloor"};
+  static const char* const names[] = {"WindowSize",    "TextCut",        "Outside",        "IconMissing",
+                                      "ScrollWidth",   "FigureCut",      "PrimaryHidden",  "Overlap",
+                                      "Covered",       "Placeholder",    "LatinInRussian", "ForeignDate",
+                                      "EmptyList",     "CloseOverTitle", "FigureFloor",    "TitleWrap",
+                                      "DesktopWidget", "StillLoading",   "SizeUnit"};
   static_assert(std::size(names) == kFitRuleCount);
   return names[static_cast<int>(rule)];
 }
@@ -334,6 +336,25 @@ TEST_P(ScreensFit, TheInstallProgressAndResultPagesFitTheWindow) {
   QTRY_COMPARE_WITH_TIMEOUT(form->TabControl->currentIndex(), 2, 30000);
   ASSERT_EQ(form->MovedFolderLabel->text().toStdString(), folder);
   Check(form, "TInstallForm-2");
+}
+
+// The welcome pages' last one, with its three agreements to tick.
+TEST_P(ScreensFit, TheWelcomesConfirmPageFitsTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::WelcomeNew, 0, false));
+  UI->ActivateScreen(TScreenSlot::WelcomeNew, false);
+  auto* form = dynamic_cast<TWelcomeNew*>(UI->ScreenForm(TScreenSlot::WelcomeNew));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  while (form->ActiveTab() != TWelcomeNew::kLastPage) {
+    const int page = form->ActiveTab();
+    ClickThroughWindow(form->NextButtons[static_cast<size_t>(page)]);
+    Advance(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(form->ActiveTab(), page);
+  }
+  Check(form, "TWelcomeNew-confirm");
 }
 
 TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {

@@ -3,10 +3,15 @@
 #include <cxxabi.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,6 +122,15 @@ std::vector<TSpan> Figures(const QString& text) {
       spans.push_back({static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd())});
   }
   return spans;
+}
+
+// Where a figure ends with its unit ("12.5 QVX", "19%"): a figure is shown
+// whole with its unit, so an ellipsis in the unit cuts the figure too.
+int FigureWithUnitEnd(const QString& text, const TSpan& figure) {
+  static const QRegularExpression unit(QStringLiteral("[\\s\\x{00A0}\\x{202F}]?(\\p{Lu}{2,6}\\b|%|\\$)"));
+  const QRegularExpressionMatch match = unit.match(text, figure.End, QRegularExpression::NormalMatch,
+                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+  return match.hasMatch() ? static_cast<int>(match.capturedEnd()) : figure.End;
 }
 
 // A widget's text as a message shows it.
@@ -497,8 +511,9 @@ void CheckFigures(const TScan& scan, TFaults& faults) {
     if (kit != nullptr && kit->Elided()) {
       const QString shown = ShownText(label);
       const int whole = static_cast<int>(shown.size()) - 1;  // before the "…"
-      const bool cut = marked || std::any_of(figures.begin(), figures.end(),
-                                             [&](const TSpan& figure) { return figure.End > whole; });
+      const bool cut = marked || std::any_of(figures.begin(), figures.end(), [&](const TSpan& figure) {
+                         return FigureWithUnitEnd(text, figure) > whole;
+                       });
       if (cut) Add(faults, TFitRule::FigureCut, label, "is elided to \"" + shown.toStdString() + "\"");
     } else if (label->sizeHint().width() > area.width() + 1) {
       Add(faults, TFitRule::FigureCut, label,
@@ -927,6 +942,135 @@ void CheckFigureFloor(const TScan& scan, TFaults& faults) {
   }
 }
 
+// ---- A bar's title, desktop controls, values before their data, size units. ----
+
+// The controls of `bar` beside its title: the outermost buttons in it.
+int SideWidths(const TScan& scan, const QWidget* bar) {
+  int width = 0;
+  for (const QWidget* widget : scan.Widgets) {
+    if (widget == bar || !IsInside(widget, bar)) continue;
+    if (!IsKitButton(widget) && qobject_cast<const QAbstractButton*>(widget) == nullptr) continue;
+    bool outermost = true;
+    for (const QWidget* w = widget->parentWidget(); w != nullptr && w != bar; w = w->parentWidget())
+      outermost = outermost && !IsKitButton(w) && qobject_cast<const QAbstractButton*>(w) == nullptr;
+    if (outermost) width += widget->width();
+  }
+  return width;
+}
+
+// A title that breaks onto a second line although the bar, beside its
+// buttons, has room for it on one.
+void CheckTitleWrap(const TScan& scan, TFaults& faults) {
+  for (const QWidget* bar : scan.Widgets) {
+    if (Role(bar) != QLatin1String("topBar") || HasRole(bar, scan.Form, "sheet")) continue;
+    const QMargins margins = bar->layout() != nullptr ? bar->layout()->contentsMargins() : QMargins();
+    const int room = bar->width() - margins.left() - margins.right() - SideWidths(scan, bar);
+    for (const TText& text : scan.Texts) {
+      auto* label = qobject_cast<const QLabel*>(text.Widget);
+      if (label == nullptr || !IsInside(label, bar) || !label->wordWrap()) continue;
+      const int line = label->fontMetrics().horizontalAdvance(text.Text);
+      const int width = label->contentsRect().width() - 2 * label->margin();
+      if (line > width && line <= room)
+        Add(faults, TFitRule::TitleWrap, label,
+            "wraps in " + std::to_string(width) + " px; one line needs " + std::to_string(line) + " of the " +
+                std::to_string(room) + " the bar leaves");
+    }
+  }
+}
+
+// Whether `widget` or a container of it up to `form` has a style sheet of its own.
+bool Styled(const QWidget* widget, const QWidget* form) {
+  for (const QWidget* w = widget; w != nullptr; w = w == form ? nullptr : w->parentWidget())
+    if (!w->styleSheet().isEmpty()) return true;
+  return false;
+}
+
+// A desktop control drawn by the platform's style inside a mobile screen:
+// combo boxes and spin boxes (the kit has its choice and its fields), and
+// check boxes, radio buttons and framed fields that no style of the kit
+// dresses.
+void CheckDesktopWidgets(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    if (VisibleRect(widget, scan.Form).isEmpty()) continue;
+    if (qobject_cast<const QComboBox*>(widget) != nullptr) {
+      Add(faults, TFitRule::DesktopWidget, widget, "is a desktop combo box; the kit has its choice");
+    } else if (qobject_cast<const QAbstractSpinBox*>(widget) != nullptr) {
+      Add(faults, TFitRule::DesktopWidget, widget, "is a desktop spin box");
+    } else if (qobject_cast<const QCheckBox*>(widget) != nullptr ||
+               qobject_cast<const QRadioButton*>(widget) != nullptr) {
+      if (!Styled(widget, scan.Form))
+        Add(faults, TFitRule::DesktopWidget, widget, "is a native check box without the kit's style");
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(widget);
+               edit != nullptr && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) == nullptr &&
+               qobject_cast<const QComboBox*>(widget->parentWidget()) == nullptr && edit->hasFrame() &&
+               !Styled(widget, scan.Form)) {
+      // The kit's fields are frameless edits on its rounded surface.
+      Add(faults, TFitRule::DesktopWidget, widget, "is a native framed field without the kit's style");
+    }
+  }
+}
+
+// The program's word for a value on its way. Russian writes loading and
+// uploading alike ("Загрузка..."), and an upload under way is a state of its
+// own; the English states, which are the same, tell the two apart.
+bool ReadsLoading(const QString& text) {
+  static const QRegularExpression loading(QStringLiteral("^Loading(\\.\\.\\.|\\x{2026})?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return loading.match(text).hasMatch() || text == QLatin1String("...") || text == QChar(0x2026);
+}
+
+// A label that shows nothing where a value belongs.
+bool IsBlankLabel(const QWidget* widget) {
+  auto* label = qobject_cast<const QLabel*>(widget);
+  return label != nullptr && label->text().trimmed().isEmpty() && label->pixmap().isNull() &&
+         label->movie() == nullptr && label->width() > 20 && label->height() > 8;
+}
+
+// A heading ("Amount:", "Hash") whose value under it or beside it is a
+// blank label: the screen shows a caption over nothing.
+void CheckHeadingsOverBlanks(const TScan& scan, TFaults& faults) {
+  for (const TText& heading : scan.Texts) {
+    auto* label = qobject_cast<const QLabel*>(heading.Widget);
+    if (label == nullptr || heading.Hidden || HasRole(label, scan.Form, "data") ||
+        !IsOwnText(scan.Context, heading.Text))
+      continue;
+    const QRect place = VisibleRect(label, scan.Form);
+    for (const QWidget* widget : scan.Widgets) {
+      if (widget == label || widget->parentWidget() != label->parentWidget() || !IsBlankLabel(widget))
+        continue;
+      const QRect value = VisibleRect(widget, scan.Form);
+      if (value.isEmpty()) continue;
+      const bool under = value.top() >= place.bottom() - 2 && value.top() - place.bottom() <= 12 &&
+                         value.left() < place.right() && place.left() < value.right();
+      const bool beside = value.left() >= place.right() - 2 && value.left() - place.right() <= 24 &&
+                          value.top() < place.bottom() && place.top() < value.bottom();
+      if (under || beside) {
+        Add(faults, TFitRule::StillLoading, label, "is a heading over the blank value " + Describe(widget));
+        break;
+      }
+    }
+  }
+}
+
+void CheckStillLoading(const TScan& scan, TFaults& faults) {
+  if (scan.Context.DataCame)
+    for (const TText& text : scan.Texts)
+      if (!text.Hidden && qobject_cast<const QLabel*>(text.Widget) != nullptr && ReadsLoading(text.Text) &&
+          !HasRole(text.Widget, scan.Form, "loading"))
+        Add(faults, TFitRule::StillLoading, text.Widget, "still reads as loading after its data came");
+  CheckHeadingsOverBlanks(scan, faults);
+}
+
+// The screens write sizes as "kB", "MB", "GB" in English; "Kb" and "Mb" are
+// bits, or another style beside them.
+void CheckSizeUnits(const TScan& scan, TFaults& faults) {
+  if (scan.Context.Russian) return;
+  static const QRegularExpression unit(QStringLiteral("\\d\\s*(Kb|Mb|Gb|KB|Tb)\\b|\\((Kb|Mb|Gb|KB)\\)"));
+  for (const auto& [widget, text] : ReadTexts(scan, false))
+    if (unit.match(text).hasMatch())
+      Add(faults, TFitRule::SizeUnit, widget, "writes a size in another unit style than kB, MB, GB");
+}
+
 struct TRuleEntry {
   TFitRule Rule;
   const char* Name;
@@ -954,6 +1098,10 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
     {TFitRule::CloseOverTitle, "close over title", CheckClose},
     {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},
+    {TFitRule::TitleWrap, "title wrapped with room", CheckTitleWrap},
+    {TFitRule::DesktopWidget, "desktop widget", CheckDesktopWidgets},
+    {TFitRule::StillLoading, "value still loading", CheckStillLoading},
+    {TFitRule::SizeUnit, "size unit style", CheckSizeUnits},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

@@ -34,8 +34,12 @@ enum class TFitRule {
   EmptyList,       // a list with nothing in it and no empty-state or loading indicator
   CloseOverTitle,  // a sheet's close button in the title's row without a column of its own
   FigureFloor,     // a figure label that may shrink below the type floor
+  TitleWrap,       // a bar's title wrapped although the bar leaves it room for one line
+  DesktopWidget,   // a desktop control (a native check box, a combo box, a bare field) in a screen
+  StillLoading,    // a value still "Loading", "…" or blank after its data, or a heading over a blank
+  SizeUnit,        // a size in a unit of another style than the screens' ("Kb", "Mb")
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::FigureFloor) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::SizeUnit) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);

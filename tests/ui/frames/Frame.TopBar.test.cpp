@@ -145,7 +145,7 @@ TEST_F(TopBarTest, TheScreensNamedBarsKeepTheKitColumnsAndTheirButtonsTakeAClick
     EXPECT_TRUE(bar->Logo->isVisible());
     EXPECT_FALSE(bar->Caption->isVisible()) << "hidden until the screen shows it";
     bar->Logo->hide();
-    bar->Caption->setText(QString::fromUtf8("Импорт токена"));
+    bar->Caption->setText(QString::fromUtf8("Токены"));
     bar->Caption->show();
     QCoreApplication::processEvents();
     const QRect caption = RectInWindow(bar->Caption);
@@ -180,6 +180,35 @@ TEST_F(TopBarTest, HidingTheBackButtonWidensTheCaptionAndKeepsItCentred) {
   EXPECT_GT(bar->Caption->width(), narrow);
   EXPECT_NEAR(RectInWindow(bar->Caption).center().x(), form.rect().center().x(), 1);
   EXPECT_FALSE(RectInWindow(bar->Caption).intersects(RectInWindow(bar->ActionButton)));
+}
+
+// The text bar's Back is wide and its action hidden: a caption that would
+// break between equal columns moves toward the empty side on one line; one
+// that needs more than the bar leaves wraps, centred.
+TEST_F(TopBarTest, ACaptionTooLongForTheMiddleTakesTheEmptySideBeforeItWraps) {
+  struct TCase {
+    const char* Caption;
+    bool OneLine;
+  };
+  const TCase cases[] = {{"Инициализация сети", true},
+                         {"Подтверждение импорта правил торговой пары токенов", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TBaseForm form;
+    auto* bar = new TNavigationTextBarFrame;
+    bar->ActionButton->hide();
+    bar->SetCaption(QString::fromUtf8(c.Caption));
+    ShowBarOnScreen(form, bar, true);
+    const QRect caption = RectInWindow(bar->Caption);
+    const int lines =
+        bar->Caption->heightForWidth(bar->Caption->width()) / bar->Caption->fontMetrics().lineSpacing();
+    EXPECT_EQ(lines == 1, c.OneLine) << lines;
+    EXPECT_FALSE(caption.intersects(RectInWindow(bar->BackButton)));
+    EXPECT_TRUE(RectInWindow(bar).contains(caption));
+    if (!c.OneLine) {
+      EXPECT_NEAR(caption.center().x(), form.rect().center().x(), 1);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +76,13 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
   return content;
 }
 
+// A field as the kit makes it: a frameless edit on its surface.
+void Field(QWidget& form, const QString& text, QRect place) {
+  auto* edit = new QLineEdit(text, &form);
+  edit->setFrame(false);
+  edit->setGeometry(place);
+}
+
 // A value's pill: a filled card with one label.
 void Chip(QWidget& form, const QString& value) {
   auto* chip = new TRectangle(&form);
@@ -108,6 +117,24 @@ void SheetHeader(QWidget& form, bool ownColumn) {
   title->setProperty("ztRole", "sheetTitle");
 }
 
+// A top bar 56 high with a back button 90 wide and its caption in the
+// middle column, as wide as `middle`.
+void TitleBar(QWidget& form, const QString& caption, int middle) {
+  QWidget* bar = Bar(&form, {0, 40, 346, 56}, "topBar");
+  auto* back = new TClickRectangle(bar);
+  back->FillColor = 0;
+  back->setGeometry(8, 8, 90, 40);
+  MakeKitButton(back);
+  QLabel* title = Wrapping(bar, caption, (346 - middle) / 2, 8, middle);
+  title->setAlignment(Qt::AlignCenter);
+}
+
+// A heading with its value under it.
+void Heading(QWidget& form, const QString& value) {
+  Label(&form, "Transaction hash", {20, 100, 300, 22});
+  Label(&form, value, {20, 124, 300, 22});
+}
+
 const TFitCase kCases[] = {
     {"a figure in a label wide enough",
      [](QWidget& form, TFitContext&) {
@@ -125,6 +152,11 @@ const TFitCase kCases[] = {
            ->setProperty("ztRole", "figure");
      },
      TFitRule::FigureCut, "12 QVX"},
+    {"a figure whose unit is elided",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "2345.5 / 123456789.12345678 QVX", {10, 100, 225, 24});
+     },
+     TFitRule::FigureCut, "123456789.12345678"},
     {"a long name elided (names may be)",
      [](QWidget& form, TFitContext&) {
        Label(&form, "A vendor with a rather long name", {10, 100, 90, 24});
@@ -151,10 +183,14 @@ const TFitCase kCases[] = {
      },
      std::nullopt},
     {"a price cut inside its field",
-     [](QWidget& form, TFitContext&) { (new QLineEdit("98765.4321", &form))->setGeometry(10, 100, 50, 30); },
+     [](QWidget& form, TFitContext&) {
+       Field(form, "98765.4321", {10, 100, 50, 30});
+     },
      TFitRule::FigureCut, "98765.4321"},
     {"a price whole in its field",
-     [](QWidget& form, TFitContext&) { (new QLineEdit("98765.4321", &form))->setGeometry(10, 100, 200, 30); },
+     [](QWidget& form, TFitContext&) {
+       Field(form, "98765.4321", {10, 100, 200, 30});
+     },
      std::nullopt},
     {"the primary action in view",
      [](QWidget& form, TFitContext& context) {
@@ -415,6 +451,65 @@ const TFitCase kCases[] = {
     {"a figure that shrinks to the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
+     },
+     std::nullopt},
+    {"a title that wraps while the bar has room for it",
+     [](QWidget& form, TFitContext&) { TitleBar(form, "Network initialisation", 100); }, TFitRule::TitleWrap,
+     "Network initialisation"},
+    {"a title on one line",
+     [](QWidget& form, TFitContext&) { TitleBar(form, "Network initialisation", 220); }, std::nullopt},
+    {"a title too long for the bar wraps",
+     [](QWidget& form, TFitContext&) {
+       TitleBar(form, "The initialisation of a network with a long name", 200);
+     },
+     std::nullopt},
+    {"a native check box",
+     [](QWidget& form, TFitContext&) { (new QCheckBox(&form))->setGeometry(20, 100, 20, 20); },
+     TFitRule::DesktopWidget, "QCheckBox"},
+    {"a check box in the kit's style",
+     [](QWidget& form, TFitContext&) {
+       auto* box = new QCheckBox(&form);
+       box->setStyleSheet("QCheckBox::indicator { width: 18px; height: 18px; }");
+       box->setGeometry(20, 100, 24, 24);
+     },
+     std::nullopt},
+    {"a combo box",
+     [](QWidget& form, TFitContext&) { (new QComboBox(&form))->setGeometry(20, 100, 200, 30); },
+     TFitRule::DesktopWidget, "QComboBox"},
+    {"a native framed field",
+     [](QWidget& form, TFitContext&) { (new QLineEdit(&form))->setGeometry(20, 100, 300, 40); },
+     TFitRule::DesktopWidget, "QLineEdit"},
+    {"a frameless field on the kit's surface",
+     [](QWidget& form, TFitContext&) {
+       Field(form, {}, {20, 100, 300, 40});
+     },
+     std::nullopt},
+    {"a value still loading after its data came",
+     [](QWidget& form, TFitContext& context) {
+       context.DataCame = true;
+       Heading(form, "Loading...");
+     },
+     TFitRule::StillLoading, "Loading"},
+    {"a heading over a blank value",
+     [](QWidget& form, TFitContext& context) {
+       context.OwnTexts.insert("Transaction hash");
+       Heading(form, {});
+     },
+     TFitRule::StillLoading, "Transaction hash"},
+    {"a heading over a dash before its data",
+     [](QWidget& form, TFitContext& context) {
+       context.OwnTexts.insert("Transaction hash");
+       Heading(form, QString(QChar(0x2014)));
+     },
+     std::nullopt},
+    {"a size in megabits",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "12 Mb of 100 GB", {10, 100, 300, 24});
+     },
+     TFitRule::SizeUnit, "12 Mb"},
+    {"sizes in one style",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "12 MB of 100 GB", {10, 100, 300, 24});
      },
      std::nullopt},
 };

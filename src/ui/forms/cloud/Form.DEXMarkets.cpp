@@ -216,6 +216,10 @@ TDEXMarketsForm::TDEXMarketsForm() {
     GuardedCall([this] { RequestBalances(); });
   };
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
+  // Before a pair there is nothing to show or to place an order on.
+  RIseText->setText(kNoValue);
+  EmptyBalances();
+  for (TClickRectangle* place : {rctnglBackSell, Rectangle16}) place->setEnabled(false);
   TabChanged();
 }
 
@@ -242,6 +246,8 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
     EmptyBalances();
   }
   Pair = pair;
+  for (TClickRectangle* place : {rctnglBackSell, Rectangle16})
+    place->setEnabled(!pair.Symbol1.empty() && !pair.Symbol2.empty());
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
   NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
@@ -302,7 +308,7 @@ void TDEXMarketsForm::RequestBalances() {
 }
 
 void TDEXMarketsForm::EmptyBalances() {
-  for (QLabel* figure : {Label29, Label28, lblBalanceNumberE, lblBalanceNumberB}) figure->clear();
+  for (QLabel* figure : {Label29, Label28, lblBalanceNumberE, lblBalanceNumberB}) figure->setText(kNoValue);
 }
 
 // The computed field is written with its signals blocked, so that the two

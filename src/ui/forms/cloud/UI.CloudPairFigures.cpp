@@ -22,9 +22,10 @@ QGridLayout* MakeCloudPairFigures(const TCloudPairFigures& f, uint32_t captionCo
   f.HighLabel = MakeLabel(nullptr, UIText(TUIText::High), kPairFigureSize, captionColor);
   f.LowLabel = MakeLabel(nullptr, UIText(TUIText::Low), kPairFigureSize, captionColor);
   f.VolLabel = MakeLabel(nullptr, UIText(TUIText::VolumeShort), kPairFigureSize, captionColor);
-  f.HighNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
-  f.LowNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
-  f.VolNumberLabel = MakeFigure(nullptr, {}, kPairFigureSize, figureColor);
+  // Dashes until the pair's figures came.
+  f.HighNumberLabel = MakeFigure(nullptr, kNoValue, kPairFigureSize, figureColor);
+  f.LowNumberLabel = MakeFigure(nullptr, kNoValue, kPairFigureSize, figureColor);
+  f.VolNumberLabel = MakeFigure(nullptr, kNoValue, kPairFigureSize, figureColor);
   // One line each, the caption at the left and the figure at the right: a
   // third of the width cannot hold a ten-decimal figure at a readable size.
   grid->setVerticalSpacing(2);

@@ -1,9 +1,11 @@
 #include "Form.DEXMarkets.h"
 
 #include <QDateTime>
+#include <memory>
 
 #include "DEXTradeTestSupport.h"
 #include "UI.DesignTokens.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
       {form->VolNumberLabel, "1200"},
       {form->lblBalanceNumberE, "12.5"},
       {form->Label29, "12.5"},
-      {form->lblBalanceNumberB, ""},
+      // A dash until the exchange answers.
+      {form->lblBalanceNumberB, "\u2014"},
   };
   for (const auto& c : captions) EXPECT_EQ(c.Label->text().toStdString(), c.Text) << c.Text;
   // The platform token's balance is read at once; the cloud coin's is asked for.
@@ -54,6 +57,22 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
   ClickThroughWindow(form->BuyTabLabel);
   EXPECT_EQ(form->TabControl->currentIndex(), 0);
   EXPECT_EQ(Color(form->BuyTabLabel), kBuyTabActive);
+}
+
+// Before the chart hands a pair over, the placement shows dashes and places
+// nothing.
+TEST_F(DEXMarketsTest, BeforeAPairItShowsDashesAndPlacesNoOrder) {
+  auto form = std::make_unique<TDEXMarketsForm>();
+  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  form->show();
+  QCoreApplication::processEvents();
+  for (const QLabel* figure : {form->RIseText, form->HighNumberLabel, form->lblBalanceNumberE, form->Label28})
+    EXPECT_EQ(figure->text(), kNoValue);
+  for (TClickRectangle* place : {form->rctnglBackSell, form->Rectangle16}) EXPECT_FALSE(place->isEnabled());
+  ClickThroughWindow(form->rctnglBackSell);
+  EXPECT_TRUE(Sent({"CloudCreateOffer"}).empty());
+  form->SetCloudPairSummary(Pair("JXT", "BTC"));
+  EXPECT_TRUE(form->rctnglBackSell->isEnabled());
 }
 
 TEST_F(DEXMarketsTest, PriceAmountAndTotalFollowEachOther) {
@@ -153,7 +172,7 @@ TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
     EXPECT_NEAR(static_cast<double>(end.toMSecsSinceEpoch()) - before, 20 * 86400000.0, 60000.0);
     for (const QLabel* figure :
          {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
-      EXPECT_TRUE(figure->text().isEmpty());
+      EXPECT_EQ(figure->text(), kNoValue);
   }
 }
 
@@ -180,7 +199,7 @@ TEST_F(DEXMarketsTest, AnotherPairForgetsTheBalancesOfThePairBefore) {
   OpenPlacement(Pair("QVX", "LTC"), 1);
   EXPECT_EQ(form->Symbol2Balance, 0);
   for (const QLabel* figure : {form->lblBalanceNumberB, form->Label28})
-    EXPECT_TRUE(figure->text().isEmpty()) << figure->text().toStdString();
+    EXPECT_EQ(figure->text(), kNoValue) << figure->text().toStdString();
   ClickThroughWindow(form->BuyMaxLabel);
   EXPECT_NE(form->edtTotal->text().toStdString(), "2");
 }
@@ -218,7 +237,7 @@ TEST_F(DEXMarketsTest, TheBackKeyEmptiesTheBalanceFigures) {
   form->OnKeyUp(key);
   for (const QLabel* figure :
        {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
-    EXPECT_TRUE(figure->text().isEmpty());
+    EXPECT_EQ(figure->text(), kNoValue);
 }
 
 }  // namespace
