@@ -1,7 +1,9 @@
 #include "Form.WelcomeNew.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.Intf.h"
 #include "Lib.Folders.h"
@@ -90,6 +92,7 @@ TWelcomeNew::TWelcomeNew() {
   for (int page = 0; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
   NavigationBars[0]->BackButton->hide();
   NavigationBars[kLastPage]->SkipLable->hide();
+  UpdateStartWork();
   QObject::connect(TabControl, &QStackedWidget::currentChanged, this,
                    [this](int index) { TabControlChange(index); });
   OnShow = [this] { FormShow(); };
@@ -123,11 +126,15 @@ QWidget* TWelcomeNew::MakePage(int index) {
 
   TToolButton* next =
       MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
-  next->setFixedSize(335, 50);
+  // As wide as the page less its margins.
+  next->setFixedHeight(50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, kWhite, false);
   NextButtons[index] = next;
-  column->addWidget(next, 0, Qt::AlignHCenter);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  buttonRow->addWidget(next);
+  column->addLayout(buttonRow);
   return page;
 }
 
@@ -181,6 +188,8 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
       for (int row = 0; row < 3; ++row) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
+        QObject::connect(TermsAndRulesCheckBoxes[row], &QCheckBox::toggled, this,
+                         [this] { UpdateStartWork(); });
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
           line->addWidget(
@@ -224,6 +233,14 @@ void TWelcomeNew::FormShow() {
   for (QCheckBox* box : TermsAndRulesCheckBoxes) box->setChecked(false);
   TabControl->setCurrentIndex(0);
   FTab = 0;
+}
+
+void TWelcomeNew::UpdateStartWork() {
+  const bool agreed = std::all_of(TermsAndRulesCheckBoxes.begin(), TermsAndRulesCheckBoxes.end(),
+                                  [](const QCheckBox* box) { return box->isChecked(); });
+  TToolButton* start = NextButtons[kLastPage];
+  start->setEnabled(agreed);
+  start->SetOpacity(agreed ? 1 : kDisabledOpacity);
 }
 
 void TWelcomeNew::TabControlChange(int index) {
