@@ -378,17 +378,19 @@ void CheckCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
       const QString text = label->text();
-      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0 || IsFigureLabel(label, scan.Form))
-        continue;
+      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0) continue;
       const QRect area = label->contentsRect();
+      // A piece that no line can break runs off any wrapped label; a figure
+      // that does is the figure rules' fault.
+      if (const QString piece = UnbreakableOverrun(label); !piece.isEmpty() && Figures(piece).empty())
+        Add(faults, TFitRule::TextCut, label,
+            "cannot break \"" + piece.toStdString() + "\" to its width of " + std::to_string(area.width()));
+      if (IsFigureLabel(label, scan.Form)) continue;
       if (label->wordWrap() || label->hasHeightForWidth()) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height() + 1)
           Add(faults, TFitRule::TextCut, label,
               "needs " + std::to_string(needed) + " px of height, has " + std::to_string(label->height()));
-        if (const QString piece = UnbreakableOverrun(label); !piece.isEmpty())
-          Add(faults, TFitRule::TextCut, label,
-              "cannot break \"" + piece.toStdString() + "\" to its width of " + std::to_string(area.width()));
         continue;
       }
       auto* kit = dynamic_cast<const TKitLabel*>(label);
