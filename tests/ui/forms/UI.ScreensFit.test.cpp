@@ -64,6 +64,7 @@
 #include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.dApps.Coin.h"
+#include "Frame.DEX.AlertMessage.h"
 #include "Frame.Forging.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
@@ -1454,6 +1455,17 @@ TEST_P(ScreensFit, TheMessagesQuestionsAndToastOverAScreenFitTheWindow) {
   Check(menu, "TMessageFrame-error");
   UI->DialogFrame()->Hide();
   Advance(1);
+  UI->TUICore::ShowDEXAlertMessage(GetUIText(TUIText::TooManyOrders) + "\r\r" +
+                                   FormatUIText(TUIText::ActiveOrdersLimit, {"50"}));
+  Check(menu, "TAlertMessageFrame");
+  TAlertMessageFrame* alert = nullptr;
+  for (QWidget* child : menu->findChildren<QWidget*>())
+    if (alert == nullptr) alert = dynamic_cast<TAlertMessageFrame*>(child);
+  ASSERT_NE(alert, nullptr);
+  alert->Hide();
+  Advance(1);
+  UI->TUICore::ShowZTokenMessage(GetUIText(TUIText::ImageTooBig));
+  Check(menu, "TZMessageFrame");
   UI->TUICore::ShowToastMessage(GetUIText(TUIText::Copied));
   ASSERT_NE(ToastForm(), nullptr);
   CheckToast(menu, "TToastForm-copied");
