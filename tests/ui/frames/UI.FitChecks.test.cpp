@@ -420,7 +420,8 @@ const TFitCase kCases[] = {
      TFitRule::TextCut, "ZT7Q2M9XK4R8VB3N6PW5"},
     {"an amount and an address wider than their wrapped label",
      [](QWidget& form, TFitContext&) {
-       Wrapping(&form, "Send 1234.5 QVX to ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAEZT7Q2M9XK4R8VB3N6PW5", 10, 100, 200);
+       Wrapping(&form, "Send 1234.5 QVX to ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAEZT7Q2M9XK4R8VB3N6PW5", 10, 100,
+                200);
      },
      TFitRule::TextCut, "ZT7Q2M9XK4R8VB3N6PW5"},
     {"the address in a label that breaks it",
