@@ -187,6 +187,8 @@ TNewMainMenuForm::TNewMainMenuForm() {
   WalletsSlider->setFixedHeight(kWalletsHeight + TSliderFrame::kDotStripHeight);
   WalletsSlider->Layout1->hide();
   WalletsSlider->Content->setContentsMargins(kPageGap / 2, 0, kPageGap / 2, 0);
+  // The next card shows its edge apart from the current one.
+  WalletsSlider->Spacing = kPageGap / 3;
   rows->addWidget(WalletsSlider);
   // In the slider's place until the wallets are answered, then while none is shown.
   BalanceLoading = new TLoadingStateFrame;

@@ -154,6 +154,10 @@ TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
   EXPECT_EQ(Form->GetWallet("QVX")->CurrencyValueBalanceLabel->text(), "7 QVX");
   EXPECT_EQ(Form->GetWallet("qvx"), nullptr);
   for (TWalletPage* page : Form->WalletPages()) EXPECT_EQ(page->width(), Form->WalletsSlider->width() - 30);
+  // The cards never touch: the next one peeks apart from the current.
+  const std::vector<TWalletPage*> pages = Form->WalletPages();
+  for (size_t i = 1; i < pages.size(); ++i)
+    EXPECT_GE(pages[i]->x() - pages[i - 1]->geometry().right() - 1, 8);
 
   struct TCase {
     std::vector<const char*> Arrivals;
