@@ -143,6 +143,9 @@ constexpr uint32_t kStateTintAlpha = 0x1F000000;
 constexpr uint32_t kHoverVeil = 0x14000000;
 constexpr uint32_t kPressedVeil = 0x29000000;
 constexpr uint32_t kDisabledVeil = 0x8CFFFFFF;
+// The opacity of a disabled control that is faded whole rather than veiled
+// (a button whose shape is not its rectangle).
+constexpr double kDisabledOpacity = 0.45;
 // The exchange (DEX) screens: buy, a rise and online; sell, a fall and
 // errors; connecting, and an order waiting to be taken; their headline and secondary text; inactive captions;
 // light chips and hair lines; the translucent cover of their overlays; the

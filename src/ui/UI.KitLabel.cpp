@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 void SetFontSize(QFont& font, qreal size) {
@@ -13,6 +15,21 @@ void SetWidgetFontSize(QWidget* widget, qreal size) {
   QFont font = widget->font();
   SetFontSize(font, size);
   widget->setFont(font);
+}
+
+TUnbreakable WidestUnbreakable(const QString& text, const QFontMetrics& metrics) {
+  TUnbreakable widest;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = breaks.toNextBoundary();
+    if (end < 0) end = text.size();
+    const QString piece = text.mid(start, end - start).trimmed();
+    const int width = metrics.horizontalAdvance(piece);
+    if (width > widest.Width) widest = {piece, width};
+    start = end;
+  }
+  return widest;
 }
 
 TKitLabel::TKitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
@@ -45,4 +62,61 @@ void TKitLabel::paintEvent(QPaintEvent* event) {
   const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
   style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                         isEnabled(), shown, foregroundRole());
+}
+
+namespace {
+
+// Lays `text` out in lines `width` wide, breaking inside a word only where it
+// does not fit; returns the height taken.
+qreal LayOutBreaking(QTextLayout& layout, const QString& text, Qt::Alignment alignment, int width) {
+  QString shown = text;
+  shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  layout.setText(shown);
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1, width));
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  return height;
+}
+
+}  // namespace
+
+TBreakingLabel::TBreakingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+}
+
+int TBreakingLabel::heightForWidth(int width) const {
+  const QMargins m = contentsMargins();
+  QTextLayout layout(QString(), font());
+  return static_cast<int>(
+             std::ceil(LayOutBreaking(layout, text(), alignment(), width - m.left() - m.right()))) +
+         m.top() + m.bottom();
+}
+
+QSize TBreakingLabel::sizeHint() const {
+  const QMargins m = contentsMargins();
+  const int width = fontMetrics().horizontalAdvance(text()) + m.left() + m.right();
+  return {width, heightForWidth(width)};
+}
+
+QSize TBreakingLabel::minimumSizeHint() const {
+  // Any width: a word too long breaks.
+  return {0, fontMetrics().height()};
+}
+
+void TBreakingLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  const QRect area = contentsRect();
+  QTextLayout layout(QString(), font());
+  LayOutBreaking(layout, text(), alignment(), area.width());
+  layout.draw(&painter, area.topLeft());
 }

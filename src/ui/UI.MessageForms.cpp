@@ -80,9 +80,9 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   SetLabelFont(FCaption, kTypeButton, true, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FCaption);
-  FMessage = new QLabel(box);
+  // An address or a hash in a question breaks rather than running off the box.
+  FMessage = new TBreakingLabel(QString(), box);
   FMessage->setAlignment(Qt::AlignCenter);
-  FMessage->setWordWrap(true);
   SetLabelFont(FMessage, kTypeSmall, false, kHeadline);
   layout->addSpacing(10);
   layout->addWidget(FMessage);

@@ -13,6 +13,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.PinnedAction.h"
 #include "UI.TapRouter.h"
 
 namespace {
@@ -68,7 +69,6 @@ TAccountsForm::TAccountsForm() {
       CreateAccRectangle, QString::fromStdString(GetUIText(TUIText::CreateNewAccount)), kAccent, kWhite);
   CreateAccRectangle->setFixedHeight(53);
   CreateAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowRegistration(); }); };
-  rows->addWidget(CreateAccRectangle);
 
   ImportAccRectangle = new TClickRectangle;
   ImportAccRectangle->StrokeColor = kImportStroke;
@@ -79,8 +79,9 @@ TAccountsForm::TAccountsForm() {
   ImportAccLabel = AddTextLabel(import, TUIText::Import, kTypeButton, kHeadline);
   ImportAccDescrLabel = AddTextLabel(import, TUIText::PrivateKeyForTransferAccount, kTypeBody, kSecondary);
   ImportAccRectangle->OnClick = [] { GuardedCall([] { AppCore().ShowImportPrivateKey(); }); };
-  rows->addWidget(ImportAccRectangle);
   rows->addStretch();
+  // However long the list, both ways to a new account stay whole under it.
+  PinActions(column, CreateAccRectangle, ImportAccRectangle, true);
   SetTextWeightMediumAll(
       {EnterLabel, NoAccountsLabel, ExistingAccountsLabel, CreateAccDescrLabel, ImportAccLabel});
   SetDisableDisappearRecursive(VertScrollBox);

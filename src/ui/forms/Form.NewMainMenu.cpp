@@ -187,11 +187,17 @@ TNewMainMenuForm::TNewMainMenuForm() {
   WalletsSlider->setFixedHeight(kWalletsHeight + TSliderFrame::kDotStripHeight);
   WalletsSlider->Layout1->hide();
   WalletsSlider->Content->setContentsMargins(kPageGap / 2, 0, kPageGap / 2, 0);
+  // The next card shows its edge apart from the current one.
+  WalletsSlider->Spacing = kPageGap / 3;
   rows->addWidget(WalletsSlider);
-  // In the slider's place until the first balance is read.
+  // In the slider's place until the wallets are answered, then while none is shown.
   BalanceLoading = new TLoadingStateFrame;
   BalanceLoading->setFixedHeight(WalletsSlider->height());
   rows->addWidget(BalanceLoading);
+  BalanceEmpty = new TEmptyStateFrame("tab_crypto", UIText(TUIText::NoPlatformTokensYet));
+  BalanceEmpty->setFixedHeight(WalletsSlider->height());
+  BalanceEmpty->hide();
+  rows->addWidget(BalanceEmpty);
   WalletsSlider->hide();
   CurrentStatusLabel = Title(UIText(TUIText::NetworkStatus), 24);
   rows->addWidget(CurrentStatusLabel);
@@ -461,13 +467,16 @@ void TNewMainMenuForm::SetWallet(const std::string& symbol, const std::string&, 
 
 void TNewMainMenuForm::RebuildWallets() {
   for (QWidget* page : WalletsSlider->Pages()) page->setParent(FShelf);
+  bool shown = false;
   for (TMainMenuWalletFrame* frame : Wallets) {
     if (std::find(FHiddenSymbols.begin(), FHiddenSymbols.end(), frame->FSymbol) != FHiddenSymbols.end())
       continue;
     WalletsSlider->AddControl(frame->parentWidget());
+    shown = true;
   }
-  BalanceLoading->setVisible(Wallets.empty());
-  WalletsSlider->setVisible(!Wallets.empty());
+  BalanceLoading->setVisible(!shown && !FWalletsAnswered);
+  BalanceEmpty->setVisible(!shown && FWalletsAnswered);
+  WalletsSlider->setVisible(shown);
   WalletsSliderResize();
 }
 
@@ -479,6 +488,8 @@ void TNewMainMenuForm::WalletsSliderResize() {
 }
 
 void TNewMainMenuForm::ChangeHiddenWallets(const std::string& symbols) {
+  // The wallets' answer ends here: the balances it had came before.
+  FWalletsAnswered = true;
   FHiddenSymbols = SplitSymbols(symbols);
   RebuildWallets();
 }

@@ -57,9 +57,10 @@ class TWalletPage : public TClickRectangle {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// A feature tile: an icon over a caption.
+class TEmptyStateFrame;
 class TLoadingStateFrame;
 
+// A feature tile: an icon over a caption.
 class TTile : public TClickRectangle {
  public:
   TTile(const QString& caption, const std::string& style);
@@ -84,8 +85,11 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   TScrollBox* VertScrollBox;
   QLabel* MyBalanceLabel;
   TSliderFrame* WalletsSlider;
-  // Shown in the slider's place while no balance has been read yet.
+  // Shown in the slider's place while the wallets are asked for, then while
+  // the answer shows none (a network without the platform's tokens, or every
+  // wallet hidden).
   TLoadingStateFrame* BalanceLoading;
+  TEmptyStateFrame* BalanceEmpty;
   QLabel* CurrentStatusLabel;
   QWidget* MiddleLayout;
   TClickRectangle* TopMiddleRectangle;
@@ -181,6 +185,8 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
 
   // Pages of hidden wallets wait here, off the carousel.
   QWidget* FShelf;
+  // The core's answer to the wallets came: it ends with the hidden wallets.
+  bool FWalletsAnswered = false;
   TPaymentAnswers FAnswers;
 };
 

@@ -66,6 +66,9 @@ TClickRectangle* MakeOperation(QLabel*& label, const char* icon) {
   column->addWidget(circle, 0, Qt::AlignHCenter);
   column->addStretch();
   column->addWidget(label);
+  // Pressed or off, it is the circle that shows it, never a square tile on
+  // the header.
+  button->SetLooksShape(circle);
   return button;
 }
 

@@ -1,8 +1,10 @@
 #include "Form.WelcomeNew.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "App.Intf.h"
@@ -157,11 +159,15 @@ QWidget* TWelcomeNew::MakePage(int index) {
 
   TToolButton* next =
       MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
-  next->setFixedSize(335, 50);
+  // As wide as the page less its margins.
+  next->setFixedHeight(50);
   next->OnClick = [this, index] { NextButtonClick(index); };
   AddTouchAnimation(next, TBrushAnimationKind::Ripple, kWhite, false);
   NextButtons[index] = next;
-  column->addWidget(next, 0, Qt::AlignHCenter);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
+  buttonRow->addWidget(next);
+  column->addLayout(buttonRow);
   return page;
 }
 
@@ -169,6 +175,7 @@ void TWelcomeNew::MakeLaterPages() {
   if (TabControl->count() == kPageCount) return;
   for (int page = 1; page < kPageCount; ++page) TabControl->addWidget(MakePage(page));
   NavigationBars[kLastPage]->SkipLable->hide();
+  UpdateStartWork();
 }
 
 void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
@@ -222,6 +229,8 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
         auto* line = new QHBoxLayout;
         TermsAndRulesCheckBoxes[row] = new QCheckBox;
         ApplyAppStyle(TermsAndRulesCheckBoxes[row], "CheckBoxStyle");
+        QObject::connect(TermsAndRulesCheckBoxes[row], &QCheckBox::toggled, this,
+                         [this] { UpdateStartWork(); });
         line->addWidget(TermsAndRulesCheckBoxes[row], 0, Qt::AlignTop);
         if (row == 0) {
           line->addWidget(
@@ -267,6 +276,14 @@ void TWelcomeNew::FormShow() {
     if (box != nullptr) box->setChecked(false);
   TabControl->setCurrentIndex(0);
   FTab = 0;
+}
+
+void TWelcomeNew::UpdateStartWork() {
+  const bool agreed = std::all_of(TermsAndRulesCheckBoxes.begin(), TermsAndRulesCheckBoxes.end(),
+                                  [](const QCheckBox* box) { return box->isChecked(); });
+  TToolButton* start = NextButtons[kLastPage];
+  start->setEnabled(agreed);
+  start->SetOpacity(agreed ? 1 : kDisabledOpacity);
 }
 
 void TWelcomeNew::TabControlChange(int index) {

@@ -9,6 +9,8 @@
 #include "UI.Core.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
+#include "UI.KitMarkers.h"
 
 namespace {
 
@@ -35,6 +37,25 @@ class TPill : public TFadeWidget {
   }
 };
 
+// Shows `name` in `label`, `width` wide: on one line at the row's size when
+// it fits, else at the body size, an e-mail that is still too long broken
+// before its "@" onto two lines, each line elided only when it alone is
+// wider than the row.
+void FitName(QLabel* label, const QString& name, int width) {
+  QFont font = label->font();
+  SetFontSize(font, kTypeButton);
+  if (QFontMetrics(font).horizontalAdvance(name) > width) SetFontSize(font, kTypeBody);
+  label->setFont(font);
+  const QFontMetrics metrics(font);
+  const qsizetype at = name.lastIndexOf(QLatin1Char('@'));
+  if (metrics.horizontalAdvance(name) <= width || at <= 0) {
+    label->setText(name);
+    return;
+  }
+  label->setText(metrics.elidedText(name.left(at), Qt::ElideRight, width) + QLatin1Char('\n') +
+                 metrics.elidedText(name.mid(at), Qt::ElideRight, width));
+}
+
 }  // namespace
 
 std::string AccountEmblemStyle(const std::string& name) {
@@ -59,6 +80,9 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
   lblMailShort = MakeLabel(EmblemImage, {}, kTypeHeadline, kWhite);
   lblMailShort->setAlignment(Qt::AlignCenter);
   AccNameLabel = MakeLabel(MainRectangle, {}, kTypeButton, kHeadline);
+  // The account's own name and its first characters, in any language.
+  MarkKitPiece(AccNameLabel, TKitPiece::Data);
+  MarkKitPiece(lblMailShort, TKitPiece::Data);
   LogInRectangle = new TPill(MainRectangle);
   LogInRectangle->resize(kPillWidth, kPillHeight);
   LogInLabel = MakeLabel(LogInRectangle, {}, kTypeBody, kWhite);
@@ -72,12 +96,12 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
 void TAccItemFrame::SetAccount(const std::string& email) {
   FEmail = email;
   const QString name = QString::fromStdString(email);
-  AccNameLabel->setText(name);
   setAccessibleName(name);
   lblMailShort->setText(name.left(2));
   EmblemImage->StyleLookup = AccountEmblemStyle(email);
   EmblemImage->update();
   LogInLabel->setText(QString::fromStdString(GetUIText(TUIText::ButtonLogIn)));
+  Realign();
 }
 
 void TAccItemFrame::DoAnimationCheck(float value) {
@@ -105,6 +129,7 @@ void TAccItemFrame::Realign() {
   // A row without its pill (the log-in card's) gives the name the pill's room.
   const int nameRight = LogInRectangle->isHidden() ? width() - kRightPadding : right - kPillWidth - kGap;
   AccNameLabel->setGeometry(nameLeft, 0, std::max(0, nameRight - nameLeft), height());
+  FitName(AccNameLabel, QString::fromStdString(FEmail), AccNameLabel->contentsRect().width());
 }
 
 void TAccItemFrame::SetCorners(uint8_t corners) {

@@ -59,8 +59,9 @@ void TSliderFrame::DoRealign() {
   const int y = padding.top();
   for (QWidget* page : Pages()) {
     page->move(x, y);
-    x = page->geometry().right() + 1;
+    x = page->geometry().right() + 1 + Spacing;
   }
+  if (!Pages().empty()) x -= Spacing;
   Content->resize(x + padding.right(), height() - kDotStripHeight);
   ContentSize = QPointF(std::max(0, Content->width() - width()), std::max(0, Content->height() - height()));
   FAniCalc.SetTargets(QPointF(0, 0), ContentSize);

@@ -27,6 +27,8 @@ class TSliderFrame : public QWidget {
   // The page that the last press, snap or click chose.
   QWidget* CurrentControl = nullptr;
   QPointF ContentSize;
+  // The room between two pages.
+  int Spacing = 0;
   uint32_t TumbInactiveColor = kControlSilver;
   uint32_t TumbActiveColor = kAccent;
   float TumbDistanceScale = 0.7f;

@@ -10,6 +10,7 @@
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
+#include "UI.KitLabel.h"
 #include "UI.KitMarkers.h"
 #include "UI.Path.h"
 
@@ -140,9 +141,24 @@ bool TTopBarFrame::event(QEvent* event) {
   // grid has made by now: the columns follow the widget, and the grid is laid
   // out again at once rather than a turn of the loop later.
   const bool handled = TFadeWidget::event(event);
-  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && BalanceSides())
-    FGrid->activate();
+  // A new caption asks for a layout too: its columns first, then its size.
+  if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+    if (BalanceSides()) FGrid->activate();
+    FitCaption();
+  }
   return handled;
+}
+
+void TTopBarFrame::FitCaption() {
+  const int width = Caption->contentsRect().width();
+  if (width <= 0 || Caption->isHidden()) return;
+  QFont font = Caption->font();
+  for (const int size : {kTypeButton, kTypeBody, kTypeSmall}) {
+    SetFontSize(font, size);
+    if (WidestUnbreakable(Caption->text(), QFontMetrics(font)).Width <= width) break;
+  }
+  // Only a change: a new font asks for a layout again.
+  if (font.pixelSize() != Caption->font().pixelSize()) Caption->setFont(font);
 }
 
 bool TTopBarFrame::BalanceSides() {

@@ -69,5 +69,8 @@ class TTopBarFrame : public TFadeWidget {
   void MakeLogo(const std::string& style);
   // Whether the columns changed.
   bool BalanceSides();
+  // A caption wraps between its words; one with a word wider than the middle
+  // column takes a smaller size, down to the small type.
+  void FitCaption();
   QGridLayout* FGrid = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -172,15 +173,35 @@ void TClickRectangle::paintEvent(QPaintEvent* event) {
   painter.drawPath(RoundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), XRadius, YRadius, Corners));
 }
 
+void TClickRectangle::SetLooksShape(TRectangle* shape) {
+  FShape = shape;
+  FVeil->setParent(shape);
+  FVeil->setGeometry(shape->rect());
+  FVeil->show();
+  UpdateVeil();
+}
+
 void TClickRectangle::UpdateVeil() {
-  const uint32_t veil = !isEnabled()   ? kDisabledVeil
+  const bool faded = !isEnabled() && FShape != nullptr;
+  const uint32_t veil = faded          ? 0
+                        : !isEnabled() ? kDisabledVeil
                         : FPressed     ? kPressedVeil
                         : underMouse() ? kHoverVeil
                                        : 0;
+  if (FShape != nullptr) {
+    if (faded && graphicsEffect() == nullptr) {
+      auto* fade = new QGraphicsOpacityEffect(this);
+      fade->setOpacity(kDisabledOpacity);
+      setGraphicsEffect(fade);
+    } else if (!faded && graphicsEffect() != nullptr) {
+      setGraphicsEffect(nullptr);
+    }
+  }
+  const TRectangle& shape = FShape != nullptr ? *FShape : *this;
   FVeil->FillColor = veil;
-  FVeil->XRadius = XRadius;
-  FVeil->YRadius = YRadius;
-  FVeil->Corners = Corners;
+  FVeil->XRadius = shape.XRadius;
+  FVeil->YRadius = shape.YRadius;
+  FVeil->Corners = shape.Corners;
   // Always shown (clear when at rest): showing or making a child while the
   // pointer enters would move the pointer's target under it.
   if (veil != 0) {
@@ -222,7 +243,7 @@ void TClickRectangle::changeEvent(QEvent* event) {
 }
 
 bool TClickRectangle::event(QEvent* event) {
-  if (event->type() == QEvent::Resize) FVeil->setGeometry(rect());
+  if (event->type() == QEvent::Resize && FShape == nullptr) FVeil->setGeometry(rect());
   return TRectangle::event(event);
 }
 

@@ -29,6 +29,10 @@ class TClickRectangle : public TRectangle, public IClickable {
   // Runs OnClick; nothing while the button is disabled.
   void Click() override;
   bool Pressed() const { return FPressed; }
+  // The looks lie over `shape` alone (a child, such as a round button's
+  // circle), with its corners; disabled, the whole button fades instead of
+  // being veiled, so that no square shows around the shape.
+  void SetLooksShape(TRectangle* shape);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +52,7 @@ class TClickRectangle : public TRectangle, public IClickable {
   void UpdateVeil();
   bool FPressed = false;
   TRectangle* FVeil;
+  TRectangle* FShape = nullptr;
 };
 
 // The looks of a text button: the screen's main action (the accent filled,

@@ -10,4 +10,7 @@ class TClickRectangle;
 class TRectangle;
 
 // Adds the bar to `column` after what is in it; `secondary` may be nullptr.
-TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, TClickRectangle* secondary = nullptr);
+// The secondary lies beside the primary, or under it when `stacked` (a card
+// with a line of description).
+TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, TClickRectangle* secondary = nullptr,
+                       bool stacked = false);

@@ -138,7 +138,23 @@ TEST_F(AccountsFormTest, ATapOnARowSelectsTheAccountAndOpensTheLogIn) {
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowEnterPassword"}));
 }
 
+// However long the list, the buttons lie whole in the window under it,
+// and clicks reach them there.
 TEST_F(AccountsFormTest, TheButtonsCreateAnAccountOrImportAKey) {
+  Form->resize(346, 614);
+  Form->SetAccounts(Accounts({{"ann@mail.io", false},
+                              {"bob@mail.io", false},
+                              {"carol@mail.io", false},
+                              {"dan@mail.io", false},
+                              {"eve@mail.io", false},
+                              {"frank@mail.io", false}}));
+  QCoreApplication::processEvents();
+  for (QWidget* button :
+       {static_cast<QWidget*>(Form->CreateAccRectangle), static_cast<QWidget*>(Form->ImportAccRectangle)}) {
+    const QRect place(button->mapTo(Form, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(Form->rect().contains(place)) << KitCaption(button).toStdString();
+    EXPECT_FALSE(Form->VertScrollBox->isAncestorOf(button)) << KitCaption(button).toStdString();
+  }
   Tap(Form->CreateAccRectangle);
   Tap(Form->ImportAccRectangle);
   EXPECT_EQ(Core->Journal, (std::vector<std::string>{"ShowRegistration", "ShowImportPrivateKey"}));

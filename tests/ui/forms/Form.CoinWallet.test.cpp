@@ -275,6 +275,21 @@ TEST_F(CoinWalletTest, AnImitationShowsAZeroBalanceAndAsksForNothing) {
   EXPECT_TRUE(Rows().empty());
 }
 
+// Off in an imitation, the round buttons fade: the header shows through
+// around their circles (no pale square tile on a light header such as TON's).
+TEST_F(CoinWalletTest, TheImitationsButtonsFadeWithoutATileAroundThem) {
+  UI->TUICore::ShowCloudWalletImmitation("TON", "Telegram");
+  Form->resize(346, 614);
+  QCoreApplication::processEvents();
+  const QImage shot = Form->grab().toImage();
+  for (TClickRectangle* button : {Form->DepositLayout, Form->TransferLayout, Form->ExchangeLayout}) {
+    ASSERT_FALSE(button->isEnabled());
+    const QPoint corner = button->mapTo(Form, QPoint(2, 2));
+    const QPoint beside = button->mapTo(Form, QPoint(-4, 2));
+    EXPECT_EQ(shot.pixelColor(corner), shot.pixelColor(beside)) << KitCaption(button).toStdString();
+  }
+}
+
 TEST_F(CoinWalletTest, TheBackKeyClosesTheKeyboardOfTheFeeBeforeTheDrawer) {
   Tap(Form->TransferLayout);
   Form->Transfer->FeeEdit->setFocus();

@@ -78,6 +78,34 @@ TEST_F(NewMainMenuTest, MyBalanceShowsLoadingUntilTheFirstBalanceThenTheWallets)
   EXPECT_TRUE(Form->WalletsSlider->isVisibleTo(Form));
 }
 
+// The core's answer to the wallets ends with the hidden wallets: with no
+// wallet to show then (a new network without the platform's tokens, or
+// every wallet hidden) the place says so instead of loading for good.
+TEST_F(NewMainMenuTest, MyBalanceSaysSoWhenTheAnswerHoldsNoWalletToShow) {
+  struct TCase {
+    const char* Name;
+    std::vector<const char*> Balances;
+    const char* Hidden;  // nullptr: no answer yet
+    bool Loading, Empty, Slider;
+  };
+  const TCase cases[] = {
+      {"asked, no answer yet", {}, nullptr, true, false, false},
+      {"a network without the platform's tokens", {}, "", false, true, false},
+      {"every wallet hidden", {"QVX", "NUBX"}, "QVX,NUBX", false, true, false},
+      {"one wallet shown", {"QVX", "NUBX"}, "QVX", false, false, true},
+  };
+  for (const TCase& c : cases) {
+    TNewMainMenuForm menu;
+    menu.resize(346, 614);
+    for (const char* symbol : c.Balances) menu.SetWallet(symbol, "", "1", 1);
+    if (c.Hidden != nullptr) menu.ChangeHiddenWallets(c.Hidden);
+    EXPECT_EQ(menu.BalanceLoading->isVisibleTo(&menu), c.Loading) << c.Name;
+    EXPECT_EQ(menu.BalanceEmpty->isVisibleTo(&menu), c.Empty) << c.Name;
+    EXPECT_EQ(menu.WalletsSlider->isVisibleTo(&menu), c.Slider) << c.Name;
+  }
+  EXPECT_EQ(Form->BalanceEmpty->Line->text().toStdString(), GetUIText(TUIText::NoPlatformTokensYet));
+}
+
 TEST_F(NewMainMenuTest, TheMenuAsksForStakingPaymentsAndWalletsWhenItIsMade) {
   EXPECT_EQ(Application().ActiveForm(), Form);
   EXPECT_EQ(Form->windowTitle(), "Zentalor");
@@ -126,6 +154,10 @@ TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
   EXPECT_EQ(Form->GetWallet("QVX")->CurrencyValueBalanceLabel->text(), "7 QVX");
   EXPECT_EQ(Form->GetWallet("qvx"), nullptr);
   for (TWalletPage* page : Form->WalletPages()) EXPECT_EQ(page->width(), Form->WalletsSlider->width() - 30);
+  // The cards never touch: the next one peeks apart from the current.
+  const std::vector<TWalletPage*> pages = Form->WalletPages();
+  for (size_t i = 1; i < pages.size(); ++i)
+    EXPECT_GE(pages[i]->x() - pages[i - 1]->geometry().right() - 1, 8);
 
   struct TCase {
     std::vector<const char*> Arrivals;

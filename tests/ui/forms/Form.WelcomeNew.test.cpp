@@ -11,6 +11,7 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "UI.Application.h"
+#include "WindowClick.h"
 #include "WindowWait.h"
 
 namespace {
@@ -59,18 +60,34 @@ TEST_F(WelcomeTest, BackOnTheLastPageReturnsWhereTheUserCameFrom) {
   }
 }
 
-TEST_F(WelcomeTest, StartWorkNeedsAllThreeAgreements) {
+// "Start work" is off, and a click on it does nothing, until the three
+// agreements are ticked; unticking one turns it off again.
+TEST_F(WelcomeTest, StartWorkIsOffUntilAllThreeAgreementsAreTicked) {
   Skip();
-  Form->TermsAndRulesCheckBoxes[0]->setChecked(true);
-  Form->TermsAndRulesCheckBoxes[2]->setChecked(true);
-  Next();
-  EXPECT_EQ(Scope.UI->Calls, (std::vector<std::string>{"ShowMessage Confirm your agreement to continue"}));
+  TToolButton* start = Form->NextButtons[TWelcomeNew::kLastPage];
+  const auto tick = [this](int box) {
+    ClickThroughWindow(Form->TermsAndRulesCheckBoxes[static_cast<size_t>(box)]);
+  };
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_LT(start->Opacity(), 1) << "it looks off";
+  ClickThroughWindow(start);
+  tick(0);
+  tick(2);
+  EXPECT_FALSE(start->isEnabled());
+  ClickThroughWindow(start);
   EXPECT_EQ(Form->ActiveTab(), TWelcomeNew::kLastPage);
   EXPECT_EQ(Scope.Core->CallCount("StartWork"), 0u);
-  Form->TermsAndRulesCheckBoxes[1]->setChecked(true);
-  Next();
+  tick(1);
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_DOUBLE_EQ(start->Opacity(), 1);
+  tick(2);
+  EXPECT_FALSE(start->isEnabled()) << "unticked again";
+  tick(2);
+  ClickThroughWindow(start);
   EXPECT_EQ(Scope.Core->CallCount("StartWork"), 1u);
-  EXPECT_EQ(Scope.UI->Calls.size(), 1u);
+  EXPECT_TRUE(Scope.UI->Calls.empty());
+  Form->DoShow();
+  EXPECT_FALSE(start->isEnabled()) << "a new showing agrees to nothing";
 }
 
 TEST_F(WelcomeTest, ShowingAgainStartsOverOnTheFirstPage) {

@@ -4,6 +4,7 @@
 
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
+#include "UI.KitLabel.h"
 
 namespace {
 
@@ -37,10 +38,44 @@ TEST(AccountItem, TheRowShowsTheNameItsFirstTwoCharactersAndItsEmblem) {
     TAccItemFrame row;
     row.SetAccount(c.Name);
     EXPECT_EQ(row.FEmail, c.Name);
-    EXPECT_EQ(row.AccNameLabel->text().toStdString(), c.Name);
+    EXPECT_EQ(row.accessibleName().toStdString(), c.Name);
+    EXPECT_TRUE(row.AccNameLabel->text().startsWith(QString::fromStdString(c.Short)));
     EXPECT_EQ(row.lblMailShort->text().toStdString(), c.Short);
     EXPECT_EQ(row.EmblemImage->StyleLookup, AccountEmblemStyle(c.Name));
     EXPECT_EQ(row.LogInLabel->text().toStdString(), GetUIText(TUIText::ButtonLogIn));
+  }
+}
+
+// A short e-mail beside the pill is shown whole: on one line, or broken
+// before its "@" onto two; only a part wider than the row alone is elided.
+TEST(AccountItem, AShortNameIsShownWholeBesideThePill) {
+  const struct {
+    const char* Name;
+    const char* Shown;
+  } cases[] = {
+      {"ann@mail.io", "ann@mail.io"},
+      {"ivan.petrov@mail.ru", "ivan.petrov\n@mail.ru"},
+      {"a.rather.long.account.name.2026@example.com", nullptr},
+      {"no.at.sign.but.a.rather.long.account.name", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAccItemFrame row;
+    // As wide as in the accounts list.
+    row.resize(306, TAccItemFrame::kHeight);
+    row.SetAccount(c.Name);
+    auto* name = dynamic_cast<TKitLabel*>(row.AccNameLabel);
+    ASSERT_NE(name, nullptr);
+    if (c.Shown != nullptr) {
+      EXPECT_EQ(name->text().toStdString(), c.Shown);
+      EXPECT_FALSE(name->Elided());
+      for (const QString& line : name->text().split('\n'))
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->contentsRect().width());
+    } else {
+      EXPECT_TRUE(name->Elided() || name->text().contains(QChar(0x2026)));
+    }
+    EXPECT_LE(name->geometry().right(), row.LogInRectangle->geometry().left());
+    EXPECT_LE(name->sizeHint().height(), row.height());
   }
 }
 

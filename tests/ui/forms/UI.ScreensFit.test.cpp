@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "Crypto.RSA.h"
 #include "FitChecks.h"
 #include "Form.AccountAddress.h"
+#include "Form.Accounts.h"
 #include "Form.CoinWallet.h"
 #include "Form.ContractList.h"
 #include "Form.DEX.History.h"
@@ -43,6 +45,7 @@
 #include "Form.ImportAccQR.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
+#include "Form.NewMainMenu.h"
 #include "Form.NftCreate.h"
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
@@ -63,6 +66,7 @@
 #include "Form.ZToken.Tokens.h"
 #include "Form.ZToken.TokensList.h"
 #include "Form.dApps.Coin.h"
+#include "Frame.DEX.AlertMessage.h"
 #include "Frame.Forging.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
@@ -78,6 +82,7 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.MessageForms.h"
 #include "UI.Path.h"
 #include "UI.Resources.h"
 #include "UI.Screens.h"
@@ -205,13 +210,35 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     QCoreApplication::processEvents();
     Advance(1);
     QCoreApplication::processEvents();
+    Judge(form, name, ContextOf(name), form->grab());
+  }
+  // The toast over `host` once faded in: it lies inside the host's window and
+  // fits its own pill; the picture shows it over the host.
+  void CheckToast(TForm* host, const std::string& name) {
+    TToastForm* toast = ToastForm();
+    ASSERT_NE(toast, nullptr);
+    QCoreApplication::processEvents();
+    Advance(TToastForm::kFadeSeconds);
+    QCoreApplication::processEvents();
+    const QRect place(toast->pos() - host->mapToGlobal(QPoint(0, 0)), toast->size());
+    EXPECT_TRUE(host->rect().contains(place))
+        << name << " (" << GetUILanguageCode() << ") lies outside its window";
+    QPixmap picture = host->grab();
+    QPainter(&picture).drawPixmap(place.topLeft(), toast->grab());
+    TFitContext context = ContextOf(name);
+    context.Window = toast->size();
+    Judge(toast, name, context, picture);
+  }
+  // Keeps the picture and checks `widget` as shown under `context`.
+  void Judge(const QWidget* widget, const std::string& name, const TFitContext& context,
+             const QPixmap& picture) {
     const std::string folder = std::string(ZT_ARTIFACTS) + "/fit";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + GetUILanguageCode() + "-" + name + ".png";
-    EXPECT_TRUE(form->grab().save(QString::fromStdString(path))) << path;
+    EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
     const std::string language = GetUILanguageCode();
     std::map<TFitRule, std::vector<const TFitFault*>> failed;
-    const std::vector<TFitFault> faults = FitFaults(form, ContextOf(name));
+    const std::vector<TFitFault> faults = FitFaults(widget, context);
     for (const TFitFault& fault : faults) failed[fault.Rule].push_back(&fault);
     std::set<TFitRule> known;
     for (const TKnownFault& entry : kKnownFaults)
@@ -426,19 +453,28 @@ TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
   Check(widget, "TWalletsWidgetForm-edit");
 }
 
+// The coin wallet of `symbol` with the exchange's fees, an ETH balance for
+// the fee and the coin's balance at `address`.
+TCoinWalletForm* ShowCoinWallet(TWalletUICore& ui, const char* symbol, const char* address,
+                                long double amount) {
+  ui.TUICore::ShowCloudWallet(symbol);
+  auto* form = dynamic_cast<TCoinWalletForm*>(ui.ScreenForm(TScreenSlot::CoinWallet));
+  if (form == nullptr) return nullptr;
+  form->resize(kWindow);
+  form->show();
+  ui.SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
+  ui.SetCloudBalance("ETH", "0xE7", 5.25L);
+  ui.SetCloudBalance(symbol, address, amount);
+  QCoreApplication::processEvents();
+  return form;
+}
+
 TEST_P(ScreensFit, TheCoinWalletWithEachDrawerOpenFitsTheWindow) {
   // USDT: the fee part in ETH with its balance; BTC: the deposit QR code.
   const char* const symbols[] = {"USDT", "BTC"};
   for (const char* symbol : symbols) {
-    UI->TUICore::ShowCloudWallet(symbol);
-    auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
+    TCoinWalletForm* form = ShowCoinWallet(*UI, symbol, "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
     ASSERT_NE(form, nullptr);
-    form->resize(kWindow);
-    form->show();
-    UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
-    UI->SetCloudBalance("ETH", "0xE7", 5.25L);
-    UI->SetCloudBalance(symbol, "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.5L);
-    QCoreApplication::processEvents();
     const bool send = std::string(symbol) == "USDT";
     ClickThroughWindow(send ? form->TransferLayout : form->DepositLayout);
     Check(form, std::string("TCoinWalletForm-") + (send ? "send" : "deposit"));
@@ -1295,6 +1331,209 @@ TEST_P(ScreensFit, TheListsAnsweredWithNothingFitTheWindow) {
   UI->TUICore::ShowStakingList();
   UI->DoUpdateStakings({});
   Check(UI->ScreenForm(TScreenSlot::StakingList), "TStakingListForm-empty");
+}
+
+// The shell and message states with their data: the home screen with its
+// balance cards and on a network without the platform's tokens, the accounts
+// list, the node online, the welcome pages and the agreements, a coin wallet
+// with a light header, the kit's messages, questions and toast over a screen,
+// and the coin wallet's transfer question.
+
+// The home screen as the core fills it after a log-in.
+TNewMainMenuForm* ShowFilledMenu(TWalletUICore& ui, TWalletCore& core) {
+  ui.TUICore::ShowMenu();
+  auto* menu = dynamic_cast<TNewMainMenuForm*>(ui.ScreenForm(TScreenSlot::NewMainMenu));
+  if (menu == nullptr) return nullptr;
+  menu->resize(kWindow);
+  menu->show();
+  core.Rates[{"NUBX", "USD"}] = 0.25L;
+  core.Rates[{"QVX", "USD"}] = 1234.5L;
+  ui.SetWalletBalance("QVX", "address", "123456789.12345678", 123456789.12345678L);
+  ui.SetWalletBalance("JXT", "address", "0.5", 0.5L);
+  ui.SetWalletBalance("NUBX", "address", "98765.4321", 98765.4321L);
+  ui.DoChangeHiddenWallets("");
+  ui.ShowConnected(true, "127.0.0.1");
+  Queries::TStorage storage;
+  storage.StorageID = 1;
+  storage.SizeKb = 987654321;
+  storage.UsedKb = 123456789;
+  ui.SetStorageScope(storage);
+  ui.SetStakingBalance("QVX", 23456789.5L);
+  Balances::TTransactions transactions;
+  for (int i = 0; i < 3; ++i) {
+    Balances::TTransaction transaction;
+    transaction.Amount = i % 2 == 0 ? -123456.12345678L : 98765.4321L;
+    transaction.Token = "QVX";
+    transaction.Date = 46000.999 - i;
+    transaction.Address = "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE";
+    transactions.push_back(transaction);
+  }
+  ui.DoUpdateLastTransactions(transactions);
+  TPayments payments;
+  for (auto status : {TPaymentStatus::UNPAID, TPaymentStatus::ERROR}) {
+    TPayment payment;
+    payment.ID = (int64_t{1} << 31) + static_cast<int>(status);
+    payment.Status = status;
+    payment.CanPay = true;
+    payment.PaymentContractName = "Zentalor marketplace";
+    payment.Detail = "#4294967295";
+    payment.Amount = 12345.6789L;
+    payment.CurrencySymbol = "NUBX";
+    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payments.push_back(payment);
+  }
+  ui.DoContractPayments(payments);
+  QCoreApplication::processEvents();
+  return menu;
+}
+
+TEST_P(ScreensFit, TheHomeScreenWithBalancesFitsTheWindow) {
+  TNewMainMenuForm* menu = ShowFilledMenu(*UI, *Core);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->WalletPages().size(), 3u);
+  Check(menu, "TNewMainMenuForm-balances");
+  menu->TabControl->setCurrentWidget(menu->TabItem4);
+  Check(menu, "TNewMainMenuForm-payments");
+}
+
+// A new network: the core answers the wallets with no balance at all.
+TEST_P(ScreensFit, TheHomeScreenOnANetworkWithoutTokensSaysSo) {
+  UI->TUICore::ShowMenu();
+  auto* menu = dynamic_cast<TNewMainMenuForm*>(UI->ScreenForm(TScreenSlot::NewMainMenu));
+  ASSERT_NE(menu, nullptr);
+  menu->show();
+  UI->DoUpdateLastTransactions({});
+  UI->DoChangeHiddenWallets("");
+  ASSERT_TRUE(menu->WalletPages().empty());
+  Check(menu, "TNewMainMenuForm-noTokens");
+}
+
+TEST_P(ScreensFit, TheAccountsListWithAccountsFitsTheWindow) {
+  UI->SetAccounts({{0, "ann@mail.io", false},
+                   {0, "ivan.petrov@mail.ru", false},
+                   {0, "a.rather.long.account.name.2026@example.com", false},
+                   {0, "bob@example.com", true},
+                   {0, "maria.k@mail.ru", false},
+                   {0, "x", false}});
+  UI->TUICore::ShowSelectAccount();
+  auto* form = dynamic_cast<TAccountsForm*>(UI->ScreenForm(TScreenSlot::Accounts));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  ASSERT_EQ(form->Rows().size(), 6u);
+  Check(form, "TAccountsForm-accounts");
+  form->VertScrollBox->verticalScrollBar()->setValue(form->VertScrollBox->verticalScrollBar()->maximum());
+  Check(form, "TAccountsForm-accounts-end");
+  form->VertScrollBox->verticalScrollBar()->setValue(0);
+  ClickThroughWindow(form->NavigationBar->NavigationBar->ActionButton);
+  Advance(0.3);
+  ASSERT_TRUE(form->NavigationBar->InEditMode());
+  Check(form, "TAccountsForm-edit");
+}
+
+TEST_P(ScreensFit, TheNodeOnlineFitsTheWindow) {
+  UI->SetUptime(std::chrono::hours(26) + std::chrono::minutes(7), true);
+  UI->SetBindAddress("127.0.29.1", "127.0.29.1");
+  UI->TUICore::ShowNode();
+  TForm* form = UI->ScreenForm(TScreenSlot::NewNode);
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  Check(form, "TNewNodeForm-online");
+  UI->SetBindAddress("127.0.29.1", "");
+  Check(form, "TNewNodeForm-online-gray");
+}
+
+TEST_P(ScreensFit, TheWelcomePagesAndTheAgreementsFitTheWindow) {
+  UI->TUICore::ShowWelcome();
+  auto* form = dynamic_cast<TWelcomeNew*>(UI->ScreenForm(TScreenSlot::WelcomeNew));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  QCoreApplication::processEvents();
+  for (int page = 1; page < TWelcomeNew::kPageCount; ++page) {
+    ClickThroughWindow(form->NextButtons[page - 1]);
+    ASSERT_EQ(form->ActiveTab(), page);
+    Check(form, "TWelcomeNew-page" + std::to_string(page + 1));
+  }
+  for (QCheckBox* box : form->TermsAndRulesCheckBoxes) {
+    form->ScrollContents[TWelcomeNew::kLastPage]->ensureWidgetVisible(box);
+    ClickThroughWindow(box);
+  }
+  ASSERT_TRUE(form->NextButtons[TWelcomeNew::kLastPage]->isEnabled());
+  Check(form, "TWelcomeNew-agreed");
+}
+
+TEST_P(ScreensFit, TheCoinWalletWithALightHeaderFitsTheWindow) {
+  UI->TUICore::ShowCloudWalletImmitation("TON", "Telegram");
+  auto* form = dynamic_cast<TCoinWalletForm*>(UI->ScreenForm(TScreenSlot::CoinWallet));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  Check(form, "TCoinWalletForm-TON");
+}
+
+// The kit's boxes over the filled home screen, one at a time.
+TEST_P(ScreensFit, TheMessagesQuestionsAndToastOverAScreenFitTheWindow) {
+  TNewMainMenuForm* menu = ShowFilledMenu(*UI, *Core);
+  ASSERT_NE(menu, nullptr);
+  const auto closeAll = [] {
+    for (TKitDialog* dialog : OpenKitDialogs()) dialog->Reject();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  UI->TUICore::ShowMessage(GetUIText(TUIText::ConfirmAgreementContinue));
+  ASSERT_EQ(OpenKitDialogs().size(), 1u);
+  Check(menu, "TKitDialog-message");
+  closeAll();
+  UI->TUICore::ShowMessagePanic(GetUIText(TUIText::NodeRecordUnreadable), nullptr);
+  Check(menu, "TKitDialog-error");
+  closeAll();
+  UI->TUICore::ShowMessageOKCancel(
+      FormatUIText(TUIText::ConfirmTransferQuestion,
+                   {"1234.56789012", "QVX", "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE"}),
+      [](bool) {}, false);
+  Check(menu, "TKitDialog-question");
+  closeAll();
+  UI->TUICore::ShowMessageWithLinks(GetUIText(TUIText::EmailAccessLimited), [](const std::string&) {});
+  Check(menu, "TKitDialog-links");
+  closeAll();
+  UI->TUICore::ShowQueryPassword(GetUIText(TUIText::Password), [](const std::string&) {});
+  Check(menu, "TKitDialog-password");
+  closeAll();
+  UI->TUICore::ShowException(GetUIText(TUIText::CannotCreateFolder));
+  Check(menu, "TMessageFrame-error");
+  UI->DialogFrame()->Hide();
+  Advance(1);
+  UI->TUICore::ShowDEXAlertMessage(GetUIText(TUIText::TooManyOrders) + "\r\r" +
+                                   FormatUIText(TUIText::ActiveOrdersLimit, {"50"}));
+  Check(menu, "TAlertMessageFrame");
+  TAlertMessageFrame* alert = nullptr;
+  for (QWidget* child : menu->findChildren<QWidget*>())
+    if (alert == nullptr) alert = dynamic_cast<TAlertMessageFrame*>(child);
+  ASSERT_NE(alert, nullptr);
+  alert->Hide();
+  Advance(1);
+  UI->TUICore::ShowZTokenMessage(GetUIText(TUIText::ImageTooBig));
+  Check(menu, "TZMessageFrame");
+  UI->TUICore::ShowToastMessage(GetUIText(TUIText::Copied));
+  ASSERT_NE(ToastForm(), nullptr);
+  CheckToast(menu, "TToastForm-copied");
+  UI->TUICore::ShowToastMessage(GetUIText(TUIText::UnderConstruction));
+  CheckToast(menu, "TToastForm-long");
+}
+
+TEST_P(ScreensFit, TheCoinWalletTransferQuestionFitsTheWindow) {
+  TCoinWalletForm* form =
+      ShowCoinWallet(*UI, "USDT", "0x52908400098527886E0F7030069857D2E4169EE7", 12345.678901L);
+  ASSERT_NE(form, nullptr);
+  ClickThroughWindow(form->TransferLayout);
+  QTest::keyClicks(form->Transfer->EnterAddressEdit, "0x52908400098527886E0F7030069857D2E4169EE7");
+  QTest::keyClicks(form->Transfer->AmountEdit, "1234.567891");
+  ClickThroughWindow(form->Transfer->TransferRectangle);
+  ASSERT_NE(form->FConfirmTransferFrame, nullptr);
+  ASSERT_TRUE(form->FConfirmTransferFrame->isVisible());
+  Check(form, "TCoinWalletForm-question");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensFit, testing::Values(kUILanguageEnglish, kUILanguageRussian),

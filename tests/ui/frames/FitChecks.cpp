@@ -320,6 +320,8 @@ std::string OutsideOf(const QWidget* widget, const QWidget* form) {
       if (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()) return "the slider";
       rect.setLeft(std::max(rect.left(), bounds.left() + 1));
       rect.setRight(std::min(rect.right(), bounds.right() - 1));
+      // A page wholly beside the view waits to be swiped in.
+      if (rect.isEmpty()) return "";
       continue;
     }
     if (!bounds.contains(rect)) return w == form ? "the window" : ClassName(w);
@@ -374,13 +376,30 @@ bool IsOwnText(const TFitContext& context, const QString& text) {
   return !own.isEmpty() && context.OwnTexts.count(own) != 0;
 }
 
+// The widest piece of a word-wrapped label's text that its lines cannot
+// break (an address, a hash), when it is wider than the label: it runs off
+// the label's sides. Empty when every piece fits.
+QString UnbreakableOverrun(const QLabel* label) {
+  const QString text = label->text();
+  if (!label->wordWrap() || Qt::mightBeRichText(text) ||
+      dynamic_cast<const TBreakingLabel*>(label) != nullptr)
+    return {};
+  const TUnbreakable widest = WidestUnbreakable(text, label->fontMetrics());
+  return widest.Width > label->contentsRect().width() - 2 * label->margin() + 1 ? widest.Piece : QString();
+}
+
 void CheckCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
       const QString text = label->text();
-      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0 || IsFigureLabel(label, scan.Form))
-        continue;
+      if (text.isEmpty() || label->width() <= 0 || label->height() <= 0) continue;
       const QRect area = label->contentsRect();
+      // A piece that no line can break runs off any wrapped label; a figure
+      // that does is the figure rules' fault.
+      if (const QString piece = UnbreakableOverrun(label); !piece.isEmpty() && Figures(piece).empty())
+        Add(faults, TFitRule::TextCut, label,
+            "cannot break \"" + piece.toStdString() + "\" to its width of " + std::to_string(area.width()));
+      if (IsFigureLabel(label, scan.Form)) continue;
       if (label->wordWrap() || label->hasHeightForWidth()) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height() + 1)

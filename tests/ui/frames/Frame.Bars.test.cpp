@@ -8,7 +8,9 @@
 #include "Frame.NavigationTextBar.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "Lib.UIText.h"
 #include "UI.BaseForm.h"
+#include "UI.KitLabel.h"
 #include "UI.KitMarkers.h"
 
 namespace {
@@ -129,6 +131,36 @@ TEST_F(BarsTest, TheTextBarsButtonsTakeAClickThroughItsShownCaption) {
   }
   EXPECT_EQ(Calls, (std::vector<std::string>{"Backward"}));
   EXPECT_EQ(actions, 1);
+}
+
+// A caption wraps between its words; a word wider than the middle column
+// ("Инициализация" beside "Назад") takes a smaller size instead of being cut.
+TEST_F(BarsTest, ACaptionWordWiderThanItsColumnTakesASmallerSize) {
+  const struct {
+    const char* Caption;
+    bool Smaller;
+  } cases[] = {{"QVX token", false},
+               {"\u0418\u043d\u0438\u0446\u0438\u0430\u043b\u0438\u0437\u0430\u0446\u0438\u044f "
+                "\u0441\u0435\u0442\u0438",
+                true}};
+  // Beside the Russian "Назад", as the network's initialisation shows it.
+  SetUILanguage(kUILanguageRussian);
+  for (const auto& c : cases) {
+    TBaseForm form;
+    // The window's width, whatever the caption's words ask for.
+    form.setFixedSize(346, 614);
+    auto* column = new QVBoxLayout(&form);
+    TNavigationTextBarFrame* bar = AddCaptionBar(column, QString::fromUtf8(c.Caption));
+    column->addStretch();
+    form.show();
+    QCoreApplication::processEvents();
+    QLabel* caption = bar->Caption;
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_EQ(caption->font().pixelSize() < kTypeButton, c.Smaller);
+    EXPECT_LE(WidestUnbreakable(caption->text(), caption->fontMetrics()).Width,
+              caption->contentsRect().width());
+  }
+  SetUILanguage(kUILanguageEnglish);
 }
 
 TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {

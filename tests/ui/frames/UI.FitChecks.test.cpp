@@ -14,6 +14,7 @@
 
 #include "FitChecks.h"
 #include "Frame.RecyclerView.h"
+#include "Frame.Slider.h"
 #include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
@@ -448,6 +449,50 @@ const TFitCase kCases[] = {
      TFitRule::Placeholder, "TPairSlash"},
     {"a pair's slash with one name", [](QWidget& form, TFitContext&) { PairRow(form, "ZBTC", {}); },
      TFitRule::Placeholder, "TPairSlash"},
+    {"an address wider than its wrapped label",
+     [](QWidget& form, TFitContext&) {
+       Wrapping(&form, "Send to ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAEZT7Q2M9XK4R8VB3N6PW5", 10, 100, 200);
+     },
+     TFitRule::TextCut, "ZT7Q2M9XK4R8VB3N6PW5"},
+    {"an amount and an address wider than their wrapped label",
+     [](QWidget& form, TFitContext&) {
+       Wrapping(&form, "Send 1234.5 QVX to ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAEZT7Q2M9XK4R8VB3N6PW5", 10, 100,
+                200);
+     },
+     TFitRule::TextCut, "ZT7Q2M9XK4R8VB3N6PW5"},
+    {"the address in a label that breaks it",
+     [](QWidget& form, TFitContext&) {
+       auto* label =
+           new TBreakingLabel("Send to ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAEZT7Q2M9XK4R8VB3N6PW5", &form);
+       SetWidgetFontSize(label, 14);
+       label->resize(200, label->heightForWidth(200));
+       label->move(10, 100);
+     },
+     std::nullopt},
+    {"a carousel with its later pages beside the view",
+     [](QWidget& form, TFitContext&) {
+       auto* slider = new TSliderFrame(&form);
+       slider->setGeometry(0, 100, 346, 225);
+       for (const char* name : {"NUBX Wallet", "JXT Wallet", "QVX Wallet"}) {
+         auto* page = new QWidget;
+         page->resize(316, 217);
+         Label(page, name, {20, 20, 200, 24});
+         slider->AddControl(page);
+       }
+       slider->DoRealign();
+     },
+     std::nullopt},
+    {"a carousel page taller than its slider",
+     [](QWidget& form, TFitContext&) {
+       auto* slider = new TSliderFrame(&form);
+       slider->setGeometry(0, 100, 346, 225);
+       auto* page = new QWidget;
+       page->resize(316, 217);
+       Label(page, "QVX Wallet", {20, 200, 200, 24});
+       slider->AddControl(page);
+       slider->DoRealign();
+     },
+     TFitRule::Outside, "QVX Wallet"},
     {"a figure that shrinks to the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
