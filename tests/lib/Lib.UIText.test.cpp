@@ -109,7 +109,8 @@ TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
 }
 
 TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
-  const std::set<int32_t> withBlanks = {26, 41, 98, 167, 461, 871, 987, 1001, 1176};
+  const std::set<int32_t> withBlanks = {26,  41,  98,   167,  461,
+                                        871, 987, 1001, 1176, int32_t(TUIText::ChatLogFileError)};
   for (int32_t n = 1; n < kUITextCount; ++n) {
     const std::string en = GetUIText(n, kUILanguageEnglish), ru = GetUIText(n, kUILanguageRussian);
     for (const bool leading : {true, false}) {

@@ -134,14 +134,16 @@ TEST_F(BarsTest, TheTextBarsButtonsTakeAClickThroughItsShownCaption) {
 }
 
 // A caption wraps between its words; a word wider than the middle column
-// ("Инициализация" beside "Назад") takes a smaller size instead of being cut.
+// ("Инициализация" beside "Назад", in a caption too long to move off the
+// middle) takes a smaller size instead of being cut.
 TEST_F(BarsTest, ACaptionWordWiderThanItsColumnTakesASmallerSize) {
   const struct {
     const char* Caption;
     bool Smaller;
   } cases[] = {{"QVX token", false},
                {"\u0418\u043d\u0438\u0446\u0438\u0430\u043b\u0438\u0437\u0430\u0446\u0438\u044f "
-                "\u0441\u0435\u0442\u0438",
+                "\u0441\u0435\u0442\u0438 \u0438 \u0443\u0437\u043b\u0430 "
+                "\u0445\u0440\u0430\u043d\u0435\u043d\u0438\u044f",
                 true}};
   // Beside the Russian "Назад", as the network's initialisation shows it.
   SetUILanguage(kUILanguageRussian);
