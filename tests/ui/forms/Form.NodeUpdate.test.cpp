@@ -40,6 +40,13 @@ TEST_F(NodeUpdateTest, ShowsTheRunningVersionAndTheBuildWidth) {
   EXPECT_EQ(Form->TForm::Tag, -1);
 }
 
+// The network banner is drawn above the update screen, as above the others.
+TEST_F(NodeUpdateTest, TheScreenShowsTheNetworkBanner) {
+  EXPECT_EQ(Form->contentsMargins().top(), kNetworkBandHeight);
+  EXPECT_TRUE(Form->OnPaint);
+  EXPECT_GE(Form->NavigationBar->y(), kNetworkBandHeight);
+}
+
 TEST_F(NodeUpdateTest, APressHeldMoreThan3000MsForcesTheUpdate) {
   const struct {
     double HeldMs;
