@@ -13,7 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.Names.h"
 
-constexpr int32_t kUITextCount = 1199;  // texts per language, numbered 0 to 1198
+constexpr int32_t kUITextCount = 1244;  // texts per language, numbered 0 to 1243
 constexpr int32_t kUILanguageCount = 2;
 
 enum : int32_t {

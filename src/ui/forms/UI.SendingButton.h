@@ -1,0 +1,17 @@
+#pragma once
+// A button that sends requests and shows how they went: from the press until
+// the core reports their end it is busy (disabled, so a second press sends
+// nothing, and its status line says "Sending…"); then the status line shows
+// "Done" or the refusal, and the button may send again.
+
+#include <QLabel>
+#include <functional>
+
+#include "UI.KitButton.h"
+
+// The status line shown under a sending button: hidden until it first sends.
+QLabel* MakeSendingStatus();
+// Sends through `send` (IAppCore calls) for `button`, reported on `status`,
+// unless the button is busy. What `send` raises passes on (the button is
+// then free again and the status shows it).
+void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send);
