@@ -16,6 +16,7 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
 #include "UI.QRCode.h"
@@ -327,6 +328,9 @@ void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxR
     if (transaction.Token != FSymbol) continue;
     auto* row = new TLastTransactionItem(rows);
     row->installEventFilter(this);
+    // Tab reaches the row and Enter opens it, as the tap does.
+    MakeKitButton(row);
+    row->OnClick = [this, row] { GuardedCall([this, row] { LastTransactionClick(row); }); };
     row->recivedData(transaction);
     row->show();
     last = row;
@@ -344,18 +348,18 @@ void TWalletForm::changeEvent(QEvent* event) {
 
 bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
   if (auto* row = dynamic_cast<TLastTransactionItem*>(watched)) {
-    // Rows get their presses routed by the list (they are no buttons): a
-    // release inside the row after its press is a tap.
+    // A release inside the row after its press is a tap, unless the list
+    // that routes the presses clicked the row already.
     // Taken here: they must not travel on to the list's scroll box.
     if (event->type() == QEvent::MouseButtonPress) {
+      row->BeginPress();
       if (FRowTouchFeedback) Ani.Start(row->MainLayout, static_cast<QMouseEvent*>(event)->position());
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
       Ani.Leave(false);
-      if (row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        GuardedCall([this, row] { LastTransactionClick(row); });
-      }
+      if (!row->Clicked() && row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        row->Click();
       return true;
     }
   } else if (event->type() == QEvent::Resize) {
