@@ -337,6 +337,30 @@ TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
   EXPECT_LE(needed.width(), room.width()) << "a line of the question is cut";
 }
 
+// The question closes as the transfer goes: a toast says it is being sent,
+// and another that it is done once the network has processed it.
+TEST_F(WalletFormTest, AConfirmedTransferSaysItWentAndWhenItIsDone) {
+  TypeTransfer("42", "1,5");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  UI->Calls.clear();
+  Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+  EXPECT_EQ(Core->Journal.back(), "Transfer QVX 42 1.5");
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
+  ASSERT_EQ(Core->OpenReports.size(), 1u);
+  Core->OpenReports.back()("");
+  EXPECT_EQ(UI->Calls.back(), "ShowToastMessage " + GetUIText(TUIText::RequestDone));
+  // A refusal is the core's to show: no toast says it is done.
+  Advance(0.2);
+  TypeTransfer("42", "1");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  UI->Calls.clear();
+  Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+  Core->OpenReports.back()("unknown receiver");
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
+}
+
 // An account number is looked up before the question, which names the
 // account and its whole address; the account it named is the one paid.
 TEST_F(WalletFormTest, TheQuestionNamesTheAccountTypedByNumberOrAddressAndPaysIt) {
