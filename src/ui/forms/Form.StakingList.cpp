@@ -17,6 +17,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.PinnedAction.h"
+#include "UI.SendingButton.h"
 #include "UI.StakingScreens.h"
 
 namespace {
@@ -167,7 +168,7 @@ void TStakingListForm::DoUpdateStakings(const TStakings& stakings) {
 
 void TStakingListForm::RemoveAction(TStakingItemFrame* row) {
   if (row->Disposing()) return;
-  AppCore().UnstakeToken(row->StakeID);
+  SendAnnounced([row] { AppCore().UnstakeToken(row->StakeID); });
   row->StartDispose();
 }
 

@@ -20,6 +20,7 @@
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
 #include "UI.QRCode.h"
+#include "UI.SendingButton.h"
 #include "UI.TapRouter.h"
 
 namespace {
@@ -461,14 +462,8 @@ void TWalletForm::ConfirmRectangleClick() {
   // Disabled first: a second press cannot send twice, and a refusal (raised
   // by the core) leaves the question shown with the button disabled.
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
-  AppCore().SendReported(
-      [this] { AppCore().Transfer(FSymbol, std::to_string(FReceiver.AccountID), FConfirmAmount); },
-      [](const std::string& refusal) {
-        // A refusal is shown by the core, or as raised by the handler.
-        if (refusal.empty() && HasUI()) UI().ShowToastMessage(GetUIText(TUIText::RequestDone));
-      });
   // The question closes: the toasts tell that the transfer went and when it is done.
-  UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
+  SendAnnounced([this] { AppCore().Transfer(FSymbol, std::to_string(FReceiver.AccountID), FConfirmAmount); });
   FConfirmTransferFrame->Hide();
   Transfer->EnterAddressEdit->clearFocus();
   Transfer->AmountEdit->clearFocus();

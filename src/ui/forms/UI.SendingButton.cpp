@@ -7,6 +7,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.KitMarkers.h"
 
@@ -17,6 +18,13 @@ QLabel* MakeSendingStatus() {
   SetWidgetFontSize(status, kTypeCaption);
   status->hide();
   return status;
+}
+
+void SendAnnounced(const std::function<void()>& send) {
+  AppCore().SendReported(send, [](const std::string& refusal) {
+    if (refusal.empty() && HasUI()) UI().ShowToastMessage(GetUIText(TUIText::RequestDone));
+  });
+  UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
 }
 
 void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send) {
