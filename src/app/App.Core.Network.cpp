@@ -155,7 +155,7 @@ void TAppCore::ResetFlows() {
   FCloudExchange.Reset();
   FAddTokenRun.Reset();
   FConfirmations.Reset();
-  FSentRequests.Reset();
+  FSentRequests.Reset(GetUIText(TUIText::RequestEndUnknown));
 }
 
 void TAppCore::ResetNetwork() {

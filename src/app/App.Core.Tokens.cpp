@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "Accounts.Core.h"
 #include "Blockchain.Account.h"
@@ -65,17 +66,23 @@ void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, T
                                 TThreadProcedure declined) {
   const std::string question =
       GetUIText(TUIText::YouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
-  UI().ShowMessageOKCancel(question, InSession([this, fee, feeSymbol, action, declined](bool ok) {
+  // The screen's report waits for the answer and what follows it.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  UI().ShowMessageOKCancel(question, InSession([this, fee, feeSymbol, action, declined, report](bool ok) {
                              // The lock closes the question as a Cancel; an OK that still comes
                              // through while the screen is locked is one too.
                              if (!ok || FScreenLocked) {
                                if (declined) declined();
+                               if (report) report->Close(GetUIText(TUIText::RequestNotSent));
                                return;
                              }
                              UI().WaitLock();
-                             ForceQueue(InSession([this, fee, feeSymbol, action] {
-                               CheckBalance(feeSymbol, fee);
-                               action();
+                             ForceQueue(InSession([this, fee, feeSymbol, action, report] {
+                               RunReported(report, [&] {
+                                 CheckBalance(feeSymbol, fee);
+                                 action();
+                               });
                              }));
                            }),
                            fee == 0);
@@ -161,6 +168,9 @@ void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
   }
   FAddTokenRun.Symbol = symbol;
   FAddTokenRun.Index = 1;
+  // The screen's report waits for the last batch.
+  FAddTokenRun.Report = FReport;
+  FSentRequests.Hold(FReport);
   SendAddTokenBatch();
 }
 
@@ -171,6 +181,8 @@ void TAppCore::SendAddTokenBatch() {
     run.Timer.SetEnabled(true);
     return;
   }
+  const TRequestReportPtr outer = std::exchange(FReport, run.Report);
+  const TDefer restore([this, &outer] { FReport = outer; });
   int sent = 0;
   for (; run.Index < run.Holdings.size(); ++run.Index) {
     if (run.Holdings[run.Index] != 0) continue;
@@ -182,6 +194,7 @@ void TAppCore::SendAddTokenBatch() {
         Signer().GetRequestAddToken(FAccountsCore->AccountID(), static_cast<int32_t>(run.Index), run.Symbol));
     ++sent;
   }
+  if (const TRequestReportPtr report = std::exchange(run.Report, nullptr)) report->Close("");
 }
 
 void TAppCore::TransferToken(const std::string& symbol, const std::string& fromAddress,

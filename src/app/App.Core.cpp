@@ -1,5 +1,7 @@
 #include "App.Core.h"
 
+#include <utility>
+
 #include "Accounts.Core.h"
 #include "Accounts.CredentialStore.h"
 #include "Balances.Core.h"
@@ -155,6 +157,13 @@ std::string TAppCore::StartServices() {
   FNetExchange->OnRequestRefused = [this](const std::string& digest, const std::string& refusal) {
     ForceQueue(WhileAlive([this, digest, refusal] { RequestRefused(digest, refusal); }));
   };
+  FNetExchange->OnRequestsProcessed = [this](const std::vector<std::string>& digests) {
+    ForceQueue(WhileAlive([this, digests] { RequestsEnded(digests, ""); }));
+  };
+  FNetExchange->OnRequestsUnconfirmed = [this](const std::vector<std::string>& digests) {
+    ForceQueue(
+        WhileAlive([this, digests] { RequestsEnded(digests, GetUIText(TUIText::RequestEndUnknown)); }));
+  };
   FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore, *this);
   DEXClient = FFactories.DEXClient(*this);
   StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
@@ -221,6 +230,15 @@ std::string TAppCore::GetNetServices() { return Net().GetNetServices(); }
 std::string TAppCore::GetNetClients() { return Net().GetNetClients(); }
 
 void TAppCore::SendRequest(const TBytes& request) {
+  // Sent for a screen's action: the user's own.
+  if (FReport) {
+    SendOwnRequest(request);
+    return;
+  }
+  HandToNetworking(request);
+}
+
+void TAppCore::HandToNetworking(const TBytes& request) {
   // Handed over also while offline: networking keeps it for the server.
   Net().SendUnconfirmedTransactions({request});
   if (!FConnected && FShowDisconnected) UI().ShowToastMessage("no connection");
@@ -228,12 +246,39 @@ void TAppCore::SendRequest(const TBytes& request) {
 
 std::string TAppCore::SendOwnRequest(const TBytes& request) {
   std::string digest = TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request);
-  SendRequest(request);
-  FSentRequests.Add(digest);
+  HandToNetworking(request);
+  FSentRequests.Add(digest, FReport, GetUIText(TUIText::RequestEndUnknown));
   return digest;
 }
 
+void TAppCore::SendReported(const std::function<void()>& send,
+                            std::function<void(const std::string& refusal)> ended) {
+  auto report = std::make_shared<TRequestReport>(std::move(ended));
+  // The action itself is the first step the report waits for.
+  report->Open();
+  RunReported(report, send);
+}
+
+void TAppCore::RunReported(const TRequestReportPtr& report, const std::function<void()>& step) {
+  const TRequestReportPtr outer = std::exchange(FReport, report);
+  const TDefer restore([this, &outer] { FReport = outer; });
+  try {
+    step();
+  } catch (const std::exception& e) {
+    if (report) report->Close(e.what());
+    throw;
+  } catch (...) {
+    if (report) report->Close(GetUIText(TUIText::RequestEndUnknown));
+    throw;
+  }
+  if (report) report->Close("");
+}
+
 void TAppCore::RequestRefused(const std::string& digest, const std::string& refusal) {
-  if (!FSentRequests.Take(digest) || NftCreationRefused(digest, refusal)) return;
+  if (!FSentRequests.Take(digest, refusal) || NftCreationRefused(digest, refusal)) return;
   DoException(refusal);
+}
+
+void TAppCore::RequestsEnded(const std::vector<std::string>& digests, const std::string& ending) {
+  for (const std::string& digest : digests) FSentRequests.Take(digest, ending);
 }

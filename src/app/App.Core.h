@@ -116,6 +116,8 @@ class TAppCore : public IAppCore {
   // The last connection state the cloud-exchange client reported.
   bool CloudConnected() const { return FCloudConnected; }
   void SendRequest(const TBytes& request) override;
+  void SendReported(const std::function<void()>& send,
+                    std::function<void(const std::string& refusal)> ended) override;
 
   void MoveApp(const std::string& toPath, std::string& movedApp) override;
   void RequireLoggedIn() override;
@@ -296,6 +298,12 @@ class TAppCore : public IAppCore {
   TAddTokenRun FAddTokenRun;
   TConfirmations FConfirmations;
   TSentRequests FSentRequests;
+  // The report of the screen's action being sent (SendReported); null
+  // outside one. Requests signed while it is set belong to it.
+  TRequestReportPtr FReport;
+  // Runs `step` with FReport set to `report` as it was when the step was
+  // queued; what the step raises closes the report as its refusal.
+  void RunReported(const TRequestReportPtr& report, const std::function<void()>& step);
   // The account-change step: ends every flow, the signing key first, so that
   // nothing that runs afterwards signs for the account being left.
   void ResetFlows();
@@ -355,6 +363,9 @@ class TAppCore : public IAppCore {
   // A refusal of a request this session sent: the creation it belongs to is
   // abandoned, else the user is shown `refusal`; any other is ignored.
   void RequestRefused(const std::string& digest, const std::string& refusal);
+  // Requests the server processed, or whose end will not be known (`ending`
+  // says why; empty: processed): their reports learn it.
+  void RequestsEnded(const std::vector<std::string>& digests, const std::string& ending);
   // A file of the creation whose upload failed before the creation was sent
   // abandons it; any other file changes nothing.
   void NftUploadFailed(int64_t fileID, const std::string& reason);
@@ -426,6 +437,8 @@ class TAppCore : public IAppCore {
   // (the key of the server's executed-request set), kept so that the server's
   // refusal of it reaches the user (see RequestRefused).
   std::string SendOwnRequest(const TBytes& request);
+  // Gives `request` to networking for the current server.
+  void HandToNetworking(const TBytes& request);
   void SendWithFee(const TBytes& request, long double fee, const std::string& feeSymbol,
                    TThreadProcedure sent);
   TTransactionCore& OwnerTransactionCore(int64_t ownerID);

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +22,28 @@
 #include "Lib.Timer.h"
 
 class TTransactionCore;
+
+// What a screen learns of the requests one of its actions sent
+// (IAppCore::SendReported): once the last of them and of the steps it waits
+// for ended, `ended` runs with the first refusal (empty when none was refused).
+class TRequestReport {
+ public:
+  using TEnded = std::function<void(const std::string& refusal)>;
+  explicit TRequestReport(TEnded ended) : FEnded(std::move(ended)) {}
+  // One more request or step to wait for.
+  void Open() { ++FOpen; }
+  // One of them ended; `refusal` is empty when it went through.
+  void Close(const std::string& refusal);
+  // Ends the report now with `refusal`, whatever is still open.
+  void Abandon(const std::string& refusal);
+  bool Ended() const { return FEnded == nullptr; }
+
+ private:
+  TEnded FEnded;
+  size_t FOpen = 0;
+  std::string FRefusal;
+};
+using TRequestReportPtr = std::shared_ptr<TRequestReport>;
 
 // The request builders that sign: the logged-in account's and those of the
 // other local accounts that own contracts.
@@ -117,6 +141,8 @@ struct TAddTokenRun {
   std::string Symbol;
   size_t Index = 0;
   TTimer Timer;
+  // The report of the screen's action that started the run; null when none.
+  TRequestReportPtr Report;
 
   bool Alive() const { return Index < Holdings.size() || Timer.Enabled(); }
   void Reset();
@@ -134,18 +160,25 @@ struct TConfirmations {
 
 // The digests of the requests the user sent in this session, the oldest
 // forgotten past a bound, so that the server's refusal of one is shown, once,
-// and nobody else's is.
+// and nobody else's is; with the report each belongs to, if any, and the
+// reports waiting for a step (a fee question) rather than a request.
 class TSentRequests {
  public:
   static constexpr size_t kMaxKept = 1024;
 
-  void Add(const std::string& digest);
-  // Whether `digest` is one of them; it is forgotten.
-  bool Take(const std::string& digest);
+  // `report` may be null; a forgotten digest ends its report with `forgotten`.
+  void Add(const std::string& digest, const TRequestReportPtr& report, const std::string& forgotten);
+  // Whether `digest` is one of them; it is forgotten, its report closed
+  // with `refusal`.
+  bool Take(const std::string& digest, const std::string& refusal);
+  // A step of `report` (null: none) begins; it ends with Close on the report.
+  void Hold(const TRequestReportPtr& report);
   bool Alive() const { return !FDigests.empty(); }
-  void Reset();
+  // Forgets them all; the reports still open end with `ended`.
+  void Reset(const std::string& ended);
 
  private:
   std::deque<std::string> FOrder;  // oldest first; may hold digests already taken
-  std::unordered_set<std::string> FDigests;
+  std::unordered_map<std::string, TRequestReportPtr> FDigests;
+  std::vector<TRequestReportPtr> FHeld;
 };

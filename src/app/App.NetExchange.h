@@ -52,6 +52,13 @@ class INetExchange {
   // request bytes (TExecutedRequests::DigestOf) and with the refusal's text.
   // Only where this node executes the requests; a client hears nothing.
   std::function<void(const std::string& digest, const std::string& refusal)> OnRequestRefused;
+  // Set by the core: requests processed, executed or refused (after
+  // OnRequestRefused of the refused ones), by digest: those of a batch this
+  // node executed, and those it sent that its server saw through.
+  std::function<void(const std::vector<std::string>& digests)> OnRequestsProcessed;
+  // Set by the core: requests sent to a server that gave up the role before it
+  // saw them through, by digest; whether they were executed is not known.
+  std::function<void(const std::vector<std::string>& digests)> OnRequestsUnconfirmed;
 };
 
 // Makes the facade on the main thread; the three arguments are borrowed and

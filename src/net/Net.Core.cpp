@@ -597,12 +597,15 @@ void TNetCore::ResendOrReportSent() {
   if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(sent);
 }
 
-void TNetCore::ReleaseSent() {
+TData TNetCore::ReleaseSent() {
   const uint64_t first = FSentCount - SentTransactions.size();
-  if (FSentTaken <= first || FClient.RemoteAddress() != FSentTo) return;
+  if (FSentTaken <= first || FClient.RemoteAddress() != FSentTo) return {};
   const uint64_t seen = std::min<uint64_t>(FSentTaken - first, SentTransactions.size());
-  SentTransactions.erase(SentTransactions.begin(), SentTransactions.begin() + std::ptrdiff_t(seen));
+  const auto end = SentTransactions.begin() + std::ptrdiff_t(seen);
+  TData released(std::make_move_iterator(SentTransactions.begin()), std::make_move_iterator(end));
+  SentTransactions.erase(SentTransactions.begin(), end);
   Dequeue(size_t(seen));
+  return released;
 }
 
 void TNetCore::SendRequests(int32_t code, const TData& items) {
@@ -1213,9 +1216,10 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
       default: break;
     }
   }
-  if (!blocks.empty()) ReleaseSent();
+  const TData seen = blocks.empty() ? TData() : ReleaseSent();
   if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(blocks);
   if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
+  if (!seen.empty() && OnRequestsSeen) OnRequestsSeen(seen);
 }
 
 void TNetCore::CountReported(const std::string& server, const TBytes& answer) {

@@ -154,6 +154,10 @@ class TNetCore {
   // The server did not take requests this node sent it, for `reason` (its
   // text, cut and escaped): they are sent again with the next confirmed connection.
   std::function<void(const std::string& reason)> OnRequestsNotTaken;
+  // Requests this node sent that the server has processed (executed or
+  // refused): a block batch it produced after taking them came. Called after
+  // OnBlocksReceived of that batch.
+  std::function<void(const TData&)> OnRequestsSeen;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
   std::function<void(bool active, const std::string& connectionText)> OnConnected;
@@ -224,7 +228,8 @@ class TNetCore {
   // What becomes of SentTransactions when a connection to the server is confirmed.
   void ResendOrReportSent();
   // A block batch from the server: the requests it had taken are seen through.
-  void ReleaseSent();
+  // Returns the requests seen through, oldest first.
+  TData ReleaseSent();
   void SendRequests(int32_t code, const TData& items);
   // Queues requests received for the server; past the peers' share of the
   // queue they are dropped (a log line each).

@@ -13,6 +13,7 @@
 #include "Lib.Text.h"
 #include "Net.ChainFiles.h"
 #include "Smartcontract.Core.h"
+#include "Smartcontract.Executed.h"
 #include "Transaction.Request.h"
 
 namespace {
@@ -63,6 +64,9 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
   NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
     if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(data);
+  };
+  NetCore->OnRequestsSeen = [this](const TData& requests) {
+    if (OnRequestsProcessed) OnRequestsProcessed(DigestsOf(requests));
   };
   NetCore->OnRequestsNotTaken = [this](const std::string& reason) {
     if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
@@ -175,6 +179,7 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   Blockchain.RememberCount();
   // At most one per request of the batch.
   std::vector<std::pair<std::string, std::string>> refused;
+  std::vector<std::string> processed;
   // The last fault of the node a request met, and its text.
   TExecutionFault fault = TExecutionFault::None;
   std::string faultText;
@@ -187,6 +192,7 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
     Blockchain.SetChainsCachedUpdates(true);
     try {
       for (size_t i = 0; i < prepared.Size(); ++i) {
+        if (!prepared.At(i).Digest.empty()) processed.push_back(prepared.At(i).Digest);
         try {
           Blockchain.StartTransaction();
           ContractCore.DoTransaction(prepared.At(i));
@@ -242,6 +248,19 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
   NetCore->SendBlocks(stream);
   if (OnRequestRefused)
     for (const auto& [digest, refusal] : refused) OnRequestRefused(digest, refusal);
+  if (OnRequestsProcessed && !processed.empty()) OnRequestsProcessed(processed);
+}
+
+std::vector<std::string> TNetExchange::DigestsOf(const TData& requests) {
+  std::vector<std::string> digests;
+  for (const TBytes& request : requests) {
+    try {
+      digests.push_back(TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request));
+    } catch (const std::exception&) {
+      // A request that cannot be read has no digest its sender knows.
+    }
+  }
+  return digests;
 }
 
 // Synchronisation

@@ -104,6 +104,10 @@ class TNetExchange {
   // progress samples; 0 until three were taken or while the count stands still.
   TDateTime EstimateRemaining(int64_t count, int64_t target);
 
+  // The digests of signed requests (TExecutedRequests::DigestOf), one per
+  // request that can be read.
+  static std::vector<std::string> DigestsOf(const TData& requests);
+
   TNetCore& Core() { return *NetCore; }
   bool UseRequestPartBlocks() const { return FUseRequestPartBlocks; }
   bool Importing() const { return FImporting; }
@@ -123,6 +127,10 @@ class TNetExchange {
   // the digest of its request bytes (TExecutedRequests::DigestOf) and the
   // refusal's text.
   std::function<void(const std::string& digest, const std::string& refusal)> OnRequestRefused;
+  // The digests of requests that were processed, executed or refused (after
+  // OnRequestRefused of the refused ones): those of a committed batch where
+  // this node executes, and those this node sent that its server saw through.
+  std::function<void(const std::vector<std::string>& digests)> OnRequestsProcessed;
   // The node's ability to execute changed, after a batch: the fault, and the
   // failure's own text (empty with TExecutionFault::None).
   std::function<void(TExecutionFault fault, const std::string& detail)> OnExecutionFault;

@@ -376,6 +376,10 @@ void TStorageUploadClient::Finish() {
   }
   SendReport([&] { Core.DoEndUploadFile(fileID, success, reason); });
   StartNext();
+  // Nothing started after it: the queue without the file, so that what
+  // counts the file as uploading (an NFT whose block is still to come) learns
+  // that its upload is over.
+  if (!FActive) ReportQueue();
 }
 
 void TStorageUploadClient::CloseAll() {

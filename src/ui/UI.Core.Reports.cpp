@@ -665,6 +665,7 @@ void TUICore::SetDEXReady(const std::string& error) {
   if (error.empty()) FDEXNotConfigured = false;
   if (error == kDexNotConfigured) FDEXNotConfigured = true;
   Fwd<IZTokenViewForm>([this](IZTokenViewForm& s) { s.SetDEXNotConfigured(FDEXNotConfigured); });
+  Fwd<IZTokensListForm>([this](IZTokensListForm& s) { s.SetDEXNotConfigured(FDEXNotConfigured); });
   // Every DEX screen takes the state; only the waiting overlay needs one of
   // them on top. The token list is the account's own tokens, chain records
   // that need no DEX.

@@ -393,7 +393,7 @@ void TUICore::ShowChangeICO(int64_t icoID) {
 
 void TUICore::ShowListICO() {
   Savepoint();
-  ShowScreen<IZTokensListForm>();
+  if (auto* s = ShowScreen<IZTokensListForm>()) s->SetDEXNotConfigured(FDEXNotConfigured);
 }
 
 void TUICore::ShowListICOSafe(const TDexPair& dexPair, bool savePointFlag) {
@@ -401,7 +401,9 @@ void TUICore::ShowListICOSafe(const TDexPair& dexPair, bool savePointFlag) {
   const bool fromDEX = IsActiveScreen<IDEXMarketForm>() || IsActiveScreen<IDEXHistoryForm>() ||
                        IsActiveScreen<IDEXTradeInfoForm>() || IsActiveScreen<IDEXTradesForm>();
   auto* s = ShowScreenRecording<IZTokensListForm>(savePointFlag && fromDEX);
-  if (s != nullptr && savePointFlag) s->SetFavoritePair(FADexPair);
+  if (s == nullptr) return;
+  s->SetDEXNotConfigured(FDEXNotConfigured);
+  if (savePointFlag) s->SetFavoritePair(FADexPair);
 }
 
 void TUICore::ShowZTokenEditTokens(const Queries::TIco& ico) {

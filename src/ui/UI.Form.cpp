@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "UI.Application.h"
@@ -47,6 +49,45 @@ std::vector<QWidget*> TabChain(QWidget* window) {
   std::vector<QWidget*> chain;
   for (const auto& [place, w] : controls) chain.push_back(w);
   return chain;
+}
+
+// The scroll area whose content holds `control`; nullptr when none does.
+QScrollArea* ScrollAreaOf(QWidget* control) {
+  for (QWidget* w = control != nullptr ? control->parentWidget() : nullptr; w != nullptr;
+       w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+  return nullptr;
+}
+
+// Where `control` lies in the content of `area`, as the reading order goes.
+std::pair<int, int> ContentPlace(QScrollArea* area, QWidget* control) {
+  const QPoint place = control->mapTo(area->widget(), QPoint(0, 0));
+  return {place.y(), place.x()};
+}
+
+// A list that makes its rows only as they scroll into view (a recycler) has
+// more stops beyond its edge than the chain knows: before Tab leaves the
+// list from `current`, it scrolls on, half a view at a time, until a stop
+// after `current` (before it, going back) is made. Returns that stop, or
+// nullptr with the list where it was when it has none.
+QWidget* NextStopBeyondView(QWidget* window, QScrollArea* area, QWidget* current, bool next) {
+  QScrollBar* bar = area->verticalScrollBar();
+  const int start = bar->value();
+  const std::pair<int, int> from = ContentPlace(area, current);
+  const int step = std::max(1, area->viewport()->height() / 2);
+  while (next ? bar->value() < bar->maximum() : bar->value() > bar->minimum()) {
+    bar->setValue(bar->value() + (next ? step : -step));
+    QWidget* found = nullptr;
+    for (QWidget* w : TabChain(window)) {
+      if (w == current || !area->widget()->isAncestorOf(w)) continue;
+      const std::pair<int, int> place = ContentPlace(area, w);
+      if (next && place > from) return w;
+      if (!next && place < from) found = w;
+    }
+    if (found != nullptr) return found;
+  }
+  bar->setValue(start);
+  return nullptr;
 }
 
 }  // namespace
@@ -107,6 +148,15 @@ bool TForm::focusNextPrevChild(bool next) {
     index = next ? (at + 1) % count : (at + count - 1) % count;
   }
   QWidget* target = chain[index];
+  QScrollArea* area = current != chain.end() ? ScrollAreaOf(*current) : nullptr;
+  if (area != nullptr && area->widget() != nullptr) {
+    // Tab leaves the list, or goes round to its other end.
+    const bool leaves = !area->widget()->isAncestorOf(target) ||
+                        (next ? ContentPlace(area, target) <= ContentPlace(area, *current)
+                              : ContentPlace(area, target) >= ContentPlace(area, *current));
+    if (leaves)
+      if (QWidget* beyond = NextStopBeyondView(this, area, *current, next)) target = beyond;
+  }
   target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   for (QWidget* w = target->parentWidget(); w != nullptr && w != this; w = w->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(target);

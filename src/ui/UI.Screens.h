@@ -443,6 +443,8 @@ class IZTokensListForm : public TScreenIntf<TScreenSlot::ZTokensList>,
   virtual void PairsStatus() = 0;
   virtual void SetFavoritePair(const TDexPair& pair) = 0;
   virtual void SetFirstConnection() = 0;
+  // Whether the network has no DEX, which the listing tab needs.
+  virtual void SetDEXNotConfigured(bool notConfigured) = 0;
 };
 class IZEditTokensForm : public TScreenIntf<TScreenSlot::ZEditTokens>,
                          public IScreenDEXStatus,

@@ -8,6 +8,8 @@
 #include "Crypto.Address.h"
 #include "Lib.Networks.h"
 #include "Lib.UIText.h"
+#include "Smartcontract.Executed.h"
+#include "Transaction.Request.h"
 
 namespace {
 
@@ -339,3 +341,72 @@ TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {
 }
 
 }  // namespace
+
+// A screen's action learns once how the requests it sent ended: when the
+// server processed the last of them, with the first refusal; a raise, a fee
+// declined, a server that gave up the role and the end of the session end it
+// too, each with its reason.
+TEST_F(TAppCoreTokens, AScreensActionLearnsOnceHowItsRequestsEnded) {
+  StartAndSignIn();
+  std::vector<std::string> ends;
+  const auto report = [&](const std::function<void()>& send) {
+    ends.clear();
+    FDoubles.Net->Sent.clear();
+    FCore->SendReported(send, [&](const std::string& refusal) { ends.push_back(refusal); });
+  };
+  const auto digest = [this](size_t sent) {
+    return TExecutedRequests::DigestOf(TRequestSign::FromBytes(FDoubles.Net->Sent.at(sent)).Request);
+  };
+  const auto processed = [&](const std::vector<std::string>& digests) {
+    FDoubles.Net->OnRequestsProcessed(digests);
+    FLoop.ProcessMessages();
+  };
+
+  report([&] {
+    FCore->Transfer("QVX", std::to_string(Other), 1);
+    FCore->AddContract("c", "system://c", "");
+  });
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 2u);
+  const std::string second = digest(1);
+  processed({digest(0)});
+  EXPECT_TRUE(ends.empty()) << "the contract is still out";
+  processed({second, second});
+  EXPECT_EQ(ends, std::vector<std::string>{""});
+
+  report([&] { FCore->ForgingBySymbol(Other, "QVX", 1, 0); });
+  FDoubles.Net->OnRequestRefused(digest(0), "foreign token");
+  processed({digest(0)});
+  EXPECT_EQ(ends, std::vector<std::string>{"foreign token"});
+  EXPECT_TRUE(FLog.Has("UI.ShowException foreign token"));
+
+  EXPECT_EQ(MessageOf([&] { report([&] { FCore->BurnToken("QVX", 101); }); }),
+            GetUIText(TUIText::InsufficientFunds));
+  EXPECT_EQ(ends, std::vector<std::string>{GetUIText(TUIText::InsufficientFunds)});
+
+  report([&] { FCore->Transfer("QVX", std::to_string(Other), 1); });
+  FDoubles.Net->OnRequestsUnconfirmed({digest(0)});
+  FLoop.ProcessMessages();
+  EXPECT_EQ(ends, std::vector<std::string>{GetUIText(TUIText::RequestEndUnknown)});
+
+  report([&] { FCore->Transfer("QVX", std::to_string(Other), 2); });
+  FCore->Logout();
+  EXPECT_EQ(ends, std::vector<std::string>{GetUIText(TUIText::RequestEndUnknown)});
+  FCore->DoSignInto("payer@example.com", "pw");
+  FLoop.ProcessMessages();
+
+  for (const bool accepted : {false, true}) {
+    SCOPED_TRACE(accepted);
+    FUI.OKCancelProc = nullptr;
+    report([&] { FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image); });
+    ASSERT_NE(FUI.OKCancelProc, nullptr);
+    EXPECT_TRUE(ends.empty()) << "the fee question is open";
+    FUI.OKCancelProc(accepted);
+    FLoop.ProcessMessages();
+    if (accepted) {
+      ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+      EXPECT_TRUE(ends.empty());
+      processed({digest(0)});
+    }
+    EXPECT_EQ(ends, std::vector<std::string>{accepted ? "" : GetUIText(TUIText::RequestNotSent)});
+  }
+}

@@ -465,6 +465,19 @@ class TAppCoreDouble : public IAppCore {
     Record("NftAddPayment", invoice, itemID, addressTo, accountTo, currency, amount);
   }
   void SendRequest(const TBytes& request) override { Record("SendRequest", request); }
+  // The reports of the screens' actions still open, oldest first: a test ends
+  // one by calling it (with the refusal, or empty). Not journalled.
+  std::vector<std::function<void(const std::string&)>> OpenReports;
+  void SendReported(const std::function<void()>& send,
+                    std::function<void(const std::string& refusal)> ended) override {
+    try {
+      send();
+    } catch (const std::exception& e) {
+      ended(e.what());
+      throw;
+    }
+    OpenReports.push_back(std::move(ended));
+  }
   void AddFavoriteDEXPair(const std::string& pair) override { Record("AddFavoriteDEXPair", pair); }
   void RemoveFavoriteDEXPair(const std::string& pair) override { Record("RemoveFavoriteDEXPair", pair); }
   std::string GetFavoriteDEXPairs() override {

@@ -547,6 +547,7 @@ class TStubZTokensListForm : public TStubForm, public IZTokensListForm {
   void PairsStatus() override { Record("PairsStatus"); }
   void SetFavoritePair(const TDexPair& pair) override { Record("SetFavoritePair", pair); }
   void SetFirstConnection() override { Record("SetFirstConnection"); }
+  void SetDEXNotConfigured(bool notConfigured) override { Record("SetDEXNotConfigured", notConfigured); }
 };
 class TStubZEditTokensForm : public TStubForm, public IZEditTokensForm {
  public:

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,17 @@ class IAppCore {
 
   // Hands one signed request to networking for the current server.
   virtual void SendRequest(const TBytes& request) = 0;
+  // Runs `send`, a screen's action made of the calls above, and tells how the
+  // requests it sends end: `ended` runs once, when the server has processed
+  // the last of them, with the first refusal's text, empty when none was
+  // refused (a node that is not the server hears only of its own refusals:
+  // for it a request the server processed went through). A fee question the
+  // action asks is waited for; a no ends it with the text that nothing was
+  // sent. What `send` raises passes on and is the report's refusal; the end
+  // of the session ends the report with the text that its end is not known.
+  // `ended` may run before SendReported returns.
+  virtual void SendReported(const std::function<void()>& send,
+                            std::function<void(const std::string& refusal)> ended) = 0;
 
   // The DEX: the screens' requests, passed to the DEX client (an order or a
   // listing pays the DEX's account on chain first and is not sent when that

@@ -79,13 +79,17 @@ class TNetExchangeAdapter final : public INetExchange {
     FNet.OnRequestRefused = [this](const std::string& digest, const std::string& refusal) {
       if (OnRequestRefused) OnRequestRefused(digest, refusal);
     };
+    FNet.OnRequestsProcessed = [this](const std::vector<std::string>& digests) {
+      if (OnRequestsProcessed) OnRequestsProcessed(digests);
+    };
     FNet.OnExecutionFault = [](TExecutionFault fault, const std::string&) {
       WithUI([&](IUI& ui) { ui.ShowExecutionFault(ExecutionFaultText(fault)); });
     };
     FNet.OnRequestsNotTaken = [](const std::string& reason) {
       WithUI([&](IUI& ui) { ui.ShowMessage(FormatUIText(TUIText::RequestsNotTaken, {reason})); });
     };
-    FNet.OnTransactionsUnconfirmed = [](const TData& transactions) {
+    FNet.OnTransactionsUnconfirmed = [this](const TData& transactions) {
+      if (OnRequestsUnconfirmed) OnRequestsUnconfirmed(TNetExchange::DigestsOf(transactions));
       WithUI([&](IUI& ui) {
         ui.ShowMessage(std::to_string(transactions.size()) +
                        " transactions were not confirmed: the network's server changed before they "

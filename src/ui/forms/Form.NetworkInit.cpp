@@ -11,6 +11,7 @@
 #include "UI.Intf.h"
 #include "UI.KitButton.h"
 #include "UI.KitMarkers.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -53,7 +54,12 @@ TNetworkInitForm::TNetworkInitForm() {
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(kSpaceScreen, kSpaceMedium, kSpaceScreen, kSpaceMedium);
   rows->setSpacing(kSpaceSmall);
-  AddButton(rows, 13, UIText(TUIText::FileExplorer), [this] { Button13Click(); });
+  auto* explorer = new TClickRectangle;
+  StyleTextButton(explorer, UIText(TUIText::FileExplorer), TButtonRole::Secondary);
+  explorer->setObjectName("Button13");
+  explorer->OnClick = [this] { GuardedCall([this] { Button13Click(); }); };
+  rows->addWidget(explorer);
+  FButtons[13] = explorer;
   AddButton(rows, 1, UIText(TUIText::CreateTokensJXTQVX), [this] { Button1Click(); });
   for (const TContractRow& row : kContracts) {
     TClickRectangle* button = AddButton(
@@ -81,9 +87,14 @@ TClickRectangle* TNetworkInitForm::AddButton(QVBoxLayout* column, int number, co
   auto* button = new TClickRectangle;
   StyleTextButton(button, caption, TButtonRole::Secondary);
   button->setObjectName(QString("Button%1").arg(number));
-  button->OnClick = [handler = std::move(handler)] { GuardedCall(handler); };
+  QLabel* status = MakeSendingStatus();
+  button->OnClick = [button, status, handler = std::move(handler)] {
+    GuardedCall([&] { SendFromButton(button, status, handler); });
+  };
   column->addWidget(button);
+  column->addWidget(status);
   FButtons[number] = button;
+  FStatuses[number] = status;
   return button;
 }
 

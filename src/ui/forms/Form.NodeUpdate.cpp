@@ -198,12 +198,6 @@ void TNodeUpdateForm::DoEndUpdate() { FExecuteFrame->Hide(); }
 
 void TNodeUpdateForm::DoCancelUpdate() { FExecuteFrame->Hide(); }
 
-void TNodeUpdateForm::SetHeaderOffset(float offset, float) {
-  setContentsMargins(0, static_cast<int>(offset), 0, 0);
-}
-
-void TNodeUpdateForm::SetNetworkColors(uint32_t, uint32_t) {}
-
 void TNodeUpdateForm::Rectangle2MouseDown() { DownUpdateTickCount = static_cast<uint32_t>(UITickCount()); }
 
 void TNodeUpdateForm::Rectangle2Click() {

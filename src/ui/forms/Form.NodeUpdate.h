@@ -4,7 +4,8 @@
 // in, the button sliding below it) once a version is announced. A press of
 // "Update" held more than 3 s forces the update (the published package even
 // when it is not newer). While the update runs the progress overlay covers
-// the screen; its cancel mark cancels the update.
+// the screen; its cancel mark cancels the update. The UI core draws the
+// network banner above it, as above the other screens.
 
 #include <QLabel>
 #include <optional>
@@ -16,7 +17,7 @@
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
-class TNodeUpdateForm : public TBaseForm, public IShowFormHandler, public INodeUpdateForm {
+class TNodeUpdateForm : public TBaseForm, public INodeUpdateForm {
  public:
   // A press held longer than this forces the update.
   static constexpr uint32_t kForcePressMs = 3000;
@@ -52,10 +53,6 @@ class TNodeUpdateForm : public TBaseForm, public IShowFormHandler, public INodeU
   void DoEndUpdate() override;
   void DoCancelUpdate() override;
   void DoReceiveUpdate(int64_t contentLength, int64_t readCount, bool& abort) override;
-
-  // IShowFormHandler
-  void SetHeaderOffset(float offset, float bandHeight) override;
-  void SetNetworkColors(uint32_t fillColor, uint32_t textColor) override;
 
   void Rectangle2MouseDown();
   void Rectangle2Click();

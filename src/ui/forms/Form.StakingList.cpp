@@ -18,6 +18,7 @@
 #include "UI.Intf.h"
 #include "UI.MakeFigure.h"
 #include "UI.PinnedAction.h"
+#include "UI.SendingButton.h"
 #include "UI.StakingScreens.h"
 
 namespace {
@@ -170,7 +171,7 @@ void TStakingListForm::DoUpdateStakings(const TStakings& stakings) {
 
 void TStakingListForm::RemoveAction(TStakingItemFrame* row) {
   if (row->Disposing()) return;
-  AppCore().UnstakeToken(row->StakeID);
+  SendAnnounced([row] { AppCore().UnstakeToken(row->StakeID); });
   row->StartDispose();
 }
 

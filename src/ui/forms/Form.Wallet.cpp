@@ -16,9 +16,11 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
 #include "UI.QRCode.h"
+#include "UI.SendingButton.h"
 #include "UI.TapRouter.h"
 
 namespace {
@@ -330,6 +332,9 @@ void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxR
     if (transaction.Token != FSymbol) continue;
     auto* row = new TLastTransactionItem(rows);
     row->installEventFilter(this);
+    // Tab reaches the row and Enter opens it, as the tap does.
+    MakeKitButton(row);
+    row->OnClick = [this, row] { GuardedCall([this, row] { LastTransactionClick(row); }); };
     row->recivedData(transaction);
     row->show();
     last = row;
@@ -347,18 +352,18 @@ void TWalletForm::changeEvent(QEvent* event) {
 
 bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
   if (auto* row = dynamic_cast<TLastTransactionItem*>(watched)) {
-    // Rows get their presses routed by the list (they are no buttons): a
-    // release inside the row after its press is a tap.
+    // A release inside the row after its press is a tap, unless the list
+    // that routes the presses clicked the row already.
     // Taken here: they must not travel on to the list's scroll box.
     if (event->type() == QEvent::MouseButtonPress) {
+      row->BeginPress();
       if (FRowTouchFeedback) Ani.Start(row->MainLayout, static_cast<QMouseEvent*>(event)->position());
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
       Ani.Leave(false);
-      if (row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        GuardedCall([this, row] { LastTransactionClick(row); });
-      }
+      if (!row->Clicked() && row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        row->Click();
       return true;
     }
   } else if (event->type() == QEvent::Resize) {
@@ -460,7 +465,8 @@ void TWalletForm::ConfirmRectangleClick() {
   // Disabled first: a second press cannot send twice, and a refusal (raised
   // by the core) leaves the question shown with the button disabled.
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
-  AppCore().Transfer(FSymbol, std::to_string(FReceiver.AccountID), FConfirmAmount);
+  // The question closes: the toasts tell that the transfer went and when it is done.
+  SendAnnounced([this] { AppCore().Transfer(FSymbol, std::to_string(FReceiver.AccountID), FConfirmAmount); });
   FConfirmTransferFrame->Hide();
   Transfer->EnterAddressEdit->clearFocus();
   Transfer->AmountEdit->clearFocus();

@@ -273,8 +273,14 @@ void TWalletsForm::UpdateTotalBalance() {
     if (Attached(card) && !card->isHidden()) total += card->FAmount * AppCore().GetRate(card->FSymbol, "USD");
   }
   BalanceValueDollarsLabel->setText(QString::fromStdString(FormatDollars(total)));
-  BalanceValueLabel->setText(QString::fromStdString(
-      AppCore().FormatCloudAmount("BTC", total * AppCore().GetRate("USD", "BTC"), true)));
+  // Without a rate there is no bitcoin figure: the line is left out rather
+  // than showing a made-up 0.
+  const long double bitcoinRate = AppCore().GetRate("USD", "BTC");
+  const bool rated = std::isfinite(bitcoinRate) && bitcoinRate > 0;
+  BalanceValueLabel->setHidden(!rated);
+  if (rated)
+    BalanceValueLabel->setText(
+        QString::fromStdString(AppCore().FormatCloudAmount("BTC", total * bitcoinRate, true)));
 }
 
 void TWalletsForm::ChangeHiddenWallets(const std::string& symbols) {

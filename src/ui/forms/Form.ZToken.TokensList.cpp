@@ -89,6 +89,9 @@ TZTokensListForm::TZTokensListForm() {
   Line->FillColor = kStroke;
   Line->setFixedHeight(1);
   rows->addWidget(Line);
+  DEXNotConfiguredLabel = WrappedText(UIText(TUIText::DEXNotConfigured), kTypeSmall, kSecondaryDark);
+  DEXNotConfiguredLabel->hide();
+  rows->addWidget(DEXNotConfiguredLabel);
 
   NoListingRectangle = new TRectangle;
   NoListingRectangle->FillColor = kWhite;
@@ -179,6 +182,17 @@ void TZTokensListForm::ShowOnly(std::initializer_list<QWidget*> shown) {
                         static_cast<QWidget*>(CreateButtonRectangle),
                         static_cast<QWidget*>(InformationRectangle), ZeroLayout})
     part->setVisible(std::find(shown.begin(), shown.end(), part) != shown.end());
+  ShowDEXNotConfigured();
+}
+
+void TZTokensListForm::ShowDEXNotConfigured() {
+  // The tab's rows wait for listing states that no DEX will send.
+  DEXNotConfiguredLabel->setVisible(FListing && FDEXNotConfigured && TokensTypeLayout->isVisibleTo(this));
+}
+
+void TZTokensListForm::SetDEXNotConfigured(bool notConfigured) {
+  FDEXNotConfigured = notConfigured;
+  ShowDEXNotConfigured();
 }
 
 void TZTokensListForm::RebuildList() {
@@ -261,6 +275,7 @@ void TZTokensListForm::ShowTab(bool listing) {
   FListing = listing;
   SetLabelColor(FMyTokensText, listing ? kSecondary : kAccent);
   SetLabelColor(FListingText, listing ? kAccent : kSecondary);
+  ShowDEXNotConfigured();
 }
 
 void TZTokensListForm::MyTokensLabelClick() {

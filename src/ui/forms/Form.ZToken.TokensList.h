@@ -31,6 +31,8 @@ class TZTokensListForm : public TBaseForm, public IZTokensListForm {
   TClickRectangle* MyTokensLabel;
   TClickRectangle* ListingLabel;
   TRectangle* Line;
+  // On the "Listing" tab of a network without a DEX: says so.
+  QLabel* DEXNotConfiguredLabel;
   TRectangle* NoListingRectangle;
   QLabel* NoTokensLabel;
   QLabel* YouNeedLabel;
@@ -60,6 +62,7 @@ class TZTokensListForm : public TBaseForm, public IZTokensListForm {
   void SetStatusOffline() override;
   void SetFavoritePair(const TDexPair& pair) override;
   void SetFirstConnection() override;
+  void SetDEXNotConfigured(bool notConfigured) override;
 
   void FormShow();
   void MyTokensLabelClick();
@@ -76,6 +79,8 @@ class TZTokensListForm : public TBaseForm, public IZTokensListForm {
   // Shows exactly these parts of the screen.
   void ShowOnly(std::initializer_list<QWidget*> shown);
   void LayoutListingTab();
+  void ShowDEXNotConfigured();
+  bool FDEXNotConfigured = false;
   QVBoxLayout* FTokenRows;
   QLabel* FMyTokensText;
   QLabel* FListingText;

@@ -2,6 +2,7 @@
 
 #include "App.Intf.h"
 #include "UI.Application.h"
+#include "UI.SendingButton.h"
 
 TStatisticFrame::TStatisticFrame(QWidget* parent) : TBottomDrawer(parent) {
   DrawerHeight = [](int formHeight) { return formHeight - kTopGap; };
@@ -9,7 +10,7 @@ TStatisticFrame::TStatisticFrame(QWidget* parent) : TBottomDrawer(parent) {
   StakingStatistic->ClosedBar->BackButton->OnClick = [this] { Close(); };
   StakingStatistic->CancelStakingRectangle->OnClick = [this] {
     GuardedCall([this] {
-      AppCore().UnstakeToken(StakeID);
+      SendAnnounced([this] { AppCore().UnstakeToken(StakeID); });
       Close();
     });
   };

@@ -38,10 +38,16 @@ TNavigationFrame::TNavigationFrame(QWidget* parent)
     TabPaths[tab] = Icons[tab];
   }
   TabPaths[kProductsTab]->RotationAngle = 45;
-  OnTab = [](int tab) { Activate(tab); };
+  OnTab = [this](int tab) {
+    // A tapped tab opens its screen, with a bar of its own: this bar goes on
+    // marking its own screen's tab, which the user sees again on coming back.
+    TTabBarFrame::SetActiveTab(FScreenTab);
+    Activate(tab);
+  };
 }
 
 void TNavigationFrame::SetActiveTab(int tabIndex) {
   if (tabIndex < 0 || tabIndex >= kTabCount) return;
+  FScreenTab = tabIndex;
   TTabBarFrame::SetActiveTab(tabIndex);
 }

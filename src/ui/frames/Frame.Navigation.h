@@ -22,6 +22,10 @@ class TNavigationFrame : public TTabBarFrame {
   std::array<QLabel*, kTabCount> TabLabels{};
   std::array<TPath*, kTabCount> TabPaths{};
 
-  // Marks one tab (a bar is made per screen and marks its own screen's tab).
+  // Marks one tab (a bar is made per screen and marks its own screen's tab);
+  // a tap on another tab leaves the mark where it is.
   void SetActiveTab(int tabIndex);
+
+ private:
+  int FScreenTab = -1;  // none
 };

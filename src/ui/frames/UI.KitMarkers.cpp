@@ -30,6 +30,8 @@ void MarkKitPiece(QWidget* widget, TKitPiece piece) {
   widget->setProperty(kRoleProperty, KitPieceName(piece));
 }
 
+void ClearKitPiece(QWidget* widget) { widget->setProperty(kRoleProperty, QVariant()); }
+
 bool IsKitPiece(const QWidget* widget, TKitPiece piece) {
   return widget->property(kRoleProperty).toString() == QLatin1String(KitPieceName(piece));
 }

@@ -24,4 +24,6 @@ enum class TKitPiece {
 // The property's value for `piece` ("figure", "primaryAction", ...).
 const char* KitPieceName(TKitPiece piece);
 void MarkKitPiece(QWidget* widget, TKitPiece piece);
+// Takes the widget's role away: it is no piece of any kind.
+void ClearKitPiece(QWidget* widget);
 bool IsKitPiece(const QWidget* widget, TKitPiece piece);

@@ -655,6 +655,9 @@ TEST_F(SingleStorage, ABlockOnTheNetworksOnlyStorageIsDoneWithItsOneCopy) {
   EXPECT_TRUE(user.Has("DoEndUploadFile " + std::to_string(fileID) + " 1"));
   EXPECT_FALSE(Exists(Folder / ("up/" + std::to_string(fileID))));
   EXPECT_FALSE(Exists(Folder / ("up/" + std::to_string(fileID) + "-uploaded")));
+  // The upload's end empties the queue shown, also with nothing after it.
+  ASSERT_FALSE(user.UploadQueues.empty());
+  EXPECT_TRUE(user.UploadQueues.back().empty());
   // Done: asked again, nothing is left to start or to report.
   uploader.UploadQueue();
   EXPECT_EQ(user.CallCount("DoEndUploadFile"), 1u);

@@ -29,6 +29,13 @@ class NetworkInitTest : public FramesTest {
     return Scope.Core->Journal;
   }
 
+  // Ends the reports of the actions still out, each with `refusal`.
+  void EndReports(const std::string& refusal = "") {
+    auto reports = std::move(Scope.Core->OpenReports);
+    Scope.Core->OpenReports.clear();
+    for (auto& ended : reports) ended(refusal);
+  }
+
   TRecordingUIScope Scope;
   std::unique_ptr<TNetworkInitForm> Form;
 };
@@ -109,11 +116,48 @@ TEST_F(NetworkInitTest, MiningSkipsTheWrappedCoinsOfANetworkWithoutThem) {
   EXPECT_EQ(Click(11),
             (std::vector<std::string>{"MineCoin NUBX 1e+06", "MineCoin ZBTC 1e+06", "MineCoin ZLTC 1e+06"}));
   EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
+  EndReports();
   Scope.Core->RaiseOn["MineCoin"] = [this] {
     if (Scope.Core->Journal.back() == "MineCoin ZBTC 1e+06") throw std::runtime_error("must logged in");
   };
   EXPECT_EQ(Click(11).size(), 2u);
   EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"must logged in"}));
+}
+
+// A sending button is busy from its press until the core reports the end of
+// what it sent: a second press sends nothing; then the line under it tells
+// how it ended, and the button sends again.
+TEST_F(NetworkInitTest, AButtonIsBusyUntilItsRequestsEndAndThenSaysHowTheyEnded) {
+  TCaughtExceptions errors;
+  const struct {
+    int Button;
+    std::string Refusal, Shown;
+  } cases[] = {
+      {11, "", "Done: the network has processed it"},
+      {4, "duplicate contract \"system://payments\"", "duplicate contract \"system://payments\""},
+      {9, "", "Done: the network has processed it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    EXPECT_FALSE(Click(c.Button).empty());
+    EXPECT_FALSE(Form->Button(c.Button)->isEnabled());
+    EXPECT_EQ(Form->Status(c.Button)->text().toStdString(), "Sending…");
+    EXPECT_TRUE(Click(c.Button).empty()) << "sent twice";
+    ASSERT_EQ(Scope.Core->OpenReports.size(), 1u);
+    EndReports(c.Refusal);
+    EXPECT_TRUE(Form->Button(c.Button)->isEnabled());
+    EXPECT_EQ(Form->Status(c.Button)->text().toStdString(), c.Shown);
+    EXPECT_FALSE(Click(c.Button).empty()) << "sends again";
+    EndReports();
+  }
+  // A call that fails frees the button at once and says why there too.
+  Scope.Core->RaiseOn["BurnToken"] = [] { throw std::runtime_error("insufficient funds"); };
+  EXPECT_EQ(Click(14).size(), 1u);
+  EXPECT_TRUE(Form->Button(14)->isEnabled());
+  EXPECT_EQ(Form->Status(14)->text().toStdString(), "insufficient funds");
+  EXPECT_EQ(errors.Messages(), std::vector<std::string>{"insufficient funds"});
+  // The explorer sends nothing and has no status.
+  EXPECT_THROW(Form->Status(13), std::out_of_range);
 }
 
 TEST_F(NetworkInitTest, AnEmptyMemoSendsAnEmptyNote) {

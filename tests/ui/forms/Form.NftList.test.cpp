@@ -227,6 +227,36 @@ TEST_F(NftListTest, ScrollingAThousandEntriesKeepsThePoolAtTheTilesInView) {
   EXPECT_LE(CoreCalls("LoadSymbolImage").size(), 1000u);
 }
 
+// Tab goes through the tiles in reading order, each tile's picture and its
+// "Open NFT"; Enter opens the tile.
+TEST_F(NftListTest, TabReachesEveryTileInReadingOrderAndEnterOpensIt) {
+  TNftListForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  UI->NftOwnedUpdate({Owned(1, 46005), Owned(2, 46004), Owned(3, 46003), Owned(4, 46002), Owned(5, 46001)});
+  QCoreApplication::processEvents();
+  // The tiles are made as they scroll into view: each stop is known by its
+  // tile's item and whether it is the picture or "Open NFT".
+  std::vector<std::string> reached;
+  for (int i = 0; i < 40 && reached.size() < 10; ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Tab));
+    QCoreApplication::processEvents();
+    QWidget* focused = form->focusWidget();
+    for (QWidget* w = focused; w != nullptr; w = w->parentWidget()) {
+      auto* tile = dynamic_cast<TNftOwnedItemFrame*>(w);
+      if (tile == nullptr) continue;
+      const std::string stop =
+          std::to_string(tile->ItemID) + (focused == tile->RectButtonOpen ? " open" : " picture");
+      if (reached.empty() || reached.back() != stop) reached.push_back(stop);
+      break;
+    }
+  }
+  EXPECT_EQ(reached, (std::vector<std::string>{"1 picture", "1 open", "2 picture", "2 open", "3 picture",
+                                               "3 open", "4 picture", "4 open", "5 picture", "5 open"}));
+  UI->Calls.clear();
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Return));
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowNftItem 5"});
+}
+
 TEST_F(NftListTest, OpeningATileAsksForItsRecordByItsFullID) {
   TNftListForm* form = Show();
   ASSERT_NE(form, nullptr);

@@ -50,6 +50,13 @@ TEST_F(NodeUpdateTest, WithoutAVersionItShowsADashAndNoBadge) {
   EXPECT_TRUE(Form->Rectangle4->isVisibleTo(Form));
 }
 
+// The network banner is drawn above the update screen, as above the others.
+TEST_F(NodeUpdateTest, TheScreenShowsTheNetworkBanner) {
+  EXPECT_EQ(Form->contentsMargins().top(), kNetworkBandHeight);
+  EXPECT_TRUE(Form->OnPaint);
+  EXPECT_GE(Form->NavigationBar->y(), kNetworkBandHeight);
+}
+
 TEST_F(NodeUpdateTest, APressHeldMoreThan3000MsForcesTheUpdate) {
   const struct {
     double HeldMs;

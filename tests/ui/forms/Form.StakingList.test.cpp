@@ -118,8 +118,14 @@ TEST_F(StakingListTest, ARowTogglesItsRemoveButtonAndRemovesByTheWholeID) {
   EXPECT_TRUE(Tokens->Calls.empty());
   ClickThroughWindow(row->FrameRectangle, QPoint(60, 40));
   Advance(1);
+  UI->Calls.clear();
   ClickThroughWindow(row->FrameCloseButtonLayout);
   EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"UnstakeToken " + std::to_string(id)});
+  // The row goes at once: toasts say the unstaking went and when it is done.
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
+  ASSERT_EQ(Tokens->OpenReports.size(), 1u);
+  Tokens->OpenReports.back()("");
+  EXPECT_EQ(UI->Calls.back(), "ShowToastMessage " + GetUIText(TUIText::RequestDone));
   EXPECT_TRUE(row->Disposing());
   EXPECT_EQ(form->StakingCountLabel->text(), "2") << "counted until freed";
   Advance(1);
@@ -232,8 +238,11 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
             GetUIText(TUIText::StakingStatistics) + " #5");
   EXPECT_EQ(content->ProfitChartRectangles[11]->height(), TStakingStatisticFrame::kChartHeight);
   EXPECT_EQ(content->ProfitChartRectangles[10]->height(), TStakingStatisticFrame::kChartHeight / 2);
+  UI->Calls.clear();
   ClickThroughWindow(content->CancelStakingRectangle);
   EXPECT_EQ(Tokens->Calls, std::vector<std::string>{"UnstakeToken 5"});
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
+  ASSERT_EQ(Tokens->OpenReports.size(), 1u);
   EXPECT_FALSE(drawer->Shown());
 }
 

@@ -244,6 +244,21 @@ TEST_F(WalletFormTest, FifteenRowsOfTheTokenAreShownAndTheLastHasNoLine) {
   QTest::mousePress(viewport, Qt::LeftButton, {}, point);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowTransactionDetails In QVX 2 QVX A1 H1"}));
+  // Tab reaches every row in reading order, and Enter opens the row.
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  std::vector<QWidget*> reached;
+  for (size_t i = 0; i < rows.size() + 20 && reached.size() < rows.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Tab));
+    if (auto* row = dynamic_cast<TLastTransactionItem*>(Form->focusWidget())) reached.push_back(row);
+  }
+  EXPECT_EQ(reached, std::vector<QWidget*>(rows.begin(), rows.end()));
+  UI->Calls.clear();
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Return));
+  ASSERT_EQ(UI->Calls.size(), 1u);
+  EXPECT_EQ(UI->Calls[0].rfind("ShowTransactionDetails ", 0), 0u);
+  EXPECT_NE(UI->Calls[0].find(" A14 H14"), std::string::npos) << UI->Calls[0];
   // A new list replaces the rows.
   UI->DoUpdateLastTransactions({});
   EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
@@ -320,6 +335,30 @@ TEST_F(WalletFormTest, TheQuestionShowsTheWholeAddressWrapped) {
   const QRect needed = question->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
                                                             Qt::TextWordWrap, question->text());
   EXPECT_LE(needed.width(), room.width()) << "a line of the question is cut";
+}
+
+// The question closes as the transfer goes: a toast says it is being sent,
+// and another that it is done once the network has processed it.
+TEST_F(WalletFormTest, AConfirmedTransferSaysItWentAndWhenItIsDone) {
+  TypeTransfer("42", "1,5");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  UI->Calls.clear();
+  Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+  EXPECT_EQ(Core->Journal.back(), "Transfer QVX 42 1.5");
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
+  ASSERT_EQ(Core->OpenReports.size(), 1u);
+  Core->OpenReports.back()("");
+  EXPECT_EQ(UI->Calls.back(), "ShowToastMessage " + GetUIText(TUIText::RequestDone));
+  // A refusal is the core's to show: no toast says it is done.
+  Advance(0.2);
+  TypeTransfer("42", "1");
+  Tap(Form->Transfer->TransferRectangle);
+  ASSERT_TRUE(OverlayShown());
+  UI->Calls.clear();
+  Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+  Core->OpenReports.back()("unknown receiver");
+  EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
 }
 
 // An account number is looked up before the question, which names the

@@ -1,5 +1,6 @@
 #include "Form.Wallets.h"
 
+#include <limits>
 #include <random>
 
 #include "Lib.UIText.h"
@@ -164,15 +165,26 @@ TEST_F(WalletsFormTest, HiddenTickersMatchInAnyCaseAndLeaveTheTotalsWhileFavouri
 
 // Made before any network's cards, the screen shows the total of none.
 TEST_F(WalletsFormTest, ANewScreenShowsAZeroTotalUnderItsCaption) {
+  Core->Rates[{"USD", "BTC"}] = 0.5;
   TWalletsForm fresh;
   EXPECT_EQ(fresh.BalanceValueLabel->text(), "0 BTC");
+  EXPECT_FALSE(fresh.BalanceValueLabel->isHidden());
   EXPECT_EQ(fresh.BalanceValueDollarsLabel->text().toStdString(), FormatDollars(0));
 }
 
-TEST_F(WalletsFormTest, WithoutAUsdToBitcoinRateTheBitcoinTotalIsZero) {
+// No bitcoin figure is made up: without a rate (or with a broken one) the
+// bitcoin line is left out, and it comes back with the rate.
+TEST_F(WalletsFormTest, WithoutAUsdToBitcoinRateTheBitcoinLineIsLeftOut) {
   FillBalances();
   EXPECT_EQ(Form->BalanceValueDollarsLabel->text(), "$ 30.00");
-  EXPECT_EQ(Form->BalanceValueLabel->text(), "0 BTC");
+  EXPECT_TRUE(Form->BalanceValueLabel->isHidden());
+  Core->Rates[{"USD", "BTC"}] = std::numeric_limits<long double>::quiet_NaN();
+  UI->SetWalletBalance("QVX", "addr", "2.5", 2.5);
+  EXPECT_TRUE(Form->BalanceValueLabel->isHidden());
+  Core->Rates[{"USD", "BTC"}] = 0.5;
+  UI->SetWalletBalance("QVX", "addr", "2.5", 2.5);
+  EXPECT_FALSE(Form->BalanceValueLabel->isHidden());
+  EXPECT_NE(Form->BalanceValueLabel->text().toStdString().find(" BTC"), std::string::npos);
   // JXT has no rate: a zero dollar line, sorted as 0.
   EXPECT_EQ(Card("JXT", false)->CurrencyBalanceUSDLabel->text(), "$ 0.00");
 }

@@ -100,6 +100,26 @@ TEST_F(TokensListTest, TheListingTabKeepsTheTokensWithAListingByTheirLastState) 
   EXPECT_EQ(Shown(form), "title search tabs nolisting create info");
 }
 
+// On a network without a DEX no listing state comes: the listing tab says
+// why it stays empty, the tokens tab needs no DEX and says nothing.
+TEST_F(TokensListTest, TheListingTabSaysWhenTheNetworkHasNoDEX) {
+  // Reported before the screen exists: the screen learns it as it is shown.
+  UI->TUICore::SetDEXReady(kDexNotConfigured);
+  TZTokensListForm* form = ShowList();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  ClickThroughWindow(form->ListingLabel);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  EXPECT_EQ(form->DEXNotConfiguredLabel->text().toStdString(), GetUIText(TUIText::DEXNotConfigured));
+  ClickThroughWindow(form->MyTokensLabel);
+  EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  ClickThroughWindow(form->ListingLabel);
+  EXPECT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  UI->TUICore::SetDEXReady("");
+  EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+}
+
 TEST_F(TokensListTest, TheChooserOpensTheListingOfTheChosenTokenOnly) {
   TZTokensListForm* form = ShowList();
   ClickThroughWindow(form->ListingLabel);

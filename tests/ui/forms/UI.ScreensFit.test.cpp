@@ -45,6 +45,7 @@
 #include "Form.ImportAccQR.h"
 #include "Form.ImportQVX3.h"
 #include "Form.Install.h"
+#include "Form.NetworkInit.h"
 #include "Form.NewMainMenu.h"
 #include "Form.NftCreate.h"
 #include "Form.NftCreated.h"
@@ -279,6 +280,20 @@ TEST_P(ScreensFit, EveryBuiltScreenFitsTheWindow) {
     ++checked;
   }
   EXPECT_GE(checked, 14);
+}
+
+TEST_P(ScreensFit, TheAdministrationButtonsWithTheirStatusesFitTheWindow) {
+  ASSERT_TRUE(UI->RequireScreen(TScreenSlot::NetworkInit, 0, false));
+  UI->ActivateScreen(TScreenSlot::NetworkInit, false);
+  auto* form = dynamic_cast<TNetworkInitForm*>(UI->ScreenForm(TScreenSlot::NetworkInit));
+  ASSERT_NE(form, nullptr);
+  form->show();
+  form->Button(4)->Click();
+  Core->OpenReports.back()("duplicate contract \"system://payments\"");
+  form->Button(9)->Click();
+  Core->OpenReports.back()("");
+  form->Button(8)->Click();
+  Check(form, "TNetworkInitForm-sending");
 }
 
 TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {
@@ -962,6 +977,9 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
   state.Status = 5;
   list->SetTokensStatus({state});
   Check(list, "TZTokensListForm-listing");
+  list->SetDEXNotConfigured(true);
+  Check(list, "TZTokensListForm-listingWithoutDEX");
+  list->SetDEXNotConfigured(false);
   list->SetTokensStatus({});
   list->ListTokenRectangleClick();
   Check(list, "TZTokensListForm-chooser");

@@ -68,6 +68,7 @@ class TWalletUICore : public TRecordingUICore {
     Calls.push_back("ShowCloudWalletImmitation " + symbol + " " + name);
   }
   void Copy(const std::string& text) override { Calls.push_back("Copy " + text); }
+  void ShowToastMessage(const std::string& text) override { Calls.push_back("ShowToastMessage " + text); }
   void ShowWalletsDeposit() override { Calls.push_back("ShowWalletsDeposit"); }
   void ShowTwoFA() override { Calls.push_back("ShowTwoFA"); }
   void ShowPopupMail() override { Calls.push_back("ShowPopupMail"); }

@@ -185,7 +185,11 @@ TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(layout));
     ASSERT_EQ(Calls.size(), 1u) << "once, whether on the press or the click";
     EXPECT_EQ(Calls[0], expected[tab]);
-    EXPECT_EQ(bar->TabPaths[static_cast<size_t>(tab)]->FillColor, TNavigationFrame::kActiveColor);
+    // The tab opens another screen: this screen's bar lights none still.
+    for (size_t other = 0; other < TNavigationFrame::kTabCount; ++other) {
+      EXPECT_EQ(bar->TabPaths[other]->FillColor, TNavigationFrame::kInactiveColor) << other;
+      EXPECT_EQ(CaptionColor(bar->TabLabels[other]), TNavigationFrame::kInactiveColor) << other;
+    }
   }
   // Swap pressed but released elsewhere: no click.
   Calls.clear();
@@ -196,6 +200,11 @@ TEST_F(BarsTest, SwapOpensOnlyOnAFullClickTheOtherTabsOnThePress) {
   EXPECT_EQ(bar->TabPaths[1]->FillColor, TNavigationFrame::kActiveColor);
   EXPECT_EQ(CaptionColor(bar->TabLabels[1]), TNavigationFrame::kActiveColor);
   EXPECT_EQ(bar->TabLabels[1]->text(), "Crypto");
+  // A screen's own tab stays lit after another was tapped.
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(bar->TabLayouts[3]));
+  EXPECT_EQ(bar->TabPaths[1]->FillColor, TNavigationFrame::kActiveColor);
+  EXPECT_EQ(bar->TabPaths[3]->FillColor, TNavigationFrame::kInactiveColor);
+  EXPECT_EQ(CaptionColor(bar->TabLabels[3]), TNavigationFrame::kInactiveColor);
   for (QLabel* caption : bar->TabLabels)
     EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << caption->text().toStdString();
 }

@@ -1,0 +1,22 @@
+#pragma once
+// How a screen shows that the requests an action sends went and how they
+// ended. A sending button: from the press until the core reports their end it
+// is busy (disabled, so a second press sends nothing, and its status line
+// says "Sending…"); then the status line shows "Done" or the refusal, and the
+// button may send again. An action whose question or drawer closes as it
+// sends: toasts say it is being sent and when it is done.
+
+#include <QLabel>
+#include <functional>
+
+#include "UI.KitButton.h"
+
+// The status line shown under a sending button: hidden until it first sends.
+QLabel* MakeSendingStatus();
+// Sends through `send` (IAppCore calls) for `button`, reported on `status`,
+// unless the button is busy. What `send` raises passes on (the button is
+// then free again and the status shows it).
+void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send);
+// Sends through `send` with the toasts; a refusal is the core's to show (or,
+// raised, passes on to the caller's handler).
+void SendAnnounced(const std::function<void()>& send);
