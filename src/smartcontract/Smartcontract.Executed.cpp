@@ -103,7 +103,7 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     auto entry = FPending.extract(FPending.begin());
     const int64_t timeEvent = entry.mapped();
     const auto kept = FKept.insert(std::move(entry));
-    if (kept.inserted) FByTime.emplace(timeEvent, &kept.position->first);
+    if (kept.inserted) ByTimeAdd(timeEvent, &kept.position->first);
   }
   while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
     FKept.erase(FKept.find(*FByTime.begin()->second));
@@ -115,7 +115,13 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
 
 void TExecutedRequests::Keep(const std::string& digest, int64_t timeEvent) {
   const auto [it, added] = FKept.emplace(digest, timeEvent);
-  if (added) FByTime.emplace(timeEvent, &it->first);
+  if (added) ByTimeAdd(timeEvent, &it->first);
+}
+
+void TExecutedRequests::ByTimeAdd(int64_t timeEvent, const std::string* digest) {
+  // Requests come mostly in the order of their times: placed at the end without
+  // walking the tree when they are not older than the newest.
+  FByTime.emplace_hint(FByTime.end(), timeEvent, digest);
 }
 
 void TExecutedRequests::Rewrite() {

@@ -62,6 +62,7 @@ class TExecutedRequests {
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
   void Keep(const std::string& digest, int64_t timeEvent);
+  void ByTimeAdd(int64_t timeEvent, const std::string* digest);
   void Rewrite();
 
   TFileIO& FIO;
