@@ -1214,7 +1214,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
     }
   }
   if (!blocks.empty()) ReleaseSent();
-  if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(blocks);
+  if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(std::move(blocks));
   if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
 }
 

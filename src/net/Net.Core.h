@@ -151,7 +151,8 @@ class TNetCore {
   void RequestRolls();
 
   std::function<void(const TData&)> OnAccumulatedTransactionsReceived;
-  std::function<void(const TData&)> OnBlocksReceived;
+  // Given the blocks to keep: a batch's are megabytes, kept for a later turn.
+  std::function<void(TData)> OnBlocksReceived;
   std::function<void(const TData&)> OnPartBlocksReceived;
   // Requests sent to a server that stopped holding the role before they were
   // seen through: whether they were executed is not known.
