@@ -2,9 +2,11 @@
 // executed into one block stream and packed for the clients (execution,
 // ApplyUpdates, WriteTo, compression), beside the bare signature checks of the
 // same requests. End to end: three nodes on loopback in this one process (one
-// main thread runs them all, as one core would); 10,000 signed transfers sent
-// to one client until every node holds them, with the median delay from a
-// transfer's send to its arrival at the other client.
+// main thread runs them all, as one core would); a steady stream of signed
+// transfers sent to one client for more than twenty of the server's batch
+// periods, the rate at which every node came to hold them, and the median and
+// 99th percentile of the delay from a transfer's send to its arrival at the
+// other client.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Blockchain.Master.h"
@@ -35,9 +38,14 @@ constexpr int kAccounts = 100;
 constexpr int kBatchRequests = 1000;
 constexpr int kBatches = 5;  // measured runs of the server batch
 constexpr TAmount kFunded = 1'000'000'000;
-constexpr int kEndToEndTransfers = 10'000;
-constexpr int kChunk = 500;          // transfers per message of the sending client
-constexpr auto kChunkPeriod = 50ms;  // between its messages
+// The stream: its rate, and long enough for twenty-one batch periods of 1000 ms,
+// so that it measures the nodes rather than where one period happens to end.
+constexpr int kStreamRate = 50'000;  // transfers a second
+constexpr int kStreamSeconds = 21;
+constexpr int kStreamTransfers = kStreamRate * kStreamSeconds;
+// The wait for the last transfers ends when no node has taken one for this long.
+constexpr auto kStallLimit = 10s;
+constexpr auto kSendTick = 10ms;  // the sending client's messages: what is due, every tick
 // The bench's own loopback addresses, apart from the tests'.
 const char* const kAddresses[] = {"127.0.27.2", "127.0.27.3", "127.0.27.4"};
 
@@ -98,12 +106,37 @@ struct TNodeInProcess {
   int64_t Transfers() { return Exchange->Importing() ? -1 : Db->TransferChain()->Count(); }
 };
 
-double gMedianDelayMs = 0;
+struct TDelays {
+  double MedianMs = 0;
+  double P99Ms = 0;
+};
+TDelays gDelays;
+int64_t gHeld = 0;  // transfers of the stream that every node came to hold
+
+// The stream's requests, signed on every core: a million signatures take a
+// while on one.
+std::vector<TBytes> SignStream(const TTransferFixture& ledger, int count) {
+  std::vector<TBytes> requests(static_cast<size_t>(count));
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      for (size_t r = w; r < requests.size(); r += workers)
+        requests[r] = ledger.RingTransfer(int(r)).ToBytes();
+    });
+  for (std::thread& t : threads) t.join();
+  return requests;
+}
+
+double Percentile(std::vector<double>& values, double share) {
+  const auto at = values.begin() + std::ptrdiff_t(double(values.size() - 1) * share);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
 
 void EndToEnd(benchmark::State& state) {
   TTransferFixture ledger(kAccounts, kFunded);
-  std::vector<TBytes> requests;
-  for (int r = 0; r < kEndToEndTransfers; ++r) requests.push_back(ledger.RingTransfer(r).ToBytes());
+  const std::vector<TBytes> requests = SignStream(ledger, kStreamTransfers);
   TPlainMainLoop loop;
   TNodeInProcess server(&ledger.Db, kAddresses[0]), sender(nullptr, kAddresses[1]),
       other(nullptr, kAddresses[2]);
@@ -130,28 +163,45 @@ void EndToEnd(benchmark::State& state) {
 
   for (auto _ : state) {
     const auto start = TClock::now();
-    for (size_t first = 0; first < requests.size(); first += kChunk) {
-      const size_t end = std::min(requests.size(), first + kChunk);
-      TNetStream body;
-      body.WriteHeader(int32_t(end - first));
-      for (size_t r = first; r < end; ++r)
-        body.WritePackage(int32_t(requests[r].size()), UNCONFIRMED_TRANSACTIONS, requests[r].data());
-      const auto now = TClock::now();
-      for (size_t r = first; r < end; ++r) sent[r] = now;
-      client.SendStream(body);
-      loop.RunUntil([] { return false; }, kChunkPeriod);
+    size_t next = 0;
+    while (next < requests.size()) {
+      // What the steady rate has made due by now goes out in one message.
+      const double elapsed = std::chrono::duration<double>(TClock::now() - start).count();
+      const size_t due = std::min(requests.size(), size_t(elapsed * kStreamRate) + 1);
+      if (due > next) {
+        TNetStream body;
+        body.WriteHeader(int32_t(due - next));
+        for (size_t r = next; r < due; ++r)
+          body.WritePackage(int32_t(requests[r].size()), UNCONFIRMED_TRANSACTIONS, requests[r].data());
+        const auto now = TClock::now();
+        for (size_t r = next; r < due; ++r) sent[r] = now;
+        client.SendStream(body);
+        next = due;
+      }
+      loop.RunUntil([] { return false; }, kSendTick);
     }
-    if (!loop.RunUntil([&] { return level(base + kEndToEndTransfers); }, 300s))
-      return state.SkipWithError("the transfers did not reach every node");
-    state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+    // Every node holds every transfer, or none has taken one for a while: what
+    // a node dropped (its bounds reached) is counted, not waited for.
+    const auto held = [&] {
+      int64_t fewest = kStreamTransfers;
+      for (TNodeInProcess* n : {&server, &sender, &other}) fewest = std::min(fewest, n->Transfers() - base);
+      return std::max<int64_t>(0, fewest);
+    };
+    auto progressed = TClock::now();
+    for (gHeld = held(); gHeld < kStreamTransfers && TClock::now() - progressed < kStallLimit;) {
+      loop.RunUntil([&] { return level(base + kStreamTransfers); }, 100ms);
+      if (held() > gHeld) gHeld = held(), progressed = TClock::now();
+    }
+    if (gHeld == 0) return state.SkipWithError("no transfer reached every node");
+    state.SetIterationTime(std::chrono::duration<double>(progressed - start).count());
   }
   std::vector<double> delays;
-  for (size_t r = 0; r < requests.size(); ++r)
+  for (size_t r = 0; r < std::min(arrivedCount, size_t(gHeld)); ++r)
     delays.push_back(std::chrono::duration<double, std::milli>(arrived[r] - sent[r]).count());
-  std::nth_element(delays.begin(), delays.begin() + std::ptrdiff_t(delays.size() / 2), delays.end());
-  gMedianDelayMs = delays[delays.size() / 2];
-  state.SetItemsProcessed(kEndToEndTransfers);
-  state.counters["median_delay_ms"] = gMedianDelayMs;
+  gDelays = {Percentile(delays, 0.5), Percentile(delays, 0.99)};
+  state.SetItemsProcessed(gHeld);
+  state.counters["median_delay_ms"] = gDelays.MedianMs;
+  state.counters["p99_delay_ms"] = gDelays.P99Ms;
 }
 
 BENCHMARK(ServerBatch)->Iterations(kBatches)->Unit(benchmark::kMillisecond);
@@ -170,8 +220,13 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.0f /s (target >= 20,000)\n",
               "server batch of 1,000 signed transfers:", reporter.Rate(kServerBatch));
   reporter.PrintRatio("batch against signature checks:", kServerBatch, "SignatureCheck", "as measured");
-  std::printf("%-44s %10.0f /s\n", "end to end, 10,000 transfers, 3 nodes:", reporter.Rate("EndToEnd"));
-  std::printf("%-44s %10.1f ms\n", "median delay, send to the other client:", gMedianDelayMs);
+  std::printf("%-44s %10.0f /s (sent at %d /s; target >= 50,000)\n",
+              "end to end, a 21 s stream, 3 nodes:", reporter.Rate("EndToEnd"), kStreamRate);
+  std::printf("%-44s %10lld (target 0)\n",
+              "transfers not held by every node:", kStreamTransfers - (long long)gHeld);
+  std::printf("%-44s %10.1f ms (target <= 600)\n",
+              "median delay, send to the other client:", gDelays.MedianMs);
+  std::printf("%-44s %10.1f ms (target <= 1200)\n", "99th percentile of that delay:", gDelays.P99Ms);
   reporter.PrintRatio("end to end against the server batch:", "EndToEnd", kServerBatch, "as measured");
   benchmark::Shutdown();
   return 0;

@@ -1217,7 +1217,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
     }
   }
   const TData seen = blocks.empty() ? TData() : ReleaseSent();
-  if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(blocks);
+  if (!blocks.empty() && OnBlocksReceived) OnBlocksReceived(std::move(blocks));
   if (!partBlocks.empty() && OnPartBlocksReceived) OnPartBlocksReceived(partBlocks);
   if (!seen.empty() && OnRequestsSeen) OnRequestsSeen(seen);
 }

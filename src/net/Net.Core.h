@@ -41,14 +41,19 @@ ZT_DECLARE_EXCEPTION(ERequestQueueFull, Exception);
 
 // The bytes the request queue may hold (each request with its package header),
 // so that the queue always goes out as one message; requests forwarded for
-// peers may take half of it, so the user's own always find room.
-constexpr size_t kMaxQueuedRequestBytes = 32 * 1024 * 1024;
+// peers may take half of it, so the user's own always find room. Sent requests
+// count until their batch comes back, so a node relaying a stream holds a few
+// seconds of it.
+constexpr size_t kMaxQueuedRequestBytes = 60 * 1024 * 1024;
 constexpr size_t kMaxForwardedRequestBytes = kMaxQueuedRequestBytes / 2;
 // The requests a server holds for its next batch, in count and in bytes (each
-// request with its package header). Past either, it takes no more: while its
-// batches cannot be committed they stay held and the bound is soon reached.
-constexpr size_t kMaxAccumulatedRequests = 20000;
-constexpr size_t kMaxAccumulatedBytes = 16 * 1024 * 1024;
+// request with its package header): room for a few seconds of a stream of
+// 50,000 transfers a second, whose batches, closed a second after their first
+// request, grow by the time the one before takes to run. Past either, it takes
+// no more: while its batches cannot be committed they stay held and the bound
+// is soon reached.
+constexpr size_t kMaxAccumulatedRequests = 200000;
+constexpr size_t kMaxAccumulatedBytes = 64 * 1024 * 1024;
 // The refusal of requests a server cannot take, followed by why.
 inline constexpr const char* kCannotWriteChain = "node cannot write its chain: ";
 // Accepted connections kept at once unless `net.max-clients` says otherwise.
@@ -146,7 +151,8 @@ class TNetCore {
   void RequestRolls();
 
   std::function<void(const TData&)> OnAccumulatedTransactionsReceived;
-  std::function<void(const TData&)> OnBlocksReceived;
+  // Given the blocks to keep: a batch's are megabytes, kept for a later turn.
+  std::function<void(TData)> OnBlocksReceived;
   std::function<void(const TData&)> OnPartBlocksReceived;
   // Requests sent to a server that stopped holding the role before they were
   // seen through: whether they were executed is not known.

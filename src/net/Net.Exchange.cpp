@@ -60,7 +60,7 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   NetCore->OnAccumulatedTransactionsReceived = [this](const TData& data) {
     ExecuteAccumulatedTransactions(data);
   };
-  NetCore->OnBlocksReceived = [this](const TData& data) { ApplyReceivedBlocks(data); };
+  NetCore->OnBlocksReceived = [this](TData data) { ApplyReceivedBlocks(std::move(data)); };
   NetCore->OnPartBlocksReceived = [this](const TData& data) { StartPartBlocksImport(data); };
   NetCore->OnTransactionsUnconfirmed = [this](const TData& data) {
     if (OnTransactionsUnconfirmed) OnTransactionsUnconfirmed(data);
@@ -287,12 +287,12 @@ void TNetExchange::RequestNextBlocks() {
   }
 }
 
-void TNetExchange::ApplyReceivedBlocks(const TData& data) {
+void TNetExchange::ApplyReceivedBlocks(TData data) {
   if (FUseRequestPartBlocks) return;
   // On a later turn of the main loop: the blocks of a batch this node produced
   // come back while that batch's turn ends, and the screens answer in between.
   // Posted calls run in order, so a switch that comes first is seen here.
-  ForceQueue([this, data, token = std::weak_ptr<int>(FAliveToken)] {
+  ForceQueue([this, data = std::move(data), token = std::weak_ptr<int>(FAliveToken)] {
     if (!token.expired()) ApplyBlocks(data);
   });
 }

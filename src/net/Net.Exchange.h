@@ -93,7 +93,7 @@ class TNetExchange {
   void ExecuteAccumulatedTransactions(const TData& data);
   // Applies the blocks of one message on the next turn of the main loop
   // (ignored in part-block mode).
-  void ApplyReceivedBlocks(const TData& data);
+  void ApplyReceivedBlocks(TData data);
   // Starts the import of part blocks on a thread of its own.
   void StartPartBlocksImport(const TData& data);
   // Returns once a running import has ended, also one whose thread has not

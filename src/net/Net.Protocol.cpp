@@ -145,6 +145,10 @@ TBytes Inflate(const TBytes& payload, uint64_t limit) {
   int result = Z_OK;
   // Grown a chunk at a time, so the limit is checked before memory is taken.
   constexpr size_t kChunk = 256 * 1024;
+  // Room for what block data usually inflates to, taken but not touched, so
+  // that the chunks are not copied over and over as the buffer grows.
+  constexpr uint64_t kUsualRatio = 4;
+  out.reserve(size_t(std::min<uint64_t>(limit, uint64_t(payload.size()) * kUsualRatio + kChunk)));
   while (result != Z_STREAM_END) {
     if (out.size() >= limit) {
       inflateEnd(&z);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "Crypto.Digests.h"
 #include "Lib.Exceptions.h"
@@ -18,6 +19,22 @@ constexpr size_t kDigestSize = 32;
 constexpr size_t kRecordSize = kDigestSize + sizeof(int64_t);
 // Far beyond what requests of two windows could write: a larger file is not ours.
 constexpr int64_t kMaxFileSize = int64_t(1) << 31;
+
+// The bits of TExecutedRequests::FSeen, 2 MiB: while the digests held are far
+// fewer, a new request finds its bit clear; beyond, the maps are asked more
+// often, never wrongly.
+constexpr size_t kSeenBits = size_t(1) << 24;
+
+// A digest is SHA-256, so its first bytes are as good a bit number as any hash;
+// anything shorter is hashed.
+size_t SeenBit(const std::string& digest) {
+  uint64_t bits = 0;
+  if (digest.size() >= sizeof bits)
+    std::memcpy(&bits, digest.data(), sizeof bits);
+  else
+    bits = std::hash<std::string>{}(digest);
+  return size_t(bits % kSeenBits);
+}
 
 // A request of this time can no longer be accepted.
 bool Expired(int64_t timeEvent, TUnixTime now) { return timeEvent <= now.Data - kRequestTimeWindow; }
@@ -36,6 +53,7 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   FKept.clear();
   FByTime.clear();
   FPending.clear();
+  FSeen.clear();
   FExpired = 0;
   FWrittenFrom = -1;
   TBytes bytes;
@@ -60,11 +78,12 @@ std::string TExecutedRequests::DigestOf(const TBytes& request) {
 }
 
 bool TExecutedRequests::Contains(const std::string& digest) const {
-  return FKept.contains(digest) || FPending.contains(digest);
+  return MaybeSeen(digest) && (FKept.contains(digest) || FPending.contains(digest));
 }
 
 void TExecutedRequests::AddPending(const std::string& digest, TUnixTime timeEvent) {
   FPending.emplace(digest, timeEvent.Data);
+  MarkSeen(digest);
 }
 
 void TExecutedRequests::WritePending() {
@@ -103,7 +122,7 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     auto entry = FPending.extract(FPending.begin());
     const int64_t timeEvent = entry.mapped();
     const auto kept = FKept.insert(std::move(entry));
-    if (kept.inserted) FByTime.emplace(timeEvent, &kept.position->first);
+    if (kept.inserted) ByTimeAdd(timeEvent, &kept.position->first);
   }
   while (!FByTime.empty() && Expired(FByTime.begin()->first, now)) {
     FKept.erase(FKept.find(*FByTime.begin()->second));
@@ -115,7 +134,14 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
 
 void TExecutedRequests::Keep(const std::string& digest, int64_t timeEvent) {
   const auto [it, added] = FKept.emplace(digest, timeEvent);
-  if (added) FByTime.emplace(timeEvent, &it->first);
+  if (added) ByTimeAdd(timeEvent, &it->first);
+  MarkSeen(digest);
+}
+
+void TExecutedRequests::ByTimeAdd(int64_t timeEvent, const std::string* digest) {
+  // Requests come mostly in the order of their times: placed at the end without
+  // walking the tree when they are not older than the newest.
+  FByTime.emplace_hint(FByTime.end(), timeEvent, digest);
 }
 
 void TExecutedRequests::Rewrite() {
@@ -125,4 +151,20 @@ void TExecutedRequests::Rewrite() {
   ReplaceFile(
       FFileName, [&](TStream& file) { file.Write(records.data(), records.size()); }, false, FIO);
   FExpired = 0;
+  // The digests that left the window leave their bits too.
+  FSeen.clear();
+  for (const auto& records : {std::cref(FKept), std::cref(FPending)})
+    for (const auto& [digest, timeEvent] : records.get()) MarkSeen(digest);
+}
+
+void TExecutedRequests::MarkSeen(const std::string& digest) {
+  if (FSeen.empty()) FSeen.assign(kSeenBits / 64, 0);
+  const size_t bit = SeenBit(digest);
+  FSeen[bit / 64] |= uint64_t(1) << (bit % 64);
+}
+
+bool TExecutedRequests::MaybeSeen(const std::string& digest) const {
+  if (FSeen.empty()) return false;
+  const size_t bit = SeenBit(digest);
+  return (FSeen[bit / 64] >> (bit % 64) & 1) != 0;
 }

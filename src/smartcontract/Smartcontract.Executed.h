@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Blockchain.Types.h"
 #include "Lib.FileIO.h"
@@ -62,7 +63,10 @@ class TExecutedRequests {
  private:
   using TRecords = std::unordered_map<std::string, int64_t>;
   void Keep(const std::string& digest, int64_t timeEvent);
+  void ByTimeAdd(int64_t timeEvent, const std::string* digest);
   void Rewrite();
+  void MarkSeen(const std::string& digest);
+  bool MaybeSeen(const std::string& digest) const;
 
   TFileIO& FIO;
   std::string FFileName;
@@ -71,6 +75,11 @@ class TExecutedRequests {
   // without walking them all (keys of an unordered map stay where they are).
   std::multimap<int64_t, const std::string*> FByTime;
   TRecords FPending;
+  // A bit for every digest held, kept or pending, set until the file is read
+  // or rewritten: most requests are new, and are told so by one bit instead of
+  // by the maps, whose entries are spread over far more memory. Empty until a
+  // digest is held.
+  std::vector<uint64_t> FSeen;
   // Records in the file whose time has left the window.
   size_t FExpired = 0;
   // The file's size before WritePending appended the pending records; -1 while

@@ -235,6 +235,22 @@ TEST(ExecutedRequests, KeepsTheRequestsOfTheWindowInTheirFile) {
   EXPECT_EQ(std::filesystem::file_size(file), 40u);
 }
 
+// Once the records that left the window outnumber the rest, the file is
+// rewritten: the digests still inside are held as before, those outside not.
+TEST(ExecutedRequests, ARewriteForgetsOnlyTheRequestsOutsideTheWindow) {
+  const TTempFolder folder;
+  const TUnixTime now{1'700'000'000};
+  const auto digest = [](int i) { return TExecutedRequests::DigestOf({uint8_t(i), uint8_t(i >> 8)}); };
+  TExecutedRequests executed;
+  executed.Use(folder.File("executed"), now);
+  for (int i = 0; i < 300; ++i) executed.AddPending(digest(i), TUnixTime{now.Data - (i < 200 ? 100 : 0)});
+  executed.KeepPending(now);
+  executed.AddPending(digest(300), now);
+  executed.KeepPending(TUnixTime{now.Data + kRequestTimeWindow - 50});
+  EXPECT_EQ(std::filesystem::file_size(folder.File("executed")), 101u * 40);
+  for (int i = 0; i < 302; ++i) EXPECT_EQ(executed.Contains(digest(i)), i >= 200 && i <= 300) << i;
+}
+
 TEST_F(ContractCore, AnAccountOutsideTheChainsFailsInTheKeyLookup) {
   EXPECT_NE(ErrorOf(Sign(NewRequest(99, "Probe", "Any", ""), 99, Key(0))), "");
   EXPECT_EQ(ProbeLog.Contract, "");

@@ -134,8 +134,11 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     PanicIf(block.ID != index, " wrong block index");
   }
   // A block the chain holds must come back unchanged: raises EChainFork otherwise.
+  // The record is compared byte for byte, which is what equal hashes would
+  // stand for, without hashing both.
   void CheckHeldBlock(int64_t index, const TBlock& block) override {
-    if (this->Get(index).GetHash() != block.GetHash()) throw EChainFork(this->FDataName, index);
+    const TBlock held = this->Get(index);
+    if (std::memcmp(&held, &block, sizeof(TBlock)) != 0) throw EChainFork(this->FDataName, index);
   }
 
  private:
