@@ -23,6 +23,7 @@
 #include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
 #include "Frame.StackView.h"
+#include "UI.EmblemArt.h"
 #include "UI.FigureLabel.h"
 #include "UI.Form.h"
 #include "UI.FrameHelpers.h"
@@ -927,6 +928,212 @@ void CheckFigureFloor(const TScan& scan, TFaults& faults) {
   }
 }
 
+// ---- What the pinned area or the window's edge may not cut. ----
+
+// A widget in one of the kit's lists or a list view: a row there is one of
+// many, and the fold may cut it.
+bool InListRow(const QWidget* widget, const QWidget* form) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && w != form; w = w->parentWidget())
+    if (dynamic_cast<const TStackViewFrame*>(w) != nullptr ||
+        dynamic_cast<const TRecyclerViewFrame*>(w) != nullptr ||
+        qobject_cast<const QAbstractItemView*>(w) != nullptr || Role(w) == QLatin1String("list"))
+      return true;
+  return false;
+}
+
+// One of a column of like buttons (a menu of actions): a row of a list.
+bool InButtonList(const QWidget* widget) {
+  const QWidget* parent = widget->parentWidget();
+  if (parent == nullptr) return false;
+  int like = 0;
+  for (const QObject* child : parent->children())
+    if (auto* w = qobject_cast<const QWidget*>(child);
+        w != nullptr && !w->isHidden() && w->width() == widget->width() && ClassName(w) == ClassName(widget))
+      ++like;
+  return like >= 4;
+}
+
+// A control a person presses: a button, a kit button with a face, a link.
+bool IsPressable(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget))
+    return label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive);
+  if (widget->height() > 64) return false;  // a card that opens, not a button
+  return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+         (dynamic_cast<const TClickRectangle*>(widget) != nullptr && IsOpaqueButton(widget));
+}
+
+// The caption of a fee or total line ("Fee", "Total:"; "Total in ZBTC" for
+// the prefix "Total in "), not a longer caption that starts with one ("Total
+// amount" of a token's supply).
+bool IsTotalCaption(const TScan& scan, const QString& text) {
+  QString caption = text.simplified();
+  while (caption.endsWith(':')) caption.chop(1);
+  return !caption.isEmpty() && std::any_of(scan.Context.TotalCaptions.begin(),
+                                           scan.Context.TotalCaptions.end(), [&](const QString& one) {
+                                             return one.endsWith(' ') ? caption.startsWith(one)
+                                                                      : caption == one.simplified();
+                                           });
+}
+
+// The fee and total lines of the form: each caption with the labels beside
+// it or right under it in its container.
+std::vector<std::pair<const QWidget*, QRect>> TotalLines(const TScan& scan) {
+  std::vector<std::pair<const QWidget*, QRect>> lines;
+  for (const TText& caption : scan.Texts) {
+    if (!IsTotalCaption(scan, caption.Text)) continue;
+    const QRect own = RectIn(caption.Widget, scan.Form);
+    QRect line = own;
+    for (const TText& value : scan.Texts) {
+      if (value.Widget == caption.Widget || value.Widget->parentWidget() != caption.Widget->parentWidget())
+        continue;
+      const QRect place = RectIn(value.Widget, scan.Form);
+      const bool beside = place.top() < own.bottom() && place.bottom() > own.top();
+      const bool under = place.top() >= own.bottom() - 1 && place.top() - own.bottom() <= 8 &&
+                         place.left() < own.right() && place.right() > own.left();
+      if (beside || under) line |= place;
+    }
+    lines.emplace_back(caption.Widget, line);
+  }
+  return lines;
+}
+
+// What cuts `rect` of `widget`: "" when nothing, or it shows whole or not at all.
+std::string CutBy(const TScan& scan, const QWidget* widget, const QRect& rect) {
+  const QWidget* form = scan.Form;
+  QRect seen = rect;
+  std::string by;
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && !seen.isEmpty();
+       w = w == form ? nullptr : w->parentWidget()) {
+    const QRect bounds = RectIn(w, form);
+    if (!bounds.adjusted(-1, -1, 1, 1).contains(seen) && by.empty())
+      by = w == form ? "the window's edge" : IsScrollViewport(w) ? "the fold above the pinned area" : "";
+    seen &= bounds;
+  }
+  if (seen.isEmpty() || IsHidden(scan, widget, seen)) return "";
+  // A slider's pages are cut at its sides on purpose; the fold cuts across.
+  if (!by.empty() && (seen.height() < rect.height() - 1 || by == "the window's edge")) return by;
+  for (const QWidget* bar : scan.Widgets)
+    if (Role(bar) == QLatin1String("actionBar") && !IsInside(widget, bar) && DrawnAbove(scan, bar, widget) &&
+        Meet(seen, VisibleRect(bar, form)))
+      return "the pinned action bar drawn over it";
+  return "";
+}
+
+void CheckActionCut(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    // The primary action is held to its own rule.
+    const QString caption = qobject_cast<const QAbstractButton*>(widget) != nullptr
+                                ? static_cast<const QAbstractButton*>(widget)->text()
+                                : KitCaption(widget);
+    if (!IsPressable(widget) || InListRow(widget, scan.Form) || InButtonList(widget) ||
+        Role(widget) == QLatin1String("primaryAction") ||
+        MatchesCaption(caption, scan.Context.PrimaryCaptions))
+      continue;
+    if (const std::string by = CutBy(scan, widget, RectIn(widget, scan.Form)); !by.empty())
+      Add(faults, TFitRule::ActionCut, widget, "is an action cut by " + by);
+  }
+  for (const auto& [caption, line] : TotalLines(scan))
+    if (const std::string by = CutBy(scan, caption, line); !by.empty())
+      Add(faults, TFitRule::ActionCut, caption, "is a fee or total line cut by " + by);
+}
+
+// ---- One drawn element over another. ----
+
+// A round picture: a drawn emblem, or a filled rectangle as round as it is wide.
+bool IsDisc(const QWidget* widget) {
+  if (auto* panel = dynamic_cast<const TImagePanel*>(widget))
+    return IsEmblemPicture(panel->StyleLookup) && ResourcesForm != nullptr &&
+           ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr;
+  auto* rectangle = dynamic_cast<const TRectangle*>(widget);
+  return rectangle != nullptr && dynamic_cast<const TClickRectangle*>(widget) == nullptr &&
+         qAlpha(rectangle->FillColor) >= 0x20 && widget->width() >= 16 &&
+         std::abs(widget->width() - widget->height()) <= 2 && rectangle->XRadius * 2 >= widget->width() - 2;
+}
+
+// A screen's picture (a success mark, a welcome picture): drawn in its box,
+// with no text of its own on it.
+bool IsIllustration(const QWidget* widget) {
+  auto* panel = dynamic_cast<const TImagePanel*>(widget);
+  return panel != nullptr && QString::fromStdString(panel->StyleLookup).contains(QLatin1String("Image")) &&
+         ResourcesForm != nullptr && ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr;
+}
+
+// The drawn part of a sheet: its cards, panels and drawers (a sheet's own
+// frame may span the form and paint nothing).
+std::vector<const QWidget*> SheetFaces(const TScan& scan) {
+  std::vector<const QWidget*> faces;
+  for (const QWidget* widget : scan.Widgets)
+    if (Hides(widget) && dynamic_cast<const TPickerViewFrame*>(widget) == nullptr &&
+        OnOverlay(widget, scan.Form) && widget->width() >= scan.Form->width() / 2 &&
+        !VisibleRect(widget, scan.Form).isEmpty())
+      faces.push_back(widget);
+  return faces;
+}
+
+// The overlay a widget lies on, or nullptr.
+const QWidget* OverlayOf(const QWidget* widget, const QWidget* form) {
+  const QWidget* overlay = nullptr;
+  for (const QWidget* w = widget; w != nullptr && w != form; w = w->parentWidget())
+    if (IsOverlay(w)) overlay = w;
+  return overlay;
+}
+
+void CheckDrawnOver(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  // The slide-in picker spans the form and paints only its drawer.
+  const auto hidden = [&](const QWidget* widget, const QRect& rect) {
+    return std::any_of(scan.Hiders.begin(), scan.Hiders.end(), [&](const QWidget* hider) {
+      return dynamic_cast<const TPickerViewFrame*>(hider) == nullptr && !IsInside(hider, widget) &&
+             DrawnAbove(scan, hider, widget) && VisibleRect(hider, form).contains(rect);
+    });
+  };
+  std::vector<const QWidget*> shapes;  // icons and discs that show
+  for (const QWidget* widget : scan.Widgets)
+    if ((IsIcon(widget) || IsDisc(widget)) && !VisibleRect(widget, form).isEmpty() &&
+        !hidden(widget, VisibleRect(widget, form)))
+      shapes.push_back(widget);
+  // A sheet's edge across a picture, a text or an icon of the form under it
+  // shows a half of each.
+  const std::vector<const QWidget*> faces = SheetFaces(scan);
+  for (const QWidget* shape : shapes) {
+    const QRect place = VisibleRect(shape, form);
+    const auto cut = std::find_if(faces.begin(), faces.end(), [&](const QWidget* face) {
+      const QRect sheet = VisibleRect(face, form);
+      return !IsInside(shape, OverlayOf(face, form)) && DrawnAbove(scan, face, shape) && Meet(place, sheet) &&
+             !sheet.contains(place);
+    });
+    if (cut != faces.end())
+      Add(faults, TFitRule::DrawnOver, shape, "is cut in part by the sheet " + Describe(*cut));
+  }
+  // A disc across a text, or two shapes across each other, on one layer; a
+  // text laid wholly on a disc's face is its caption.
+  for (const QWidget* shape : shapes) {
+    const QRect place = VisibleRect(shape, form);
+    const QWidget* layer = OverlayOf(shape, form);
+    if (IsDisc(shape) || IsIllustration(shape))
+      for (const TText& text : scan.Texts)
+        if (!hidden(text.Widget, text.Drawn) && OverlayOf(text.Widget, form) == layer &&
+            !IsInside(text.Widget, shape) && Meet(text.Drawn, place) && !place.contains(text.Drawn))
+          Add(faults, TFitRule::DrawnOver, text.Widget, "lies in part over the disc " + Describe(shape));
+    for (const QWidget* other : shapes)
+      if (other != shape && scan.Order.at(other) > scan.Order.at(shape) && OverlayOf(other, form) == layer &&
+          !IsInside(other, shape) && !IsInside(shape, other)) {
+        const QRect second = VisibleRect(other, form);
+        // A small mark on a picture's corner (a status tick) is its badge.
+        const QRect& small = second.width() < place.width() ? second : place;
+        const QRect& large = second.width() < place.width() ? place : second;
+        const bool badge = small.width() * 2 <= large.width();
+        if (Meet(place, second) && !place.contains(second) && !second.contains(place) && !badge)
+          Add(faults, TFitRule::DrawnOver, other, "lies in part over " + Describe(shape));
+      }
+  }
+  // An emblem that can only show letters stands in for a picture it lacks.
+  for (const QWidget* shape : shapes)
+    if (auto* panel = dynamic_cast<const TImagePanel*>(shape);
+        panel != nullptr && IsDisc(panel) && EmblemShowsLetters(panel->StyleLookup))
+      Add(faults, TFitRule::DrawnOver, panel, "is a letter disc in place of a picture");
+}
+
 struct TRuleEntry {
   TFitRule Rule;
   const char* Name;
@@ -954,6 +1161,8 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::EmptyList, "empty without empty-state", CheckEmpty},
     {TFitRule::CloseOverTitle, "close over title", CheckClose},
     {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},
+    {TFitRule::ActionCut, "action, fee or total cut", CheckActionCut},
+    {TFitRule::DrawnOver, "drawn over another", CheckDrawnOver},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

@@ -34,8 +34,10 @@ enum class TFitRule {
   EmptyList,       // a list with nothing in it and no empty-state or loading indicator
   CloseOverTitle,  // a sheet's close button in the title's row without a column of its own
   FigureFloor,     // a figure label that may shrink below the type floor
+  ActionCut,       // an action, fee or total line cut by the pinned area or the window's edge
+  DrawnOver,       // a sheet, disc or icon drawn over part of another, or a letter disc for a picture
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::FigureFloor) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::DrawnOver) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);
@@ -65,6 +67,10 @@ struct TFitContext {
   // The program's own texts: one of them that ends in "…" is cut copy, where
   // a long name may be elided.
   std::set<QString> OwnTexts;
+  // Captions of fee and total lines ("Fee", "Total"): such a line, with the
+  // value beside or under its caption, is read before an action and is never
+  // cut by the fold.
+  QStringList TotalCaptions;
 };
 
 // Every fault of the shown form under `context`, in rule order.

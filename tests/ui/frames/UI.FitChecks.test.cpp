@@ -17,6 +17,7 @@
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.PairSlash.h"
+#include "UI.Path.h"
 
 namespace {
 
@@ -106,6 +107,23 @@ void SheetHeader(QWidget& form, bool ownColumn) {
   QLabel* title = Label(header, "Choose a token", ownColumn ? QRect(60, 0, 226, 40) : QRect(0, 0, 346, 40));
   title->setAlignment(Qt::AlignCenter);
   title->setProperty("ztRole", "sheetTitle");
+}
+
+// A small filled shape, as the kit draws its icons.
+void Icon(QWidget* parent, QRect place) {
+  auto* icon = new TPath(parent);
+  icon->Data.addEllipse(QRectF(2, 2, 20, 20));
+  icon->FillColor = 0xFF6B7F9D;
+  icon->setGeometry(place);
+}
+
+// A disc of 80 px at the top of a card, and the card's title at `titleTop`.
+void TitleUnderDisc(QWidget& form, int titleTop) {
+  auto* disc = new TRectangle(&form);
+  disc->FillColor = 0xFF1167E7;
+  disc->XRadius = disc->YRadius = 40;
+  disc->setGeometry(133, 100, 80, 80);
+  Label(&form, "Do you want delete this NFT?", {20, titleTop, 306, 24});
 }
 
 const TFitCase kCases[] = {
@@ -415,6 +433,71 @@ const TFitCase kCases[] = {
     {"a figure that shrinks to the type floor",
      [](QWidget& form, TFitContext&) {
        (new TFigureLabel("1234.5 QVX", 13, kTypeFloor, &form))->setGeometry(10, 100, 300, 24);
+     },
+     std::nullopt},
+    // What the pinned area or the window's edge may not cut.
+    {"a second button cut by the fold above the pinned bar",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Button(content, "Share", {20, 500, 306, 48});
+       Button(Bar(&form, {0, 530, 346, 84}, "actionBar"), "Send", {20, 18, 306, 48});
+     },
+     TFitRule::ActionCut, "Share"},
+    {"a second button wholly below the fold",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Amount", {20, 20, 200, 24});
+       Button(content, "Share", {20, 560, 306, 48});
+       Button(Bar(&form, {0, 530, 346, 84}, "actionBar"), "Send", {20, 18, 306, 48});
+     },
+     std::nullopt},
+    {"a button cut by the window's edge",
+     [](QWidget& form, TFitContext&) {
+       Button(&form, "Back", {-20, 100, 80, 40});
+     },
+     TFitRule::ActionCut, "Back", TFitRule::Outside},
+    {"a fee line whose value the fold cuts",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Fee:", {20, 490, 100, 24});
+       Label(content, "0.25 QVX", {20, 516, 200, 24});
+     },
+     TFitRule::ActionCut, "Fee:"},
+    {"a fee line whole above the fold",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Fee:", {20, 470, 100, 24});
+       Label(content, "0.25 QVX", {20, 496, 200, 24});
+     },
+     std::nullopt},
+    // One drawn element over another.
+    {"a sheet whose edge cuts an icon of the form's header",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Bar(&form, {0, 92, 346, 522}, "sheet");
+     },
+     TFitRule::DrawnOver, "path icon"},
+    {"a sheet under the form's header",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Bar(&form, {0, 110, 346, 504}, "sheet");
+     },
+     std::nullopt},
+    {"a disc drawn across a title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 150); },
+     TFitRule::DrawnOver, "Do you want"},
+    {"a disc above its title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 190); }, std::nullopt},
+    {"two icons across each other",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Icon(&form, {310, 90, 24, 24});
+     },
+     TFitRule::DrawnOver, "path icon"},
+    {"a status tick on a picture's corner",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {100, 100, 56, 56});
+       Icon(&form, {140, 140, 24, 24});
      },
      std::nullopt},
 };
