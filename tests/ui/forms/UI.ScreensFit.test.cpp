@@ -128,7 +128,7 @@ std::string RuleIdentifier(TFitRule rule) {
   static const char* const names[] = {
       "WindowSize",    "TextCut",        "Outside",     "IconMissing", "ScrollWidth",    "FigureCut",
       "PrimaryHidden", "Overlap",        "Covered",     "Placeholder", "LatinInRussian", "ForeignDate",
-      "EmptyList",     "CloseOverTitle", "FigureFloor", "ActionCut",   "DrawnOver"};
+      "EmptyList",     "CloseOverTitle", "FigureFloor", "ActionCut",   "DrawnOver",      "TableAstray"};
   static_assert(std::size(names) == kFitRuleCount);
   return names[static_cast<int>(rule)];
 }

@@ -23,6 +23,7 @@
 #include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
 #include "Frame.StackView.h"
+#include "Frame.Text.h"
 #include "UI.EmblemArt.h"
 #include "UI.FigureLabel.h"
 #include "UI.Form.h"
@@ -930,9 +931,16 @@ void CheckFigureFloor(const TScan& scan, TFaults& faults) {
 
 // ---- What the pinned area or the window's edge may not cut. ----
 
+// A row of a table: the screens name their rows' frames "...Item".
+bool IsTableRow(const QWidget* widget) {
+  const std::string name = ClassName(widget);
+  return name.ends_with("Item") || name.ends_with("ItemFrame");
+}
+
 // A widget in one of the kit's lists or a list view: a row there is one of
 // many, and the fold may cut it.
 bool InListRow(const QWidget* widget, const QWidget* form) {
+  if (IsTableRow(widget)) return true;
   for (const QWidget* w = widget->parentWidget(); w != nullptr && w != form; w = w->parentWidget())
     if (dynamic_cast<const TStackViewFrame*>(w) != nullptr ||
         dynamic_cast<const TRecyclerViewFrame*>(w) != nullptr ||
@@ -957,9 +965,13 @@ bool InButtonList(const QWidget* widget) {
 bool IsPressable(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget))
     return label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive);
+  if (auto* text = dynamic_cast<const TTextFrame*>(widget)) return !text->TextLinks.Links.empty();
   if (widget->height() > 64) return false;  // a card that opens, not a button
+  // A kit button with a faint face or only a caption is pressed all the same.
   return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
-         (dynamic_cast<const TClickRectangle*>(widget) != nullptr && IsOpaqueButton(widget));
+         (dynamic_cast<const TClickRectangle*>(widget) != nullptr &&
+          (qAlpha(static_cast<const TClickRectangle*>(widget)->FillColor) > 0 || IsOpaqueButton(widget) ||
+           !KitCaption(widget).isEmpty()));
 }
 
 // The caption of a fee or total line ("Fee", "Total:"; "Total in ZBTC" for
@@ -1134,6 +1146,128 @@ void CheckDrawnOver(const TScan& scan, TFaults& faults) {
       Add(faults, TFitRule::DrawnOver, panel, "is a letter disc in place of a picture");
 }
 
+// ---- Figures and tables that read apart. ----
+
+// A figure drawn on lines of its own for its number and its unit reads as two
+// values; the room for it is made elsewhere (its caption wraps, or it stands
+// under its caption).
+void CheckFigureUnitWrap(const TScan& scan, TFaults& faults) {
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  for (const QWidget* widget : scan.Widgets) {
+    auto* figure = dynamic_cast<const TFigureLabel*>(widget);
+    if (figure == nullptr || VisibleRect(figure, scan.Form).isEmpty()) continue;
+    const QStringList lines = figure->ShownLines();
+    if (lines.size() < 2 || std::all_of(lines.begin(), lines.end(),
+                                        [](const QString& line) { return digit.match(line).hasMatch(); }))
+      continue;
+    // A statistic's row: its caption on its left, on its first line.
+    const QRect place = RectIn(figure, scan.Form);
+    const bool captioned = std::any_of(scan.Texts.begin(), scan.Texts.end(), [&](const TText& text) {
+      const QRect caption = RectIn(text.Widget, scan.Form);
+      return text.Widget != figure && text.Widget->parentWidget() == figure->parentWidget() &&
+             IsOwnText(scan.Context, text.Text) && caption.right() < place.left() &&
+             caption.top() < place.top() + place.height() / 2 && caption.bottom() > place.top();
+    });
+    if (captioned) Add(faults, TFitRule::TableAstray, figure, "wraps its unit onto a line of its own");
+  }
+}
+
+// The shown texts of `rect`'s lines, top to bottom: texts whose middles lie
+// within half a line of each other share one.
+std::vector<std::vector<const TText*>> TextLines(std::vector<const TText*> texts) {
+  std::sort(texts.begin(), texts.end(),
+            [](const TText* a, const TText* b) { return a->Drawn.center().y() < b->Drawn.center().y(); });
+  std::vector<std::vector<const TText*>> lines;
+  for (const TText* text : texts) {
+    if (lines.empty() ||
+        text->Drawn.center().y() - lines.back().front()->Drawn.center().y() > text->Drawn.height() / 2)
+      lines.emplace_back();
+    lines.back().push_back(text);
+  }
+  return lines;
+}
+
+// A table's heads stand on the lines of its rows, each value under a head
+// that shares its left or its right edge, and no two heads run together.
+void CheckTableHeads(const TScan& scan, TFaults& faults) {
+  constexpr int kEdge = 4;     // a value lines up with its head within this
+  constexpr int kHeadGap = 8;  // heads closer than this read as one
+  std::set<const QWidget*> seen;
+  for (const QWidget* row : scan.Widgets) {
+    if (!IsTableRow(row) || seen.count(row->parentWidget()) != 0) continue;
+    const QRect place = VisibleRect(row, scan.Form);
+    if (place.isEmpty()) continue;
+    seen.insert(row->parentWidget());  // the first row of its table
+    // A row right under another of its kind is not a table's first.
+    const bool follows = std::any_of(scan.Widgets.begin(), scan.Widgets.end(), [&](const QWidget* other) {
+      const QRect above = RectIn(other, scan.Form);
+      return other != row && ClassName(other) == ClassName(row) && above.bottom() >= place.top() - 4 &&
+             above.bottom() < place.top() + 2 && above.left() < place.right() && above.right() > place.left();
+    });
+    if (follows) continue;
+    std::vector<const TText*> values;
+    for (const TText& text : scan.Texts)
+      if (IsInside(text.Widget, row) && !text.Hidden) values.push_back(&text);
+    // The heads: the lines of small texts right above the first row.
+    std::vector<const TText*> heads;
+    int top = place.top();
+    for (bool more = true; more;) {
+      more = false;
+      // The first line ends within 24 px of the row; each next one right
+      // above the line before it.
+      const int reach = heads.empty() ? 24 : 6;
+      for (const TText& text : scan.Texts) {
+        // A head is a plain text: a button's caption heads nothing.
+        const bool caption =
+            text.Widget->parentWidget() != nullptr && IsPressable(text.Widget->parentWidget());
+        if (text.Hidden || caption || qobject_cast<const QLabel*>(text.Widget) == nullptr ||
+            InListRow(text.Widget, scan.Form) || IsInside(text.Widget, row->parentWidget()) ||
+            std::find(heads.begin(), heads.end(), &text) != heads.end() || text.Drawn.bottom() > top + 2 ||
+            text.Drawn.bottom() < top - reach || text.Drawn.left() < place.left() - 1 ||
+            text.Drawn.right() > place.right() + 1 ||
+            (!heads.empty() && QFontInfo(text.Widget->font()).pixelSize() !=
+                                   QFontInfo(heads.front()->Widget->font()).pixelSize()))
+          continue;
+        heads.push_back(&text);
+        more = true;
+      }
+      for (const TText* head : heads) top = std::min(top, head->Drawn.top());
+    }
+    // A table has a head for each value of its rows; a card of a list with
+    // more lines than its sort heads is laid out as one.
+    if (heads.size() < 2 || values.size() != heads.size()) continue;
+    const auto headLines = TextLines(heads);
+    const auto valueLines = TextLines(values);
+    for (const auto& line : headLines)
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        std::vector<const TText*> sorted = line;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const TText* a, const TText* b) { return a->Drawn.left() < b->Drawn.left(); });
+        if (sorted[i + 1]->Drawn.left() - sorted[i]->Drawn.right() < kHeadGap)
+          Add(faults, TFitRule::TableAstray, sorted[i]->Widget,
+              "runs into the head " + Describe(sorted[i + 1]->Widget));
+      }
+    // Values stacked on more lines than their heads stand on are not under
+    // them; a head may carry its unit on a second line.
+    if (valueLines.size() > headLines.size()) {
+      Add(faults, TFitRule::TableAstray, row,
+          "lays its values on " + std::to_string(valueLines.size()) + " lines under heads on " +
+              std::to_string(headLines.size()));
+      continue;
+    }
+    for (const auto& line : valueLines)
+      for (const TText* value : line) {
+        const bool under = std::any_of(heads.begin(), heads.end(), [&](const TText* head) {
+          return std::abs(RectIn(head->Widget, scan.Form).left() - RectIn(value->Widget, scan.Form).left()) <=
+                     kEdge ||
+                 std::abs(RectIn(head->Widget, scan.Form).right() -
+                          RectIn(value->Widget, scan.Form).right()) <= kEdge;
+        });
+        if (!under) Add(faults, TFitRule::TableAstray, value->Widget, "stands under no head of its column");
+      }
+  }
+}
+
 struct TRuleEntry {
   TFitRule Rule;
   const char* Name;
@@ -1163,6 +1297,11 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::FigureFloor, "figure below the floor", CheckFigureFloor},
     {TFitRule::ActionCut, "action, fee or total cut", CheckActionCut},
     {TFitRule::DrawnOver, "drawn over another", CheckDrawnOver},
+    {TFitRule::TableAstray, "figure or table astray",
+     [](const TScan& scan, TFaults& faults) {
+       CheckFigureUnitWrap(scan, faults);
+       CheckTableHeads(scan, faults);
+     }},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

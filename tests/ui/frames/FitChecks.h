@@ -36,8 +36,9 @@ enum class TFitRule {
   FigureFloor,     // a figure label that may shrink below the type floor
   ActionCut,       // an action, fee or total line cut by the pinned area or the window's edge
   DrawnOver,       // a sheet, disc or icon drawn over part of another, or a letter disc for a picture
+  TableAstray,     // a figure's unit on a line of its own, or a table's values not under its heads
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::DrawnOver) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::TableAstray) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);

@@ -126,6 +126,50 @@ void TitleUnderDisc(QWidget& form, int titleTop) {
   Label(&form, "Do you want delete this NFT?", {20, titleTop, 306, 24});
 }
 
+// A statistic's row: its caption on the left, its figure `width` wide on
+// the right.
+void Statistic(QWidget& form, TFitContext& context, int width) {
+  context.OwnTexts.insert("Last price");
+  auto* row = new QWidget(&form);
+  row->setGeometry(20, 100, 306, 40);
+  Label(row, "Last price", {0, 0, 300 - width, 20});
+  auto* figure = new TFigureLabel("98765.98765432 TRON_USDT", 12, kTypeFloor, row);
+  figure->setAlignment(Qt::AlignRight);
+  figure->setGeometry(306 - width, 0, width, figure->heightForWidth(width));
+}
+
+// A row of a table, two values a line: the side and the date, then the
+// price and the volume.
+class TTradeItem : public QWidget {
+ public:
+  explicit TTradeItem(QWidget* parent) : QWidget(parent) {
+    setGeometry(20, 140, 306, 40);
+    Label(this, "Buy", {0, 0, 100, 20});
+    Label(this, "15/03/2023", {206, 0, 100, 20})->setAlignment(Qt::AlignRight);
+    Label(this, "98765.98", {0, 20, 100, 20});
+    Label(this, "123456.12", {206, 20, 100, 20})->setAlignment(Qt::AlignRight);
+  }
+};
+
+// Four heads over a trade row: on one line (close together when `tight`),
+// or on two as the row's values stand.
+void TradeTable(QWidget& form, const std::vector<QString>& heads, int lines, bool tight = false) {
+  for (size_t i = 0; i < heads.size(); ++i) {
+    QRect place;
+    if (lines == 1) {
+      place = tight && i == 0 ? QRect(20, 116, 36, 20) : QRect(20 + 80 * static_cast<int>(i), 116, 66, 20);
+      if (tight && i == 1) place = QRect(58, 116, 60, 20);
+    } else {
+      place = QRect(i % 2 == 0 ? 20 : 226, i < 2 ? 96 : 116, 100, 20);
+    }
+    QLabel* head = Label(&form, heads[i], place);
+    if (lines == 2 && i % 2 == 1) head->setAlignment(Qt::AlignRight);
+  }
+  auto* rows = new QWidget(&form);
+  rows->setGeometry(0, 0, 346, 614);
+  new TTradeItem(rows);
+}
+
 const TFitCase kCases[] = {
     {"a figure in a label wide enough",
      [](QWidget& form, TFitContext&) {
@@ -494,6 +538,27 @@ const TFitCase kCases[] = {
        Icon(&form, {310, 90, 24, 24});
      },
      TFitRule::DrawnOver, "path icon"},
+    // Figures and tables that read apart.
+    {"a statistic whose unit wraps onto a line of its own",
+     [](QWidget& form, TFitContext& context) { Statistic(form, context, 150); }, TFitRule::TableAstray,
+     "98765.98765432"},
+    {"a statistic on one line beside its caption",
+     [](QWidget& form, TFitContext& context) { Statistic(form, context, 200); }, std::nullopt},
+    {"a table's values on two lines under heads on one",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Price", "Volume", "Date"}, 1);
+     },
+     TFitRule::TableAstray, "TTradeItem"},
+    {"a table's values under heads on their lines",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Date", "Price", "Volume"}, 2);
+     },
+     std::nullopt},
+    {"two heads of a table that run together",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Price", "Volume", "Date"}, 1, true);
+     },
+     TFitRule::TableAstray, ""},
     {"a status tick on a picture's corner",
      [](QWidget& form, TFitContext&) {
        Icon(&form, {100, 100, 56, 56});
