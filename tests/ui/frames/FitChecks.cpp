@@ -23,6 +23,7 @@
 #include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
 #include "Frame.StackView.h"
+#include "Frame.Switch.h"
 #include "Frame.Text.h"
 #include "UI.EmblemArt.h"
 #include "UI.FigureLabel.h"
@@ -966,6 +967,7 @@ bool IsPressable(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget))
     return label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive);
   if (auto* text = dynamic_cast<const TTextFrame*>(widget)) return !text->TextLinks.Links.empty();
+  if (dynamic_cast<const TSwitchFrame*>(widget) != nullptr) return true;
   if (widget->height() > 64) return false;  // a card that opens, not a button
   // A kit button with a faint face or only a caption is pressed all the same.
   return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
@@ -999,11 +1001,23 @@ std::vector<std::pair<const QWidget*, QRect>> TotalLines(const TScan& scan) {
       if (value.Widget == caption.Widget || value.Widget->parentWidget() != caption.Widget->parentWidget())
         continue;
       const QRect place = RectIn(value.Widget, scan.Form);
-      const bool beside = place.top() < own.bottom() && place.bottom() > own.top();
-      const bool under = place.top() >= own.bottom() - 1 && place.top() - own.bottom() <= 8 &&
-                         place.left() < own.right() && place.right() > own.left();
-      if (beside || under) line |= place;
+      if (place.top() < own.bottom() && place.bottom() > own.top()) line |= place;
     }
+    // Under the caption: its value, or the field it is typed in and the
+    // line under the field (a balance), each right under the one before.
+    for (int step = 0; step < 2; ++step)
+      for (const QWidget* value : scan.Widgets) {
+        const bool shown = qobject_cast<const QLineEdit*>(value) != nullptr ||
+                           std::any_of(scan.Texts.begin(), scan.Texts.end(),
+                                       [&](const TText& text) { return text.Widget == value; });
+        const QRect place = RectIn(value, scan.Form);
+        if (shown && value != caption.Widget && value->parentWidget() == caption.Widget->parentWidget() &&
+            place.top() >= line.bottom() - 1 && place.top() - line.bottom() <= 8 &&
+            place.left() < line.right() && place.right() > line.left()) {
+          line |= place;
+          break;
+        }
+      }
     lines.emplace_back(caption.Widget, line);
   }
   return lines;

@@ -508,6 +508,15 @@ const TFitCase kCases[] = {
        Label(content, "0.25 QVX", {20, 516, 200, 24});
      },
      TFitRule::ActionCut, "Fee:"},
+    {"a fee field whose balance line the fold cuts",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 510}, 900);
+       Label(content, "Fee", {20, 430, 100, 24});
+       (new QLineEdit(content))->setGeometry(20, 456, 306, 40);
+       Label(content, "Balance 5.25 ETH", {20, 500, 306, 18});
+     },
+     TFitRule::ActionCut, "Fee"},
     {"a fee line whole above the fold",
      [](QWidget& form, TFitContext& context) {
        context.TotalCaptions = {"Fee"};
