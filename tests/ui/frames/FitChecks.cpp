@@ -1113,10 +1113,10 @@ void CheckDrawnOver(const TScan& scan, TFaults& faults) {
              DrawnAbove(scan, hider, widget) && VisibleRect(hider, form).contains(rect);
     });
   };
-  std::vector<const QWidget*> shapes;  // icons and discs that show
+  std::vector<const QWidget*> shapes;  // icons, discs and pictures that show
   for (const QWidget* widget : scan.Widgets)
-    if ((IsIcon(widget) || IsDisc(widget)) && !VisibleRect(widget, form).isEmpty() &&
-        !hidden(widget, VisibleRect(widget, form)))
+    if ((IsIcon(widget) || IsDisc(widget) || IsIllustration(widget)) &&
+        !VisibleRect(widget, form).isEmpty() && !hidden(widget, VisibleRect(widget, form)))
       shapes.push_back(widget);
   // A sheet's edge across a picture, a text or an icon of the form under it
   // shows a half of each.
@@ -1136,11 +1136,16 @@ void CheckDrawnOver(const TScan& scan, TFaults& faults) {
   for (const QWidget* shape : shapes) {
     const QRect place = VisibleRect(shape, form);
     const QWidget* layer = OverlayOf(shape, form);
-    if (IsDisc(shape) || IsIllustration(shape))
+    // A screen's picture has no text of its own on it at all.
+    const bool picture = IsIllustration(shape);
+    if (IsDisc(shape) || picture)
       for (const TText& text : scan.Texts)
         if (!hidden(text.Widget, text.Drawn) && OverlayOf(text.Widget, form) == layer &&
-            !IsInside(text.Widget, shape) && Meet(text.Drawn, place) && !place.contains(text.Drawn))
-          Add(faults, TFitRule::DrawnOver, text.Widget, "lies in part over the disc " + Describe(shape));
+            !IsInside(text.Widget, shape) && Meet(text.Drawn, place) &&
+            (picture || !place.contains(text.Drawn)))
+          Add(faults, TFitRule::DrawnOver, text.Widget,
+              std::string(picture ? "lies over the picture " : "lies in part over the disc ") +
+                  Describe(shape));
     for (const QWidget* other : shapes)
       if (other != shape && scan.Order.at(other) > scan.Order.at(shape) && OverlayOf(other, form) == layer &&
           !IsInside(other, shape) && !IsInside(shape, other)) {
