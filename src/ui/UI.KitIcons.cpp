@@ -266,6 +266,27 @@ QPainterPath Build(std::string_view name) {
     star.closeSubpath();
     return star;
   }
+  if (name == "picture") {  // a framed picture: hills under a sun
+    lines.addRoundedRect(QRectF(3, 4, 18, 16), 3, 3);
+    lines.moveTo(4, 18);
+    lines.lineTo(9.5, 12);
+    lines.lineTo(13, 15.5);
+    lines.lineTo(15.5, 13);
+    lines.lineTo(20, 17.5);
+    lines.addEllipse(QPointF(15.5, 8.5), 1.8, 1.8);
+    return Outlined(lines);
+  }
+  if (name == "network") {  // three nodes joined to each other
+    lines.moveTo(12, 6);
+    lines.lineTo(6, 17);
+    lines.lineTo(18, 17);
+    lines.closeSubpath();
+    QPainterPath nodes = Outlined(lines);
+    nodes.setFillRule(Qt::WindingFill);
+    for (const QPointF& node : {QPointF(12, 5.5), QPointF(5.5, 17.5), QPointF(18.5, 17.5)})
+      nodes.addEllipse(node, 3.2, 3.2);
+    return nodes.simplified();
+  }
   if (name == "lock") {
     lines.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
     lines.moveTo(8, 11);

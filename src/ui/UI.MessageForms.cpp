@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "Lib.UIText.h"
@@ -295,7 +296,10 @@ qreal TDialogFrame::Opacity() const { return FEffect->opacity(); }
 
 void TDialogFrame::PlaceControl() {
   if (FControl == nullptr) return;
-  const int height = FControl->height();
+  // A card laid out with wrapping texts is as high as its texts need at the
+  // dialog's width, not at the width it had before it was placed here.
+  int height = FControl->height();
+  if (FControl->hasHeightForWidth()) height = std::max(height, FControl->heightForWidth(width()));
   FControl->setGeometry(0, (this->height() - height) / 2, width(), height);
 }
 

@@ -78,6 +78,39 @@ void TScrollBox::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   UpdateTargets();
   PlaceIndicator();
+  PlaceFold();
+}
+
+bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
+  const bool handled = QScrollArea::eventFilter(watched, event);
+  if (watched == widget() && event->type() == QEvent::Resize) PlaceFold();
+  return handled;
+}
+
+void TScrollBox::SetEndOnWholeRow(bool on) {
+  if (on && !FEndOnWholeRow)
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+      if (value == 0) PlaceFold();
+    });
+  FEndOnWholeRow = on;
+  if (!on) setViewportMargins(0, 0, 0, 0);
+  PlaceFold();
+}
+
+void TScrollBox::PlaceFold() {
+  if (!FEndOnWholeRow || widget() == nullptr || verticalScrollBar()->value() != 0) return;
+  // The view's full height, whatever margin it has now (no bars are shown).
+  const int fold = contentsRect().height();
+  int margin = 0;
+  for (const QObject* child : widget()->children()) {
+    auto* row = qobject_cast<const QWidget*>(child);
+    if (row == nullptr || row->isHidden()) continue;
+    const QRect place = row->geometry();
+    // A row taller than a third of the box is a page of its own, cut as any.
+    if (place.top() < fold && place.bottom() >= fold && fold - place.top() <= fold / 3)
+      margin = std::max(margin, fold - place.top());
+  }
+  if (margin != viewportMargins().bottom()) setViewportMargins(0, 0, 0, margin);
 }
 
 void TScrollBox::PlaceIndicator() {

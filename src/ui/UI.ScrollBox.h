@@ -56,15 +56,23 @@ class TScrollBox : public QScrollArea {
   void TrackPointer(QEvent::Type type, QPoint screenPoint);
   // A press that the form diverted to the box (it stops a glide).
   void DivertedPress(QPoint screenPoint);
+  // While the box shows its content's top, the content ends on a whole row
+  // above the box's lower edge (a pinned action under it): a row of the
+  // content that the edge would cut is left wholly below it, and the band it
+  // leaves stays empty. Off by default.
+  void SetEndOnWholeRow(bool on);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
   void UpdateTargets();
   void ApplyPosition();
   void PlaceIndicator();
+  void PlaceFold();
+  bool FEndOnWholeRow = false;
 
   TAniCalculations FAni;
   bool FApplying = false;

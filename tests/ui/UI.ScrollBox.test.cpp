@@ -93,4 +93,23 @@ TEST(ScrollIndicator, ItShowsWhereTheViewIsInPlaceOfDesktopScrollBarsAndLetsClic
   }
 }
 
+TEST(ScrollBox, AskedToEndOnAWholeRowItLeavesTheRowTheLowerEdgeWouldCutBelowIt) {
+  TScrollPage page(40);
+  // Rows of 60 in a view about 614 high: one of them crosses its lower edge.
+  const int fold = page.box->viewport()->height();
+  const auto cut = std::find_if(page.rows.begin(), page.rows.end(),
+                                [&](const QWidget* row) { return row->geometry().bottom() >= fold; });
+  ASSERT_NE(cut, page.rows.end());
+  ASSERT_LT((*cut)->y(), fold);
+  page.box->SetEndOnWholeRow(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.box->viewport()->height(), (*cut)->y()) << "the view ends on the last whole row";
+  // Still a page of rows: the rest is reached by scrolling.
+  QScrollBar* bar = page.box->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  const QRect last = page.rows.back()->geometry().translated(0, -bar->value());
+  EXPECT_LE(last.bottom(), page.box->viewport()->height() - 1) << "the last row comes into view whole";
+}
+
 }  // namespace

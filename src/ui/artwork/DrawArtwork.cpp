@@ -22,6 +22,7 @@
 
 #include "UI.CoinArt.h"
 #include "UI.DesignTokens.h"
+#include "UI.EmblemArt.h"
 #include "UI.KitIcons.h"
 #include "UI.Resources.h"
 
@@ -151,30 +152,18 @@ const char* const kFooterIcons[] = {"MarketsIcon",    "HomeIcon",          "Trad
                                     "PlusIcon",       "SortIcon",          "TokensIcon",   "TrendsIcon",
                                     "StarIconActive", "StarIconPassive"};
 
-const char* const kTickers[] = {"TRON_USDT", "USDT", "NUBX", "BTC", "LTC", "ETH", "TRX", "TON", "QVX", "JXT"};
-
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The ticker a name is drawn for, or "".
-std::string TickerOf(const std::string& name) {
-  for (const char* ticker : kTickers) {
-    const std::string t = ticker;
-    if (name == t || (name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0))
-      return t;
-  }
-  return "";
-}
-
 QColor ColorOf(const std::string& name) {
-  const std::string ticker = TickerOf(name);
+  const std::string ticker = EmblemTicker(name);
   if (ticker.empty()) return QColor::fromRgba(kAccent);
   return QColor::fromRgba(TSymbolResource::CreateBySymbol(ticker, true).Color);
 }
 
 // Letters shown in an emblem: the ticker, else the name's first letter.
 QString LettersOf(const std::string& name) {
-  const std::string ticker = TickerOf(name);
+  const std::string ticker = EmblemTicker(name);
   if (!ticker.empty()) return QString::fromStdString(ticker.substr(0, ticker == "TRON_USDT" ? 1 : 3));
   const size_t underscore = name.find_last_of('_');
   const std::string word = underscore == std::string::npos ? name : name.substr(underscore + 1);
@@ -201,19 +190,6 @@ void Draw(const QString& folder, QSize size, const std::string& name, TPainterPr
       std::exit(1);
     }
   }
-}
-
-// The kit icon an emblem shows instead of letters ("" for none).
-std::string IconOf(const std::string& name) {
-  if (!StartsWith(name, "logo_")) return "";
-  for (const auto& [word, icon] : {std::pair{"dex", "dex"},
-                                   {"chat", "chat"},
-                                   {"import", "import"},
-                                   {"storage", "storage"},
-                                   {"dice", "games"},
-                                   {"pay", "pay"}})
-    if (Contains(name, word)) return icon;
-  return "";
 }
 
 // `mark` (a 24-unit drawing), `fraction` of the box wide, centred in it.
@@ -376,9 +352,9 @@ void PaintEmblem(QPainter& p, QRectF r, const std::string& name) {
     return PaintCoinFace(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), true,
                          QColor::fromRgba(kWhite), ColorOf(name));
   }
-  if (const std::string icon = IconOf(name); !icon.empty())
+  if (const std::string icon = EmblemIcon(name); !icon.empty())
     return PaintKitIcon(p, r, icon, 0.55, QColor::fromRgba(kWhite));
-  if (const QPainterPath mark = CoinMark(TickerOf(name)); !mark.isEmpty())
+  if (const QPainterPath mark = CoinMark(EmblemTicker(name)); !mark.isEmpty())
     return PaintMark(p, r, mark, 0.62, QColor::fromRgba(kWhite));
   if (Contains(name, "zentalor")) return PaintMark(p, r, ZentalorMark(), 0.8, QColor::fromRgba(kWhite));
   QFont font = p.font();
@@ -621,7 +597,7 @@ void DrawResource(const QString& folder, const std::string& name) {
   // Cards and backgrounds are large and soft: two scales are enough.
   if (Contains(name, "background")) {
     Draw(folder, QSize(346, 300), name, PaintBackground, {1, 2});
-  } else if (Contains(name, "_back_") || name == TickerOf(name)) {
+  } else if (Contains(name, "_back_") || name == EmblemTicker(name)) {
     Draw(folder, QSize(300, 180), name, PaintCard, {1, 2});
   } else if (name == "MoreStyle") {
     Draw(folder, QSize(18, 18), name, PaintMore);

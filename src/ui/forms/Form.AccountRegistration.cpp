@@ -39,8 +39,10 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   DataRectangle = new TRectangle;
   DataRectangle->XRadius = DataRectangle->YRadius = kBlockRadius;
   auto* data = new QVBoxLayout(DataRectangle);
-  data->setContentsMargins(20, 24, 20, 20);
-  data->setSpacing(8);
+  // Close enough that the agreement and its link end above the pinned
+  // button in both languages.
+  data->setContentsMargins(20, 20, 20, 20);
+  data->setSpacing(6);
   AccountNameLabel = AddTextLabel(data, TUIText::AccountName, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
   AccNameEdit->setPlaceholderText(UIText(TUIText::LoginExample));

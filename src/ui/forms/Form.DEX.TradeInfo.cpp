@@ -1,5 +1,6 @@
 #include "Form.DEX.TradeInfo.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 
 #include "App.Intf.h"
@@ -64,13 +65,19 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   TradesListLabel = MakeLabel(nullptr, UIText(TUIText::Trades) + ":", kTypeSmall, kHeadline);
   SetTextWeightMedium(TradesListLabel);
   rows->addWidget(TradesListLabel);
-  auto* header = new QHBoxLayout;
-  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Type), kTypeFloor, kSecondary));
-  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Price), kTypeFloor, kSecondary), 1);
-  header->addWidget(MakeLabel(nullptr, UIText(TUIText::Volume), kTypeFloor, kSecondary), 1);
-  QLabel* date = MakeLabel(nullptr, UIText(TUIText::Date), kTypeFloor, kSecondary);
-  date->setAlignment(Qt::AlignRight);
-  header->addWidget(date);
+  // The heads stand as the rows' values do (TDEXTradeItem): the side and
+  // the date on the first line, the price and the volume on the second.
+  auto* header = new QGridLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  header->setHorizontalSpacing(kSpaceTight);
+  header->setVerticalSpacing(0);
+  const TUIText heads[2][2] = {{TUIText::Type, TUIText::Date}, {TUIText::Price, TUIText::Volume}};
+  for (int line = 0; line < 2; ++line)
+    for (int side = 0; side < 2; ++side) {
+      QLabel* head = MakeLabel(nullptr, UIText(heads[line][side]), kTypeFloor, kSecondary);
+      if (side == 1) head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      header->addWidget(head, line, side);
+    }
   rows->addLayout(header);
   TradesListLayout = new QWidget;
   auto* trades = new QVBoxLayout(TradesListLayout);

@@ -289,9 +289,9 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
   ComissionLabel = MakeLabel(nullptr, UIText(TUIText::Fee) + ":", kTypeFloor, kDexSecondary);
   ComissionAmountLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
   ComissionTotalLabel = MakeLabel(nullptr, {}, kTypeCaption, kDexHeadline);
-  for (QLabel* label :
-       {AvailableLabel, AvailableAmountLabel, ComissionLabel, ComissionAmountLabel, ComissionTotalLabel})
-    column->addWidget(label);
+  // The fee and what the order moves are read with its button: the pinned
+  // bar holds them (BuildActionBar).
+  for (QLabel* label : {AvailableLabel, AvailableAmountLabel}) column->addWidget(label);
 
   column->addStretch();
   columns->addWidget(LeftTradingLayout);
@@ -303,8 +303,22 @@ void TDEXTradesForm::BuildActionBar() {
   ActionBar = new TRectangle;
   ActionBar->FillColor = kSurface;
   MarkKitPiece(ActionBar, TKitPiece::ActionBar);
-  auto* row = new QHBoxLayout(ActionBar);
-  row->setContentsMargins(kSpaceScreen, kSpaceSmall, kSpaceScreen, kSpaceSmall);
+  auto* rows = new QVBoxLayout(ActionBar);
+  rows->setContentsMargins(kSpaceScreen, kSpaceSmall, kSpaceScreen, kSpaceSmall);
+  rows->setSpacing(kSpaceTight);
+  // The fee, then the total paid (buying) or received (selling), each after
+  // its caption.
+  auto* figures = new QGridLayout;
+  figures->setHorizontalSpacing(kSpaceTight);
+  figures->setVerticalSpacing(0);
+  figures->addWidget(ComissionLabel, 0, 0);
+  figures->addWidget(ComissionAmountLabel, 0, 1);
+  figures->addWidget(MakeLabel(nullptr, UIText(TUIText::Total) + ":", kTypeFloor, kDexSecondary), 1, 0);
+  figures->addWidget(ComissionTotalLabel, 1, 1);
+  figures->setColumnStretch(1, 1);
+  rows->addLayout(figures);
+  auto* row = new QHBoxLayout;
+  rows->addLayout(row);
   BuyRectangle = EntryActionButton(kDexBuy, BuyLabel);
   SellRectangle = EntryActionButton(kDexSell, SellLabel);
   BuyRectangle->OnClick = SellRectangle->OnClick = [this] { GuardedCall([this] { BuyRectangleClick(); }); };

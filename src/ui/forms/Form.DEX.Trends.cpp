@@ -125,6 +125,13 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   grid->addLayout(pair, 0, 0, 1, 2);
   const auto addRow = [&](int row, TUIText caption, QLabel*& captionLabel, QLabel*& value) {
     captionLabel = MakeLabel(nullptr, UIText(caption), kTypeCaption, kDexSecondary);
+    // The figure keeps its number and unit on one line; a long caption
+    // wraps in what is left of the row.
+    captionLabel->setWordWrap(true);
+    int word = 0;
+    for (const QString& part : captionLabel->text().split(' '))
+      word = std::max(word, captionLabel->fontMetrics().horizontalAdvance(part));
+    captionLabel->setMinimumWidth(word);
     value = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(captionLabel, row, 0);
@@ -136,7 +143,7 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   addRow(2, TUIText::ChangeIn24h, PriceChange24hLabel, PriceChange24hPercentLabel);
   addRow(3, TUIText::SmallestPriceIn24h, PriceReduction24hLabel, PriceReduction24hDataLabel);
   addRow(4, TUIText::HighestPriceIn24h, PriceIncrease24hLabel, PriceIncrease24hDataLabel);
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(0, 1);
   rows->addWidget(header);
 }
 

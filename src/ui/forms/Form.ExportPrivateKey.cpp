@@ -4,6 +4,7 @@
 #include <QSpacerItem>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -151,6 +152,12 @@ void TExportPrivateKeyForm::rctnglBackExportClick() {
   MemoKey->setFixedHeight(kMemoLineHeight * MemoLineCount());
   Rectangle3->setFixedHeight(MemoKey->height() + kMemoCardPadding);
   SetLook(kAfter.CardHeight, kAfter.CardMargin, kAfter.PinMargin, kAfter.SkipMargin);
+  // The key came to be shared or saved: its buttons and Skip come into view
+  // whole, never cut by the window's lower edge, once the scroll box has
+  // taken the taller content (queued after its layout request).
+  QTimer::singleShot(0, this, [this] {
+    ScrollIntoView(rctnglBackSkip, VertScrollBox, QMarginsF(0, 0, 0, kKeyCardGap), false);
+  });
 }
 
 int TExportPrivateKeyForm::MemoLineCount() const {

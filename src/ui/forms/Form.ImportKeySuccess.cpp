@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kSuccessPictureHeight = 160;
+// The picture gives way to longer texts (Russian) down to this, never
+// squeezed under the line below it.
+constexpr int kSuccessPictureMinHeight = 110;
 constexpr int kWarningIconSide = 20;
 // The danger colour, faint: the warning card's fill.
 constexpr uint32_t kDangerTint = WithAlpha(kDanger, kStateTintAlpha);
@@ -30,12 +33,14 @@ TImportKeySuccessForm::TImportKeySuccessForm() {
   lblImport = AddTextLabel(column, TUIText::PrivateKeyImported, kTypeHeadline, kHeadline);
   lblDescriptionImport = AddTextLabel(column, TUIText::PrivateKeyImportedOnDevice, kTypeBody, kSecondary);
   PictureLayout1 = new QWidget;
-  PictureLayout1->setFixedHeight(kSuccessPictureHeight);
+  PictureLayout1->setMinimumHeight(kSuccessPictureMinHeight);
+  PictureLayout1->setMaximumHeight(kSuccessPictureHeight);
   auto* picture = new QVBoxLayout(PictureLayout1);
   picture->setContentsMargins(0, 0, 0, 0);
   Image4 = new TImagePanel(nullptr, "Image1");
   picture->addWidget(Image4);
-  column->addWidget(PictureLayout1);
+  // It shares the room left with the gap above the buttons.
+  column->addWidget(PictureLayout1, 1);
   Label1 = MakeLabel(nullptr, UIText(TUIText::PrivateKeyChangedForAccount), kTypeBody, kHeadline);
   Label1->setWordWrap(true);
   column->addWidget(Label1);

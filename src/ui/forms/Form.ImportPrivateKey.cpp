@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int kImportMemoHeight = 124;
+// Four lines of the key: a pasted key scrolls in its box, and the form's
+// last button, Skip, stays whole in the window.
+constexpr int kImportMemoHeight = 76;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "Form.NewMerchant.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "App.Intf.h"
@@ -57,11 +58,15 @@ TNewMerchantForm::TNewMerchantForm() {
   Caption(rows, UIText(TUIText::PaymentBy));
   PaymentBox = CoinBox(rows, 0);
   Caption(rows, UIText(TUIText::CurrencyRates));
+  // The rates are the lines of one table, close together.
+  auto* rates = new QVBoxLayout;
+  rates->setSpacing(2);
   for (size_t i = 1; i < std::size(kCoins); ++i) {
     QLabel* line = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
-    rows->addWidget(line);
+    rates->addWidget(line);
     RateLabels.push_back(line);
   }
+  rows->addLayout(rates);
   Caption(rows, UIText(TUIText::Amount) + ":");
   AmountEdit = new QLineEdit;
   AmountEdit->setFixedHeight(40);
@@ -70,7 +75,11 @@ TNewMerchantForm::TNewMerchantForm() {
   rows->addWidget(AmountEdit);
   PriceLabel = MakeLabel(nullptr, {}, kTypeButton, kHeadline);
   PriceLabel->setWordWrap(true);
+  // Shown with a price only: empty, it would leave a gap in the rows.
+  PriceLabel->hide();
   rows->addWidget(PriceLabel);
+  // The card number on its own line, its date and code side by side.
+  QHBoxLayout* pair = nullptr;
   for (const TUIText field : kCardFields) {
     auto* rectangle = new TClickRectangle;
     rectangle->FillColor = kWhite;
@@ -83,7 +92,12 @@ TNewMerchantForm::TNewMerchantForm() {
     prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(prompt);
     rectangle->OnClick = [] { UI().ShowUnderConstruction(); };
-    rows->addWidget(rectangle);
+    if (field == TUIText::CardNumber) {
+      rows->addWidget(rectangle);
+    } else {
+      if (pair == nullptr) rows->addLayout(pair = new QHBoxLayout);
+      pair->addWidget(rectangle, 1);
+    }
     CardFields.push_back(rectangle);
   }
   rows->addStretch();
@@ -114,6 +128,7 @@ void TNewMerchantForm::UpdateRates() {
 
 void TNewMerchantForm::UpdatePrice() {
   const std::string text = AmountEdit->text().toStdString();
+  PriceLabel->setVisible(!text.empty());
   if (text.empty()) return PriceLabel->clear();
   const long double amount = ParseFloatDef(text, -1);
   if (!(amount > 0 && amount < kMaxAmount)) return PriceLabel->setText(kWrongAmount);

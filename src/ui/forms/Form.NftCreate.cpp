@@ -166,6 +166,9 @@ TNftCreateForm::TNftCreateForm() {
   ScrollContent =
       AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
+  // Above the pinned Create button the sections' switches show whole or not
+  // at all.
+  ScrollContent->SetEndOnWholeRow(true);
 
   BuildHeader(rows);
   BuildBody(rows);

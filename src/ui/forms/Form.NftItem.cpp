@@ -46,6 +46,11 @@ TNftItemForm::TNftItemForm() {
   // Putting the item up for sale is the screen's main action: pinned under
   // the scrolling details, shown only while the item can be put up.
   SaleBar = PinActions(static_cast<QBoxLayout*>(layout()), Rectangle1);
+  // Each action shows once the item's record allows it (SetNft): before
+  // one came, none but Send and Share.
+  for (QWidget* action : {static_cast<QWidget*>(SaleBar), static_cast<QWidget*>(RectButtonMarketplace),
+                          static_cast<QWidget*>(RectButtonDeleteNft)})
+    action->hide();
 
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();

@@ -139,17 +139,18 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   available->addWidget(RectGetCoins2, 0, Qt::AlignLeft);
   RectGetCoins2->hide();
 
-  RectTokenFee = MakeCard(rows);
+  rows->addStretch();
+
+  // The fees and the buttons stay below the scrolled figures, always in
+  // reach: what is paid is read beside Pay.
+  QVBoxLayout* buttons = AddButtonColumn(column);
+  RectTokenFee = MakeCard(buttons);
   auto* fees = new QVBoxLayout(RectTokenFee);
   fees->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   AddFigureRow(fees, lbTokenFeeText, lbTokenFee);
   AddFigureRow(fees, lbFileSizeFeeText, lbFileSizeFee);
   lbTokenFeeText->setText(UIText(TUIText::ZentalorFee));
   lbFileSizeFeeText->setText(UIText(TUIText::FileSizeFee));
-  rows->addStretch();
-
-  // The buttons stay below the scrolled figures, always in reach.
-  QVBoxLayout* buttons = AddButtonColumn(column);
   RectButtonPay = new TClickRectangle;
   lbButtonPay = SetUpTextButton(RectButtonPay, UIText(TUIText::Pay), kAccent, kWhite);
   RectButtonPay->OnClick = [this] { RectButtonPayClick(); };

@@ -1,6 +1,7 @@
 #include "Frame.NftMarketApproved.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "App.Intf.h"
 #include "Lib.Localization.h"
@@ -18,9 +19,11 @@ namespace {
 QLabel* NftApprovedLine(QWidget*& row, QLabel*& caption, TUIText text, TImagePanel* mark = nullptr,
                         bool figure = false) {
   row = new QWidget;
-  auto* line = new QHBoxLayout(row);
+  // A figure stands under its caption, the row's whole width, so that its
+  // number and its unit stay on one line.
+  QBoxLayout* line = figure ? static_cast<QBoxLayout*>(new QVBoxLayout(row)) : new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(6);
+  line->setSpacing(figure ? 2 : 6);
   caption = MakeLabel(nullptr, UIText(text), kTypeSmall, kSecondary);
   caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   line->addWidget(caption);

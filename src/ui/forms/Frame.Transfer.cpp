@@ -109,7 +109,9 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   QVBoxLayout* rows = Rows;
   rows->addSpacing(25);
   EmblemImage = new TImagePanel;
-  EmblemImage->setFixedHeight(85);
+  // Smaller than a page's emblem: with the send button pinned under the rows,
+  // the fee, its field and its balance end above it.
+  EmblemImage->setFixedHeight(64);
   rows->addWidget(EmblemImage);
   AddressLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 32);
   EnterAddressEdit = MakeEdit(false);

@@ -1,5 +1,7 @@
 #include "Frame.ZToken.CreatePairs.h"
 
+#include <QVBoxLayout>
+
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
@@ -27,14 +29,19 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent)
   pairs->setSpacing(0);
   Rows->addWidget(PairsLayout);
   Rows->addStretch();
-  Rows->addSpacing(20);
+  // Continue and Back are pinned under the pairs, which scroll when their
+  // texts run long: the fold never cuts the way out of the sheet.
+  auto* buttons = new QWidget;
+  auto* column = new QVBoxLayout(buttons);
+  column->setContentsMargins(20, 10, 20, 20);
+  column->setSpacing(10);
   ContinueRectangle = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);
-  Rows->addWidget(ContinueRectangle);
-  Rows->addSpacing(10);
+  column->addWidget(ContinueRectangle);
   BackRectangle = new TClickRectangle;
   BackLabel = SetUpTextButton(BackRectangle, UIText(TUIText::Back), kAccentFaint, kAccent);
-  Rows->addWidget(BackRectangle);
+  column->addWidget(BackRectangle);
+  MainRectangle->layout()->addWidget(buttons);
 }
 
 std::vector<TZMyPairItemFrame*> TCreatePairsFrame::PairRows() const {

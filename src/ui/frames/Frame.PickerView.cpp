@@ -1,5 +1,31 @@
 #include "Frame.PickerView.h"
 
+#include <algorithm>
+
+#include "UI.Form.h"
+#include "UI.KitMarkers.h"
+
+namespace {
+
+// Where a full-screen drawer begins: 40 below the top of the form's client
+// area, and never across the form's own top bar, so that the bar's icons stay
+// whole beside the drawer's header.
+int FullScreenTop(const TForm* form) {
+  const int client = form->contentsRect().top();
+  int top = client + 40;
+  for (const QWidget* bar : form->findChildren<QWidget*>()) {
+    if (!IsKitPiece(bar, TKitPiece::TopBar) || !bar->isVisibleTo(form)) continue;
+    bool inDrawer = false;  // a drawer's own header
+    for (const QWidget* w = bar; w != form && !inDrawer; w = w->parentWidget())
+      inDrawer = dynamic_cast<const TPickerViewFrame*>(w) != nullptr;
+    const QPoint at = bar->mapTo(form, QPoint(0, 0));
+    if (!inDrawer && at.y() <= client + 40) top = std::max(top, at.y() + bar->height());
+  }
+  return top;
+}
+
+}  // namespace
+
 TPickerViewFrame::TPickerViewFrame(QWidget* parent) : QWidget(parent) {
   MultiView1 = new QWidget(this);
   MultiView1->setAutoFillBackground(true);
@@ -14,7 +40,7 @@ void TPickerViewFrame::ShowFrame(TForm* form, QWidget* control, bool fullScreen)
   setGeometry(form->rect());
   show();
   raise();
-  const int height = fullScreen ? form->contentsRect().height() - 40 : control->height();
+  const int height = fullScreen ? form->rect().bottom() + 1 - FullScreenTop(form) : control->height();
   MultiView1->setGeometry(0, this->height() - height, width(), height);
   control->setParent(MultiView1);
   control->setGeometry(MultiView1->rect());

@@ -20,7 +20,8 @@ class TPickerViewFrame : public QWidget, public ILockClosable {
   QPointer<QWidget> ViewControl;
 
   // Nothing when `form` is nullptr. The drawer is the form's client height
-  // less 40 high when `fullScreen`, else the control's height.
+  // less 40 high when `fullScreen` (and never over the form's top bar, whose
+  // icons would show cut in half), else the control's height.
   void ShowFrame(TForm* form, QWidget* control, bool fullScreen);
   bool IsShowFrame(const QWidget* control) const;
   void Close();

@@ -135,11 +135,11 @@ const char* const kFixtureTexts[] = {
 
 // The rule's name in code, for a line of the known faults.
 std::string RuleIdentifier(TFitRule rule) {
-  static const char* const names[] = {"WindowSize",    "TextCut",        "Outside",        "IconMissing",
-                                      "ScrollWidth",   "FigureCut",      "PrimaryHidden",  "Overlap",
-                                      "Covered",       "Placeholder",    "LatinInRussian", "ForeignDate",
-                                      "EmptyList",     "CloseOverTitle", "FigureFloor",    "TitleWrap",
-                                      "DesktopWidget", "StillLoading",   "SizeUnit"};
+  static const char* const names[] = {
+      "WindowSize",    "TextCut",        "Outside",     "IconMissing", "ScrollWidth",    "FigureCut",
+      "PrimaryHidden", "Overlap",        "Covered",     "Placeholder", "LatinInRussian", "ForeignDate",
+      "EmptyList",     "CloseOverTitle", "FigureFloor", "TitleWrap",   "DesktopWidget",  "StillLoading",
+      "SizeUnit",      "ActionCut",      "DrawnOver",   "TableAstray"};
   static_assert(std::size(names) == kFitRuleCount);
   return names[static_cast<int>(rule)];
 }
@@ -154,6 +154,10 @@ TFitContext ContextOf(const std::string& state) {
     if (state == action.State)
       for (int32_t number : action.Captions)
         context.PrimaryCaptions << QString::fromStdString(GetUIText(number));
+  for (TUIText caption :
+       {TUIText::Total, TUIText::Fee, TUIText::TotalInPrefix, TUIText::TotalCaps, TUIText::ZentalorFee,
+        TUIText::FileSizeFee, TUIText::TotalCost, TUIText::TradesTotal, TUIText::Commission})
+    context.TotalCaptions << QString::fromStdString(GetUIText(caption));
   for (const char* text : kFixtureTexts) AddDataWords(context.DataWords, QString::fromUtf8(text));
   for (int32_t number = 1; number < kUITextCount; ++number) {
     const QString text = QString::fromStdString(GetUIText(number)).trimmed();

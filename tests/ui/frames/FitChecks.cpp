@@ -28,6 +28,9 @@
 #include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
 #include "Frame.StackView.h"
+#include "Frame.Switch.h"
+#include "Frame.Text.h"
+#include "UI.EmblemArt.h"
 #include "UI.FigureLabel.h"
 #include "UI.Form.h"
 #include "UI.FrameHelpers.h"
@@ -1088,6 +1091,361 @@ void CheckSizeUnits(const TScan& scan, TFaults& faults) {
   for (const auto& [widget, text] : ReadTexts(scan, false))
     if (unit.match(text).hasMatch())
       Add(faults, TFitRule::SizeUnit, widget, "writes a size in another unit style than kB, MB, GB");
+// ---- What the pinned area or the window's edge may not cut. ----
+
+// A row of a table: the screens name their rows' frames "...Item".
+bool IsTableRow(const QWidget* widget) {
+  const std::string name = ClassName(widget);
+  return name.ends_with("Item") || name.ends_with("ItemFrame");
+}
+
+// A widget in one of the kit's lists or a list view: a row there is one of
+// many, and the fold may cut it.
+bool InListRow(const QWidget* widget, const QWidget* form) {
+  if (IsTableRow(widget)) return true;
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && w != form; w = w->parentWidget())
+    if (dynamic_cast<const TStackViewFrame*>(w) != nullptr ||
+        dynamic_cast<const TRecyclerViewFrame*>(w) != nullptr ||
+        qobject_cast<const QAbstractItemView*>(w) != nullptr || Role(w) == QLatin1String("list"))
+      return true;
+  return false;
+}
+
+// One of a column of like buttons (a menu of actions): a row of a list.
+bool InButtonList(const QWidget* widget) {
+  const QWidget* parent = widget->parentWidget();
+  if (parent == nullptr) return false;
+  int like = 0;
+  for (const QObject* child : parent->children())
+    if (auto* w = qobject_cast<const QWidget*>(child);
+        w != nullptr && !w->isHidden() && w->width() == widget->width() && ClassName(w) == ClassName(widget))
+      ++like;
+  return like >= 4;
+}
+
+// A control a person presses: a button, a kit button with a face, a link.
+bool IsPressable(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget))
+    return label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive);
+  if (auto* text = dynamic_cast<const TTextFrame*>(widget)) return !text->TextLinks.Links.empty();
+  if (dynamic_cast<const TSwitchFrame*>(widget) != nullptr) return true;
+  if (widget->height() > 64) return false;  // a card that opens, not a button
+  // A kit button with a faint face or only a caption is pressed all the same.
+  return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+         (dynamic_cast<const TClickRectangle*>(widget) != nullptr &&
+          (qAlpha(static_cast<const TClickRectangle*>(widget)->FillColor) > 0 || IsOpaqueButton(widget) ||
+           !KitCaption(widget).isEmpty()));
+}
+
+// The caption of a fee or total line ("Fee", "Total:"; "Total in ZBTC" for
+// the prefix "Total in "), not a longer caption that starts with one ("Total
+// amount" of a token's supply).
+bool IsTotalCaption(const TScan& scan, const QString& text) {
+  QString caption = text.simplified();
+  while (caption.endsWith(':')) caption.chop(1);
+  return !caption.isEmpty() && std::any_of(scan.Context.TotalCaptions.begin(),
+                                           scan.Context.TotalCaptions.end(), [&](const QString& one) {
+                                             return one.endsWith(' ') ? caption.startsWith(one)
+                                                                      : caption == one.simplified();
+                                           });
+}
+
+// The fee and total lines of the form: each caption with the labels beside
+// it or right under it in its container.
+std::vector<std::pair<const QWidget*, QRect>> TotalLines(const TScan& scan) {
+  std::vector<std::pair<const QWidget*, QRect>> lines;
+  for (const TText& caption : scan.Texts) {
+    if (!IsTotalCaption(scan, caption.Text)) continue;
+    const QRect own = RectIn(caption.Widget, scan.Form);
+    QRect line = own;
+    for (const TText& value : scan.Texts) {
+      if (value.Widget == caption.Widget || value.Widget->parentWidget() != caption.Widget->parentWidget())
+        continue;
+      const QRect place = RectIn(value.Widget, scan.Form);
+      if (place.top() < own.bottom() && place.bottom() > own.top()) line |= place;
+    }
+    // Under the caption: its value, or the field it is typed in and the
+    // line under the field (a balance), each right under the one before.
+    for (int step = 0; step < 2; ++step)
+      for (const QWidget* value : scan.Widgets) {
+        const bool shown = qobject_cast<const QLineEdit*>(value) != nullptr ||
+                           std::any_of(scan.Texts.begin(), scan.Texts.end(),
+                                       [&](const TText& text) { return text.Widget == value; });
+        const QRect place = RectIn(value, scan.Form);
+        if (shown && value != caption.Widget && value->parentWidget() == caption.Widget->parentWidget() &&
+            place.top() >= line.bottom() - 1 && place.top() - line.bottom() <= 8 &&
+            place.left() < line.right() && place.right() > line.left()) {
+          line |= place;
+          break;
+        }
+      }
+    lines.emplace_back(caption.Widget, line);
+  }
+  return lines;
+}
+
+// What cuts `rect` of `widget`: "" when nothing, or it shows whole or not at all.
+std::string CutBy(const TScan& scan, const QWidget* widget, const QRect& rect) {
+  const QWidget* form = scan.Form;
+  QRect seen = rect;
+  std::string by;
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && !seen.isEmpty();
+       w = w == form ? nullptr : w->parentWidget()) {
+    const QRect bounds = RectIn(w, form);
+    if (!bounds.adjusted(-1, -1, 1, 1).contains(seen) && by.empty())
+      by = w == form ? "the window's edge" : IsScrollViewport(w) ? "the fold above the pinned area" : "";
+    seen &= bounds;
+  }
+  if (seen.isEmpty() || IsHidden(scan, widget, seen)) return "";
+  // A slider's pages are cut at its sides on purpose; the fold cuts across.
+  if (!by.empty() && (seen.height() < rect.height() - 1 || by == "the window's edge")) return by;
+  for (const QWidget* bar : scan.Widgets)
+    if (Role(bar) == QLatin1String("actionBar") && !IsInside(widget, bar) && DrawnAbove(scan, bar, widget) &&
+        Meet(seen, VisibleRect(bar, form)))
+      return "the pinned action bar drawn over it";
+  return "";
+}
+
+void CheckActionCut(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    // The primary action is held to its own rule.
+    const QString caption = qobject_cast<const QAbstractButton*>(widget) != nullptr
+                                ? static_cast<const QAbstractButton*>(widget)->text()
+                                : KitCaption(widget);
+    if (!IsPressable(widget) || InListRow(widget, scan.Form) || InButtonList(widget) ||
+        Role(widget) == QLatin1String("primaryAction") ||
+        MatchesCaption(caption, scan.Context.PrimaryCaptions))
+      continue;
+    if (const std::string by = CutBy(scan, widget, RectIn(widget, scan.Form)); !by.empty())
+      Add(faults, TFitRule::ActionCut, widget, "is an action cut by " + by);
+  }
+  for (const auto& [caption, line] : TotalLines(scan))
+    if (const std::string by = CutBy(scan, caption, line); !by.empty())
+      Add(faults, TFitRule::ActionCut, caption, "is a fee or total line cut by " + by);
+}
+
+// ---- One drawn element over another. ----
+
+// A round picture: a drawn emblem, or a filled rectangle as round as it is wide.
+bool IsDisc(const QWidget* widget) {
+  if (auto* panel = dynamic_cast<const TImagePanel*>(widget))
+    return IsEmblemPicture(panel->StyleLookup) && ResourcesForm != nullptr &&
+           ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr;
+  auto* rectangle = dynamic_cast<const TRectangle*>(widget);
+  return rectangle != nullptr && dynamic_cast<const TClickRectangle*>(widget) == nullptr &&
+         qAlpha(rectangle->FillColor) >= 0x20 && widget->width() >= 16 &&
+         std::abs(widget->width() - widget->height()) <= 2 && rectangle->XRadius * 2 >= widget->width() - 2;
+}
+
+// A screen's picture (a success mark, a welcome picture): drawn in its box,
+// with no text of its own on it.
+bool IsIllustration(const QWidget* widget) {
+  auto* panel = dynamic_cast<const TImagePanel*>(widget);
+  return panel != nullptr && QString::fromStdString(panel->StyleLookup).contains(QLatin1String("Image")) &&
+         ResourcesForm != nullptr && ResourcesForm->GetBitmap(panel->StyleLookup) != nullptr;
+}
+
+// The drawn part of a sheet: its cards, panels and drawers (a sheet's own
+// frame may span the form and paint nothing).
+std::vector<const QWidget*> SheetFaces(const TScan& scan) {
+  std::vector<const QWidget*> faces;
+  for (const QWidget* widget : scan.Widgets)
+    if (Hides(widget) && dynamic_cast<const TPickerViewFrame*>(widget) == nullptr &&
+        OnOverlay(widget, scan.Form) && widget->width() >= scan.Form->width() / 2 &&
+        !VisibleRect(widget, scan.Form).isEmpty())
+      faces.push_back(widget);
+  return faces;
+}
+
+// The overlay a widget lies on, or nullptr.
+const QWidget* OverlayOf(const QWidget* widget, const QWidget* form) {
+  const QWidget* overlay = nullptr;
+  for (const QWidget* w = widget; w != nullptr && w != form; w = w->parentWidget())
+    if (IsOverlay(w)) overlay = w;
+  return overlay;
+}
+
+void CheckDrawnOver(const TScan& scan, TFaults& faults) {
+  const QWidget* form = scan.Form;
+  // The slide-in picker spans the form and paints only its drawer.
+  const auto hidden = [&](const QWidget* widget, const QRect& rect) {
+    return std::any_of(scan.Hiders.begin(), scan.Hiders.end(), [&](const QWidget* hider) {
+      return dynamic_cast<const TPickerViewFrame*>(hider) == nullptr && !IsInside(hider, widget) &&
+             DrawnAbove(scan, hider, widget) && VisibleRect(hider, form).contains(rect);
+    });
+  };
+  std::vector<const QWidget*> shapes;  // icons, discs and pictures that show
+  for (const QWidget* widget : scan.Widgets)
+    if ((IsIcon(widget) || IsDisc(widget) || IsIllustration(widget)) &&
+        !VisibleRect(widget, form).isEmpty() && !hidden(widget, VisibleRect(widget, form)))
+      shapes.push_back(widget);
+  // A sheet's edge across a picture, a text or an icon of the form under it
+  // shows a half of each.
+  const std::vector<const QWidget*> faces = SheetFaces(scan);
+  for (const QWidget* shape : shapes) {
+    const QRect place = VisibleRect(shape, form);
+    const auto cut = std::find_if(faces.begin(), faces.end(), [&](const QWidget* face) {
+      const QRect sheet = VisibleRect(face, form);
+      return !IsInside(shape, OverlayOf(face, form)) && DrawnAbove(scan, face, shape) && Meet(place, sheet) &&
+             !sheet.contains(place);
+    });
+    if (cut != faces.end())
+      Add(faults, TFitRule::DrawnOver, shape, "is cut in part by the sheet " + Describe(*cut));
+  }
+  // A disc across a text, or two shapes across each other, on one layer; a
+  // text laid wholly on a disc's face is its caption.
+  for (const QWidget* shape : shapes) {
+    const QRect place = VisibleRect(shape, form);
+    const QWidget* layer = OverlayOf(shape, form);
+    // A screen's picture has no text of its own on it at all.
+    const bool picture = IsIllustration(shape);
+    if (IsDisc(shape) || picture)
+      for (const TText& text : scan.Texts)
+        if (!hidden(text.Widget, text.Drawn) && OverlayOf(text.Widget, form) == layer &&
+            !IsInside(text.Widget, shape) && Meet(text.Drawn, place) &&
+            (picture || !place.contains(text.Drawn)))
+          Add(faults, TFitRule::DrawnOver, text.Widget,
+              std::string(picture ? "lies over the picture " : "lies in part over the disc ") +
+                  Describe(shape));
+    for (const QWidget* other : shapes)
+      if (other != shape && scan.Order.at(other) > scan.Order.at(shape) && OverlayOf(other, form) == layer &&
+          !IsInside(other, shape) && !IsInside(shape, other)) {
+        const QRect second = VisibleRect(other, form);
+        // A small mark on a picture's corner (a status tick) is its badge.
+        const QRect& small = second.width() < place.width() ? second : place;
+        const QRect& large = second.width() < place.width() ? place : second;
+        const bool badge = small.width() * 2 <= large.width();
+        if (Meet(place, second) && !place.contains(second) && !second.contains(place) && !badge)
+          Add(faults, TFitRule::DrawnOver, other, "lies in part over " + Describe(shape));
+      }
+  }
+  // An emblem that can only show letters stands in for a picture it lacks.
+  for (const QWidget* shape : shapes)
+    if (auto* panel = dynamic_cast<const TImagePanel*>(shape);
+        panel != nullptr && IsDisc(panel) && EmblemShowsLetters(panel->StyleLookup))
+      Add(faults, TFitRule::DrawnOver, panel, "is a letter disc in place of a picture");
+}
+
+// ---- Figures and tables that read apart. ----
+
+// A figure drawn on lines of its own for its number and its unit reads as two
+// values; the room for it is made elsewhere (its caption wraps, or it stands
+// under its caption).
+void CheckFigureUnitWrap(const TScan& scan, TFaults& faults) {
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  for (const QWidget* widget : scan.Widgets) {
+    auto* figure = dynamic_cast<const TFigureLabel*>(widget);
+    if (figure == nullptr || VisibleRect(figure, scan.Form).isEmpty()) continue;
+    const QStringList lines = figure->ShownLines();
+    if (lines.size() < 2 || std::all_of(lines.begin(), lines.end(),
+                                        [](const QString& line) { return digit.match(line).hasMatch(); }))
+      continue;
+    // A statistic's row: its caption on its left, on its first line.
+    const QRect place = RectIn(figure, scan.Form);
+    const bool captioned = std::any_of(scan.Texts.begin(), scan.Texts.end(), [&](const TText& text) {
+      const QRect caption = RectIn(text.Widget, scan.Form);
+      return text.Widget != figure && text.Widget->parentWidget() == figure->parentWidget() &&
+             IsOwnText(scan.Context, text.Text) && caption.right() < place.left() &&
+             caption.top() < place.top() + place.height() / 2 && caption.bottom() > place.top();
+    });
+    if (captioned) Add(faults, TFitRule::TableAstray, figure, "wraps its unit onto a line of its own");
+  }
+}
+
+// The shown texts of `rect`'s lines, top to bottom: texts whose middles lie
+// within half a line of each other share one.
+std::vector<std::vector<const TText*>> TextLines(std::vector<const TText*> texts) {
+  std::sort(texts.begin(), texts.end(),
+            [](const TText* a, const TText* b) { return a->Drawn.center().y() < b->Drawn.center().y(); });
+  std::vector<std::vector<const TText*>> lines;
+  for (const TText* text : texts) {
+    if (lines.empty() ||
+        text->Drawn.center().y() - lines.back().front()->Drawn.center().y() > text->Drawn.height() / 2)
+      lines.emplace_back();
+    lines.back().push_back(text);
+  }
+  return lines;
+}
+
+// A table's heads stand on the lines of its rows, each value under a head
+// that shares its left or its right edge, and no two heads run together.
+void CheckTableHeads(const TScan& scan, TFaults& faults) {
+  constexpr int kEdge = 4;     // a value lines up with its head within this
+  constexpr int kHeadGap = 8;  // heads closer than this read as one
+  std::set<const QWidget*> seen;
+  for (const QWidget* row : scan.Widgets) {
+    if (!IsTableRow(row) || seen.count(row->parentWidget()) != 0) continue;
+    const QRect place = VisibleRect(row, scan.Form);
+    if (place.isEmpty()) continue;
+    seen.insert(row->parentWidget());  // the first row of its table
+    // A row right under another of its kind is not a table's first.
+    const bool follows = std::any_of(scan.Widgets.begin(), scan.Widgets.end(), [&](const QWidget* other) {
+      const QRect above = RectIn(other, scan.Form);
+      return other != row && ClassName(other) == ClassName(row) && above.bottom() >= place.top() - 4 &&
+             above.bottom() < place.top() + 2 && above.left() < place.right() && above.right() > place.left();
+    });
+    if (follows) continue;
+    std::vector<const TText*> values;
+    for (const TText& text : scan.Texts)
+      if (IsInside(text.Widget, row) && !text.Hidden) values.push_back(&text);
+    // The heads: the lines of small texts right above the first row.
+    std::vector<const TText*> heads;
+    int top = place.top();
+    for (bool more = true; more;) {
+      more = false;
+      // The first line ends within 24 px of the row; each next one right
+      // above the line before it.
+      const int reach = heads.empty() ? 24 : 6;
+      for (const TText& text : scan.Texts) {
+        // A head is a plain text: a button's caption heads nothing.
+        const bool caption =
+            text.Widget->parentWidget() != nullptr && IsPressable(text.Widget->parentWidget());
+        if (text.Hidden || caption || qobject_cast<const QLabel*>(text.Widget) == nullptr ||
+            InListRow(text.Widget, scan.Form) || IsInside(text.Widget, row->parentWidget()) ||
+            std::find(heads.begin(), heads.end(), &text) != heads.end() || text.Drawn.bottom() > top + 2 ||
+            text.Drawn.bottom() < top - reach || text.Drawn.left() < place.left() - 1 ||
+            text.Drawn.right() > place.right() + 1 ||
+            (!heads.empty() && QFontInfo(text.Widget->font()).pixelSize() !=
+                                   QFontInfo(heads.front()->Widget->font()).pixelSize()))
+          continue;
+        heads.push_back(&text);
+        more = true;
+      }
+      for (const TText* head : heads) top = std::min(top, head->Drawn.top());
+    }
+    // A table has a head for each value of its rows; a card of a list with
+    // more lines than its sort heads is laid out as one.
+    if (heads.size() < 2 || values.size() != heads.size()) continue;
+    const auto headLines = TextLines(heads);
+    const auto valueLines = TextLines(values);
+    for (const auto& line : headLines)
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        std::vector<const TText*> sorted = line;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const TText* a, const TText* b) { return a->Drawn.left() < b->Drawn.left(); });
+        if (sorted[i + 1]->Drawn.left() - sorted[i]->Drawn.right() < kHeadGap)
+          Add(faults, TFitRule::TableAstray, sorted[i]->Widget,
+              "runs into the head " + Describe(sorted[i + 1]->Widget));
+      }
+    // Values stacked on more lines than their heads stand on are not under
+    // them; a head may carry its unit on a second line.
+    if (valueLines.size() > headLines.size()) {
+      Add(faults, TFitRule::TableAstray, row,
+          "lays its values on " + std::to_string(valueLines.size()) + " lines under heads on " +
+              std::to_string(headLines.size()));
+      continue;
+    }
+    for (const auto& line : valueLines)
+      for (const TText* value : line) {
+        const bool under = std::any_of(heads.begin(), heads.end(), [&](const TText* head) {
+          return std::abs(RectIn(head->Widget, scan.Form).left() - RectIn(value->Widget, scan.Form).left()) <=
+                     kEdge ||
+                 std::abs(RectIn(head->Widget, scan.Form).right() -
+                          RectIn(value->Widget, scan.Form).right()) <= kEdge;
+        });
+        if (!under) Add(faults, TFitRule::TableAstray, value->Widget, "stands under no head of its column");
+      }
+  }
 }
 
 struct TRuleEntry {
@@ -1121,6 +1479,13 @@ constexpr TRuleEntry kRules[] = {
     {TFitRule::DesktopWidget, "desktop widget", CheckDesktopWidgets},
     {TFitRule::StillLoading, "value still loading", CheckStillLoading},
     {TFitRule::SizeUnit, "size unit style", CheckSizeUnits},
+    {TFitRule::ActionCut, "action, fee or total cut", CheckActionCut},
+    {TFitRule::DrawnOver, "drawn over another", CheckDrawnOver},
+    {TFitRule::TableAstray, "figure or table astray",
+     [](const TScan& scan, TFaults& faults) {
+       CheckFigureUnitWrap(scan, faults);
+       CheckTableHeads(scan, faults);
+     }},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

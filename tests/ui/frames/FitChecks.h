@@ -38,8 +38,11 @@ enum class TFitRule {
   DesktopWidget,   // a desktop control (a native check box, a combo box, a bare field) in a screen
   StillLoading,    // a value still "Loading", "…" or blank after its data, or a heading over a blank
   SizeUnit,        // a size in a unit of another style than the screens' ("Kb", "Mb")
+  ActionCut,       // an action, fee or total line cut by the pinned area or the window's edge
+  DrawnOver,       // a sheet, disc or icon drawn over part of another, or a letter disc for a picture
+  TableAstray,     // a figure's unit on a line of its own, or a table's values not under its heads
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::SizeUnit) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::TableAstray) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);
@@ -69,6 +72,10 @@ struct TFitContext {
   // The program's own texts: one of them that ends in "…" is cut copy, where
   // a long name may be elided.
   std::set<QString> OwnTexts;
+  // Captions of fee and total lines ("Fee", "Total"): such a line, with the
+  // value beside or under its caption, is read before an action and is never
+  // cut by the fold.
+  QStringList TotalCaptions;
 };
 
 // Every fault of the shown form under `context`, in rule order.

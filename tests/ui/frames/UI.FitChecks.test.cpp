@@ -20,6 +20,7 @@
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.PairSlash.h"
+#include "UI.Path.h"
 
 namespace {
 
@@ -134,6 +135,65 @@ void TitleBar(QWidget& form, const QString& caption, int middle) {
 void Heading(QWidget& form, const QString& value) {
   Label(&form, "Transaction hash", {20, 100, 300, 22});
   Label(&form, value, {20, 124, 300, 22});
+// A small filled shape, as the kit draws its icons.
+void Icon(QWidget* parent, QRect place) {
+  auto* icon = new TPath(parent);
+  icon->Data.addEllipse(QRectF(2, 2, 20, 20));
+  icon->FillColor = 0xFF6B7F9D;
+  icon->setGeometry(place);
+}
+
+// A disc of 80 px at the top of a card, and the card's title at `titleTop`.
+void TitleUnderDisc(QWidget& form, int titleTop) {
+  auto* disc = new TRectangle(&form);
+  disc->FillColor = 0xFF1167E7;
+  disc->XRadius = disc->YRadius = 40;
+  disc->setGeometry(133, 100, 80, 80);
+  Label(&form, "Do you want delete this NFT?", {20, titleTop, 306, 24});
+}
+
+// A statistic's row: its caption on the left, its figure `width` wide on
+// the right.
+void Statistic(QWidget& form, TFitContext& context, int width) {
+  context.OwnTexts.insert("Last price");
+  auto* row = new QWidget(&form);
+  row->setGeometry(20, 100, 306, 40);
+  Label(row, "Last price", {0, 0, 300 - width, 20});
+  auto* figure = new TFigureLabel("98765.98765432 TRON_USDT", 12, kTypeFloor, row);
+  figure->setAlignment(Qt::AlignRight);
+  figure->setGeometry(306 - width, 0, width, figure->heightForWidth(width));
+}
+
+// A row of a table, two values a line: the side and the date, then the
+// price and the volume.
+class TTradeItem : public QWidget {
+ public:
+  explicit TTradeItem(QWidget* parent) : QWidget(parent) {
+    setGeometry(20, 140, 306, 40);
+    Label(this, "Buy", {0, 0, 100, 20});
+    Label(this, "15/03/2023", {206, 0, 100, 20})->setAlignment(Qt::AlignRight);
+    Label(this, "98765.98", {0, 20, 100, 20});
+    Label(this, "123456.12", {206, 20, 100, 20})->setAlignment(Qt::AlignRight);
+  }
+};
+
+// Four heads over a trade row: on one line (close together when `tight`),
+// or on two as the row's values stand.
+void TradeTable(QWidget& form, const std::vector<QString>& heads, int lines, bool tight = false) {
+  for (size_t i = 0; i < heads.size(); ++i) {
+    QRect place;
+    if (lines == 1) {
+      place = tight && i == 0 ? QRect(20, 116, 36, 20) : QRect(20 + 80 * static_cast<int>(i), 116, 66, 20);
+      if (tight && i == 1) place = QRect(58, 116, 60, 20);
+    } else {
+      place = QRect(i % 2 == 0 ? 20 : 226, i < 2 ? 96 : 116, 100, 20);
+    }
+    QLabel* head = Label(&form, heads[i], place);
+    if (lines == 2 && i % 2 == 1) head->setAlignment(Qt::AlignRight);
+  }
+  auto* rows = new QWidget(&form);
+  rows->setGeometry(0, 0, 346, 614);
+  new TTradeItem(rows);
 }
 
 const TFitCase kCases[] = {
@@ -555,6 +615,99 @@ const TFitCase kCases[] = {
     {"sizes in one style",
      [](QWidget& form, TFitContext&) {
        Label(&form, "12 MB of 100 GB", {10, 100, 300, 24});
+    // What the pinned area or the window's edge may not cut.
+    {"a second button cut by the fold above the pinned bar",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Button(content, "Share", {20, 500, 306, 48});
+       Button(Bar(&form, {0, 530, 346, 84}, "actionBar"), "Send", {20, 18, 306, 48});
+     },
+     TFitRule::ActionCut, "Share"},
+    {"a second button wholly below the fold",
+     [](QWidget& form, TFitContext&) {
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Amount", {20, 20, 200, 24});
+       Button(content, "Share", {20, 560, 306, 48});
+       Button(Bar(&form, {0, 530, 346, 84}, "actionBar"), "Send", {20, 18, 306, 48});
+     },
+     std::nullopt},
+    {"a button cut by the window's edge",
+     [](QWidget& form, TFitContext&) {
+       Button(&form, "Back", {-20, 100, 80, 40});
+     },
+     TFitRule::ActionCut, "Back", TFitRule::Outside},
+    {"a fee line whose value the fold cuts",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Fee:", {20, 490, 100, 24});
+       Label(content, "0.25 QVX", {20, 516, 200, 24});
+     },
+     TFitRule::ActionCut, "Fee:"},
+    {"a fee field whose balance line the fold cuts",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 510}, 900);
+       Label(content, "Fee", {20, 430, 100, 24});
+       (new QLineEdit(content))->setGeometry(20, 456, 306, 40);
+       Label(content, "Balance 5.25 ETH", {20, 500, 306, 18});
+     },
+     TFitRule::ActionCut, "Fee"},
+    {"a fee line whole above the fold",
+     [](QWidget& form, TFitContext& context) {
+       context.TotalCaptions = {"Fee"};
+       QWidget* content = ScrollContent(&form, {0, 0, 346, 530}, 900);
+       Label(content, "Fee:", {20, 470, 100, 24});
+       Label(content, "0.25 QVX", {20, 496, 200, 24});
+     },
+     std::nullopt},
+    // One drawn element over another.
+    {"a sheet whose edge cuts an icon of the form's header",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Bar(&form, {0, 92, 346, 522}, "sheet");
+     },
+     TFitRule::DrawnOver, "path icon"},
+    {"a sheet under the form's header",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Bar(&form, {0, 110, 346, 504}, "sheet");
+     },
+     std::nullopt},
+    {"a disc drawn across a title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 150); },
+     TFitRule::DrawnOver, "Do you want"},
+    {"a disc above its title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 190); }, std::nullopt},
+    {"two icons across each other",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       Icon(&form, {310, 90, 24, 24});
+     },
+     TFitRule::DrawnOver, "path icon"},
+    // Figures and tables that read apart.
+    {"a statistic whose unit wraps onto a line of its own",
+     [](QWidget& form, TFitContext& context) { Statistic(form, context, 150); }, TFitRule::TableAstray,
+     "98765.98765432"},
+    {"a statistic on one line beside its caption",
+     [](QWidget& form, TFitContext& context) { Statistic(form, context, 200); }, std::nullopt},
+    {"a table's values on two lines under heads on one",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Price", "Volume", "Date"}, 1);
+     },
+     TFitRule::TableAstray, "TTradeItem"},
+    {"a table's values under heads on their lines",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Date", "Price", "Volume"}, 2);
+     },
+     std::nullopt},
+    {"two heads of a table that run together",
+     [](QWidget& form, TFitContext&) {
+       TradeTable(form, {"Type", "Price", "Volume", "Date"}, 1, true);
+     },
+     TFitRule::TableAstray, ""},
+    {"a status tick on a picture's corner",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {100, 100, 56, 56});
+       Icon(&form, {140, 140, 24, 24});
      },
      std::nullopt},
 };
