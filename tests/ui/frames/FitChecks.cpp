@@ -1091,6 +1091,8 @@ void CheckSizeUnits(const TScan& scan, TFaults& faults) {
   for (const auto& [widget, text] : ReadTexts(scan, false))
     if (unit.match(text).hasMatch())
       Add(faults, TFitRule::SizeUnit, widget, "writes a size in another unit style than kB, MB, GB");
+}
+
 // ---- What the pinned area or the window's edge may not cut. ----
 
 // A row of a table: the screens name their rows' frames "...Item".

@@ -135,6 +135,8 @@ void TitleBar(QWidget& form, const QString& caption, int middle) {
 void Heading(QWidget& form, const QString& value) {
   Label(&form, "Transaction hash", {20, 100, 300, 22});
   Label(&form, value, {20, 124, 300, 22});
+}
+
 // A small filled shape, as the kit draws its icons.
 void Icon(QWidget* parent, QRect place) {
   auto* icon = new TPath(parent);
@@ -615,6 +617,8 @@ const TFitCase kCases[] = {
     {"sizes in one style",
      [](QWidget& form, TFitContext&) {
        Label(&form, "12 MB of 100 GB", {10, 100, 300, 24});
+     },
+     std::nullopt},
     // What the pinned area or the window's edge may not cut.
     {"a second button cut by the fold above the pinned bar",
      [](QWidget& form, TFitContext&) {
