@@ -653,7 +653,10 @@ const TFitCase kCases[] = {
        context.TotalCaptions = {"Fee"};
        QWidget* content = ScrollContent(&form, {0, 0, 346, 510}, 900);
        Label(content, "Fee", {20, 430, 100, 24});
-       (new QLineEdit(content))->setGeometry(20, 456, 306, 40);
+       // The kit's fields are frameless edits on its rounded surface.
+       auto* field = new QLineEdit(content);
+       field->setFrame(false);
+       field->setGeometry(20, 456, 306, 40);
        Label(content, "Balance 5.25 ETH", {20, 500, 306, 18});
      },
      TFitRule::ActionCut, "Fee"},
