@@ -4,9 +4,10 @@
 // same requests. End to end: three nodes on loopback in this one process (one
 // main thread runs them all, as one core would); a steady stream of signed
 // transfers sent to one client for more than twenty of the server's batch
-// periods, the rate at which every node came to hold them, and the median and
-// 99th percentile of the delay from a transfer's send to its arrival at the
-// other client.
+// periods: the rate at which the other client received them over the stream's
+// steady part, how many did not reach every node, and the median and 99th
+// percentile of the delay from a transfer's send to its arrival at the other
+// client.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,10 @@ constexpr int kStreamSeconds = 21;
 constexpr int kStreamTransfers = kStreamRate * kStreamSeconds;
 // The wait for the last transfers ends when no node has taken one for this long.
 constexpr auto kStallLimit = 10s;
+// The sustained rate is counted from here to the stream's end: arrivals start
+// a batch period and its run after the first send, and the last ones come a
+// delay after the stream ends, whatever the nodes' speed.
+constexpr auto kSteadyFrom = 3s;
 constexpr auto kSendTick = 10ms;  // the sending client's messages: what is due, every tick
 // The bench's own loopback addresses, apart from the tests'.
 const char* const kAddresses[] = {"127.0.27.2", "127.0.27.3", "127.0.27.4"};
@@ -111,7 +116,8 @@ struct TDelays {
   double P99Ms = 0;
 };
 TDelays gDelays;
-int64_t gHeld = 0;  // transfers of the stream that every node came to hold
+int64_t gHeld = 0;       // transfers of the stream that every node came to hold
+double gSteadyRate = 0;  // arrivals a second at the other client over the stream's steady part
 
 // The stream's requests, signed on every core: a million signatures take a
 // while on one.
@@ -161,8 +167,9 @@ void EndToEnd(benchmark::State& state) {
   client.Connect(kAddresses[1], kNetPort);
   if (!loop.RunUntil([&] { return client.Connected(); }, 10s)) return state.SkipWithError("no connection");
 
+  TClock::time_point start;
   for (auto _ : state) {
-    const auto start = TClock::now();
+    start = TClock::now();
     size_t next = 0;
     while (next < requests.size()) {
       // What the steady rate has made due by now goes out in one message.
@@ -199,6 +206,11 @@ void EndToEnd(benchmark::State& state) {
   for (size_t r = 0; r < std::min(arrivedCount, size_t(gHeld)); ++r)
     delays.push_back(std::chrono::duration<double, std::milli>(arrived[r] - sent[r]).count());
   gDelays = {Percentile(delays, 0.5), Percentile(delays, 0.99)};
+  const auto steadyFrom = start + kSteadyFrom, streamEnd = start + std::chrono::seconds(kStreamSeconds);
+  const auto steady =
+      std::count_if(arrived.begin(), arrived.begin() + std::ptrdiff_t(arrivedCount),
+                    [&](TClock::time_point at) { return at >= steadyFrom && at < streamEnd; });
+  gSteadyRate = double(steady) / std::chrono::duration<double>(streamEnd - steadyFrom).count();
   state.SetItemsProcessed(gHeld);
   state.counters["median_delay_ms"] = gDelays.MedianMs;
   state.counters["p99_delay_ms"] = gDelays.P99Ms;
@@ -221,7 +233,7 @@ int main(int argc, char** argv) {
               "server batch of 1,000 signed transfers:", reporter.Rate(kServerBatch));
   reporter.PrintRatio("batch against signature checks:", kServerBatch, "SignatureCheck", "as measured");
   std::printf("%-44s %10.0f /s (sent at %d /s; target >= 50,000)\n",
-              "end to end, a 21 s stream, 3 nodes:", reporter.Rate("EndToEnd"), kStreamRate);
+              "end to end, a 21 s stream, 3 nodes:", gSteadyRate, kStreamRate);
   std::printf("%-44s %10lld (target 0)\n",
               "transfers not held by every node:", kStreamTransfers - (long long)gHeld);
   std::printf("%-44s %10.1f ms (target <= 600)\n",
