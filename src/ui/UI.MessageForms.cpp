@@ -88,6 +88,7 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   layout->addSpacing(10);
   layout->addWidget(FMessage);
   FField = new QLineEdit(box);
+  ApplyAppStyle(FField, "UEditStyle");
   FField->setFixedHeight(44);
   FField->hide();
   layout->addSpacing(10);

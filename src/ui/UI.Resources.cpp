@@ -38,6 +38,12 @@ double ScreenScale() {
 
 }  // namespace
 
+void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
+  if (ResourcesForm == nullptr) return;
+  const auto found = ResourcesForm->AppStyle.find(styleName);
+  if (found != ResourcesForm->AppStyle.end()) widget->setStyleSheet(found->second);
+}
+
 TResourcesForm::TResourcesForm() {
   setWindowTitle("Resources");
   LoadArtwork(*this);

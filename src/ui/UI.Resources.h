@@ -102,6 +102,10 @@ class TResourcesForm final : public TForm {
 // The resources form's variable: the first form the UI core requires.
 inline TResourcesForm* ResourcesForm = nullptr;
 
+// Gives the widget the application style of that name; nothing when the
+// resources form has none (tests without artwork).
+void ApplyAppStyle(QWidget* widget, const std::string& styleName);
+
 struct TSymbolResource {
   std::string Icon;
   std::string Image;

@@ -11,6 +11,7 @@
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 #include "UI.KitMarkers.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TAccItemFrame::TAccItemFrame(QWidget* parent) : TClickRectangle(parent) {
   MainRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   RectCheck = new TFadeWidget(MainRectangle);
   cbVisible = new QCheckBox(RectCheck);
+  ApplyAppStyle(cbVisible, "CheckBoxStyle.Favorites.Select");
   cbVisible->resize(18, 18);
   cbVisible->setChecked(true);
   cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -11,6 +11,8 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
+#include "UI.KitMarkers.h"
+#include "UI.Resources.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
   RectCheck = new QWidget;
   RectCheck->setFixedWidth(0);
   cbVisible = new QCheckBox(RectCheck);
+  ApplyAppStyle(cbVisible, "CheckBoxStyle.Favorites.Select");
   cbVisible->setGeometry(0, (kHeight - 18) / 2, 18, 18);
   cbVisible->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(RectCheck);
@@ -68,6 +71,8 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
   for (QLabel* label : {CurrencyNameLabel, CurrencySymbolLabel})
     label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
   CurrencyNameLabel->installEventFilter(this);
+  // A token's or coin's own name, as its chain or the exchange's table has it.
+  MarkKitPiece(CurrencyNameLabel, TKitPiece::Data);
   SetTextWeightMediumAll({CurrencySymbolLabel, CurrencyBalanceLabel});
   DoAnimationCheck(0);
   SetDisableDisappearRecursive(this);

@@ -9,6 +9,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.FrameHelpers.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* parent) : QWidget(parent) {
   MainImage = new TStretchedImage(this);
   MainLayout = new QWidget(MainImage);
   auto* column = new QVBoxLayout(MainLayout);
-  column->setContentsMargins(0, 20, 0, 20);
+  // The texts keep off the card's right edge too (MainImageResized insets the left).
+  column->setContentsMargins(0, 20, kScreenMargin, 20);
   WalletNameLabel = MakeLabel(nullptr, {}, kTypeButton, kWhite);
-  CurrencyValueBalanceLabel = MakeLabel(nullptr, {}, kTypeHeadline, kWhite);
+  // A long balance draws smaller, down to the wallet name's size, then wraps
+  // between the number and its ticker; it is never cut.
+  CurrencyValueBalanceLabel = MakeFigure(nullptr, {}, kTypeHeadline, kWhite, kTypeButton);
   DollarsValueBalanceLabel = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
   column->addWidget(WalletNameLabel);
   column->addStretch();

@@ -77,12 +77,6 @@ void FillPage(QWidget* page, uint32_t color) {
   page->setAutoFillBackground(true);
 }
 
-void ApplyAppStyle(QWidget* widget, const std::string& styleName) {
-  if (ResourcesForm == nullptr) return;
-  const auto found = ResourcesForm->AppStyle.find(styleName);
-  if (found != ResourcesForm->AppStyle.end()) widget->setStyleSheet(found->second);
-}
-
 QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize) {
   auto* edit = new QLineEdit;
   ApplyAppStyle(edit, styleName);

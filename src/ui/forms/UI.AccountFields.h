@@ -15,6 +15,7 @@
 #include "Frame.UpdateVersion.h"
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
+#include "UI.Resources.h"
 #include "UI.ValueAnimation.h"
 
 class QBoxLayout;
@@ -70,9 +71,6 @@ void SetUpKeyMemo(QWidget* memo);
 // The longest password the fields take.
 inline constexpr int kMaxPasswordLength = 32;
 
-// Gives the widget the application style of that name; nothing when the
-// resources form has none (tests without artwork).
-void ApplyAppStyle(QWidget* widget, const std::string& styleName);
 // An edit of that application style and font size for a decimal figure: it
 // takes only digits, "." and ",", with the number keyboard on a touch screen.
 QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize);

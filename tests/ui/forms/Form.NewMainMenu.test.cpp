@@ -12,6 +12,7 @@
 #include "Lib.UIText.h"
 #include "MainMenuDoubles.h"
 #include "UI.Application.h"
+#include "UI.FigureLabel.h"
 #include "UI.Resources.h"
 #include "WindowClick.h"
 
@@ -569,3 +570,27 @@ TEST_F(NewMainMenuTest, ASlowDragAcrossTheTilesSwipesTheRowAndOpensNoTile) {
 }
 
 }  // namespace
+// A card shows its balance whole: a long one draws smaller, the longest a
+// wallet can hold wraps between the number and its ticker.
+TEST_F(NewMainMenuTest, ALongBalanceShrinksOnItsCardAndTheLongestWrapsWhole) {
+  Form->resize(346, 614);
+  Form->show();
+  struct TCase {
+    const char* Symbol;
+    const char* Amount;
+    QStringList Lines;
+  } const cases[] = {
+      {"QVX", "12.5", {"12.5 QVX"}},
+      {"QVX", "123456789.12345678", {"123456789.12345678 QVX"}},
+      {"NUBX", "184467440737.09551615", {"184467440737.09551615", "NUBX"}},
+  };
+  for (const TCase& c : cases) {
+    Ui().SetWalletBalance(c.Symbol, "", c.Amount, 1);
+    QCoreApplication::processEvents();
+    auto* figure = dynamic_cast<TFigureLabel*>(Form->GetWallet(c.Symbol)->CurrencyValueBalanceLabel);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->ShownLines(), c.Lines) << c.Amount;
+    EXPECT_GE(figure->ShownPixelSize(), static_cast<int>(figure->Floor())) << c.Amount;
+    EXPECT_LE(figure->heightForWidth(figure->width()), figure->height()) << c.Amount;
+  }
+}

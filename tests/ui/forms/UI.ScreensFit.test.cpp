@@ -58,6 +58,7 @@
 #include "Form.Transaction.h"
 #include "Form.VoteA.h"
 #include "Form.Wallet.h"
+#include "Form.Wallets.h"
 #include "Form.WalletsWidget.h"
 #include "Form.WelcomeNew.h"
 #include "Form.ZToken.Congratulations.h"
@@ -540,6 +541,23 @@ TEST_P(ScreensFit, TheChainStatusOfANodeThatCannotExecuteFitsTheWindow) {
   form->show();
   UI->ShowExecutionFault(GetUIText(TUIText::NodeRecordUnreadable));
   Check(form, "TBlockchainStatus-executionFault");
+}
+
+// The wallets list with balances, and in edit mode with its visibility ticks.
+TEST_P(ScreensFit, TheWalletsListWithBalancesAndInEditModeFitsTheWindow) {
+  UI->TUICore::ShowListWallet();
+  auto* form = dynamic_cast<TWalletsForm*>(UI->ScreenForm(TScreenSlot::Wallets));
+  ASSERT_NE(form, nullptr);
+  form->resize(kWindow);
+  form->show();
+  UI->SetWalletBalance("QVX", "address", "123456789.12345678", 123456789.12345678L);
+  UI->SetWalletBalance("NUBX", "address", "98765.4321", 98765.4321L);
+  QCoreApplication::processEvents();
+  Check(form, "TWalletsForm-balances");
+  ClickThroughWindow(form->NavigationBar->NavigationBar->ActionButton);
+  Advance(0.3);
+  ASSERT_TRUE(form->NavigationBar->InEditMode());
+  Check(form, "TWalletsForm-edit");
 }
 
 // The swap drawer as the bottom bar opens it over the wallets, with the
