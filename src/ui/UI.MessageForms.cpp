@@ -441,7 +441,8 @@ void TToastForm::ShowToast(const std::string& text) {
     if (reference == nullptr) reference = app->MainForm();
   }
   if (reference != nullptr) {
-    area = reference->frameGeometry();
+    // The window the screen is shown in: a page's own frame is the window's content.
+    area = reference->window()->frameGeometry();
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     area = screen->availableGeometry();
   }
