@@ -22,13 +22,16 @@ void TFormHost::Adopt(TForm* form) {
   if (FScreenSize.isValid()) form->setGeometry(QRect(QPoint(0, 0), FScreenSize));
 }
 
-bool TFormHost::Holds(const QWidget* form) const { return form != nullptr && form->parentWidget() == this; }
+bool TFormHost::Holds(const TForm* form) const {
+  return form != nullptr && form->parentWidget() == this && !form->IsPopup();
+}
 
 void TFormHost::SetScreenSize(QSize size) {
   FScreenSize = size;
   setFixedSize(size);
   for (QObject* child : children()) {
-    if (auto* page = dynamic_cast<TForm*>(child)) page->setGeometry(QRect(QPoint(0, 0), size));
+    if (auto* page = dynamic_cast<TForm*>(child); page != nullptr && !page->IsPopup())
+      page->setGeometry(QRect(QPoint(0, 0), size));
   }
 }
 
@@ -37,7 +40,7 @@ TForm* TFormHost::ShownPage() const {
   // The last raised lies last among the children.
   for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
     auto* page = dynamic_cast<TForm*>(*it);
-    if (page != nullptr && !page->isHidden()) return page;
+    if (page != nullptr && !page->IsPopup() && !page->isHidden()) return page;
   }
   return nullptr;
 }
@@ -51,6 +54,12 @@ bool TFormHost::eventFilter(QObject* watched, QEvent* event) {
       if (!FScreenSize.isValid()) SetScreenSize(page->size());
       page->setGeometry(QRect(QPoint(0, 0), FScreenSize));
       page->raise();
+      // A message laid over the screens stays over the new one.
+      for (QObject* child : children()) {
+        if (auto* popup = dynamic_cast<TForm*>(child);
+            popup != nullptr && popup->IsPopup() && !popup->isHidden())
+          popup->raise();
+      }
       setWindowTitle(page->windowTitle());
       if (isHidden()) show();
       break;
@@ -89,7 +98,8 @@ void TFormHost::changeEvent(QEvent* event) {
 void TFormHost::closeEvent(QCloseEvent* event) {
   // The application's quit asks every window too, from inside the close of
   // the main screen: the window ends with it.
-  if (TApplication* app = TApplication::Instance(); app != nullptr && app->Terminated()) return event->accept();
+  if (TApplication* app = TApplication::Instance(); app != nullptr && app->Terminated())
+    return event->accept();
   if (TForm* page = ShownPage()) page->close();
   // A screen that refused keeps the window.
   event->setAccepted(ShownPage() == nullptr);

@@ -18,7 +18,8 @@ class TFormHost final : public QWidget {
   // Takes `form` as a page; it stays hidden until it is shown. Showing a page
   // shows the window; the window goes when no page is left shown.
   void Adopt(TForm* form);
-  bool Holds(const QWidget* form) const;
+  // `form` is one of the pages (a popup laid over them is none).
+  bool Holds(const TForm* form) const;
   // Gives the window, and every page, `size`, which nothing else changes.
   void SetScreenSize(QSize size);
   QSize ScreenSize() const { return FScreenSize; }

@@ -1053,9 +1053,13 @@ TEST_F(UIOperationsTest, TheToastFadesInStaysFourSecondsAndFadesOut) {
   EXPECT_FALSE(toast->isVisible());
   // Centred 20 pixels above the bottom of the active screen.
   UI->ShowToastMessage("Again");
-  const QRect area = Form(TScreenSlot::NewMainMenu)->window()->frameGeometry();
-  EXPECT_EQ(toast->geometry().bottom() + 1, area.bottom() + 1 - 20);
-  EXPECT_LE(std::abs(toast->geometry().center().x() - area.center().x()), 1);
+  // Inside the program's window, over the screen.
+  QWidget* window = Form(TScreenSlot::NewMainMenu)->window();
+  EXPECT_EQ(toast->window(), window);
+  const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const QRect pill(toast->mapToGlobal(QPoint(0, 0)), toast->size());
+  EXPECT_EQ(pill.bottom() + 1, area.bottom() + 1 - 20);
+  EXPECT_LE(std::abs(pill.center().x() - area.center().x()), 1);
   EXPECT_EQ(toast->Pill()->XRadius, toast->height() / 2);
 }
 
