@@ -235,11 +235,13 @@ void TUICore::FitHost() {
         if (FHost->isVisible()) FitHost();
       });
     });
-    if (!FWindowPlace) return;
   }
-  const QPoint from = shown ? FHost->pos() : *FWindowPlace;
-  const QPoint place = InsideArea(QRect(from, size + decoration), screen);
-  if (!shown || place != FHost->pos()) FHost->move(place);
+  // Where it is or last was; before it first shows, where it is to go (or
+  // where the window manager puts it).
+  const std::optional<QPoint> from = WindowPlace();
+  if (!from) return;
+  const QPoint place = InsideArea(QRect(*from, size + decoration), screen);
+  if (place != FHost->pos() || !FHost->testAttribute(Qt::WA_Moved)) FHost->move(place);
 }
 
 std::optional<QPoint> TUICore::WindowPlace() const {

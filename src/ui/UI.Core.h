@@ -1,8 +1,9 @@
 #pragma once
 // TUICore: creates every screen at most once into its form variable, shows one
-// at a time as the application's main form, and alone hears the application's
-// form messages. The program entry creates it right after the application core
-// and calls Run. Main thread only; no lock.
+// at a time, in the program's one window (TFormHost), as the application's
+// main form, and alone hears the application's form messages. The program
+// entry creates it right after the application core and calls Run. Main
+// thread only; no lock.
 
 #include <QColor>
 #include <QPoint>

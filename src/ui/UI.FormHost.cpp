@@ -98,8 +98,10 @@ void TFormHost::changeEvent(QEvent* event) {
 void TFormHost::closeEvent(QCloseEvent* event) {
   // The application's quit asks every window too, from inside the close of
   // the main screen: the window ends with it.
-  if (TApplication* app = TApplication::Instance(); app != nullptr && app->Terminated())
-    return event->accept();
+  if (TApplication* app = TApplication::Instance(); app != nullptr && app->Terminated()) {
+    event->accept();
+    return;
+  }
   if (TForm* page = ShownPage()) page->close();
   // A screen that refused keeps the window.
   event->setAccepted(ShownPage() == nullptr);
