@@ -61,7 +61,13 @@ bool TFormHost::eventFilter(QObject* watched, QEvent* event) {
           popup->raise();
       }
       setWindowTitle(page->windowTitle());
-      if (isHidden()) show();
+      // A screen shown makes the window the active one, as a screen shown in
+      // a window of its own did.
+      if (isHidden()) {
+        show();
+      } else if (!isActiveWindow()) {
+        activateWindow();
+      }
       break;
     case QEvent::HideToParent: HideWhenEmpty(); break;
     case QEvent::WindowTitleChange:
