@@ -64,6 +64,7 @@ std::map<std::string, TTextKeys> TextKeys(TProgramSettings& s) {
       {"chat", {{"relay_host", &s.Chat.RelayHost}, {"relay_address", &s.Chat.RelayAddress}}},
       {"nft", {{"market_address", &s.NftMarketAddress}}},
       {"log", {}},
+      {"window", {}},
       {"explorers",
        {{"bitcoin_tx", &s.Explorers.BitcoinTx},
         {"litecoin_tx", &s.Explorers.LitecoinTx},
@@ -126,6 +127,15 @@ TProgramSettings ParseProgramSettings(std::string_view text) {
         continue;
       }
       if (name == "chat" && ReadChat(key, value, settings.Chat)) continue;
+      if (name == "window" && (key == "left" || key == "top")) {
+        if (!value.is_number_integer() || value.get<int64_t>() < -kMaxWindowOffset ||
+            value.get<int64_t>() > kMaxWindowOffset)
+          Fail(KeyName(name, key) + " must be a number of pixels (-" + std::to_string(kMaxWindowOffset) +
+               " to " + std::to_string(kMaxWindowOffset) + ")");
+        (key == "left" ? settings.Window.Left : settings.Window.Top) = int(value.get<int64_t>());
+        settings.Window.Placed = true;
+        continue;
+      }
       if (name == "log" && key == "max_total_mb") {
         constexpr int64_t kMaxMB = int64_t(1) << 30;
         if (!value.is_number_integer() || value.get<int64_t>() < kMinLogTotalBytes >> 20 ||
@@ -153,4 +163,24 @@ TProgramSettings ReadProgramSettings(const std::string& fileName) {
   } catch (const EConvertError& e) {
     throw EConvertError(e.Message() + "\n\n" + fileName);
   }
+}
+
+void SaveWindowPlace(const std::string& fileName, int left, int top) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec)) {
+    // Checked as at start: a file changed meanwhile into one the program
+    // would refuse is not overwritten.
+    ReadProgramSettings(fileName);
+    const TBytes bytes = ReadFileBytes(fileName, kMaxSettingsFileSize);
+    json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+  } else {
+    // A first start may end before anything else made the data folder.
+    ForcePrivateDirectories(std::filesystem::path(fileName).parent_path().string());
+  }
+  json["window"] = {{"left", left}, {"top", top}};
+  const std::string text = json.dump(2) + "\n";
+  // The file may hold keys and a password: its owner's alone.
+  ReplaceFile(
+      fileName, [&](TStream& out) { out.Write(text.data(), text.size()); }, /*ownerOnly=*/true);
 }

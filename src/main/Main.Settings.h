@@ -41,6 +41,17 @@ struct TExplorerSettings {
   std::string TronTx;      // TRX and TRON_USDT
 };
 
+// Where the program's window last was (its frame's top left, in the desktop's
+// pixels); written by the program as it ends. Unset: the window manager
+// places the window.
+struct TWindowSettings {
+  bool Placed = false;
+  int Left = 0;
+  int Top = 0;
+};
+// A window's place beyond this, on any side, is no desktop's.
+inline constexpr int kMaxWindowOffset = 1 << 20;
+
 struct TProgramSettings {
   TStockSettings Stock;
   TCloudSettings Cloud;
@@ -56,6 +67,7 @@ struct TProgramSettings {
   TExplorerSettings Explorers;
   // What the log folder may hold ("log": {"max_total_mb": N}).
   int64_t LogTotalBytes = kDefaultLogTotalBytes;
+  TWindowSettings Window;
 
   // Nothing configured: no service has a host.
   TProgramSettings();
@@ -70,3 +82,8 @@ TProgramSettings ParseProgramSettings(std::string_view text);
 // that is not a regular file, larger than kMaxSettingsFileSize, unreadable or
 // invalid raises, naming the file.
 TProgramSettings ReadProgramSettings(const std::string& fileName);
+// Writes the window's place into the file's "window" section, every other
+// section kept as it stands; the file is replaced whole (ReplaceFile), its
+// owner's alone, its folder made when missing. A file that is no longer valid
+// settings is left as it is, and the failure raises.
+void SaveWindowPlace(const std::string& fileName, int left, int top);

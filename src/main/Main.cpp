@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "App.Core.h"
 #include "Lib.Folders.h"
+#include "Lib.Log.h"
 #include "Main.ChatRelay.h"
 #include "Main.Factories.h"
 #include "Main.Screens.h"
@@ -33,6 +35,17 @@ bool Set(const char* name) {
 
 bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
+// The window's place for the next start; a failure costs only the place.
+void SaveWindowPlaceOf(const TUICore& ui, const std::string& settingsFile) {
+  const std::optional<QPoint> place = ui.WindowPlace();
+  if (!place) return;
+  try {
+    SaveWindowPlace(settingsFile, place->x(), place->y());
+  } catch (const std::exception& e) {
+    WriteLog("ui", std::string("the window's place is not kept: ") + e.what());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +57,9 @@ int main(int argc, char** argv) {
   // Read before anything else: a bad file is told with or without a display.
   TProgramSettings settings;
   std::string settingsFailure;
+  const std::string settingsFile = TFolder::Combine(TFolder::GetDataPath(""), kSettingsFileName);
   try {
-    settings = ReadProgramSettings(TFolder::Combine(TFolder::GetDataPath(""), kSettingsFileName));
+    settings = ReadProgramSettings(settingsFile);
   } catch (const std::exception& e) {
     settingsFailure = e.what();
   }
@@ -83,6 +97,7 @@ int main(int argc, char** argv) {
     const TExplorerSettings& explorers = settings.Explorers;
     SetExplorerBases({explorers.BitcoinTx, explorers.LitecoinTx, explorers.EthereumTx, explorers.TronTx});
     TUICore ui;
+    if (settings.Window.Placed) ui.SetWindowPlace(QPoint(settings.Window.Left, settings.Window.Top));
     SetUI(&ui);
     TTerminationSignals terminationSignals;
     const std::unique_ptr<TChatRelay> chatRelay = StartChatRelay(settings.Chat);
@@ -93,6 +108,7 @@ int main(int argc, char** argv) {
       if (Application().MainForm() == nullptr) GuardedCall([] { UI().Terminate(); });
     });
     ui.Run();
+    SaveWindowPlaceOf(ui, settingsFile);
   }
   SetUI(nullptr);
   SetAppCore(nullptr);

@@ -12,6 +12,7 @@
 #include "Lib.ExceptionHook.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
 
@@ -27,7 +28,7 @@ char* GArgv[] = {GArgv0, nullptr};
 TScrollBox* EnclosingScrollBox(QWidget* w) {
   for (; w != nullptr; w = w->parentWidget()) {
     if (auto* box = dynamic_cast<TScrollBox*>(w)) return box;
-    if (w->isWindow()) break;
+    if (FormOf(w) == w) break;
   }
   return nullptr;
 }
@@ -82,6 +83,10 @@ TApplication* TApplication::Instance() { return GInstance; }
 TApplication& Application() {
   Assert(GInstance != nullptr, "no application object");
   return *GInstance;
+}
+
+void TApplication::AdoptIntoHost(TForm* form) {
+  if (FHost != nullptr && !form->IsPopup() && form->parentWidget() == nullptr) FHost->Adopt(form);
 }
 
 void TApplication::ReleaseForm(TForm* form) {
@@ -183,10 +188,10 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
   if (IsBackKey(event) && receiver->isWidgetType()) {
     // Over an open question the back key answers it (Cancel) and leaves the
     // screen where it is.
-    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    QWidget* window = FormOf(static_cast<QWidget*>(receiver));
     const std::vector<TKitDialog*> open = OpenKitDialogs();
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
-      if ((*it)->window() == window && (*it)->isVisible()) {
+      if (FormOf(*it) == window && (*it)->isVisible()) {
         (*it)->Reject();
         return true;
       }
@@ -216,7 +221,7 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
 
   auto* widget = static_cast<QWidget*>(receiver);
   auto* mouse = static_cast<QMouseEvent*>(event);
-  auto* form = dynamic_cast<TForm*>(widget->window());
+  auto* form = dynamic_cast<TForm*>(FormOf(widget));
   const QPoint global = mouse->globalPosition().toPoint();
   const bool left = mouse->button() == Qt::LeftButton || (mouse->buttons() & Qt::LeftButton);
   // Our own release to a captured control ends its press and nothing more.

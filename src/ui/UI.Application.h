@@ -16,6 +16,8 @@
 
 #include "UI.Form.h"
 
+class TFormHost;
+
 // A list of subscribers to one message, called in the order of subscription.
 template <class... TArgs>
 class TMessageSubscribers {
@@ -92,6 +94,10 @@ class TApplication final : public QApplication {
   const std::vector<TForm*>& Forms() const { return FForms; }
   TForm* MainForm() const { return FMainForm; }
   void SetMainForm(TForm* form) { FMainForm = form; }
+  // The one window whose pages the forms made from now on are (popups
+  // excepted); nullptr: each form is a window of its own. Not owned.
+  void SetHost(TFormHost* host) { FHost = host; }
+  TFormHost* Host() const { return FHost; }
   // Hides the form and frees it from the loop later.
   void ReleaseForm(TForm* form);
 
@@ -136,13 +142,17 @@ class TApplication final : public QApplication {
   template <class T>
   T* AddForm(T* form) {
     FForms.push_back(form);
+    AdoptIntoHost(form);
     return form;
   }
+  // Makes `form` a page of the host, when there is one and it is no popup.
+  void AdoptIntoHost(TForm* form);
   bool Dispatch(QObject* receiver, QEvent* event);
 
   std::vector<TForm*> FForms;
   std::vector<std::pair<const void*, std::function<void()>>> FStartForms;
   TForm* FMainForm = nullptr;
+  TFormHost* FHost = nullptr;
   bool FStartFormsCreated = false;
   bool FTerminated = false;
   // The control whose press a gliding scroll box took: the rest of that press

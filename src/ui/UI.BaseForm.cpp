@@ -1,6 +1,7 @@
 #include "UI.BaseForm.h"
 
 #include "UI.Application.h"
+#include "UI.FormHost.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TBaseFrame::TBaseFrame(QWidget* parent) : QWidget(parent) { resize(kWidth, kHeig
 
 QWidget* TBaseFrame::DivertAt(QPoint screenPoint) {
   // A frame not yet placed on a form never diverts.
-  auto* root = dynamic_cast<TForm*>(window());
+  auto* root = dynamic_cast<TForm*>(FormOf(this));
   if (parentWidget() == nullptr || root == nullptr) return nullptr;
   return Divert(GetControlledScrollBox(), root, screenPoint);
 }

@@ -14,6 +14,7 @@
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
@@ -61,6 +62,9 @@ TUICore::TUICore() {
   InstallDefaultFontFamily(kDefaultFontFamily);
   // Tests may bring their own loop; the program runs on Qt's.
   if (!::IsMainThread()) FMainLoop = std::make_unique<TQtMainLoop>();
+  // Every screen is a page of one window, made before the first screen.
+  FHost = std::make_unique<TFormHost>();
+  FApplication->SetHost(FHost.get());
 
   RequireForm(ResourcesForm, false);
 
@@ -102,7 +106,10 @@ TUICore::~TUICore() {
     FApplication->OnException = nullptr;
     // The forms belong to the application; they go with the core that made them.
     FApplication->DestroyForms();
+    FApplication->SetHost(nullptr);
   }
+  // Before the application: a window needs it.
+  FHost.reset();
   ResourcesForm = nullptr;
   FScreens.fill(nullptr);
   FMainLoop.reset();
@@ -156,13 +163,18 @@ void TUICore::InvalidateActiveForm() {
 }
 
 void TUICore::FormBeforeShown(TForm* form) {
-  if (form == nullptr || form->IsModal() || form->parentWidget() != nullptr || form->IsPopup()) return;
+  if (form == nullptr || form->IsModal() || form->IsPopup()) return;
+  const bool page = FHost->Holds(form);
+  if (form->parentWidget() != nullptr && !page) return;
   TForm* prev = GetActiveForm();
   if (prev == form) prev = nullptr;
   if (prev != nullptr && prev->focusWidget() != nullptr) prev->focusWidget()->clearFocus();
   PushBackward(prev);
   SetMainForm(form);
-  if (prev != nullptr) {
+  if (page) {
+    FitHost();
+    if (prev != nullptr) prev->close();
+  } else if (prev != nullptr) {
     TakePlaceOf(form, prev);
     prev->close();
   } else {
@@ -207,6 +219,35 @@ void TUICore::TakePlaceOf(TForm* form, const TForm* prev) {
   const QSize size = SteadySize(screen, decoration);
   KeepSteadySize(form, size);
   form->move(InsideArea(QRect(frame.topLeft(), size + decoration), screen));
+}
+
+void TUICore::FitHost() {
+  // The frame is the window manager's; it is known once the window shows.
+  const bool shown = FHost->isVisible();
+  const QSize decoration = shown ? FHost->frameGeometry().size() - FHost->size() : QSize();
+  const QScreen* screen = FHost->screen();
+  const QSize size = SteadySize(screen, decoration);
+  if (size != FHost->ScreenSize()) FHost->SetScreenSize(size);
+  if (!shown) {
+    // Once shown, with the frame the window manager gave it.
+    QTimer::singleShot(0, FContext.get(), [this] {
+      GuardedCall([this] {
+        if (FHost->isVisible()) FitHost();
+      });
+    });
+  }
+  // Where it is or last was; before it first shows, where it is to go (or
+  // where the window manager puts it).
+  const std::optional<QPoint> from = WindowPlace();
+  if (!from) return;
+  const QPoint place = InsideArea(QRect(*from, size + decoration), screen);
+  if (place != FHost->pos() || !FHost->testAttribute(Qt::WA_Moved)) FHost->move(place);
+}
+
+std::optional<QPoint> TUICore::WindowPlace() const {
+  // A window once shown keeps the place it last had when hidden.
+  if (FHost->windowHandle() != nullptr) return FHost->pos();
+  return FWindowPlace;
 }
 
 void TUICore::FormsCreated() {

@@ -1,10 +1,12 @@
 #pragma once
 // TUICore: creates every screen at most once into its form variable, shows one
-// at a time as the application's main form, and alone hears the application's
-// form messages. The program entry creates it right after the application core
-// and calls Run. Main thread only; no lock.
+// at a time, in the program's one window (TFormHost), as the application's
+// main form, and alone hears the application's form messages. The program
+// entry creates it right after the application core and calls Run. Main
+// thread only; no lock.
 
 #include <QColor>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -33,6 +35,7 @@ class TMessageFrame;
 class TDialogFrame;
 class TKitDialog;
 class QPainter;
+class TFormHost;
 
 // The desktop's notification service. Without one nothing is posted.
 class INotificationCenter {
@@ -410,6 +413,14 @@ class TUICore : public IUI {
   const Queries::TStorage& Storage() const { return FStorage; }
   TMessageFrame* MessageFrame() const;
   TDialogFrame* DialogFrame() const;
+  // The program's one window, whose pages the screens are.
+  TFormHost* Host() const { return FHost.get(); }
+  // Where the window goes when it first shows (kept inside the screen's
+  // available area); unset: where the window manager puts it.
+  void SetWindowPlace(std::optional<QPoint> place) { FWindowPlace = place; }
+  // Where the window is (its frame's top left), or where it last was; before
+  // it first shows, where it is to go.
+  std::optional<QPoint> WindowPlace() const;
   // Replaces the notification service (tests); nullptr posts nothing.
   void SetNotificationCenter(std::unique_ptr<INotificationCenter> center);
 
@@ -643,6 +654,9 @@ class TUICore : public IUI {
   static void KeepSteadySize(TForm* form, QSize size);
   // Gives `form` the place of `prev` and the screens' size, inside the screen's available area.
   static void TakePlaceOf(TForm* form, const TForm* prev);
+  // Gives the one window the screens' size and keeps it inside the available
+  // area of its screen; the first time it shows, at the place it is to go.
+  void FitHost();
   void ReleaseTakenForm(TForm* form, bool immediate);
   // Tells the screens that show logos that `symbol`'s may have changed.
   void ForwardSymbolImage(const std::string& symbol);
@@ -650,6 +664,8 @@ class TUICore : public IUI {
   std::unique_ptr<TApplication> FOwnedApplication;
   TApplication* FApplication = nullptr;
   std::unique_ptr<TQtMainLoop> FMainLoop;
+  std::unique_ptr<TFormHost> FHost;
+  std::optional<QPoint> FWindowPlace;
   std::vector<uint64_t> FSubscriptions;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "UI.Application.h"
+#include "UI.FormHost.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ bool Uncovered(QWidget* window, QWidget* control) {
 std::vector<QWidget*> TabChain(QWidget* window) {
   std::vector<std::pair<QPoint, QWidget*>> controls;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisible() || !w->isEnabled() ||
-        w->window() != window || w->focusProxy() != nullptr || !Uncovered(window, w))
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisible() || !w->isEnabled() || FormOf(w) != window ||
+        w->focusProxy() != nullptr || !Uncovered(window, w))
       continue;
     controls.emplace_back(w->mapTo(window, QPoint(0, 0)), w);
   }
@@ -137,7 +138,7 @@ QWidget* TForm::ObjectAtPoint(QPoint screenPoint) {
 }
 
 bool TForm::focusNextPrevChild(bool next) {
-  if (!isWindow()) return QWidget::focusNextPrevChild(next);
+  if (FormOf(this) != this) return QWidget::focusNextPrevChild(next);
   const std::vector<QWidget*> chain = TabChain(this);
   if (chain.empty()) return false;
   const size_t count = chain.size();
@@ -184,7 +185,8 @@ void TForm::paintEvent(QPaintEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange) {
+  // A page of the one window hears of its activation from the window.
+  if (event->type() == QEvent::ActivationChange && isWindow()) {
     if (auto* app = TApplication::Instance()) app->FormActivated(this, isActiveWindow());
   }
 }

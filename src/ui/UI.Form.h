@@ -1,5 +1,6 @@
 #pragma once
-// The framework's form: a top-level widget owned by the application object
+// The framework's form: a page of the program's one window (TFormHost), or a
+// top-level widget of its own, owned by the application object
 // (TApplication::CreateForm), with a tag, a show handler and a captured
 // control. Forms are shown through Show, which announces them first
 // (the form-before-shown message) so that the UI core can close the one before.

@@ -8,6 +8,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.FormHost.h"
 
 namespace {
 
@@ -169,9 +170,9 @@ QWidget* FocusToReturn(QWidget* form, const QWidget* overlay) {
 
 void ReturnFocus(QWidget* control, QWidget* overlay) {
   if (control != nullptr && control->isVisible() && control->isEnabled() &&
-      control->window() == overlay->window()) {
+      FormOf(control) == FormOf(overlay)) {
     control->setFocus(Qt::OtherFocusReason);
-  } else if (QWidget* focused = overlay->window()->focusWidget()) {
+  } else if (QWidget* focused = FormOf(overlay)->focusWidget()) {
     focused->clearFocus();
   }
 }

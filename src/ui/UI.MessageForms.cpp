@@ -18,6 +18,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
@@ -404,9 +405,16 @@ std::vector<TKitDialog*> OpenKitDialogs() {
 
 // The toast.
 
+namespace {
+
+// Without the program's window, a window of its own over the others.
+constexpr Qt::WindowFlags kToastWindowFlags = Qt::ToolTip | Qt::FramelessWindowHint;
+
+}  // namespace
+
 TToastForm::TToastForm() {
   FormStyle = TFormStyle::Popup;
-  setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  setWindowFlags(kToastWindowFlags);
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   resize(181, 58);
@@ -445,10 +453,17 @@ void TToastForm::ShowToast(const std::string& text) {
     reference = app->ActiveForm();
     if (reference == nullptr) reference = app->MainForm();
   }
-  if (reference != nullptr) {
-    area = reference->frameGeometry();
-  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    area = screen->availableGeometry();
+  if (auto* host = reference != nullptr ? dynamic_cast<TFormHost*>(reference->window()) : nullptr) {
+    // A message of the program's one window lies in it, over the screen shown.
+    if (parentWidget() != host) setParent(host, Qt::Widget);
+    area = host->rect();
+  } else {
+    if (parentWidget() != nullptr) setParent(nullptr, kToastWindowFlags);
+    if (reference != nullptr) {
+      area = reference->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      area = screen->availableGeometry();
+    }
   }
   const int toastWidth = FText->width() + 30;
   const int toastHeight = FText->height() + 20;

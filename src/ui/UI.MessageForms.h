@@ -146,7 +146,8 @@ class TKitDialog : public TDialogFrame {
 // The kit dialogs not answered yet, the newest last.
 std::vector<TKitDialog*> OpenKitDialogs();
 
-// The pill near the bottom of the active window: fades in over 0.5 s, stays
+// The pill near the bottom of the active window, inside the program's one
+// window when the screen shown is on it: fades in over 0.5 s, stays
 // 4 s, fades out over 0.5 s. A click starts the fade-out. A toast arriving
 // during another takes its place and starts over.
 class TToastForm : public TForm {

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPointer>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -33,14 +34,19 @@ std::optional<std::string> RunDesktopDialog(TFileDialogKind kind, const std::str
   QString dir = QString::fromStdString(folder);
   if (dir.size() > 1 && dir.endsWith('/')) dir.chop(1);
   QString chosen;
+  // The program's window owns the dialog, which lies over it, and is the
+  // active window again once it is answered (not every platform hands the
+  // activation back by itself).
+  const QPointer<QWidget> owner = QApplication::activeWindow();
   switch (kind) {
-    case TFileDialogKind::Open: chosen = QFileDialog::getOpenFileName(nullptr, title, dir); break;
+    case TFileDialogKind::Open: chosen = QFileDialog::getOpenFileName(owner, title, dir); break;
     case TFileDialogKind::Save:
       chosen =
-          QFileDialog::getSaveFileName(nullptr, title, QDir(dir).filePath(QString::fromStdString(fileName)));
+          QFileDialog::getSaveFileName(owner, title, QDir(dir).filePath(QString::fromStdString(fileName)));
       break;
-    case TFileDialogKind::Folder: chosen = QFileDialog::getExistingDirectory(nullptr, title, dir); break;
+    case TFileDialogKind::Folder: chosen = QFileDialog::getExistingDirectory(owner, title, dir); break;
   }
+  if (owner != nullptr && owner->isVisible()) owner->activateWindow();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdString();
 }

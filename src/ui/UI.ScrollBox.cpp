@@ -9,6 +9,7 @@
 
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
+#include "UI.FormHost.h"
 #include "UI.PlatformServices.h"
 
 TScrollIndicator::TScrollIndicator(QWidget* parent) : QWidget(parent) {
@@ -63,7 +64,7 @@ void TScrollBox::TrackPointer(QEvent::Type type, QPoint screenPoint) {
       const bool wasMoved = FAni.Moved();
       FAni.MouseMove(point);
       if (!wasMoved && FAni.Moved()) {
-        if (auto* form = dynamic_cast<TForm*>(window())) form->ReleaseCapturedControl();
+        if (auto* form = dynamic_cast<TForm*>(FormOf(this))) form->ReleaseCapturedControl();
       }
       break;
     }

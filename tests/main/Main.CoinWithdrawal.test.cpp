@@ -167,7 +167,7 @@ TEST_F(CoinWithdrawalWalk, FromTheBtcCardOneWithdrawalOfAHundredthGoesOut) {
   ASSERT_NO_FATAL_FAILURE(WaitShown(confirm));
   QPoint place;
   ASSERT_NO_FATAL_FAILURE(PlaceInWindow(confirm, confirm->rect().center(), place));
-  QWindow* window = wallet->windowHandle();
+  QWindow* window = wallet->window()->windowHandle();
   for (int tap = 0; tap < 2; ++tap) {
     QTest::mousePress(window, Qt::LeftButton, {}, place);
     QTest::mouseRelease(window, Qt::LeftButton, {}, place);

@@ -157,6 +157,60 @@ TEST_F(ProgramOnDisplay, PaintsItsFirstWindowAndEndsCleanlyOnSIGTERM) {
   UnlockDataDirectory(lock);
 }
 
+// Where the X server has `window` (its content's top left on the screen).
+std::optional<QPoint> WindowPosition(unsigned long window) {
+  const std::string command = "xdotool getwindowgeometry " + std::to_string(window) + " 2>/dev/null";
+  std::optional<QPoint> position;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[256];
+    int x = 0, y = 0;
+    while (fgets(line, sizeof line, pipe) != nullptr)
+      if (sscanf(line, "  Position: %d,%d", &x, &y) == 2) position = QPoint(x, y);
+    pclose(pipe);
+  }
+  return position;
+}
+
+// The window's place outlives the program: it comes back where it was left,
+// and the program wrote it into its settings file.
+TEST_F(ProgramOnDisplay, ItsWindowComesBackWhereItWasLeftAfterARestart) {
+  if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+    GTEST_SKIP() << "needs a window manager on the display (the Xvfb fixture starts openbox)";
+  const pid_t first = Start();
+  const unsigned long window = WaitForPaintedWindow(first, "placed.png");
+  ASSERT_NE(window, 0u) << Stderr();
+  const std::optional<QPoint> shown = WindowPosition(window);
+  ASSERT_TRUE(shown.has_value());
+  const QPoint target = *shown == QPoint(211, 137) ? QPoint(223, 149) : QPoint(211, 137);
+  ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(window) + " " + std::to_string(target.x()) +
+                         " " + std::to_string(target.y()))
+                            .c_str()),
+            0);
+  std::optional<QPoint> left = shown;
+  for (auto until = std::chrono::steady_clock::now() + 30s;
+       left == shown && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms))
+    left = WindowPosition(window);
+  ASSERT_NE(left, shown) << "the window did not move";
+  // Closed through the window manager, whose close request reaches the
+  // program after the move did.
+  ASSERT_EQ(
+      std::system(("xdotool windowactivate --sync " + std::to_string(window) + " key --clearmodifiers alt+F4")
+                      .c_str()),
+      0);
+  const std::optional<int> status = WaitForExit(first, 60s);
+  ASSERT_TRUE(status.has_value()) << "still running after its window was closed";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  const std::string settings = ReadFile(DataFolder(FTemp) + "/settings.json");
+  EXPECT_NE(settings.find("\"window\""), std::string::npos) << settings;
+
+  const pid_t second = Start();
+  const unsigned long again = WaitForPaintedWindow(second, "placed-again.png");
+  ASSERT_NE(again, 0u) << Stderr();
+  EXPECT_EQ(WindowPosition(again), left);
+  EndOnSIGTERM(second);
+}
+
 TEST_F(ProgramOnDisplay, AFirstStartShowsTheWelcomePages) {
   // No network chosen yet: the welcome pages, a screen rather than a notice, so
   // the key that closes a notice leaves the program running.

@@ -2,6 +2,7 @@
 // every kind of bad file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "Lib.Exceptions.h"
@@ -62,7 +63,8 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
     "explorers": {"bitcoin_tx": "https://x.example/btc/transaction/", "litecoin_tx": "https://l.example/tx/",
                   "ethereum_tx": "https://e.example/tx/", "tron_tx": "https://t.example/#/transaction/"},
     "chat": {"relay_host": "chat.example", "run_relay": true, "relay_address": "127.0.0.9", "relay_port": 48998,
-             "relay_max_per_address": 3}
+             "relay_max_per_address": 3},
+    "window": {"left": -40, "top": 1200}
   })";
   const TProgramSettings s = ReadProgramSettings(temp.File("settings.json"));
   const std::pair<const std::string&, const char*> texts[] = {
@@ -106,6 +108,9 @@ TEST(ProgramSettings, EveryKeyReachesItsService) {
   EXPECT_EQ(s.Chat.RelayPort, 48998);
   EXPECT_EQ(s.Chat.RelayMaxPerAddress, 3);
   EXPECT_EQ(s.LogTotalBytes, 64 << 20);
+  EXPECT_TRUE(s.Window.Placed);
+  EXPECT_EQ(s.Window.Left, -40);
+  EXPECT_EQ(s.Window.Top, 1200);
 }
 
 TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
@@ -143,6 +148,13 @@ TEST(ProgramSettings, ABadFileIsRefusedWithTheKeyNamed) {
       {"{\"log\": {\"max_total_mb\": \"9\"}}",
        "settings.json: \"log.max_total_mb\" must be a number of MiB (1 to 1073741824)"},
       {"{\"log\": {\"max_parts\": 9}}", "settings.json: unknown key \"log.max_parts\""},
+      {"{\"window\": {\"left\": 1.5}}",
+       "settings.json: \"window.left\" must be a number of pixels (-1048576 to 1048576)"},
+      {"{\"window\": {\"top\": \"10\"}}",
+       "settings.json: \"window.top\" must be a number of pixels (-1048576 to 1048576)"},
+      {"{\"window\": {\"top\": 1048577}}",
+       "settings.json: \"window.top\" must be a number of pixels (-1048576 to 1048576)"},
+      {"{\"window\": {\"width\": 400}}", "settings.json: unknown key \"window.width\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }
@@ -155,6 +167,38 @@ TEST(ProgramSettings, TheMarketAddressReachesTheNftLinks) {
   EXPECT_EQ(NftMarketLink("item/5"), "https://market.example/nft/item/5");
   ProgramFactories(TProgramSettings{}, {});
   EXPECT_EQ(GetNftMarketAddress(), std::string(kDefaultSiteAddress) + "/nft");
+}
+
+// The program writes the window's place into the file its user writes: the
+// rest of it stays as it was, and the reader takes the place back.
+TEST(ProgramSettings, TheWindowsPlaceIsWrittenBesideTheOtherSections) {
+  TTempFolder temp("zt_main_settings");
+  const std::string file = temp.File("settings.json");
+  SaveWindowPlace(file, 10, 20);
+  TProgramSettings s = ReadProgramSettings(file);
+  EXPECT_TRUE(s.Window.Placed);
+  EXPECT_EQ(s.Window.Left, 10);
+  EXPECT_EQ(s.Window.Top, 20);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  std::ofstream(file) << R"({"news": {"site": "https://news.example"}, "window": {"left": 1, "top": 2},
+                             "log": {"max_total_mb": 64}})";
+  SaveWindowPlace(file, -7, 300);
+  s = ReadProgramSettings(file);
+  EXPECT_EQ(s.News.SiteURL, "https://news.example");
+  EXPECT_EQ(s.LogTotalBytes, 64 << 20);
+  EXPECT_EQ(s.Window.Left, -7);
+  EXPECT_EQ(s.Window.Top, 300);
+  const std::string text = ReadFile(file);
+  EXPECT_LT(text.find("news"), text.find("window")) << "the sections keep their order: " << text;
+  EXPECT_LT(text.find("window"), text.find("log")) << text;
+
+  // A file its user has spoilt since the start is not written over.
+  const std::string spoilt = R"({"news": {"sit": "x"}})";
+  std::ofstream(file) << spoilt;
+  EXPECT_THROW(SaveWindowPlace(file, 1, 1), EConvertError);
+  EXPECT_EQ(ReadFile(file), spoilt);
 }
 
 TEST(ProgramSettings, AFileAboveItsBoundIsNotRead) {

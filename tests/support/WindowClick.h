@@ -82,15 +82,18 @@ inline QPoint CheckBoxSquare(QCheckBox* box) {
   return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
 }
 
-// A key pressed and released by a user on `window` (a shown top-level
-// widget): it reaches whatever control there has the focus.
-inline void KeyThroughWindow(QWidget* window, Qt::Key key) {
-  ASSERT_NE(window->windowHandle(), nullptr) << "the window is not shown";
-  QTest::keyClick(window->windowHandle(), key);
+// A key pressed and released by a user on the window of `screen` (a shown
+// top-level widget, or a screen in the program's one window): it reaches
+// whatever control there has the focus.
+inline void KeyThroughWindow(QWidget* screen, Qt::Key key) {
+  QWindow* window = screen->window()->windowHandle();
+  ASSERT_NE(window, nullptr) << "the window is not shown";
+  QTest::keyClick(window, key);
   QCoreApplication::processEvents();
 }
-inline void TypeThroughWindow(QWidget* window, const char* text) {
-  ASSERT_NE(window->windowHandle(), nullptr) << "the window is not shown";
-  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window->windowHandle(), *c);
+inline void TypeThroughWindow(QWidget* screen, const char* text) {
+  QWindow* window = screen->window()->windowHandle();
+  ASSERT_NE(window, nullptr) << "the window is not shown";
+  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window, *c);
   QCoreApplication::processEvents();
 }

@@ -27,9 +27,11 @@ inline bool WaitForWindowEvent(const std::function<bool()>& done) {
   }
 }
 
-// The window of `widget` exposed on the display (drawn at least once).
+// The window of `widget` exposed on the display (drawn at least once), and
+// `widget` shown in it (a screen is one of the program's window's pages).
 [[nodiscard]] inline bool WaitForWindowShown(QWidget* widget) {
-  return QTest::qWaitForWindowExposed(widget->window(), kWindowWaitMs);
+  return QTest::qWaitForWindowExposed(widget->window(), kWindowWaitMs) &&
+         WaitForWindowEvent([widget] { return widget->isVisible(); });
 }
 
 // The window of `widget` the active one.

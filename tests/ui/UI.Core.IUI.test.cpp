@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
+#include "UI.FormHost.h"
 #include "UI.MessageForm.h"
 #include "UI.MessageForms.h"
 #include "UI.PlatformServices.h"
@@ -820,7 +822,7 @@ TEST_F(UIOperationsTest, DialogsAnswerThroughTheirProceduresInsideTheWindow) {
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   // A part of the screen's own window, not a window of its own.
-  EXPECT_EQ(boxes[0]->window(), Active());
+  EXPECT_EQ(FormOf(boxes[0]), Active());
   EXPECT_EQ(boxes[0]->Frame()->CaptionLabel()->text(), "Confirmation");
   Tap(boxes[0]->Frame()->CancelButton());
   UI->ShowMessageOKCancel(
@@ -927,7 +929,7 @@ TEST_F(UIOperationsTest, AQuestionFollowsTheScreenShownUnderIt) {
   UI->ShowListWallet();
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->window(), Form(TScreenSlot::Wallets));
+  EXPECT_EQ(FormOf(boxes[0]), Form(TScreenSlot::Wallets));
   Tap(boxes[0]->Frame()->OkButton());
   EXPECT_EQ(answers, std::vector<bool>{true});
 }
@@ -1052,9 +1054,13 @@ TEST_F(UIOperationsTest, TheToastFadesInStaysFourSecondsAndFadesOut) {
   EXPECT_FALSE(toast->isVisible());
   // Centred 20 pixels above the bottom of the active screen.
   UI->ShowToastMessage("Again");
-  const QRect area = Form(TScreenSlot::NewMainMenu)->frameGeometry();
-  EXPECT_EQ(toast->geometry().bottom() + 1, area.bottom() + 1 - 20);
-  EXPECT_LE(std::abs(toast->geometry().center().x() - area.center().x()), 1);
+  // Inside the program's window, over the screen.
+  QWidget* window = Form(TScreenSlot::NewMainMenu)->window();
+  EXPECT_EQ(toast->window(), window);
+  const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const QRect pill(toast->mapToGlobal(QPoint(0, 0)), toast->size());
+  EXPECT_EQ(pill.bottom() + 1, area.bottom() + 1 - 20);
+  EXPECT_LE(std::abs(pill.center().x() - area.center().x()), 1);
   EXPECT_EQ(toast->Pill()->XRadius, toast->height() / 2);
 }
 
@@ -1064,7 +1070,7 @@ TEST_F(UIOperationsTest, ThePasswordPromptIsMaskedAndCancelCallsNothing) {
   UI->ShowQueryPassword("Unlock", [&](const std::string& text) { entered.push_back(text); });
   TKitDialog* query = OpenQuery();
   ASSERT_NE(query, nullptr);
-  EXPECT_EQ(query->window(), Active());
+  EXPECT_EQ(FormOf(query), Active());
   EXPECT_EQ(query->Frame()->CaptionLabel()->text(), "Unlock");
   EXPECT_EQ(query->Frame()->Field()->echoMode(), QLineEdit::Password);
   QTest::keyClicks(query->Frame()->Field(), "typed");
@@ -1294,11 +1300,6 @@ TEST_F(CorePaintedOnDisplay, TheBandShowsTheNetworkAndADotWhileDisconnected) {
   }
 }
 
-// Waits (bounded) until the window system has placed `form` at `frame`.
-bool WaitForFrame(QWidget& form, QRect frame) {
-  return WaitForWindowEvent([&] { return form.frameGeometry() == frame; });
-}
-
 TEST_F(UIOperationsTest, EveryScreenHasTheScreensSizeWhateverItsContentAsks) {
   // The first screen comes up at its own size, a later one's content is
   // wider than the window: both get the screens' size and keep it.
@@ -1320,7 +1321,24 @@ TEST_F(UIOperationsTest, EveryScreenHasTheScreensSizeWhateverItsContentAsks) {
   EXPECT_EQ(wallets->size(), steady);
 }
 
-TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereItStarted) {
+// An X property of `window` as xprop prints it; empty off X (offscreen).
+std::string XProperty(QWidget& window, const char* property) {
+  if (QGuiApplication::platformName() != "xcb") return {};
+  QProcess xprop;
+  xprop.start("xprop", {"-id", QString::number(window.winId()), property});
+  if (!xprop.waitForFinished(10000)) return {};
+  return xprop.readAllStandardOutput().toStdString();
+}
+
+// A window manager runs on the display (the Xvfb fixture starts openbox).
+bool WindowManaged() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+  return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
+}
+
+TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnShowInOneWindowThatStaysWhereItStarted) {
   // Screens of other sizes than the first, one taller than any screen.
   const auto sized = [this](TScreenSlot slot, auto make, QSize size) {
     RegisterScreen(slot, [this, make, size] {
@@ -1335,13 +1353,22 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
       TScreenSlot::GameCoin, [](TStubJournal& j) { return new TStubGameCoinForm(j); }, QSize(344, 672));
   sized(
       TScreenSlot::GameDice, [](TStubJournal& j) { return new TStubGameDiceForm(j); }, QSize(346, 5000));
+  const QSize steady(TBaseForm::kWidth, TBaseForm::kHeight);
   UI->ShowMenu();
   TForm* first = Active();
   ASSERT_TRUE(WaitForWindowShown(first));
-  const QRect area = first->screen()->availableGeometry();
-  first->move(area.topLeft() + QPoint(40, 24));
-  const QRect start(area.topLeft() + QPoint(40, 24), first->frameGeometry().size());
-  ASSERT_TRUE(WaitForFrame(*first, start));
+  QWidget* window = first->window();
+  ASSERT_NE(window, first) << "the screen is a window of its own";
+  QWindow* native = window->windowHandle();
+  const WId id = window->winId();
+  // Under a window manager, once it has framed the window.
+  if (WindowManaged()) {
+    ASSERT_TRUE(WaitForWindowEvent([&] { return window->frameGeometry() != window->geometry(); }));
+  }
+  const QRect area = window->screen()->availableGeometry();
+  const QPoint start = area.topLeft() + QPoint(40, 24);
+  window->move(start);
+  ASSERT_TRUE(WaitForWindowEvent([&] { return window->frameGeometry().topLeft() == start; }));
   const std::function<void(TUICore&)> opens[] = {
       [](TUICore& ui) { ui.ShowListWallet(); },   [](TUICore& ui) { ui.ShowProducts(); },
       [](TUICore& ui) { ui.ShowGameCoin(); },     [](TUICore& ui) { ui.ShowGameDice(); },
@@ -1349,22 +1376,108 @@ TEST_F(CorePaintedOnDisplay, TenScreensOpenedAndClosedInTurnLeaveTheWindowWhereI
       [](TUICore& ui) { ui.ShowDEXExchanges(); }, [](TUICore& ui) { ui.ShowNftList(); },
       [](TUICore& ui) { ui.ShowListICO(); },      [](TUICore& ui) { ui.ShowDEXMarketsShedule(); }};
   std::vector<TForm*> shown{first};
+  const auto same = [&](TForm* form, size_t step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(WaitForWindowShown(form));
+    EXPECT_EQ(form->window(), window);
+    EXPECT_EQ(window->windowHandle(), native);
+    EXPECT_EQ(window->winId(), id);
+    EXPECT_EQ(form->geometry(), QRect(QPoint(0, 0), steady));
+    EXPECT_EQ(window->size(), steady);
+    EXPECT_TRUE(WaitForWindowEvent([&] { return window->frameGeometry().topLeft() == start; }))
+        << window->frameGeometry().x() << ", " << window->frameGeometry().y();
+    const QList<QWidget*> visible = [&] {
+      QList<QWidget*> pages;
+      for (QWidget* page : window->findChildren<TForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (page->isVisible()) pages.push_back(page);
+      return pages;
+    }();
+    EXPECT_EQ(visible, QList<QWidget*>{form}) << "one screen shown at a time";
+  };
   for (const auto& open : opens) {
     open(*UI);
     TForm* form = Active();
     ASSERT_NE(form, shown.back());
     shown.push_back(form);
-    ASSERT_TRUE(WaitForWindowShown(form));
-    EXPECT_TRUE(WaitForFrame(*form, start))
-        << shown.size() - 1 << ": " << form->frameGeometry().x() << ", " << form->frameGeometry().y() << ", "
-        << form->width() << " x " << form->height();
+    same(form, shown.size() - 1);
   }
   for (size_t i = shown.size() - 1; i > 0; --i) {
     UI->Backward();
     ASSERT_EQ(Active(), shown[i - 1]) << i;
-    ASSERT_TRUE(WaitForWindowShown(Active()));
-    EXPECT_TRUE(WaitForFrame(*Active(), start)) << i;
+    same(Active(), i - 1);
   }
+}
+
+TEST_F(CorePaintedOnDisplay, TheWindowCanNeitherBeResizedNorMaximised) {
+  const QSize steady(TBaseForm::kWidth, TBaseForm::kHeight);
+  UI->ShowMenu();
+  QWidget* window = Active()->window();
+  ASSERT_TRUE(WaitForWindowShown(window));
+  EXPECT_EQ(window->minimumSize(), steady);
+  EXPECT_EQ(window->maximumSize(), steady);
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  if (WindowManaged()) {
+    // The window manager offers neither: the size hints fix the size.
+    std::string actions;
+    ASSERT_TRUE(WaitForWindowEvent([&] {
+      actions = XProperty(*window, "_NET_WM_ALLOWED_ACTIONS");
+      return actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos;
+    })) << actions;
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
+  }
+  // Asked all the same (a desktop's key, a script): the window stays as it is.
+  window->showMaximized();
+  const QPoint to = window->frameGeometry().topLeft() + QPoint(7, 5);
+  window->move(to);
+  // Moves are handled in order after the request: this one marks its answer.
+  EXPECT_TRUE(
+      WaitForWindowEvent([&] { return window->frameGeometry().topLeft() == to && !window->isMaximized(); }));
+  EXPECT_EQ(window->size(), steady);
+  EXPECT_EQ(Active()->size(), steady);
+  EXPECT_EQ(XProperty(*window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+  // The next screen comes up at the same size.
+  UI->ShowListWallet();
+  ASSERT_TRUE(WaitForWindowShown(Active()));
+  EXPECT_EQ(Active()->size(), steady);
+  EXPECT_EQ(window->size(), steady);
+}
+
+// The window the first screen shows in, the core told beforehand to put it
+// `offset` from the available area's top left.
+QWidget* FirstWindowAt(TUICore& ui, QPoint offset) {
+  const QPoint place = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + offset;
+  ui.SetWindowPlace(place);
+  EXPECT_EQ(ui.WindowPlace(), place) << "before it shows";
+  ui.ShowMenu();
+  QWidget* window = Application().ActiveForm()->window();
+  EXPECT_TRUE(WaitForWindowShown(window));
+  return window;
+}
+
+TEST_F(UIOperationsTest, TheWindowGoesWhereItWasLeftAndReportsWhereItWent) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* window = FirstWindowAt(*UI, QPoint(120, 80));
+  EXPECT_EQ(window->frameGeometry().topLeft(), area.topLeft() + QPoint(120, 80));
+  EXPECT_EQ(UI->WindowPlace(), window->frameGeometry().topLeft());
+  // Moved by its user, it reports where it went, and the next screen shows there.
+  const QPoint moved = area.topLeft() + QPoint(30, 20);
+  window->move(moved);
+  ASSERT_TRUE(WaitForWindowEvent([&] { return window->frameGeometry().topLeft() == moved; }));
+  UI->ShowListWallet();
+  EXPECT_EQ(Active()->window(), window);
+  EXPECT_EQ(window->frameGeometry().topLeft(), moved);
+  EXPECT_EQ(UI->WindowPlace(), moved);
+}
+
+TEST_F(UIOperationsTest, AWindowLeftOffTheScreenComesBackInsideIt) {
+  // A place from a larger desktop, or one that has lost a monitor.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* window = FirstWindowAt(*UI, QPoint(-5000, 9000));
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << ", " << frame.y();
+  EXPECT_EQ(frame.left(), area.left());
+  EXPECT_EQ(frame.bottom(), area.bottom());
 }
 
 TEST_F(CorePaintedOnDisplay, AMessageBoxLiesInsideItsWindow) {
@@ -1375,7 +1488,7 @@ TEST_F(CorePaintedOnDisplay, AMessageBoxLiesInsideItsWindow) {
   QCoreApplication::processEvents();
   auto boxes = OpenMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->window(), form);
+  EXPECT_EQ(FormOf(boxes[0]), form);
   EXPECT_EQ(boxes[0]->geometry(), form->rect());
   const QRect box = boxes[0]->Frame()->geometry();
   EXPECT_TRUE(form->rect().contains(box))
@@ -1509,9 +1622,9 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
   TKitDialog* box = show();
   ASSERT_NE(box, nullptr);
   EXPECT_NE(dynamic_cast<TMessageForm*>(box), nullptr);
-  EXPECT_EQ(box->window(), Active());
+  EXPECT_EQ(FormOf(box), Active());
   for (QWidget* widget : QApplication::topLevelWidgets())
-    EXPECT_FALSE(widget->isVisible() && widget != Active() && widget != ToastForm())
+    EXPECT_FALSE(widget->isVisible() && widget != Active()->window() && widget != ToastForm())
         << widget->metaObject()->className() << " is a window of its own";
   TText* text = box->Frame()->LinkedText();
   ASSERT_NE(text, nullptr);
@@ -1558,7 +1671,7 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
     ASSERT_FALSE(open.isNull());
     // It follows the screen shown under it.
     UI->ShowListWallet();
-    ASSERT_EQ(open->window(), Form(TScreenSlot::Wallets));
+    ASSERT_EQ(FormOf(open), Form(TScreenSlot::Wallets));
     ASSERT_TRUE(open->isVisible());
     c.Close(open.data());
     EXPECT_TRUE(open.isNull() || open->Answered());

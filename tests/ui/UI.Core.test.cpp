@@ -131,31 +131,36 @@ TEST_F(UICoreTest, RunEndsWhenTheMainFormClosesThenShutsTheCoreDown) {
   EXPECT_FALSE(ScreenA->isVisible());
 }
 
-TEST_F(UICoreTest, ANewFormTakesThePlaceAndSizeOfTheOneBeforeInsideTheWorkArea) {
+TEST_F(UICoreTest, EveryScreenIsShownInOneWindowOfTheScreensSizeKeptInsideTheWorkArea) {
   Application().CreateStartForms();
   const QRect work = Application().WorkArea();
   UI->RequireForm(TallScreen, false);
   EXPECT_EQ(TallScreen->height(), work.height());
   EXPECT_EQ(TallScreen->width(), 346);
   UI->ShowFormOf(ScreenA, true);
-  EXPECT_EQ(ScreenA->height(), std::min(614, work.height()));
-  ScreenA->move(work.left() + 100, work.top() + 50);
+  QWidget* window = UI->Host();
+  const QSize steady(346, std::min(614, work.height()));
+  for (TForm* form : std::initializer_list<TForm*>{TallScreen, ScreenA}) EXPECT_EQ(form->window(), window);
+  EXPECT_EQ(window->size(), steady);
+  EXPECT_EQ(ScreenA->size(), steady);
+  window->move(work.left() + 100, work.top() + 50);
+  const QPoint place = window->pos();
   UI->ShowFormOf(ScreenB, false);
-  EXPECT_EQ(ScreenB->pos(), ScreenA->pos());
-  EXPECT_EQ(ScreenB->size(), ScreenA->size());
+  EXPECT_EQ(ScreenB->window(), window);
+  EXPECT_EQ(ScreenB->size(), steady) << "not its own size";
+  EXPECT_EQ(window->pos(), place);
   EXPECT_FALSE(ScreenA->isVisible());
   EXPECT_EQ(Application().MainForm(), ScreenB);
   EXPECT_EQ(UI->BackwardStack(), (std::vector<TForm*>{ScreenA}));
-  // A form moved partly off the work area hands on a place inside it: its
-  // frame touches the edges it crossed.
-  ScreenB->move(work.left() - 80, work.top() - 61);
+  // A window moved partly off the work area comes back inside it with the
+  // next screen: its frame touches the edges it crossed.
+  window->move(work.left() - 80, work.top() - 61);
   UI->ShowFormOf(ScreenA, false);
-  EXPECT_EQ(ScreenA->frameGeometry().topLeft(), work.topLeft());
-  EXPECT_EQ(ScreenA->size(), ScreenB->size());
-  ScreenA->move(work.right() - 10, work.bottom() - 10);
+  EXPECT_EQ(window->frameGeometry().topLeft(), work.topLeft());
+  window->move(work.right() - 10, work.bottom() - 10);
   UI->ShowFormOf(ScreenB, false);
-  EXPECT_EQ(ScreenB->frameGeometry().bottomRight(), work.bottomRight());
-  EXPECT_EQ(ScreenB->size(), ScreenA->size());
+  EXPECT_EQ(window->frameGeometry().bottomRight(), work.bottomRight());
+  EXPECT_EQ(window->size(), steady);
 }
 
 TEST_F(UICoreTest, ShowingAnOpenScreenAgainRefreshesIt) {

@@ -67,13 +67,20 @@ inline void StartGlide(TScrollBox& box, TManualUIClock& clock) {
   ProcessAniTicks();
 }
 
-// The window's pixels as the display has them.
-inline QImage DisplayShot(QWidget& window) { return window.screen()->grabWindow(window.winId()).toImage(); }
+// The pixels of `screen` (a window, or a screen shown in the program's one
+// window) as the display has them.
+inline QImage DisplayShot(QWidget& screen) {
+  QWidget* window = screen.window();
+  const QPoint at = screen.mapTo(window, QPoint(0, 0));
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), screen.width(), screen.height())
+      .toImage();
+}
 
 // The screen's pixels where the window is, with what lies under its
 // transparent parts.
 inline QImage ScreenShotOf(QWidget& window) {
-  const QRect area = window.geometry();
+  const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
   return window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 

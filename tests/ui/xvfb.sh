@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The display fixture of the screen tests: a virtual X server on a free display.
-#   xvfb.sh start <state folder>       starts Xvfb, waits until it serves
+# The display fixture of the screen tests: a virtual X server on a free display,
+# managed by a window manager (openbox) as a desktop is, when one is installed.
+#   xvfb.sh start <state folder>       starts Xvfb and the window manager, waits until both serve
 #   xvfb.sh run <state folder> <cmd>   runs the command on it (Qt's X11 platform)
 #   xvfb.sh stop <state folder>        stops it
 set -euo pipefail
@@ -9,6 +10,11 @@ state=$2
 shift 2
 
 stop() {
+  if [ -f "$state/wm.pid" ]; then
+    pid=$(cat "$state/wm.pid")
+    if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "openbox" ]; then kill "$pid" 2>/dev/null || true; fi
+    rm -f "$state/wm.pid"
+  fi
   if [ -f "$state/pid" ]; then
     pid=$(cat "$state/pid")
     # Only our own server, never a process that took the number since.
@@ -23,6 +29,27 @@ stop() {
   rm -f "$state/pid" "$state/display"
 }
 
+# The window manager, once it has taken the screen (it names itself on the
+# root window); without openbox the display stays unmanaged.
+start_wm() {
+  command -v openbox >/dev/null || return 0
+  export DISPLAY=":$(head -1 "$state/display")"
+  setsid openbox --sm-disable </dev/null >"$state/wm.log" 2>&1 &
+  echo $! >"$state/wm.pid"
+  for _ in $(seq 300); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      echo "openbox manages :$(head -1 "$state/display")"
+      return 0
+    fi
+    kill -0 "$(cat "$state/wm.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$state/wm.log" >&2
+  stop
+  echo "the window manager did not start" >&2
+  exit 1
+}
+
 case $action in
   start)
     mkdir -p "$state"
@@ -35,6 +62,7 @@ case $action in
     for _ in $(seq 300); do
       if grep -q '^[0-9]' "$state/display" 2>/dev/null; then
         echo "Xvfb on :$(head -1 "$state/display")"
+        start_wm
         exit 0
       fi
       kill -0 "$(cat "$state/pid")" 2>/dev/null || break

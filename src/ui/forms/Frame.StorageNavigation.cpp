@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "UI.Application.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 
@@ -16,7 +17,7 @@ std::vector<TTabBarTab> StorageTabs() {
 
 // Runs `show` with the bar's screen kept off the back stack while it is left.
 void ShowInPlaceOf(QWidget* bar, const std::function<void()>& show) {
-  auto* host = dynamic_cast<TForm*>(bar->window());
+  auto* host = dynamic_cast<TForm*>(FormOf(bar));
   if (host == nullptr) return show();
   const int32_t tag = host->Tag;
   host->Tag = -1;

@@ -14,6 +14,7 @@
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
 #include "UI.FigureLabel.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 
@@ -331,7 +332,7 @@ void TWalletsTransfer::DoVirtualKeyboard(bool keyboardVisible, QRect bounds) {
 }
 
 void TWalletsTransfer::ShowKeyboardAnimationFinish() {
-  QWidget* form = window();
+  QWidget* form = FormOf(this);
   if (form == nullptr || form == this) return;
   QWidget* focused = form->focusWidget();
   if (focused == nullptr) return;

@@ -14,6 +14,7 @@
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.Intf.h"
@@ -92,7 +93,7 @@ namespace {
 void AddFocusShadow(TForm* form) {
   auto shadowed = std::make_shared<QPointer<QWidget>>();
   QObject::connect(qApp, &QApplication::focusChanged, form, [form, shadowed](QWidget*, QWidget* now) {
-    if (now != nullptr && now->window() != form) return;
+    if (now != nullptr && FormOf(now) != form) return;
     // The old control's effect goes with it; a new one is made for the next.
     if (*shadowed) (*shadowed)->setGraphicsEffect(nullptr);
     *shadowed = now;

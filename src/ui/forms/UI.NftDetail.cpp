@@ -11,6 +11,7 @@
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
+#include "UI.FormHost.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -106,9 +107,9 @@ void TNftPanelFrame::DoVirtualKeyboard(bool shown, int height) {
 }
 
 void TNftPanelFrame::ShowKeyboardAnimationFinish() {
-  if (dynamic_cast<TForm*>(window()) == nullptr) return;
-  ScrollIntoView(window()->focusWidget(), VertScrollBox, QMarginsF(0, 40, 0, KeyboardLayout->height() + 40),
-                 true);
+  if (dynamic_cast<TForm*>(FormOf(this)) == nullptr) return;
+  ScrollIntoView(FormOf(this)->focusWidget(), VertScrollBox,
+                 QMarginsF(0, 40, 0, KeyboardLayout->height() + 40), true);
 }
 
 TNftDetailForm::TNftDetailForm() {

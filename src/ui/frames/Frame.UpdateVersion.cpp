@@ -8,6 +8,7 @@
 
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -122,7 +123,7 @@ void TUpdateVersionFrame::CloseForLock() {
 void TUpdateVersionFrame::ShowAnimationFinish() {
   if (!ShowAnimation.Inverse) return;
   // The focus went back when the fade began; only none may stay in here.
-  if (QWidget* focused = window()->focusWidget(); focused != nullptr && isAncestorOf(focused))
+  if (QWidget* focused = FormOf(this)->focusWidget(); focused != nullptr && isAncestorOf(focused))
     focused->clearFocus();
   FKeyUp.Restore();
   if (Form) Form->removeEventFilter(this);

@@ -9,13 +9,14 @@
 
 #include "Frame.NavigationTextBar.h"
 #include "UI.Form.h"
+#include "UI.FormHost.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.ValueAnimation.h"
 
 void ClearFormFocus(QWidget* widget) {
   if (widget == nullptr) return;
-  if (QWidget* focused = widget->window()->focusWidget()) focused->clearFocus();
+  if (QWidget* focused = FormOf(widget)->focusWidget()) focused->clearFocus();
 }
 
 QColor ArgbColor(uint32_t argb) { return QColor::fromRgba(argb); }
@@ -116,7 +117,7 @@ void TFadeWidget::SetOpacity(double value) {
 
 void TKeyUpHook::Install(QWidget* widget, std::function<void(uint16_t& key)> handler) {
   Restore();
-  auto* form = widget != nullptr ? dynamic_cast<TForm*>(widget->window()) : nullptr;
+  auto* form = widget != nullptr ? dynamic_cast<TForm*>(FormOf(widget)) : nullptr;
   FForm = form;
   if (form == nullptr) return;
   FPrevious = form->OnKeyUp;

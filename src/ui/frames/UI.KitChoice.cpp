@@ -7,6 +7,7 @@
 
 #include "Frame.Picker.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
@@ -109,9 +110,9 @@ void TKitChoice::ShowCurrent() {
 }
 
 void TKitChoice::Open() {
-  if (Count() == 0 || window() == nullptr) return;
+  if (Count() == 0 || FormOf(this) == nullptr) return;
   if (FPicker == nullptr) {
-    FPicker = new TPickerFrame(window());
+    FPicker = new TPickerFrame(FormOf(this));
     FPicker->hide();
   }
   // Built afresh each time: the options as they are now.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.KitChoice.h"
@@ -105,9 +106,9 @@ void TKitDate::Mark(const QDate& date) {
 }
 
 void TKitDate::Open() {
-  if (window() == nullptr) return;
+  if (FormOf(this) == nullptr) return;
   if (FPicker == nullptr) {
-    FPicker = new TPickerFrame(window());
+    FPicker = new TPickerFrame(FormOf(this));
     FPicker->hide();
   }
   if (FCalendar != nullptr) FCalendar->deleteLater();

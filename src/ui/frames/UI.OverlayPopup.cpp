@@ -1,5 +1,6 @@
 #include "UI.OverlayPopup.h"
 #include "UI.DesignTokens.h"
+#include "UI.FormHost.h"
 
 #include <QMouseEvent>
 #include <cmath>
@@ -40,7 +41,7 @@ TOverlayPopup::TOverlayPopup(QWidget* parent) : TFadeWidget(parent) {
 
 void TOverlayPopup::ShowAt(QWidget* control, QWidget* target, QPoint anchorPoint, TTargetPosition position,
                            const TPlacement& placement) {
-  QWidget* form = target->window();
+  QWidget* form = FormOf(target);
   FForm = form;
   setParent(form);
   setGeometry(form->rect());

@@ -52,7 +52,7 @@ TEST_F(AccountAddressTest, EveryMoveOverTheAddressMakesANewOneOfTheAccount) {
   EXPECT_EQ(Form->Label3->text(), "4711");
   QPoint point;
   ASSERT_NO_FATAL_FAILURE(PlaceInWindow(Form->lblAddress, QPoint(5, 5), point));
-  QTest::mouseMove(Form->windowHandle(), point);
+  QTest::mouseMove(Form->window()->windowHandle(), point);
   QCoreApplication::processEvents();
   const QString second = QString::fromStdString(Form->FAddress);
   EXPECT_NE(second, first);

@@ -612,7 +612,7 @@ TEST_F(DEXTrends, ADragOnThePriceChartMovesItsCrosshairAndNotTheScreen) {
     Advance(1);
     QPoint start;
     PlaceInWindow(control, control->rect().center(), start);
-    QWindow* window = Form->windowHandle();
+    QWindow* window = Form->window()->windowHandle();
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 8; ++i) {
       Advance(0.016);

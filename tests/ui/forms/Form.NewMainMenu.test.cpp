@@ -539,7 +539,7 @@ TEST_F(NewMainMenuTest, ASlowDragAcrossTheTilesSwipesTheRowAndOpensNoTile) {
   const int before = row->Content->x();
   QPoint from;
   ASSERT_NO_FATAL_FAILURE(PlaceInWindow(first, first->rect().center(), from));
-  QWindow* window = Form->windowHandle();
+  QWindow* window = Form->window()->windowHandle();
   Calls().clear();
   QTest::mousePress(window, Qt::LeftButton, {}, from);
   constexpr int kSteps = 40;

@@ -25,9 +25,9 @@ class NodeUpdateTest : public ShellFormsTest {
     QPoint point;
     ASSERT_NO_FATAL_FAILURE(PlaceInWindow(Form->Rectangle2, Form->Rectangle2->rect().center(), point));
     Clock.Advance((1.25 - std::fmod(Clock.Now() * 1000, 1.0)) / 1000);
-    QTest::mousePress(Form->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mousePress(Form->window()->windowHandle(), Qt::LeftButton, {}, point);
     Clock.Advance(ms / 1000);
-    QTest::mouseRelease(Form->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(Form->window()->windowHandle(), Qt::LeftButton, {}, point);
     QCoreApplication::processEvents();
   }
 
@@ -72,8 +72,8 @@ TEST_F(NodeUpdateTest, APressHeldMoreThan3000MsForcesTheUpdate) {
 TEST_F(NodeUpdateTest, AKeyboardClickAfterAnAbandonedPressIsNotForced) {
   QPoint inside;
   ASSERT_NO_FATAL_FAILURE(PlaceInWindow(Form->Rectangle2, Form->Rectangle2->rect().center(), inside));
-  QTest::mousePress(Form->windowHandle(), Qt::LeftButton, {}, inside);
-  QTest::mouseRelease(Form->windowHandle(), Qt::LeftButton, {}, QPoint(2, Form->height() - 2));
+  QTest::mousePress(Form->window()->windowHandle(), Qt::LeftButton, {}, inside);
+  QTest::mouseRelease(Form->window()->windowHandle(), Qt::LeftButton, {}, QPoint(2, Form->height() - 2));
   Clock.Advance(10);
   Form->Rectangle2->setFocus(Qt::TabFocusReason);
   QTest::keyClick(Form->Rectangle2, Qt::Key_Return);

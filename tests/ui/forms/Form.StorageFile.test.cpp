@@ -136,7 +136,7 @@ TEST_F(StorageFileTest, APressOf5001MsAsksToDeleteTheCopyAndShorterOrKeyboardCli
       // Held on the icon and let go outside: no click. Then Enter on the button.
       PressThroughWindow(form->Circle3);
       Clock.Advance(c.Seconds);
-      QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+      QTest::mouseRelease(form->window()->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
       form->rctnglBackOpenWith->setFocus();
       QTest::keyClick(form->rctnglBackOpenWith, Qt::Key_Return);
       QCoreApplication::processEvents();

@@ -307,8 +307,8 @@ TEST_F(StorageTabsTest, TheTabsReplaceEachOtherAndEveryWayBackLeavesTheStorage) 
       case TBack::BarButton: Tap(static_cast<TStorageSettings*>(storage)->NavigationBar->BackButton); break;
       case TBack::BackKey: QTest::keyRelease(target, Qt::Key_Back); break;
       case TBack::MouseBack:
-        QTest::mousePress(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
-        QTest::mouseRelease(storage->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
+        QTest::mousePress(storage->window()->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
+        QTest::mouseRelease(storage->window()->windowHandle(), Qt::BackButton, {}, QPoint(100, 300));
         break;
       case TBack::Backspace: QTest::keyRelease(target, Qt::Key_Backspace); break;
     }

@@ -7,6 +7,7 @@
 #include "Form.WalletsReplenish.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
+#include "UI.FormHost.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   for (const TCase& c : cases) {
     UI->Calls.clear();
     // One page is shown at a time.
-    c.Button->window()->show();
+    FormOf(c.Button)->show();
+    FormOf(c.Button)->raise();
     QCoreApplication::processEvents();
     Tap(c.Button);
     EXPECT_EQ(UI->Calls, (std::vector<std::string>{c.Call})) << c.Call;

@@ -134,8 +134,8 @@ TEST_F(TermsTest, PayActsOnceInAnOpeningAndATapBesideAfterwardsPaysNothing) {
                                         terms->TermsAndRules->PayRectangle->rect().center(), point));
   // A double tap: the second lands where Pay was.
   for (int tap = 0; tap < 2; ++tap) {
-    QTest::mousePress(Form->windowHandle(), Qt::LeftButton, {}, point);
-    QTest::mouseRelease(Form->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mousePress(Form->window()->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(Form->window()->windowHandle(), Qt::LeftButton, {}, point);
     QCoreApplication::processEvents();
   }
   EXPECT_EQ(Listings().size(), 1u);
