@@ -1,5 +1,6 @@
 #include "UI.FormHost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTimer>
@@ -61,6 +62,10 @@ bool TFormHost::eventFilter(QObject* watched, QEvent* event) {
           popup->raise();
       }
       setWindowTitle(page->windowTitle());
+      // The keys go to the screen shown, not to one it covers nor to nobody:
+      // a screen's own Escape and back key, and Tab from its first control.
+      if (QWidget* focus = QApplication::focusWidget(); focus == nullptr || !page->isAncestorOf(focus))
+        page->setFocus(Qt::OtherFocusReason);
       // A screen shown makes the window the active one, as a screen shown in
       // a window of its own did.
       if (isHidden()) {

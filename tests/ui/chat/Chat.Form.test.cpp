@@ -122,7 +122,7 @@ TEST_F(SecretChatForm, OpensFromProductsAsAScreenAndBackOrEscapeReturnThere) {
       {"Escape", [](TSecretChatForm& chat) { KeyThroughWindow(&chat, Qt::Key_Escape); }},
       {"the back key",
        [](TSecretChatForm& chat) {
-         QTest::keyRelease(chat.windowHandle(), Qt::Key_Back);
+         QTest::keyRelease(chat.window()->windowHandle(), Qt::Key_Back);
          QCoreApplication::processEvents();
        }},
   };
