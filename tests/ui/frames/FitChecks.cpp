@@ -37,6 +37,7 @@
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.MessageForms.h"
 #include "UI.OverlayPopup.h"
 #include "UI.PairSlash.h"
 #include "UI.Path.h"
@@ -195,8 +196,10 @@ bool IsOverlay(const QWidget* widget) {
       "TBottomDrawer",          "TMessageFrame",          "TDialogFrame",     "TForgingFrame",
       "TStatisticFrame",        "TZCreatePairsBaseFrame", "TZTermsBaseFrame", "TTokensListBaseFrame",
       "TConfirmOrderBaseFrame", "THistoryFilterBaseFrame"};
+  // A dialog's veil (the kit's boxes' too) dims the whole form under it.
   return Role(widget) == QLatin1String("sheet") || dynamic_cast<const TPickerViewFrame*>(widget) != nullptr ||
-         dynamic_cast<const TOverlayPopup*>(widget) != nullptr || drawers.count(ClassName(widget)) != 0;
+         dynamic_cast<const TOverlayPopup*>(widget) != nullptr ||
+         dynamic_cast<const TDialogFrame*>(widget) != nullptr || drawers.count(ClassName(widget)) != 0;
 }
 
 // `widget` lies on an overlay (drawn over the form's bars too).

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.MessageForms.h"
 #include "UI.PairSlash.h"
 #include "UI.Path.h"
 
@@ -679,6 +681,18 @@ const TFitCase kCases[] = {
      [](QWidget& form, TFitContext&) {
        Icon(&form, {300, 80, 24, 24});
        Bar(&form, {0, 110, 346, 504}, "sheet");
+     },
+     std::nullopt},
+    {"a kit box on its veil whose edge crosses an icon of the form",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       auto* veil = new TKitDialog("", "Confirmation", "Send it?", false, nullptr);
+       veil->setParent(&form);
+       static_cast<QGraphicsOpacityEffect*>(veil->graphicsEffect())->setOpacity(1);
+       veil->setGeometry(form.rect());
+       veil->Frame()->setGeometry(0, 92, 346, 300);
+       veil->Frame()->show();
+       veil->show();
      },
      std::nullopt},
     {"a disc drawn across a title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 150); },
