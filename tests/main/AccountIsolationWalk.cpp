@@ -158,6 +158,7 @@ std::vector<TAccountIsolationWalkTest::TScreenCase> TAccountIsolationWalkTest::S
       {S::DEXTrends, "DEX trends", [&ui](bool) { ui.ShowDEXTrends(kIsolationPair); }},
       {S::StakingList, "stakes", [&ui](bool) { ui.ShowStakingList(); }},
       {S::StakingCreate, "stake", [&ui](bool) { ui.ShowStakingCreate(); }},
+      {S::SecretChat, "secret chat", [&ui](bool) { ui.ShowSecretChat(); }},
       {S::Terminated, "terminated", {}, "the program's end"},
   };
 }
