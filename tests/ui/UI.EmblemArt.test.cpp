@@ -9,21 +9,28 @@ namespace {
 
 struct TEmblemCase {
   const char* Name;
-  const char* Icon;     // the kit icon it carries, "" for none
-  const char* Ticker;   // the coin it is drawn for, "" for none
-  bool Letters;         // letters only, standing in for a picture
+  const char* Icon;    // the kit icon it carries, "" for none
+  const char* Ticker;  // the coin it is drawn for, "" for none
+  bool Letters;        // letters only, standing in for a picture
 };
 
 const TEmblemCase kEmblems[] = {
-    {"logo_nft", "picture", "", false},         {"emblem_nft", "picture", "", false},
-    {"nft_multipletoken", "picture", "", false}, {"logo_authormicro", "person", "", false},
-    {"logo_node", "network", "", false},         {"logo_listing", "star", "", false},
-    {"logo_staking2", "clock", "", false},       {"logo_token", "tab_crypto", "", false},
+    {"logo_nft", "picture", "", false},
+    {"emblem_nft", "picture", "", false},
+    {"nft_multipletoken", "picture", "", false},
+    {"logo_authormicro", "person", "", false},
+    {"logo_node", "network", "", false},
+    {"logo_listing", "star", "", false},
+    {"logo_staking2", "clock", "", false},
+    {"logo_token", "tab_crypto", "", false},
     {"marketplace_default", "tab_products", "", false},
-    {"logo_dex_new", "dex", "", false},          {"wallet_emblem_QVX", "", "QVX", false},
+    {"logo_dex_new", "dex", "", false},
+    {"wallet_emblem_QVX", "", "QVX", false},
     {"clouds_emblem_TRON_USDT", "", "TRON_USDT", false},
-    {"logo_zentalor2", "", "", false},           {"acc_logo_7", "", "", false},
-    {"logo_coin", "", "", false},                {"logo_lottery", "", "", true},
+    {"logo_zentalor2", "", "", false},
+    {"acc_logo_7", "", "", false},
+    {"logo_coin", "", "", false},
+    {"logo_lottery", "", "", true},
 };
 
 TEST(EmblemArt, EachEmblemCarriesAMarkAndOnlyAnUnknownOneLetters) {
