@@ -90,9 +90,9 @@ bool ChatBubbleScrolls(TChatBubbleKind kind, double viewTop, double contentHeigh
 }
 
 TChatBubbleLayout LayoutChatBubble(TChatBubbleKind kind, double textWidth, double available,
-                                   double textHeight, double timeHeight) {
+                                   double textHeight, double timeHeight, double timeWidth) {
   const bool own = kind == TChatBubbleKind::Own;
-  const double t = kChatTimeWidth;
+  const double t = timeWidth;
   if (available - t - (own ? 45 : 40) >= textWidth)
     return {TChatLayoutCase::OneLine, own ? textWidth + t + 45 : textWidth + 25, textHeight + 10};
   if (available - 25 >= textWidth)

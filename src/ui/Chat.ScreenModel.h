@@ -72,7 +72,8 @@ class TChatBubbles {
 bool ChatBubbleScrolls(TChatBubbleKind kind, double viewTop, double contentHeight, double bubbleHeight,
                        double viewHeight);
 
-// The width of a bubble's time box.
+// The least width of a bubble's time box; it is wider where its font needs
+// more for the widest time of the day.
 inline constexpr double kChatTimeWidth = 30;
 
 enum class TChatLayoutCase { OneLine, TimeBelow, Wrapped };
@@ -84,6 +85,7 @@ struct TChatBubbleLayout {
 };
 
 // A message bubble for a text of natural width `textWidth` in a callout that
-// offers `available`; the heights are those of the laid-out text and the time.
+// offers `available`; the heights are those of the laid-out text and the time,
+// `timeWidth` that of the time's box.
 TChatBubbleLayout LayoutChatBubble(TChatBubbleKind kind, double textWidth, double available,
-                                   double textHeight, double timeHeight);
+                                   double textHeight, double timeHeight, double timeWidth);

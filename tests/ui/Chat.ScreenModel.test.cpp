@@ -95,7 +95,7 @@ TEST(ChatScreenModel, BubbleLayoutAtItsThresholds) {
       {K::Partner, 275, C::TimeBelow, 300, 50}, {K::Partner, 276, C::Wrapped, -1, 50},
   };
   for (const Case& c : cases) {
-    const TChatBubbleLayout l = LayoutChatBubble(c.kind, c.textWidth, 300, 16, 14);
+    const TChatBubbleLayout l = LayoutChatBubble(c.kind, c.textWidth, 300, 16, 14, kChatTimeWidth);
     EXPECT_EQ(l.Case, c.layout) << c.textWidth;
     EXPECT_EQ(l.CalloutWidth, c.callout) << c.textWidth;
     EXPECT_EQ(l.FrameHeight, c.height) << c.textWidth;

@@ -83,9 +83,14 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
     FCurTime = new QLabel(Q(time), FKind == TChatBubbleKind::Own ? FCallout : this);
     FCurTime->setObjectName("CurTime");
     SetWidgetFontSize(FCurTime, kTypeCaption);
-    // As high as its line, so that the time is never cut.
-    FTimeHeight = FCurTime->fontMetrics().height();
-    FCurTime->setFixedSize(int(kChatTimeWidth), FTimeHeight);
+    // As high as its line and as wide as the widest time of the day, so that
+    // the time is never cut, whatever the clock shows.
+    const QFontMetrics metrics = FCurTime->fontMetrics();
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+    FTimeHeight = metrics.height();
+    FTimeWidth = std::max(int(kChatTimeWidth), 4 * digit + metrics.horizontalAdvance(QChar(':')) + 1);
+    FCurTime->setFixedSize(FTimeWidth, FTimeHeight);
   }
   SetHighlighted(false);
   setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
@@ -138,11 +143,11 @@ void TChatBubbleFrame::Relayout() {
   }
   const bool own = FKind == TChatBubbleKind::Own;
   const int textHeight = wrappedHeight(int(available) - 25);
-  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, FTimeHeight);
+  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, FTimeHeight, FTimeWidth);
   const int calloutWidth = layout.CalloutWidth < 0 ? int(available) : int(layout.CalloutWidth);
   const int frameHeight = int(layout.FrameHeight);
   const int x = own ? width() - 10 - calloutWidth : 10;
-  const int t = int(kChatTimeWidth);
+  const int t = FTimeWidth;
   // The partner's time sits beside its callout on one line, inside it below.
   QWidget* timeParent =
       own || layout.Case != TChatLayoutCase::OneLine ? FCallout : static_cast<QWidget*>(this);

@@ -377,6 +377,29 @@ TEST(ChatBubbleFrame, PartnerTimeFollowsTheLayoutCase) {
   }
 }
 
+// Whatever the clock shows, the time is drawn whole inside its bubble: the
+// widest times of the day, in both kinds, on one line and below the text.
+TEST(ChatBubbleFrame, EveryTimeOfTheDayFitsItsBox) {
+  TChatBubbles bubbles;
+  for (const TChatBubbleKind kind : {TChatBubbleKind::Own, TChatBubbleKind::Partner}) {
+    for (const std::string& text : {std::string("ok"), std::string(60, 'w')}) {
+      for (const int hour : {0, 10, 20, 23}) {
+        for (const int minute : {0, 42, 48, 59}) {
+          const std::string shown = ChatBubbleTime(hour, minute);
+          TChatBubbleFrame frame(bubbles.Add(kind, text), shown, nullptr);
+          frame.resize(300, 200);
+          frame.show();
+          auto* time = frame.findChild<QLabel*>("CurTime");
+          ASSERT_NE(time, nullptr);
+          const QWidget* box = time->parentWidget();
+          EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text())) << shown;
+          EXPECT_TRUE(box->rect().contains(time->geometry())) << shown << " " << text.size();
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // The client reports in English: in English a bubble shows the report word for
