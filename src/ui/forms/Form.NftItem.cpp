@@ -14,6 +14,7 @@
 #include "UI.Intf.h"
 #include "UI.PinnedAction.h"
 #include "UI.PlatformServices.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ TNftItemForm::TNftItemForm() {
     FRows->insertWidget(at++, button);
   // Putting the item up for sale is the screen's main action: pinned under
   // the scrolling details, shown only while the item can be put up.
-  SaleBar = PinActions(static_cast<QBoxLayout*>(layout()), Rectangle1);
+  // The line under it tells that the change went and how it ended.
+  SaleStatus = MakeSendingStatus();
+  SaleBar = PinActions(static_cast<QBoxLayout*>(layout()), Rectangle1, SaleStatus, true);
   // Each action shows once the item's record allows it (SetNft): before
   // one came, none but Send and Share.
   for (QWidget* action : {static_cast<QWidget*>(SaleBar), static_cast<QWidget*>(RectButtonMarketplace),
@@ -69,7 +72,8 @@ TNftItemForm::TNftItemForm() {
   FDeleteFrame->FOnDeleteClick = [this] {
     GuardedCall([this] {
       FDialog->Hide();
-      AppCore().ConfirmResult(true, FBurnConfirmationTargetID);
+      // The form goes back as the burn goes: the toasts tell how it went.
+      SendAnnounced([this] { AppCore().ConfirmResult(true, FBurnConfirmationTargetID); });
       UI().Backward();
     });
   };
@@ -85,6 +89,8 @@ TNftItemForm::TNftItemForm() {
 }
 
 void TNftItemForm::SetNft(const TNftItem& nft) {
+  // What was sent for the item shown before is not this one's.
+  if (nft.ItemID != FNft.ItemID) ReleaseSending(Rectangle1, SaleStatus);
   FNft = nft;
   ShowDetail(NftDetailView(nft, NftCopiesText(TUIText::CopyNoun, nft.ItemNumber, nft.TotalSupply)));
   PropertiesLabel->setText(QString::fromStdString(nft.Properties));
@@ -123,7 +129,9 @@ void TNftItemForm::RectButtonSendNftClick() { UI().ShowNftSend(FNft); }
 
 void TNftItemForm::RectButtonDeleteNftClick() { UI().ShowNftBurn(FNft); }
 
-void TNftItemForm::Rectangle1Click() { AppCore().NftSetAvailable(FNft.ItemID, true); }
+void TNftItemForm::Rectangle1Click() {
+  SendFromButton(Rectangle1, SaleStatus, [this] { AppCore().NftSetAvailable(FNft.ItemID, true); });
+}
 
 void TNftItemForm::RectButtonMarketplaceClick() {
   // A link from the chain opens only as a web page; any other says so.

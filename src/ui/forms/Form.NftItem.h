@@ -25,8 +25,10 @@ class TNftItemForm : public TNftDetailForm, public INftItemForm {
 
   QLabel* PropertiesLabel;
   TClickRectangle* Rectangle1;
-  // The pinned bar that holds Rectangle1.
+  // The pinned bar that holds Rectangle1 and, under it, the line that says
+  // how its change went.
   TRectangle* SaleBar;
+  QLabel* SaleStatus;
   QLabel* Label1;
   TClickRectangle* RectButtonMarketplace;
   QLabel* lbButtonMarketplace;

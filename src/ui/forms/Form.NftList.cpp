@@ -19,6 +19,7 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.NftTiles.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -398,10 +399,13 @@ void TNftListForm::CopyButtonClick() {
 }
 
 void TNftListForm::ConfirmAllButtonClick() {
-  // The first refusal ends the round: the approvals before it stand.
+  // The first refusal ends the round: the approvals before it stand. The
+  // header has no room for a status line: the toasts tell how it went.
   const std::vector<int64_t> items = FConfirmationsAll;
   GuardedCall([&] {
-    for (int64_t itemID : items) AppCore().NftApprove(itemID);
+    SendFromButton(ConfirmAllButton, nullptr, [&] {
+      for (int64_t itemID : items) AppCore().NftApprove(itemID);
+    });
   });
 }
 

@@ -20,6 +20,7 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.PinnedAction.h"
+#include "UI.SendingButton.h"
 #include "UI.StakingScreens.h"
 
 namespace {
@@ -259,7 +260,8 @@ uint32_t TStakingCreateForm::PeriodDays() const {
 
 void TStakingCreateForm::AddButtonRectangleClick() {
   const long double amount = ParseFloat(AmountEdit->text().toStdString());
-  AppCore().StakeToken(FSymbol, amount, 0, static_cast<int32_t>(PeriodDays()));
+  // The screen goes back as the stake goes: the toasts tell how it went.
+  SendAnnounced([&] { AppCore().StakeToken(FSymbol, amount, 0, static_cast<int32_t>(PeriodDays())); });
   UI().Backward();
 }
 

@@ -6,6 +6,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.SendingButton.h"
 
 TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(TUIText::ChangeStorage, TUIText::ChangeLimit) {
   Label3 = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
@@ -36,7 +37,8 @@ void TStorageChangeForm::SetStorageScope(const Queries::TStorage& storage) {
 }
 
 void TStorageChangeForm::Rectangle5Click() {
-  AppCore().ChangeStorageSize(UseKb());
+  // The screen goes back as the request goes: the toasts tell how it went.
+  SendAnnounced([this] { AppCore().ChangeStorageSize(UseKb()); });
   UI().Backward();
 }
 

@@ -7,6 +7,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.SendingButton.h"
 
 TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(TUIText::CreateStorage, TUIText::ButtonCreate) {
   WeightOfNodeLabel = MakeLabel(nullptr, UIText(TUIText::StorageName), kTypeSmall, kSecondary);
@@ -27,8 +28,9 @@ void TStorageCreateForm::FormShow() {
 }
 
 void TStorageCreateForm::Rectangle5Click() {
-  // A refusal raises here, and the screen stays with what was entered.
-  AppCore().CreateStorage(Edit1->text().toStdString(), UseKb());
+  // A refusal raises here, and the screen stays with what was entered; else
+  // it goes back as the request goes, and the toasts tell how it went.
+  SendAnnounced([this] { AppCore().CreateStorage(Edit1->text().toStdString(), UseKb()); });
   UI().Backward();
 }
 

@@ -12,6 +12,7 @@
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
 #include "UI.NftRows.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void TNftCreateItemFrame::UpdateSymbolImage(const std::string& name) {
 
 void TNftCreateItemFrame::CreateButtonClick() {
   const uint64_t count = ParseCopiesCount(SupplyEdit->text().toStdString());
-  // A refusal raises here and the frame stays as it is.
-  AppCore().NftForgeItem(FNft.NftID, count, ValuesList->GetValues());
+  // A refusal raises here and the frame stays as it is; else it closes as the
+  // request goes, and the toasts tell how it went.
+  SendAnnounced([&] { AppCore().NftForgeItem(FNft.NftID, count, ValuesList->GetValues()); });
   if (FOnCreateItem) FOnCreateItem();
 }

@@ -139,6 +139,12 @@ void TNftItemFrame::FitHeight() { FitNftCardHeight(this, FColumn); }
 
 void TNftItemFrame::paintEvent(QPaintEvent*) { PaintNftCardOutline(this); }
 
+bool TNftItemFrame::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest) FitHeight();
+  return handled;
+}
+
 void TNftItemFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The picture across the card, at most kNftPictureHeight high.

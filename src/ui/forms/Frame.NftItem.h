@@ -76,6 +76,9 @@ class TNftItemFrame : public QWidget {
   void FitHeight();
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A part that grows or shrinks on its own (a state frame's status line)
+  // asks for a new layout: the height follows it too.
+  bool event(QEvent* event) override;
 
  private:
   QVBoxLayout* FColumn;

@@ -71,5 +71,5 @@ void TNftMarketApprovedFrame::SetData(const TNftMarket& nft) {
 }
 
 void TNftMarketApprovedFrame::RectButtonShareClick() {
-  GuardedCall([this] { AppCore().NftReject(FNft.ItemID); });
+  SendFrom(RectButtonShare, [this] { AppCore().NftReject(FNft.ItemID); });
 }

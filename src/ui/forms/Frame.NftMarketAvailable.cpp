@@ -12,5 +12,5 @@ TNftMarketAvailableFrame::TNftMarketAvailableFrame(QWidget* parent)
 }
 
 void TNftMarketAvailableFrame::RectButtonShareClick() {
-  GuardedCall([this] { AppCore().NftSetAvailable(FNft.ItemID, false); });
+  SendFrom(RectButtonShare, [this] { AppCore().NftSetAvailable(FNft.ItemID, false); });
 }

@@ -53,8 +53,7 @@ TNftMarketConfirmFrame::TNftMarketConfirmFrame(QWidget* parent) : TNftMarketStat
   lbButtonSendNft =
       SetUpNftButton(RectButtonSendNft, UIText(TUIText::ButtonConfirm), kTypeBody, kAccent, kWhite, 44);
   RectButtonSendNft->OnClick = [this] { RectButtonSendNftClick(); };
-  // The two buttons share the row equally.
-  FButtons->addWidget(RectButtonSendNft, 1);
+  AddButton(RectButtonSendNft);
   FColumn->setContentsMargins(0, 0, 0, kNftConfirmExtraHeight);
 }
 
@@ -77,9 +76,9 @@ void TNftMarketConfirmFrame::Label2ApplyStyleLookup() {
 }
 
 void TNftMarketConfirmFrame::RectButtonSendNftClick() {
-  GuardedCall([this] { AppCore().NftApprove(FNft.ItemID); });
+  SendFrom(RectButtonSendNft, [this] { AppCore().NftApprove(FNft.ItemID); });
 }
 
 void TNftMarketConfirmFrame::RectButtonShareClick() {
-  GuardedCall([this] { AppCore().NftReject(FNft.ItemID); });
+  SendFrom(RectButtonShare, [this] { AppCore().NftReject(FNft.ItemID); });
 }

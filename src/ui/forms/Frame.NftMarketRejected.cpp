@@ -22,5 +22,5 @@ void TNftMarketRejectedFrame::SetData(const TNftMarket& nft) {
 }
 
 void TNftMarketRejectedFrame::RectButtonShareClick() {
-  GuardedCall([this] { AppCore().NftSetAvailable(FNft.ItemID, true); });
+  SendFrom(RectButtonShare, [this] { AppCore().NftSetAvailable(FNft.ItemID, true); });
 }

@@ -18,5 +18,5 @@ void TNftMarketSoldFrame::SetData(const TNftMarket& nft) {
 }
 
 void TNftMarketSoldFrame::RectButtonShareClick() {
-  GuardedCall([this] { AppCore().NftSetAvailable(FNft.ItemID, false); });
+  SendFrom(RectButtonShare, [this] { AppCore().NftSetAvailable(FNft.ItemID, false); });
 }

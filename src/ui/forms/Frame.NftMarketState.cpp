@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 
+#include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.NftTiles.h"
+#include "UI.SendingButton.h"
 
 TNftMarketStateFrame::TNftMarketStateFrame(QWidget* parent, uint32_t titleColor) : QWidget(parent) {
   FColumn = new QVBoxLayout(this);
@@ -24,10 +26,28 @@ TNftMarketStateFrame::TNftMarketStateFrame(QWidget* parent, uint32_t titleColor)
   RectButtonShare->OnClick = [this] { RectButtonShareClick(); };
   FButtons->addWidget(RectButtonShare, 1);
   FColumn->addWidget(Layout3);
+  SendingStatus = MakeSendingStatus();
+  FColumn->addWidget(SendingStatus);
+  FSendingButtons.push_back(RectButtonShare);
 }
 
-void TNftMarketStateFrame::SetData(const TNftMarket& nft) { FNft = nft; }
+void TNftMarketStateFrame::SetData(const TNftMarket& nft) {
+  // What was sent for the item shown before is not this one's.
+  if (nft.ItemID != FNft.ItemID) {
+    for (TClickRectangle* button : FSendingButtons) ReleaseSending(button, SendingStatus);
+  }
+  FNft = nft;
+}
 
-void TNftMarketStateFrame::AddPart(QWidget* part) { FColumn->insertWidget(FColumn->count() - 1, part); }
+void TNftMarketStateFrame::AddButton(TClickRectangle* button) {
+  FButtons->addWidget(button, 1);
+  FSendingButtons.push_back(button);
+}
+
+void TNftMarketStateFrame::SendFrom(TClickRectangle* button, const std::function<void()>& send) {
+  GuardedCall([&] { SendFromButton(button, SendingStatus, send); });
+}
+
+void TNftMarketStateFrame::AddPart(QWidget* part) { FColumn->insertWidget(FColumn->indexOf(Layout3), part); }
 
 bool IsAuction(const TNftMarket& nft) { return !nft.AuctionPeriod.empty(); }

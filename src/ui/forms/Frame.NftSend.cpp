@@ -14,6 +14,7 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.NftRows.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ void TNftSendFrame::SendButtonClick() {
       question,
       [frame = QPointer<TNftSendFrame>(this), itemID = FNft.ItemID, receiver](bool ok) {
         if (!ok || frame.isNull()) return;
-        AppCore().NftTransfer(itemID, std::to_string(receiver.AccountID));
+        // The frame closes as the item goes: the toasts tell how it went.
+        SendAnnounced([&] { AppCore().NftTransfer(itemID, std::to_string(receiver.AccountID)); });
         if (frame->FOnSendClick) frame->FOnSendClick();
       },
       false);

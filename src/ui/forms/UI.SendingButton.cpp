@@ -11,6 +11,29 @@
 #include "UI.KitLabel.h"
 #include "UI.KitMarkers.h"
 
+namespace {
+
+// Which send a button is busy with: an end that is not the last send's is not
+// the button's to show.
+constexpr char kSendingTicket[] = "sendingTicket";
+
+qulonglong NewTicket(TClickRectangle* button) {
+  static qulonglong last = 0;
+  button->setProperty(kSendingTicket, ++last);
+  return last;
+}
+
+bool HoldsTicket(const TClickRectangle* button, qulonglong ticket) {
+  return button != nullptr && button->property(kSendingTicket).toULongLong() == ticket;
+}
+
+// A refusal is the core's to show.
+void ToastEnd(const std::string& refusal) {
+  if (refusal.empty() && HasUI()) UI().ShowToastMessage(GetUIText(TUIText::RequestDone));
+}
+
+}  // namespace
+
 QLabel* MakeSendingStatus() {
   auto* status = new TKitLabel;
   status->setWordWrap(true);
@@ -21,23 +44,31 @@ QLabel* MakeSendingStatus() {
 }
 
 void SendAnnounced(const std::function<void()>& send) {
-  AppCore().SendReported(send, [](const std::string& refusal) {
-    if (refusal.empty() && HasUI()) UI().ShowToastMessage(GetUIText(TUIText::RequestDone));
-  });
+  AppCore().SendReported(send, [](const std::string& refusal) { ToastEnd(refusal); });
   UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
 }
 
 void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send) {
   if (!button->isEnabled()) return;
   button->setEnabled(false);
+  const qulonglong ticket = NewTicket(button);
+  if (status == nullptr) {
+    AppCore().SendReported(send, [button = QPointer(button), ticket](const std::string& refusal) {
+      if (HoldsTicket(button, ticket)) button->setEnabled(true);
+      ToastEnd(refusal);
+    });
+    UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
+    return;
+  }
   SetLabelColor(status, kTextSecondary);
   ClearKitPiece(status);
   status->setText(UIText(TUIText::RequestSending));
   status->show();
   // The report may come after the screen is gone.
   AppCore().SendReported(
-      send, [button = QPointer(button), status = QPointer(status)](const std::string& refusal) {
-        if (button) button->setEnabled(true);
+      send, [button = QPointer(button), status = QPointer(status), ticket](const std::string& refusal) {
+        if (!HoldsTicket(button, ticket)) return;
+        button->setEnabled(true);
         if (!status) return;
         SetLabelColor(status, refusal.empty() ? kTextSecondary : kDanger);
         status->setText(refusal.empty() ? UIText(TUIText::RequestDone) : QString::fromStdString(refusal));
@@ -48,4 +79,10 @@ void SendFromButton(TClickRectangle* button, QLabel* status, const std::function
           MarkKitPiece(status, TKitPiece::Data);
         }
       });
+}
+
+void ReleaseSending(TClickRectangle* button, QLabel* status) {
+  NewTicket(button);
+  button->setEnabled(true);
+  if (status != nullptr) status->hide();
 }

@@ -6,8 +6,7 @@
 #include "UI.KitButton.h"
 #include "UI.KitMarkers.h"
 
-TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, TClickRectangle* secondary,
-                       bool stacked) {
+TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, QWidget* secondary, bool stacked) {
   auto* bar = new TRectangle;
   bar->FillColor = kSurface;
   MarkKitPiece(bar, TKitPiece::ActionBar);

@@ -8,9 +8,10 @@
 class QBoxLayout;
 class TClickRectangle;
 class TRectangle;
+class QWidget;
 
-// Adds the bar to `column` after what is in it; `secondary` may be nullptr.
-// The secondary lies beside the primary, or under it when `stacked` (a card
-// with a line of description).
-TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, TClickRectangle* secondary = nullptr,
+// Adds the bar to `column` after what is in it; `secondary` (a button, or a
+// line under the primary) may be nullptr. The secondary lies beside the
+// primary, or under it when `stacked` (a card with a line of description).
+TRectangle* PinActions(QBoxLayout* column, TClickRectangle* primary, QWidget* secondary = nullptr,
                        bool stacked = false);

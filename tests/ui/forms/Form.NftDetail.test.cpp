@@ -119,6 +119,13 @@ class NftDetailTest : public StorageFormsTest {
     Settle();
   }
 
+  // Ends the reports of the actions still out, each with `refusal`.
+  void EndReports(const std::string& refusal = "") {
+    auto reports = std::move(Core->OpenReports);
+    Core->OpenReports.clear();
+    for (auto& ended : reports) ended(refusal);
+  }
+
   std::shared_ptr<TNftDetailCore> DetailCore = std::make_shared<TNftDetailCore>();
   TTempFolder Data;
   TScopedEnv DataHome{"XDG_DATA_HOME", Data.Path()};
@@ -359,7 +366,9 @@ TEST_F(NftDetailTest, DeleteAsksThroughTheCoreAndAnswersWithItsCode) {
     bool Yes;
     std::vector<std::string> Calls;
   } cases[] = {
-      {true, {"DoNftBurn " + std::to_string(kWideItemID), "ConfirmResult 1 96", "UI.Backward"}},
+      {true,
+       {"DoNftBurn " + std::to_string(kWideItemID), "ConfirmResult 1 96",
+        "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending), "UI.Backward"}},
       {false, {"DoNftBurn " + std::to_string(kWideItemID), "ConfirmResult 0 96"}},
   };
   for (const auto& c : cases) {
@@ -392,8 +401,92 @@ TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
                 "NftTransfer " + std::to_string(kWideItemID) + " 42",
                 "UI.ShowMessageOKCancel " +
                     FormatUIText(TUIText::ConfirmNftSend, {"Sunrise", "42", TNftDetailCore::kAddress42}),
-                "UI.Backward"}));
+                "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending), "UI.Backward"}));
   EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
+}
+
+// "Set available for sale" stays on the screen: busy from its press until
+// the change has ended, then the line under it says how it ended.
+TEST_F(NftDetailTest, SetAvailableIsBusyUntilItsChangeEndsAndThenSaysHowItEnded) {
+  TNftItemForm* form = ShowItem(Item(11));
+  ASSERT_NE(form, nullptr);
+  const struct {
+    std::string Refusal, Shown;
+  } cases[] = {{"", GetUIText(TUIText::RequestDone)}, {"condition forbidden", "condition forbidden"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    TakeCalls();
+    TapAndSettle(form->Rectangle1);
+    EXPECT_FALSE(form->Rectangle1->isEnabled());
+    EXPECT_TRUE(form->SaleStatus->isVisible());
+    EXPECT_EQ(form->SaleStatus->text().toStdString(), GetUIText(TUIText::RequestSending));
+    TapAndSettle(form->Rectangle1);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"NftSetAvailable 11 1"}) << "sent twice";
+    ASSERT_EQ(Core->OpenReports.size(), 1u);
+    EndReports(c.Refusal);
+    EXPECT_TRUE(form->Rectangle1->isEnabled());
+    EXPECT_EQ(form->SaleStatus->text().toStdString(), c.Shown);
+  }
+  // The item's own update keeps its change out; another item is free of it.
+  TapAndSettle(form->Rectangle1);
+  UI->TUICore::UpdateNftItem(Item(11));
+  EXPECT_FALSE(form->Rectangle1->isEnabled());
+  ShowItem(Item(12));
+  EXPECT_TRUE(form->Rectangle1->isEnabled());
+  EXPECT_FALSE(form->SaleStatus->isVisible());
+  EndReports("not owned");
+  EXPECT_TRUE(form->Rectangle1->isEnabled());
+  EXPECT_FALSE(form->SaleStatus->isVisible());
+}
+
+// The burn, the transfer and the new copies leave their screen or panel as
+// they go: a toast says each is being sent, another when it is done; a
+// refusal is the core's to show.
+TEST_F(NftDetailTest, TheBurnTheTransferAndTheCopiesSayTheyWentAndWhenTheyAreDone) {
+  const std::string sending = "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending);
+  const std::string done = "UI.ShowToastMessage " + GetUIText(TUIText::RequestDone);
+  const struct {
+    std::string Sent;
+    std::function<void()> Act;
+  } cases[] = {
+      {"ConfirmResult 1 96",
+       [this] {
+         TNftItemForm* form = ShowItem(Item(11));
+         TapAndSettle(form->RectButtonDeleteNft);
+         TakeCalls();
+         TapAndSettle(form->FDeleteFrame->RectButtonDelete);
+       }},
+      {"NftTransfer 11 42",
+       [this] {
+         TNftItemForm* form = ShowItem(Item(11));
+         TapAndSettle(form->RectButtonSendNft);
+         form->FSendFrame->AddressEdit->clear();
+         Type(form->FSendFrame->AddressEdit, "42");
+         TakeCalls();
+         TapAndSettle(form->FSendFrame->SendButton);
+       }},
+      {"NftForgeItem 3 1 ",
+       [this] {
+         TNftCreatedForm* form = ShowCreated(Created());
+         TapAndSettle(form->RectButtonSendNft);
+         TakeCalls();
+         TapAndSettle(form->FCreateItemFrame->CreateButton);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sent);
+    for (const std::string refusal : {"", "not owned"}) {
+      c.Act();
+      const std::vector<std::string> calls = TakeCalls();
+      EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                              [&](const std::string& call) { return call.starts_with(c.Sent); }),
+                1);
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), sending), 1);
+      ASSERT_EQ(Core->OpenReports.size(), 1u);
+      EndReports(refusal);
+      EXPECT_EQ(TakeCalls(), refusal.empty() ? std::vector<std::string>{done} : std::vector<std::string>{});
+    }
+  }
 }
 
 TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForTheNextItem) {
@@ -450,9 +543,14 @@ TEST_F(NftDetailTest, TheCopiesPanelIsTitledWithTheNextNumberAndSendsOnlyAWholeC
     std::vector<std::string> Sent;
     std::string Refusal;
   } cases[] = {
-      {"abc", {}, "invalid amount"}, {"0", {}, "invalid amount"},
-      {"-2", {}, "invalid amount"},  {"2.5", {}, "invalid amount"},
-      {"", {}, "invalid amount"},    {" 3 ", {R"(NftForgeItem 3 3 {"b":"L"})"}, ""},
+      {"abc", {}, "invalid amount"},
+      {"0", {}, "invalid amount"},
+      {"-2", {}, "invalid amount"},
+      {"2.5", {}, "invalid amount"},
+      {"", {}, "invalid amount"},
+      {" 3 ",
+       {R"(NftForgeItem 3 3 {"b":"L"})", "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending)},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Count.toStdString());

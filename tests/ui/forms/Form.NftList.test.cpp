@@ -122,6 +122,7 @@ TEST_F(NftListTest, ConfirmAllApprovesInArrivalOrderAndStopsAtTheFirstRefusal) {
   form->ConfirmAllButton->Click();
   EXPECT_EQ(CoreCalls("NftApprove"),
             (std::vector<std::string>{"NftApprove 2147483651", "NftApprove 7", "NftApprove 9"}));
+  Nft->OpenReports.back()("");
 
   Nft->Journal.clear();
   Nft->RaiseOn["NftApprove"] = [this] {
@@ -130,6 +131,38 @@ TEST_F(NftListTest, ConfirmAllApprovesInArrivalOrderAndStopsAtTheFirstRefusal) {
   form->ConfirmAllButton->Click();
   EXPECT_EQ(CoreCalls("NftApprove"), (std::vector<std::string>{"NftApprove 2147483651", "NftApprove 7"}));
   EXPECT_TRUE(form->ConfirmAllButton->isVisible());
+}
+
+// "Confirm All" is busy until the approvals it sent have ended: a second
+// press sends nothing. The header has no room for a line: toasts tell it.
+TEST_F(NftListTest, ConfirmAllIsBusyUntilItsApprovalsEndAndToastsSayHowThatWent) {
+  TNftListForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  UI->NftMarketUpdate({Market(7, 46003, true), Market(9, 46001, true)});
+  form->TabControl->setCurrentWidget(form->MarketTab);
+  QCoreApplication::processEvents();
+  const std::string sending = "ShowToastMessage " + GetUIText(TUIText::RequestSending);
+  const std::string done = "ShowToastMessage " + GetUIText(TUIText::RequestDone);
+  const struct {
+    std::string Refusal;
+    std::vector<std::string> Toasts;
+  } cases[] = {{"", {sending, done}}, {"condition forbidden", {sending}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Refusal);
+    Nft->Journal.clear();
+    UI->Calls.clear();
+    ClickThroughWindow(form->ConfirmAllButton);
+    EXPECT_EQ(CoreCalls("NftApprove"), (std::vector<std::string>{"NftApprove 7", "NftApprove 9"}));
+    EXPECT_FALSE(form->ConfirmAllButton->isEnabled());
+    ClickThroughWindow(form->ConfirmAllButton);
+    EXPECT_EQ(CoreCalls("NftApprove").size(), 2u) << "sent twice";
+    ASSERT_EQ(Nft->OpenReports.size(), 1u);
+    auto ended = std::move(Nft->OpenReports.back());
+    Nft->OpenReports.clear();
+    ended(c.Refusal);
+    EXPECT_TRUE(form->ConfirmAllButton->isEnabled());
+    EXPECT_EQ(UI->Calls, c.Toasts);
+  }
 }
 
 TEST_F(NftListTest, ListsSortNewestFirstAndEqualTimesByTheHigherItemNumber) {

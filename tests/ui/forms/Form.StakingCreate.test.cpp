@@ -99,6 +99,28 @@ TEST_F(StakingCreateTest, AddStakesForThePeriodsDaysAndGoesBack) {
   EXPECT_EQ(UI->Calls.back(), "Backward");
 }
 
+// The screen goes back as the stake goes: a toast says it is being sent,
+// another when it is done; a refusal is the core's to show.
+TEST_F(StakingCreateTest, AStakeSaysItWentAndWhenItIsDone) {
+  const std::string sending = "ShowToastMessage " + GetUIText(TUIText::RequestSending);
+  const std::string done = "ShowToastMessage " + GetUIText(TUIText::RequestDone);
+  for (const std::string refusal : {"", "Insufficient funds"}) {
+    SCOPED_TRACE(refusal);
+    TStakingCreateForm* form = ShowWith(100, 0);
+    form->AmountEdit->setText("20");
+    Tokens->Calls.clear();
+    UI->Calls.clear();
+    ClickThroughWindow(form->AddButtonRectangle);
+    EXPECT_EQ(Tokens->Calls.size(), 1u);
+    EXPECT_EQ(UI->Calls, (std::vector<std::string>{sending, "Backward"}));
+    ASSERT_EQ(Tokens->OpenReports.size(), 1u);
+    auto ended = std::move(Tokens->OpenReports.back());
+    Tokens->OpenReports.clear();
+    ended(refusal);
+    EXPECT_EQ(UI->Calls.back(), refusal.empty() ? done : "Backward");
+  }
+}
+
 TEST_F(StakingCreateTest, ATextThatIsNoNumberIsRefusedAndTheScreenStays) {
   TStakingCreateForm* form = ShowWith(100, 0);
   form->AmountEdit->setText("abc");

@@ -132,7 +132,9 @@ TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreA
   TypeText(form->Edit3, "500");
   TakeCalls();
   Tap(form->Rectangle5);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CreateStorage storage 153600", "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{
+                             "CreateStorage storage 153600",
+                             "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending), "UI.Backward"}));
   Core->RaiseOn["CreateStorage"] = [] { Require(false, "wrong size 100 Mb..50 Mb"); };
   Tap(form->Rectangle5);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"CreateStorage storage 153600"}));
@@ -160,7 +162,40 @@ TEST_F(StorageSettingsTest, TheChangeScreensBoundHoldsTheStoragesOwnSize) {
   TypeText(form->Edit3, "500");
   TakeCalls();
   Tap(form->Rectangle5);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"ChangeStorageSize 512000", "UI.Backward"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{
+                             "ChangeStorageSize 512000",
+                             "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending), "UI.Backward"}));
+}
+
+// Both screens go back as their request goes: a toast says it is being
+// sent, another when it is done; a refusal is the core's to show.
+TEST_F(StorageSettingsTest, CreatingAndChangingTheStorageSayTheyWentAndWhenTheyAreDone) {
+  StorageCore->DiskFreeKb = kGiB;
+  const std::string sending = "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending);
+  const std::string done = "UI.ShowToastMessage " + GetUIText(TUIText::RequestDone);
+  const struct {
+    std::string Sent;
+    std::function<TStorageSizeForm*()> Show;
+  } cases[] = {
+      {"CreateStorage storage 204800", [this] { return ShowCreate(); }},
+      {"ChangeStorageSize 204800", [this] { return ShowChange(Storage(kGiB, 10 * kMiB, 10 * kMiB)); }},
+  };
+  for (const auto& c : cases) {
+    for (const std::string refusal : {"", "storage exists"}) {
+      SCOPED_TRACE(c.Sent + " / " + refusal);
+      TStorageSizeForm* form = c.Show();
+      ASSERT_NE(form, nullptr);
+      TypeText(form->Edit3, "200");
+      TakeCalls();
+      Tap(form->Rectangle5);
+      EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Sent, sending, "UI.Backward"}));
+      ASSERT_EQ(Core->OpenReports.size(), 1u);
+      auto ended = std::move(Core->OpenReports.back());
+      Core->OpenReports.clear();
+      ended(refusal);
+      EXPECT_EQ(TakeCalls(), refusal.empty() ? std::vector<std::string>{done} : std::vector<std::string>{});
+    }
+  }
 }
 
 TEST_F(StorageSettingsTest, ShowingTheChangeScreenAgainKeepsTheTypedSizeAndUpdatesTheLimits) {

@@ -1,5 +1,6 @@
 #include "Frame.NftItem.h"
 
+#include <QVBoxLayout>
 #include <memory>
 
 #include "Frame.NftCreatedItem.h"
@@ -27,6 +28,12 @@ class NftTilesTest : public NftScreensTest {
     tile->resize(306, tile->height());
     tile->show();
     return tile;
+  }
+  // Ends the reports of the changes still out, each with `refusal`.
+  void EndReports(const std::string& refusal = "") {
+    auto reports = std::move(Nft->OpenReports);
+    Nft->OpenReports.clear();
+    for (auto& ended : reports) ended(refusal);
   }
   QWidget Window;
 };
@@ -215,12 +222,81 @@ TEST_F(NftTilesTest, TheStateButtonsChangeTheConditionOfTheItemAsItself) {
     Nft->Journal.clear();
     c.Button->Click();
     EXPECT_EQ(Nft->Journal, std::vector<std::string>{c.Call});
+    EndReports();
   }
   // A refused change leaves the frame as it was.
   Nft->RaiseOn["NftApprove"] = [] { Require(false, "wrong condition"); };
   confirm.RectButtonSendNft->Click();
   EXPECT_EQ(confirm.FNft.ItemID, kTileItemID);
   EXPECT_EQ(confirm.Label1->text().toStdString(), GetUIText(TUIText::ConfirmationOfSale));
+}
+
+// A state button is busy from its press until the change it sent has ended:
+// a second press sends nothing; then the line under the buttons says how it
+// ended, and the button sends again.
+TEST_F(NftTilesTest, AStateButtonIsBusyUntilItsChangeEndsAndThenSaysHowItEnded) {
+  TNftMarketConfirmFrame confirm(&Window);
+  TNftMarketRejectedFrame rejected(&Window);
+  TNftMarketApprovedFrame approved(&Window);
+  TNftMarketSoldFrame sold(&Window);
+  TNftMarketAvailableFrame available(&Window);
+  TNftMarketStateFrame* frames[] = {&confirm, &rejected, &approved, &sold, &available};
+  // Laid out as in a tile: the frame's height follows its status line.
+  auto* column = new QVBoxLayout(&Window);
+  for (TNftMarketStateFrame* frame : frames) column->addWidget(frame);
+  column->addStretch(1);
+  // A press where the control is once the frames have been laid out anew.
+  const auto press = [column](TClickRectangle* button) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    column->activate();
+    ClickThroughWindow(button);
+  };
+  TNftMarket entry = Entry();
+  entry.IsApproved = entry.IsOwned = true;
+  const std::string done = GetUIText(TUIText::RequestDone);
+  const struct {
+    TNftMarketStateFrame* Frame;
+    TClickRectangle* Button;
+    std::string Refusal, Shown;
+  } cases[] = {
+      {&confirm, confirm.RectButtonSendNft, "", done},
+      {&confirm, confirm.RectButtonShare, "condition forbidden", "condition forbidden"},
+      {&rejected, rejected.RectButtonShare, "", done},
+      {&approved, approved.RectButtonShare, "not owned", "not owned"},
+      {&sold, sold.RectButtonShare, "", done},
+      {&available, available.RectButtonShare, "", done},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    for (TNftMarketStateFrame* frame : frames) frame->setVisible(frame == c.Frame);
+    c.Frame->SetData(entry);
+    Nft->Journal.clear();
+    press(c.Button);
+    EXPECT_EQ(Nft->Journal.size(), 1u);
+    EXPECT_FALSE(c.Button->isEnabled());
+    EXPECT_EQ(c.Frame->SendingStatus->text().toStdString(), GetUIText(TUIText::RequestSending));
+    EXPECT_TRUE(c.Frame->SendingStatus->isVisible());
+    press(c.Button);
+    EXPECT_EQ(Nft->Journal.size(), 1u) << "sent twice";
+    ASSERT_EQ(Nft->OpenReports.size(), 1u);
+    EndReports(c.Refusal);
+    EXPECT_TRUE(c.Button->isEnabled());
+    EXPECT_EQ(c.Frame->SendingStatus->text().toStdString(), c.Shown);
+  }
+  // A tile that shows another item frees its buttons, and the end of what
+  // they sent for the first one is not shown on them.
+  press(available.RectButtonShare);
+  TNftMarket other = entry;
+  other.ItemID = 9;
+  available.SetData(other);
+  EXPECT_TRUE(available.RectButtonShare->isEnabled());
+  EXPECT_FALSE(available.SendingStatus->isVisible());
+  press(available.RectButtonShare);
+  EXPECT_EQ(Nft->Journal.back(), "NftSetAvailable 9 0");
+  ASSERT_EQ(Nft->OpenReports.size(), 2u);
+  Nft->OpenReports.front()("not owned");
+  EXPECT_FALSE(available.RectButtonShare->isEnabled());
+  EXPECT_EQ(available.SendingStatus->text().toStdString(), GetUIText(TUIText::RequestSending));
 }
 
 // Without a market site's address (the core's is empty here) the button says so.

@@ -72,6 +72,8 @@
 #include "Frame.Forging.h"
 #include "Frame.NftCommissions.h"
 #include "Frame.NftCreateCongratulation.h"
+#include "Frame.NftMarketApproved.h"
+#include "Frame.NftMarketConfirm.h"
 #include "Frame.Slider.h"
 #include "Frame.ZToken.CreatePairsBase.h"
 #include "Frame.ZToken.TermsBase.h"
@@ -1160,6 +1162,10 @@ TEST_P(ScreensFit, TheNftDetailsAndTheirPanelsFitTheWindow) {
   UI->TUICore::ShowNftBurnConfirmation("2147483651", 96);
   Check(owned, "TNftItemForm-delete");
   owned->FDialog->Hide();
+  // The sale's change refused, said under its button.
+  owned->Rectangle1->Click();
+  Core->OpenReports.back()("condition forbidden");
+  Check(owned, "TNftItemForm-sale-refused");
   TNftCreated nft;
   nft.NftID = 3;
   nft.CurrentNumber = 12345;
@@ -1279,6 +1285,20 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
         list->MarketView->ScrollBox->verticalScrollBar()->maximum() * step / 4);
     Check(list, "TNftListForm-market-" + std::to_string(step));
   }
+  // One state's change on its way, another's refused, each said under its buttons.
+  list->MarketView->ScrollBox->verticalScrollBar()->setValue(0);
+  TNftMarketConfirmFrame* confirm = nullptr;
+  TNftMarketApprovedFrame* approved = nullptr;
+  for (QWidget* child : list->findChildren<QWidget*>()) {
+    if (confirm == nullptr) confirm = dynamic_cast<TNftMarketConfirmFrame*>(child);
+    if (approved == nullptr) approved = dynamic_cast<TNftMarketApprovedFrame*>(child);
+  }
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_NE(approved, nullptr);
+  confirm->RectButtonSendNft->Click();
+  approved->RectButtonShare->Click();
+  Core->OpenReports.back()("condition forbidden");
+  Check(list, "TNftListForm-market-sending");
 }
 
 // The lists of the filled states above answered with nothing to list: each
