@@ -172,7 +172,7 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
   void SendRequestBalances() override { Record("SendRequestBalances"); }
   void SendRequestCommission() override { Record("SendRequestCommission"); }
   void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
-                           long double commission, int32_t confirms) override {
+                           long double commission, int32_t confirms, TRequestEnded) override {
     Record("SendRequestTransfer", symbol + " " + address + " " + FloatToStrGeneral(amount));
   }
   void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
