@@ -15,8 +15,10 @@
 QLabel* MakeSendingStatus();
 // Sends through `send` (IAppCore calls) for `button`, reported on `status`,
 // unless the button is busy. What `send` raises passes on (the button is
-// then free again and the status shows it).
-void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send);
+// then free again and the status shows it). `ended`, when given, gets the
+// refusal (empty when done) after the status shows it, while the button lives.
+void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send,
+                    std::function<void(const std::string& refusal)> ended = {});
 // Sends through `send` with the toasts; a refusal is the core's to show (or,
 // raised, passes on to the caller's handler).
 void SendAnnounced(const std::function<void()>& send);
