@@ -122,7 +122,13 @@ void TAppCore::CloudTransfer(const std::string& symbol, const std::string& addre
   Require(amount > 0, "wrong amount");
   Require(commission >= 0, "wrong commission");
   MarkCloudRequest();
-  CloudCore->SendRequestTransfer(symbol, address, amount, commission, confirms);
+  // The screen's report waits for the exchange's answer.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  CloudCore->SendRequestTransfer(symbol, address, amount, commission, confirms,
+                                 InSession([report](const std::string& refusal) {
+                                   if (report) report->Close(refusal);
+                                 }));
 }
 
 void TAppCore::CloudRequestRatio() {

@@ -294,7 +294,25 @@ void TAppCore::DoOwnerContract(const std::string& identity, const std::string& u
 }
 
 void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
-  ContractsResultCore->DoPayment(paymentID, status);
+  // The status goes after the service's question: the screen's report waits
+  // for the answer and what it sends, and an answer that sends nothing is
+  // one not sent.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  const auto answered = InSession([this, report](const std::function<bool()>& send) {
+    RunReported(report, [&] {
+      if (!send() && report) report->Refuse(GetUIText(TUIText::RequestNotSent));
+    });
+  });
+  bool asked = false;
+  try {
+    asked = ContractsResultCore->DoPayment(paymentID, status, answered);
+  } catch (...) {
+    // What the service raises is the action's refusal, given by its caller.
+    if (report) report->Close("");
+    throw;
+  }
+  if (!asked && report) report->Close(GetUIText(TUIText::RequestNotSent));
 }
 
 void TAppCore::DoDiceGame(uint8_t sides, long double amount, const std::string& currency) {

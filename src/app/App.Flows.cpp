@@ -61,8 +61,12 @@ void TConfirmations::Reset() {
   CloudExchange = nullptr;
 }
 
-void TRequestReport::Close(const std::string& refusal) {
+void TRequestReport::Refuse(const std::string& refusal) {
   if (FRefusal.empty()) FRefusal = refusal;
+}
+
+void TRequestReport::Close(const std::string& refusal) {
+  Refuse(refusal);
   if (FOpen > 0 && --FOpen == 0) Abandon(FRefusal);
 }
 

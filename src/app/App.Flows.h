@@ -34,6 +34,8 @@ class TRequestReport {
   void Open() { ++FOpen; }
   // One of them ended; `refusal` is empty when it went through.
   void Close(const std::string& refusal);
+  // The report will end with `refusal` unless an earlier one was given.
+  void Refuse(const std::string& refusal);
   // Ends the report now with `refusal`, whatever is still open.
   void Abandon(const std::string& refusal);
   bool Ended() const { return FEnded == nullptr; }

@@ -1,6 +1,7 @@
 #include "Cloud.Core.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,28 @@ constexpr char kCodeNoAddress[] = "780";
 std::string Amount(long double value) { return CloudAmountToStr(value, 10); }
 std::string Port(const std::string& symbol) { return CloudSymbolToPort(symbol, ""); }
 int32_t SymbolID(const std::string& symbol) { return CloudSymbolToID(symbol, 0); }
+
+// A request's end, told once: by its step, or, when the queue drops the step
+// before it ran, as unanswered.
+class TRequestEnd {
+ public:
+  explicit TRequestEnd(ICloudCore::TRequestEnded ended) : FEnded(std::move(ended)) {}
+  TRequestEnd(const TRequestEnd&) = delete;
+  TRequestEnd& operator=(const TRequestEnd&) = delete;
+  ~TRequestEnd() {
+    try {
+      Tell(kCloudNoAnswer);
+    } catch (const std::exception& e) {
+      CloudLog(std::string("a dropped request's end failed: ") + e.what());
+    }
+  }
+  void Tell(const std::string& refusal) {
+    if (ICloudCore::TRequestEnded ended = std::exchange(FEnded, nullptr)) ended(refusal);
+  }
+
+ private:
+  ICloudCore::TRequestEnded FEnded;
+};
 
 // A configuration member with the current value as default: a missing key, JSON
 // null or another type keeps it.
@@ -76,6 +99,7 @@ void TCloudCore::SetNetwork(const std::string& networkName, const nlohmann::json
   ReadCloudConfig(jsConfig);
   FClient.SetEndPoint(FCloudHost, FCloudPort);
   SetAuth("", "", 0);
+  EndStep(kCloudNoAnswer);
   FQueue.clear();
   FWaitNotifyTransactions = false;
   DoBeginProc = nullptr;
@@ -125,6 +149,7 @@ void TCloudCore::DisconnectClient() {
 }
 
 void TCloudCore::Cancel() {
+  EndStep(kCloudNoAnswer);
   FQueue.clear();
   // A report that waited in the queue is gone: the next blocks queue a new one.
   FWaitNotifyTransactions = false;
@@ -170,7 +195,13 @@ void TCloudCore::RunFront() {
   Guarded(FQueue.front());
 }
 
+void TCloudCore::EndStep(const std::string& refusal) {
+  if (TRequestEnded ended = std::exchange(FStepEnded, nullptr)) ended(refusal);
+}
+
 void TCloudCore::NextRequest() {
+  // A step that ends without a word of its own was not answered.
+  EndStep(kCloudNoAnswer);
   if (FQueue.empty()) return;
   FQueue.erase(FQueue.begin());
   if (!FQueue.empty()) return RunFront();
@@ -180,6 +211,7 @@ void TCloudCore::NextRequest() {
 }
 
 void TCloudCore::DropRequest() {
+  EndStep(kCloudNoAnswer);
   Report(&ICloudCoreReports::WaitCancel);
   Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
@@ -187,6 +219,7 @@ void TCloudCore::DropRequest() {
 
 void TCloudCore::FailRequest(const std::string& text) {
   CloudLog("error:" + text);
+  EndStep(text);
   Report(&ICloudCoreReports::WaitCancel);
   Report(&ICloudCoreReports::ShowException, text);
   Report(&ICloudCoreReports::WaitUnlock);
@@ -231,6 +264,7 @@ void TCloudCore::DoStepTimeout() {
 void TCloudCore::ReportError(const TCloudResponseError& error) {
   const std::string text = error.ErrorString();
   CloudLog("error:" + text);
+  EndStep(text);
   Report(&ICloudCoreReports::WaitCancel);
   AppCore().SetCloudError(error.Code, text);
   Report(&ICloudCoreReports::WaitUnlock);
@@ -292,14 +326,21 @@ void TCloudCore::SendRequestCommission() {
 }
 
 void TCloudCore::SendRequestTransfer(const std::string& symbol, const std::string& address,
-                                     long double amount, long double commission, int32_t confirms) {
+                                     long double amount, long double commission, int32_t confirms,
+                                     TRequestEnded ended) {
+  const auto end = std::make_shared<TRequestEnd>(std::move(ended));
   AddToQueue("SendRequestTransfer", [=, this] {
+    FStepEnded = [end](const std::string& refusal) { end->Tell(refusal); };
     const std::string port = Port(symbol);
     Execute({"Execute request transfer " + Amount(amount) + " " + symbol + " to " + address, true,
              port.empty() ? kCloudForbiddenCoin : "",
              [=, this] { FClient.SendRequestSendTo(address, amount, commission, confirms, port); },
              [this, port, symbol] {
-               DoSendToProc = [this, port] { FClient.SendRequestInfo(port); };
+               DoSendToProc = [this, port] {
+                 // Taken by the exchange: the balance that follows is another matter.
+                 EndStep("");
+                 FClient.SendRequestInfo(port);
+               };
                DoInfoProc = [this, symbol](const TCloudResponseInfo& info) { FinishBalance(info, symbol); };
              }});
   });

@@ -75,7 +75,7 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   void SendRequestBalances() override;
   void SendRequestCommission() override;
   void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
-                           long double commission, int32_t confirms) override;
+                           long double commission, int32_t confirms, TRequestEnded ended) override;
   void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
                           long double buyAmount, long double payAmount, long double ratio,
                           long double commission1, long double commission2) override;
@@ -137,6 +137,8 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   void NextRequest();
   void DropRequest();
   void FailRequest(const std::string& text);
+  // Tells who waits for the step under way how it ended, once.
+  void EndStep(const std::string& refusal);
   void RunRequest();
   void RunFront();
   // What a request step does: its log line, whether the screens wait, the text
@@ -224,6 +226,8 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   TInfoProc DoInfoProc;
   TProc DoCreateAddressProc;
   TProc DoSendToProc;
+  // Who waits for the end of the step under way (a withdrawal's screen).
+  TRequestEnded FStepEnded;
   TProc DoRefundToProc;
   TOfferAccountProc DoOfferAccountProc;
   TProc DoCreateOfferProc;

@@ -3,6 +3,7 @@
 // bridge, the DEX client, the rate table and the cloud exchange client.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,11 @@ class ICloudCore {
   virtual void SendRequestBalance(const std::string& symbol) = 0;
   virtual void SendRequestBalances() = 0;
   virtual void SendRequestCommission() = 0;
+  // A withdrawal: `ended` is told once how the exchange answered it (empty
+  // when it took it, else why not), also when the step is dropped.
+  using TRequestEnded = std::function<void(const std::string& refusal)>;
   virtual void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
-                                   long double commission, int32_t confirms) = 0;
+                                   long double commission, int32_t confirms, TRequestEnded ended) = 0;
   virtual void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
                                   long double buyAmount, long double payAmount, long double ratio,
                                   long double commission1, long double commission2) = 0;

@@ -161,40 +161,55 @@ void TContractsResultCore::DoUpdatePayments() {
   Report(FReports.DoContractPayments, FPayments);
 }
 
-void TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
+bool TContractsResultCore::DoPayment(int64_t paymentID, TPaymentStatus status,
+                                     const TPaymentAnswer& answered) {
   const auto payment = std::find_if(FPayments.begin(), FPayments.end(),
                                     [&](const TPayment& item) { return item.ID == paymentID; });
   // Gone from the list (started over meanwhile): nothing is sent, and the tap
   // that asked is given back.
-  if (payment == FPayments.end()) return Report(FReports.WaitCancel);
+  if (payment == FPayments.end()) {
+    Report(FReports.WaitCancel);
+    return false;
+  }
   if (status != TPaymentStatus::PAID && status != TPaymentStatus::DECLAIN)
     RaiseError("forbidden payment status");
   // One answer per request: none while an earlier one waits to be executed.
-  if (payment->Waiting) return Report(FReports.WaitCancel);
+  if (payment->Waiting) {
+    Report(FReports.WaitCancel);
+    return false;
+  }
   const std::string text = FormatUIText(
       TUIText::ConfirmPayInvoice, {std::to_string(payment->Invoice), payment->PaymentContractName,
                                    AppCore().FormatAmount(payment->CurrencySymbol, payment->Amount, true)});
   // Paying waits for the user's OK; declining goes at once.
   Report(
       FReports.ShowMessageOKCancel, text,
-      [this, paymentID, status](bool ok) {
-        // Cancelled, the screens give the request's buttons back.
-        if (!ok) return Report(FReports.WaitCancel);
-        SendPayment(paymentID, status);
+      [this, paymentID, status, answered](bool ok) {
+        answered([this, paymentID, status, ok] {
+          // Cancelled, the screens give the request's buttons back.
+          if (ok) return SendPayment(paymentID, status);
+          Report(FReports.WaitCancel);
+          return false;
+        });
       },
       status != TPaymentStatus::PAID);
+  return true;
 }
 
-void TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status) {
+bool TContractsResultCore::SendPayment(int64_t paymentID, TPaymentStatus status) {
   // The list may have been started over while the question was open, and
   // another question on the same request may have been answered meanwhile.
   const auto payment = std::find_if(FPayments.begin(), FPayments.end(),
                                     [&](const TPayment& item) { return item.ID == paymentID; });
-  if (payment == FPayments.end() || payment->Waiting) return Report(FReports.WaitCancel);
+  if (payment == FPayments.end() || payment->Waiting) {
+    Report(FReports.WaitCancel);
+    return false;
+  }
   AppCore().DoContract(payment->PaymentIdentity, kPaymentsURI, "DoPayment",
                        JoinParams({std::to_string(paymentID), std::to_string(static_cast<int>(status))}));
   payment->Waiting = true;
   Report(FReports.ShowPaymentWait, *payment);
+  return true;
 }
 
 void TContractsResultCore::CheckBet(const std::string& gameURI, long double amount,

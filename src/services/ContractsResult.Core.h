@@ -54,8 +54,9 @@ class TContractsResultCore final : public IContractsResultCore {
   // Pays (after the user's OK) or declines (at once) the request `paymentID`;
   // nothing for an unknown request; any other status raises "forbidden payment status".
   // Sends nothing for a request whose earlier answer waits; when nothing is
-  // sent (that, or Cancel) the screens' wait ends (WaitCancel).
-  void DoPayment(int64_t paymentID, TPaymentStatus status) override;
+  // sent (that, or Cancel) the screens' wait ends (WaitCancel). The answer's
+  // step runs through `answered`.
+  bool DoPayment(int64_t paymentID, TPaymentStatus status, const TPaymentAnswer& answered) override;
   // `sides`: bit f - 1 set for face f. Raises "no choice", the insufficient
   // funds text, or the minimum or maximum bet text, and then sends nothing.
   void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) override;
@@ -74,7 +75,8 @@ class TContractsResultCore final : public IContractsResultCore {
   void DoGameResult(const Queries::TContractResult& result, TDateTime time);
   // Checks a bet common to both games; raises its message.
   void CheckBet(const std::string& gameURI, long double amount, const std::string& currency);
-  void SendPayment(int64_t paymentID, TPaymentStatus status);
+  // True when the status went.
+  bool SendPayment(int64_t paymentID, TPaymentStatus status);
   void RequireLogged() const;
 
   TBlockchain& FBlockchain;

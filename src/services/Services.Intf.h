@@ -2,6 +2,7 @@
 // What the application core calls of the background services.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,11 @@ class IContractsResultCore {
   virtual void DoContractsResult() = 0;
   virtual void DoUpdatePayments() = 0;
   // Check, build and send the payment's status and the games' bets.
-  virtual void DoPayment(int64_t paymentID, TPaymentStatus status) = 0;
+  // A payment's status goes after the user's answer to a question: `answered`
+  // gets the step that answer takes (true when it sent the status); false
+  // when nothing is asked, for nothing will be sent.
+  using TPaymentAnswer = std::function<void(const std::function<bool()>& send)>;
+  virtual bool DoPayment(int64_t paymentID, TPaymentStatus status, const TPaymentAnswer& answered) = 0;
   virtual void DoDiceGame(uint8_t sides, long double amount, const std::string& currency) = 0;
   virtual void DoCoinGame(TCoinSide side, long double amount, const std::string& currency) = 0;
   // The addresses the payments of `payName` and the results of the game at

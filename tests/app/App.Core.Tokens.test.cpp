@@ -39,6 +39,15 @@ class TAppCoreTokens : public TAppChainFixture {
     FDoubles.Net->Sent.clear();
     FLog.Clear();
   }
+  // The digest of the request sent `sent`-th.
+  std::string Digest(size_t sent) const {
+    return TExecutedRequests::DigestOf(TRequestSign::FromBytes(FDoubles.Net->Sent.at(sent)).Request);
+  }
+  // The server reports these requests processed.
+  void Processed(const std::vector<std::string>& digests) {
+    FDoubles.Net->OnRequestsProcessed(digests);
+    FLoop.ProcessMessages();
+  }
 
   const TBytes PayerKey = NewRSAKey();
   int64_t Payer = 0, Qvx = 0, UserQvx = 0;
@@ -354,13 +363,8 @@ TEST_F(TAppCoreTokens, AScreensActionLearnsOnceHowItsRequestsEnded) {
     FDoubles.Net->Sent.clear();
     FCore->SendReported(send, [&](const std::string& refusal) { ends.push_back(refusal); });
   };
-  const auto digest = [this](size_t sent) {
-    return TExecutedRequests::DigestOf(TRequestSign::FromBytes(FDoubles.Net->Sent.at(sent)).Request);
-  };
-  const auto processed = [&](const std::vector<std::string>& digests) {
-    FDoubles.Net->OnRequestsProcessed(digests);
-    FLoop.ProcessMessages();
-  };
+  const auto digest = [this](size_t sent) { return Digest(sent); };
+  const auto processed = [this](const std::vector<std::string>& digests) { Processed(digests); };
 
   report([&] {
     FCore->Transfer("QVX", std::to_string(Other), 1);
@@ -409,4 +413,57 @@ TEST_F(TAppCoreTokens, AScreensActionLearnsOnceHowItsRequestsEnded) {
     }
     EXPECT_EQ(ends, std::vector<std::string>{accepted ? "" : GetUIText(TUIText::RequestNotSent)});
   }
+}
+
+// A payment's status goes after the results service's question: the action
+// waits for the answer. Nothing asked, or an answer that sends nothing, is
+// "not sent"; a status sent ends when processed; a raise ends with its text,
+// and the session's end with its own, after which a late answer runs nothing.
+TEST_F(TAppCoreTokens, APaymentsActionWaitsForTheAnswerToItsQuestion) {
+  StartAndSignIn();
+  std::vector<std::string> ends;
+  const auto pay = [&] {
+    ends.clear();
+    FDoubles.PaymentAnswer = nullptr;
+    FDoubles.Net->Sent.clear();
+    FCore->SendReported([this] { FCore->DoPayment(5, TPaymentStatus::PAID); },
+                        [&](const std::string& refusal) { ends.push_back(refusal); });
+  };
+  const std::vector<std::string> notSent{GetUIText(TUIText::RequestNotSent)};
+  pay();
+  EXPECT_EQ(ends, notSent) << "nothing asked";
+
+  FDoubles.PaymentAsked = true;
+  pay();
+  ASSERT_TRUE(FDoubles.PaymentAnswer);
+  EXPECT_TRUE(ends.empty()) << "the question is open";
+  FDoubles.PaymentAnswer([] { return false; });
+  EXPECT_EQ(ends, notSent);
+
+  pay();
+  FDoubles.PaymentAnswer([this] {
+    FCore->Transfer("QVX", std::to_string(Other), 1);
+    return true;
+  });
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+  EXPECT_TRUE(ends.empty()) << "the status is still out";
+  Processed({Digest(0)});
+  EXPECT_EQ(ends, std::vector<std::string>{""});
+
+  pay();
+  EXPECT_EQ(MessageOf([this] {
+              FDoubles.PaymentAnswer([this] {
+                FCore->BurnToken("QVX", 101);
+                return true;
+              });
+            }),
+            GetUIText(TUIText::InsufficientFunds));
+  EXPECT_EQ(ends, std::vector<std::string>{GetUIText(TUIText::InsufficientFunds)});
+
+  pay();
+  FCore->Logout();
+  EXPECT_EQ(ends, std::vector<std::string>{GetUIText(TUIText::RequestEndUnknown)});
+  bool ran = false;
+  FDoubles.PaymentAnswer([&] { return ran = true; });
+  EXPECT_FALSE(ran) << "an answer of the session before";
 }

@@ -437,3 +437,41 @@ TEST_F(CloudCore, RandomServiceRequestsPayOnlyWhatWasConfirmedOnce) {
   // Every payment the chain took was one of the confirmed amounts, and nothing else left.
   EXPECT_EQ(QvxBalance(), 100 - paid);
 }
+
+// A withdrawal's action learns how the exchange answered it: done once the
+// exchange took it, its error otherwise, and no answer when the queue drops
+// it before it ran; each once.
+TEST_F(CloudCore, AWithdrawalsActionEndsWithTheExchangesAnswer) {
+  SignInServed();
+  std::vector<std::string> ends;
+  const auto withdraw = [&] {
+    ends.clear();
+    FCore->SendReported([this] { FCore->CloudTransfer("BTC", "bc1qoutside", 0.01L, 0.0001L, 6); },
+                        [&](const std::string& refusal) { ends.push_back(refusal); });
+  };
+  withdraw();
+  EXPECT_EQ(NextWord(), "SendFromTo2");
+  EXPECT_TRUE(ends.empty()) << "the exchange has not answered";
+  Reply("SendFrom x y 7f3e");
+  ASSERT_TRUE(WaitFor([&] { return !ends.empty(); }));
+  EXPECT_EQ(ends, std::vector<std::string>{""});
+  EXPECT_EQ(NextWord(), "GetWaletFullInfo");
+  Reply("GetWaletFullInfo x y addr1=1 18332");
+  ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
+  EXPECT_EQ(ends.size(), 1u);
+
+  withdraw();
+  EXPECT_EQ(NextWord(), "SendFromTo2");
+  Reply("URKError x y 782");
+  ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(ends[0].empty());
+
+  // Queued behind an unanswered step, then the whole queue dropped.
+  FCore->CloudRequestRatio();
+  EXPECT_EQ(NextWord(), "GetCrRatio");
+  withdraw();
+  for (int i = 0; i < 10; ++i) FCore->CloudRequestRatio();
+  EXPECT_EQ(Cloud->QueueLength(), 0u);
+  EXPECT_EQ(ends, std::vector<std::string>{kCloudNoAnswer});
+}

@@ -478,6 +478,12 @@ class TAppCoreDouble : public IAppCore {
     }
     OpenReports.push_back(std::move(ended));
   }
+  // Ends the reports still open, each with `refusal`.
+  void EndReports(const std::string& refusal = "") {
+    auto reports = std::move(OpenReports);
+    OpenReports.clear();
+    for (auto& ended : reports) ended(refusal);
+  }
   void AddFavoriteDEXPair(const std::string& pair) override { Record("AddFavoriteDEXPair", pair); }
   void RemoveFavoriteDEXPair(const std::string& pair) override { Record("RemoveFavoriteDEXPair", pair); }
   std::string GetFavoriteDEXPairs() override {

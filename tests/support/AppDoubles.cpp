@@ -172,7 +172,7 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
   void SendRequestBalances() override { Record("SendRequestBalances"); }
   void SendRequestCommission() override { Record("SendRequestCommission"); }
   void SendRequestTransfer(const std::string& symbol, const std::string& address, long double amount,
-                           long double commission, int32_t confirms) override {
+                           long double commission, int32_t confirms, TRequestEnded) override {
     Record("SendRequestTransfer", symbol + " " + address + " " + FloatToStrGeneral(amount));
   }
   void SendRequestForging(int64_t owner, const std::string& tokenSymbol, const std::string& symbol,
@@ -331,13 +331,16 @@ class TRoyaltyTaskDouble : public IRoyaltyTask, TRecorder {
 
 class TContractsResultCoreDouble : public IContractsResultCore, TRecorder {
  public:
-  using TRecorder::TRecorder;
+  explicit TContractsResultCoreDouble(TAppDoubles& d) : TRecorder(d.Log, "ContractsResult"), Doubles(d) {}
+  TAppDoubles& Doubles;
   void DoSwitchNetwork(const std::string& n) override { Record("DoSwitchNetwork", n); }
   void SetAccount(int64_t id) override { Record("SetAccount", std::to_string(id)); }
   void DoContractsResult() override { Record("DoContractsResult"); }
   void DoUpdatePayments() override { Record("DoUpdatePayments"); }
-  void DoPayment(int64_t paymentID, TPaymentStatus) override {
+  bool DoPayment(int64_t paymentID, TPaymentStatus, const TPaymentAnswer& answered) override {
     Record("DoPayment", std::to_string(paymentID));
+    if (Doubles.PaymentAsked) Doubles.PaymentAnswer = answered;
+    return Doubles.PaymentAsked;
   }
   void DoDiceGame(uint8_t sides, long double, const std::string& currency) override {
     Record("DoDiceGame", std::to_string(sides) + " " + currency);
@@ -441,8 +444,8 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
   f.RoyaltyTask = [&log](TBlockchain&, TQueriesCore&) {
     return std::make_unique<TRoyaltyTaskDouble>(log, "Royalty");
   };
-  f.ContractsResultCore = [&log](TBlockchain&, TQueriesCore&, TValuesStorage&) {
-    return std::make_unique<TContractsResultCoreDouble>(log, "ContractsResult");
+  f.ContractsResultCore = [&d](TBlockchain&, TQueriesCore&, TValuesStorage&) {
+    return std::make_unique<TContractsResultCoreDouble>(d);
   };
   f.NftCore = [&log](TBlockchain&, TQueriesCore&, TValuesStorage&) {
     return std::make_unique<TNftCoreDouble>(log, "Nft");

@@ -659,6 +659,10 @@ struct TAppDoubles {
   // Whether a request reaches the DEX's connection.
   bool DEXSends = true;
   std::string DEXAccount;
+  // Whether the payments double asks its question; the answer's step it was
+  // handed when it did.
+  bool PaymentAsked = false;
+  std::function<void(const std::function<bool()>& send)> PaymentAnswer;
 };
 
 // Factories whose services record every call in `doubles.Log`.

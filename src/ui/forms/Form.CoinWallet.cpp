@@ -12,6 +12,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.QRCode.h"
+#include "UI.SendingButton.h"
 
 TCoinWalletForm::TCoinWalletForm() {
   FRowTouchFeedback = false;
@@ -153,8 +154,11 @@ void TCoinWalletForm::ConfirmRectangleClick() {
   // Disabled first: a second press cannot withdraw twice, and a refusal
   // (raised by the core) leaves the question shown with the button disabled.
   FConfirmTransferFrame->ConfirmRectangle->setEnabled(false);
-  AppCore().CloudTransfer(FSymbol, Transfer->EnterAddressEdit->text().toStdString(), Transfer->FAmountValue,
-                          Transfer->FCommissionValue, kWithdrawConfirms);
+  // The question closes: the toasts tell that the withdrawal went and when the exchange took it.
+  SendAnnounced([this] {
+    AppCore().CloudTransfer(FSymbol, Transfer->EnterAddressEdit->text().toStdString(), Transfer->FAmountValue,
+                            Transfer->FCommissionValue, kWithdrawConfirms);
+  });
   FConfirmTransferFrame->Hide();
   Transfer->EnterAddressEdit->clearFocus();
   Transfer->AmountEdit->clearFocus();

@@ -11,6 +11,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -62,12 +63,17 @@ TContractAnyCreateForm::TContractAnyCreateForm() {
   EnterLabel = SetUpTextButton(EnterRectangle, UIText(TUIText::ButtonCreate), kAccent, kWhite);
   EnterRectangle->OnClick = [this] { GuardedCall([this] { EnterRectangleClick(); }); };
   rows->addWidget(EnterRectangle);
+  EnterStatus = MakeSendingStatus();
+  rows->addWidget(EnterStatus);
   OnShow = [this] { ClearFormFocus(this); };
 }
 
 void TContractAnyCreateForm::EnterRectangleClick() {
   const int64_t owner = StrToInt64(Edit1->text().toStdString());
-  AppCore().AddContractOwner(owner, NameEdit->text().toStdString(), ShortNameEdit->text().toStdString(), "");
+  SendFromButton(EnterRectangle, EnterStatus, [this, owner] {
+    AppCore().AddContractOwner(owner, NameEdit->text().toStdString(), ShortNameEdit->text().toStdString(),
+                               "");
+  });
 }
 
 void TContractAnyCreateForm::hideEvent(QHideEvent* event) {

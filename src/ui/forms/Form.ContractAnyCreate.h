@@ -2,7 +2,8 @@
 // Registers a contract on the chain under a URI and a name for an owner
 // account; its defaults describe the marketplace contract of a test market.
 // The core checks the request (the Contract contract takes it only from the
-// administrator account) and sends it; the screen stays open with its input.
+// administrator account) and sends it; the screen stays open with its input,
+// and the line under Create tells how the request ended.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ class TContractAnyCreateForm : public TBaseForm, public IContractAnyCreateForm {
   QLineEdit* Edit1;
   TClickRectangle* EnterRectangle;
   QLabel* EnterLabel;
+  // How the last registration sent went.
+  QLabel* EnterStatus;
 
   // Reads the owner as a whole number (a conversion error before anything is
   // sent) and asks the core to register the contract.

@@ -8,6 +8,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TContractCreateForm::TContractCreateForm() {
   CreateButton = MakeTextButton(UIText(TUIText::CreateContract), kAccent, kWhite);
   CreateButton->OnClick = [this] { GuardedCall([this] { CreateButtonClick(); }); };
   rows->addWidget(CreateButton);
+  CreateStatus = MakeSendingStatus();
+  rows->addWidget(CreateStatus);
   KeyboardLayout = new TKeyboardSpacer(kKeyboardGap);
   ShowKeyboardAnimation = &KeyboardLayout->Animation;
   ShowKeyboardAnimation->OnFinish = [this] { ShowKeyboardAnimationFinish(); };
@@ -74,7 +77,9 @@ void TContractCreateForm::UpdateContracts() { NavigationBar->DoBack(); }
 
 void TContractCreateForm::CreateButtonClick() {
   // The core checks both names; a refusal is shown and the texts stay.
-  AppCore().DoAddPaymentContract(VendorEdit->text().toStdString(), NameEdit->text().toStdString(), "");
+  SendFromButton(CreateButton, CreateStatus, [this] {
+    AppCore().DoAddPaymentContract(VendorEdit->text().toStdString(), NameEdit->text().toStdString(), "");
+  });
 }
 
 void RegisterContractCreateScreen() {

@@ -2,7 +2,8 @@
 // A new payment contract: the vendor name (the seller in invoices) and the
 // system name (the last part of the payment requests' path), the cost notice
 // and "Create contract", which hands both texts to the core. The core checks
-// them, asks about the fee and sends; once the chain holds the contract the
+// them, asks about the fee and sends; the button is busy until the request
+// ends and the line under it says how. Once the chain holds the contract the
 // screen goes back, when it is the one shown. With an on-screen keyboard a
 // spacer under the button makes room for it, and the field being typed in
 // is scrolled into view above it.
@@ -34,6 +35,8 @@ class TContractCreateForm : public TBaseForm, public IContractCreateForm {
   TRectangle* CostRectangle;
   QLabel* CostLabel;
   TClickRectangle* CreateButton;
+  // How the last contract sent went.
+  QLabel* CreateStatus;
   TKeyboardSpacer* KeyboardLayout;
   // KeyboardLayout's animation of its height.
   TValueAnimation* ShowKeyboardAnimation;

@@ -19,6 +19,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -624,7 +625,8 @@ void TNewMainMenuForm::PayClick(int32_t tag) {
   const TPayment& payment = Payments[static_cast<size_t>(tag)];
   if (!FAnswers.Begin(payment)) return;
   ApplyWait();
-  AppCore().DoPayment(payment.ID, TPaymentStatus::PAID);
+  // The question closes as it sends: the toasts tell that it went and when it is done.
+  SendAnnounced([id = payment.ID] { AppCore().DoPayment(id, TPaymentStatus::PAID); });
 }
 
 void TNewMainMenuForm::ApplyWait() {

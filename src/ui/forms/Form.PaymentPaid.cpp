@@ -15,6 +15,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -99,13 +100,17 @@ TFormPaymentPaid::TFormPaymentPaid() {
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(10);
   rctnglBackPay = SmallButton(txtPay);
-  rctnglBackPay->OnClick = [this] { GuardedCall([this] { Answer(TPaymentStatus::PAID); }); };
+  rctnglBackPay->OnClick = [this] { GuardedCall([this] { Answer(rctnglBackPay, TPaymentStatus::PAID); }); };
   Rectangle1 = SmallButton(Text1);
-  Rectangle1->OnClick = [this] { GuardedCall([this] { Answer(TPaymentStatus::DECLAIN); }); };
+  Rectangle1->OnClick = [this] { GuardedCall([this] { Answer(Rectangle1, TPaymentStatus::DECLAIN); }); };
   buttons->addWidget(rctnglBackPay);
   buttons->addWidget(Rectangle1);
   buttons->addStretch();
   contract->addWidget(Layout1);
+  // Under the buttons, and kept once they go with the request paid.
+  AnswerStatus = MakeSendingStatus();
+  AnswerStatus->setAlignment(Qt::AlignLeft);
+  contract->addWidget(AnswerStatus);
   auto* line = new TRectangle;
   line->FillColor = kStroke;
   line->setFixedHeight(1);
@@ -137,8 +142,11 @@ void TFormPaymentPaid::ShowRequest(bool shown) {
 }
 
 void TFormPaymentPaid::setInfo(const TPayment& payment) {
-  // A tap unanswered belongs to the request it was made on.
-  if (payment.ID != FPaymentID) FAnswering = false;
+  // A tap unanswered, and how an answer ended, belong to the request they were made on.
+  if (payment.ID != FPaymentID) {
+    FAnswering = false;
+    AnswerStatus->hide();
+  }
   FPaymentID = payment.ID;
   FWaiting = false;
   ContractImage->StyleLookup =
@@ -188,11 +196,11 @@ void TFormPaymentPaid::ShowWait(bool wait) {
   Layout1->setEnabled(!FWaiting);
 }
 
-void TFormPaymentPaid::Answer(TPaymentStatus status) {
+void TFormPaymentPaid::Answer(TClickRectangle* button, TPaymentStatus status) {
   if (FWaiting || FAnswering) return;
   FAnswering = true;
   Layout1->setEnabled(false);
-  AppCore().DoPayment(FPaymentID, status);
+  SendFromButton(button, AnswerStatus, [this, status] { AppCore().DoPayment(FPaymentID, status); });
 }
 
 void RegisterPaymentPaidScreen() {

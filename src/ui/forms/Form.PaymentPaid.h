@@ -3,7 +3,8 @@
 // amount, its state (paid or declined with the date of the change, or the
 // error in red) and, while it can be paid, Pay and Refuse. A tap on either
 // disables both until the core marks the request waiting (then until its
-// update) or the wait ends (the question cancelled or an error).
+// update) or the wait ends (the question cancelled or an error); the line
+// under them tells how the answer's request ended.
 
 #include <QLabel>
 #include <cstdint>
@@ -46,6 +47,8 @@ class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
   QLabel* txtPay;
   TClickRectangle* Rectangle1;
   QLabel* Text1;
+  // How the last answer sent went.
+  QLabel* AnswerStatus;
 
   // IFormPaymentPaid
   void setInfo(const TPayment& payment) override;
@@ -56,7 +59,7 @@ class TFormPaymentPaid : public TBaseForm, public IFormPaymentPaid {
   void ShowWait(bool wait) override;
 
  private:
-  void Answer(TPaymentStatus status);
+  void Answer(TClickRectangle* button, TPaymentStatus status);
   // The request's parts, or the loading state in their place.
   void ShowRequest(bool shown);
 

@@ -13,6 +13,7 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.SendingButton.h"
 #include "UI.VoteReceivers.h"
 
 namespace {
@@ -82,6 +83,8 @@ TVoteAForm::TVoteAForm() {
   Circle->hide();
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
   rows->addWidget(CreateAccRectangle);
+  VoteStatus = MakeSendingStatus();
+  rows->addWidget(VoteStatus);
 
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
@@ -113,6 +116,9 @@ void TVoteAForm::SetWallet(const std::string& symbol, long double amount) {
 
 void TVoteAForm::ForgetVotes() {
   FVoteAmount = 0;
+  // How an earlier vote ended is not this opening's (or account's); one still
+  // out goes on saying so.
+  if (CreateAccRectangle->isEnabled()) VoteStatus->hide();
   Label3->setText("0");
   ChooseSide(TVoteSide::None);
 }
@@ -136,10 +142,18 @@ void TVoteAForm::ShowReceiver() {
 
 void TVoteAForm::CreateAccRectangleClick() {
   if (FSide == TVoteSide::None) RaiseError("wrong vote");
-  // The whole balance; a refusal by the core comes before the wait.
-  AppCore().Transfer(FVoteSymbol, FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose,
-                     FVoteAmount);
-  ShowWait(true);
+  const std::string receiver = FSide == TVoteSide::Support ? FAccountSupport : FAccountOppose;
+  // The whole balance; a refusal by the core comes before the wait, and one
+  // by the network ends it: the balance will not fall to 0.
+  SendFromButton(
+      CreateAccRectangle, VoteStatus,
+      [this, receiver] {
+        AppCore().Transfer(FVoteSymbol, receiver, FVoteAmount);
+        ShowWait(true);
+      },
+      [this](const std::string& refusal) {
+        if (!refusal.empty()) ShowWait(false);
+      });
 }
 
 void TVoteAForm::ShowWait(bool on) {

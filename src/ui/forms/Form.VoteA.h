@@ -2,8 +2,9 @@
 // The voting screen: the account's votes (its balance of the voting token)
 // cast all at once for one side, as a transfer of the whole balance to the
 // side's collecting account. When a positive balance falls to exactly 0 the
-// vote is taken as completed and the confirmation slides in. The balance is
-// forgotten on every opening and at log-out.
+// vote is taken as completed and the confirmation slides in; a vote the
+// network refuses ends the wait, and the line under Vote says so. The balance
+// is forgotten on every opening and at log-out.
 
 #include <QLabel>
 #include <memory>
@@ -34,6 +35,8 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
   QLabel* ReceiverLabel;
   TVoteSide FSide = TVoteSide::None;
   TClickRectangle* CreateAccRectangle;
+  // How the last vote sent went.
+  QLabel* VoteStatus;
   TArcFrame* Circle;
   TPickerViewFrame* FPickerView;
   // Made on the first completed vote; its owner is the panel.

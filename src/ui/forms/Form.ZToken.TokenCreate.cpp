@@ -26,6 +26,7 @@
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
 #include "UI.PinnedAction.h"
+#include "UI.SendingButton.h"
 #include "UI.TokenScreens.h"
 
 namespace {
@@ -144,7 +145,9 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   rows->addWidget(BottomLayout);
   rows->addStretch();
   SetTextWeightMediumAll({SaveLabel});
-  PinActions(column, SaveRectangle);
+  // A new token's request keeps the screen: the line under Save tells how it ended.
+  SaveStatus = MakeSendingStatus();
+  PinActions(column, SaveRectangle, nullptr, true)->layout()->addWidget(SaveStatus);
   OnVirtualKeyboard(this, [this](bool shown, int height) { BottomLayout->AnimateTo(shown ? height : 1); });
   OnShow = [this] { FormShow(); };
 }
@@ -159,6 +162,8 @@ void TZTokensTokenCreateForm::ShowPicture(QWidget* shown) {
 
 void TZTokensTokenCreateForm::FormShow() {
   ClearFormFocus(this);
+  // How the token made before ended is not the new one's; one still out goes on saying so.
+  if (SaveRectangle->isEnabled()) SaveStatus->hide();
   EditSymbol.clear();
   for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit, TokenPriceEdit}) edit->clear();
   for (QLineEdit* edit : {CryptoNameEdit, ShortNameEdit, TotalSupplyEdit}) edit->setEnabled(true);
@@ -313,7 +318,9 @@ long double TZTokensTokenCreateForm::ReadPrice() const {
 void TZTokensTokenCreateForm::SaveRectangleClick() {
   if (!FUpLoadReady) return ShowZMessage(TUIText::ImageLoadingNotFinished);
   if (!EditSymbol.empty()) {
-    AppCore().SetIcoDetail(FIco.Symbol, ReadPrice(), kFiatUSD, FIco.ImageID);
+    const long double price = ReadPrice();
+    // The screen closes: the toasts tell that the change went and when it is done.
+    SendAnnounced([this, price] { AppCore().SetIcoDetail(FIco.Symbol, price, kFiatUSD, FIco.ImageID); });
     return UI().Backward();
   }
   const long double fee = CreationFee();
@@ -324,8 +331,10 @@ void TZTokensTokenCreateForm::SaveRectangleClick() {
   const int64_t supply = ReadSupply();
   const long double price = ReadPrice();
   const QDate today = QDate::currentDate();
-  AppCore().DoCrowdsale(name, name, symbol, kTokenDecimals, supply, 0, DayOf(today), DayOf(today.addDays(1)),
-                        price, kFiatUSD, FIco.ImageID);
+  SendFromButton(SaveRectangle, SaveStatus, [=, this] {
+    AppCore().DoCrowdsale(name, name, symbol, kTokenDecimals, supply, 0, DayOf(today),
+                          DayOf(today.addDays(1)), price, kFiatUSD, FIco.ImageID);
+  });
 }
 
 void RegisterZTokensTokenCreateScreen() {

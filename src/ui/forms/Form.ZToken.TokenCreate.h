@@ -3,6 +3,8 @@
 // price. Every showing starts in create mode (Save issues the token through
 // IAppCore.DoCrowdsale); SetICO turns it into edit mode for an existing
 // token, where only the price and the icon change (IAppCore.SetIcoDetail).
+// Save is busy until a new token's request ends, and the line under it says
+// how; an edit closes the screen and toasts tell how it went.
 // The icon is a picture of at most 49 kB uploaded unencrypted to the storage;
 // while its upload runs neither a new icon nor Save is taken, and an upload
 // declined, refused or failed leaves the icon and picture that were before.
@@ -51,6 +53,8 @@ class TZTokensTokenCreateForm : public TBaseForm, public IZTokensTokenCreateForm
   QLineEdit* TokenPriceEdit;
   TClickRectangle* SaveRectangle;
   QLabel* SaveLabel;
+  // How the last token request sent went.
+  QLabel* SaveStatus;
   TKeyboardSpacer* BottomLayout;
 
   Queries::TIco FIco;

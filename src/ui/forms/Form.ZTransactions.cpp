@@ -17,6 +17,7 @@
 #include "UI.Intf.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
+#include "UI.SendingButton.h"
 #include "UI.StakingScreens.h"
 
 namespace {
@@ -204,7 +205,8 @@ void TFormZTransactions::btnPayClick(int32_t tag) {
   const TPayment& payment = Payments[static_cast<size_t>(tag)];
   if (!FAnswers.Begin(payment)) return;
   ApplyWait();
-  AppCore().DoPayment(payment.ID, TPaymentStatus::PAID);
+  // The question closes as it sends: the toasts tell that it went and when it is done.
+  SendAnnounced([id = payment.ID] { AppCore().DoPayment(id, TPaymentStatus::PAID); });
 }
 
 void TFormZTransactions::ItemClick(const TScrollBox* list, int32_t tag) {

@@ -48,14 +48,20 @@ void SendAnnounced(const std::function<void()>& send) {
   UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
 }
 
-void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send) {
-  if (!button->isEnabled()) return;
+void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send,
+                    std::function<void(const std::string& refusal)> ended) {
+  // Busy (or otherwise held back by its screen) it sends nothing; a row of
+  // buttons the screen disables as one leaves each of them free to send.
+  if (button->testAttribute(Qt::WA_ForceDisabled)) return;
   button->setEnabled(false);
   const qulonglong ticket = NewTicket(button);
   if (status == nullptr) {
-    AppCore().SendReported(send, [button = QPointer(button), ticket](const std::string& refusal) {
-      if (HoldsTicket(button, ticket)) button->setEnabled(true);
+    AppCore().SendReported(send, [button = QPointer(button), ticket,
+                                  ended = std::move(ended)](const std::string& refusal) {
       ToastEnd(refusal);
+      if (!HoldsTicket(button, ticket)) return;
+      button->setEnabled(true);
+      if (ended) ended(refusal);
     });
     UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
     return;
@@ -65,20 +71,22 @@ void SendFromButton(TClickRectangle* button, QLabel* status, const std::function
   status->setText(UIText(TUIText::RequestSending));
   status->show();
   // The report may come after the screen is gone.
-  AppCore().SendReported(
-      send, [button = QPointer(button), status = QPointer(status), ticket](const std::string& refusal) {
-        if (!HoldsTicket(button, ticket)) return;
-        button->setEnabled(true);
-        if (!status) return;
-        SetLabelColor(status, refusal.empty() ? kTextSecondary : kDanger);
-        status->setText(refusal.empty() ? UIText(TUIText::RequestDone) : QString::fromStdString(refusal));
-        // A refusal is the system's own message, in the language it was written in.
-        if (refusal.empty()) {
-          ClearKitPiece(status);
-        } else {
-          MarkKitPiece(status, TKitPiece::Data);
-        }
-      });
+  AppCore().SendReported(send, [button = QPointer(button), status = QPointer(status), ticket,
+                                ended = std::move(ended)](const std::string& refusal) {
+    if (!HoldsTicket(button, ticket)) return;
+    button->setEnabled(true);
+    if (status) {
+      SetLabelColor(status, refusal.empty() ? kTextSecondary : kDanger);
+      status->setText(refusal.empty() ? UIText(TUIText::RequestDone) : QString::fromStdString(refusal));
+      // A refusal is the system's own message, in the language it was written in.
+      if (refusal.empty()) {
+        ClearKitPiece(status);
+      } else {
+        MarkKitPiece(status, TKitPiece::Data);
+      }
+    }
+    if (ended) ended(refusal);
+  });
 }
 
 void ReleaseSending(TClickRectangle* button, QLabel* status) {

@@ -18,7 +18,10 @@ QLabel* MakeSendingStatus();
 // Sends through `send` (IAppCore calls) for `button`, reported on `status`
 // (by toasts when it is nullptr), unless the button is busy. What `send`
 // raises passes on (the button is then free again and the status shows it).
-void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send);
+// `ended`, when given, gets the refusal (empty when done) after the status
+// shows it, while the button still stands for this send.
+void SendFromButton(TClickRectangle* button, QLabel* status, const std::function<void()>& send,
+                    std::function<void(const std::string& refusal)> ended = {});
 // For a button that now stands for something else (a recycled row, a screen
 // showing another record): it is free, its status hidden, and the end of what
 // it sent before is no longer shown on it.

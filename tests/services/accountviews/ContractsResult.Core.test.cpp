@@ -73,6 +73,12 @@ class ContractsResultCoreTest : public testing::Test, public TLedgerFixture {
   }
   std::string LastCall() const { return Core->Journal.empty() ? "" : Core->Journal.back(); }
 
+  // Each answer's step, run as the application core runs it: whether it sent.
+  std::vector<bool> Answers;
+  const IContractsResultCore::TPaymentAnswer Answer = [this](const std::function<bool()>& send) {
+    Answers.push_back(send());
+  };
+
   TCallLog Log;
   TViewsUI UI{Log};
   TQueriesCore Queries{Db};
@@ -142,13 +148,13 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
   core.SetAccount(Player);
   const std::string id = std::to_string(invoice);
 
-  core.DoPayment(declined, TPaymentStatus::DECLAIN);
+  core.DoPayment(declined, TPaymentStatus::DECLAIN, Answer);
   EXPECT_EQ(LastCall(), "DoContract invoice-2 system://payments DoPayment " +
                             JoinParams({std::to_string(declined), "2"}));
   EXPECT_TRUE(Log.Has("UI.ShowPaymentWait " + std::to_string(declined)));
 
   Core->Journal.clear();
-  core.DoPayment(invoice, TPaymentStatus::PAID);
+  core.DoPayment(invoice, TPaymentStatus::PAID, Answer);
   EXPECT_TRUE(Core->Journal.empty());
   ASSERT_TRUE(UI.OKCancelProc);
   EXPECT_TRUE(Log.Has("UI.ShowMessageOKCancel Do you confirm to pay the invoice No.77 from " +
@@ -158,14 +164,14 @@ TEST_F(ContractsResultCoreTest, DecliningSendsAtOncePayingWaitsForTheUsersOK) {
 
   Core->Journal.clear();
   try {
-    core.DoPayment(invoice, TPaymentStatus::ERROR);
+    core.DoPayment(invoice, TPaymentStatus::ERROR, Answer);
     ADD_FAILURE() << "a status the user cannot choose was accepted";
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "forbidden payment status");
   }
   EXPECT_TRUE(Core->Journal.empty()) << "nothing is sent for it";
   Log.Clear();
-  core.DoPayment(invoice + 1000, TPaymentStatus::PAID);
+  EXPECT_FALSE(core.DoPayment(invoice + 1000, TPaymentStatus::PAID, Answer)) << "nothing asked";
   EXPECT_TRUE(Core->Journal.empty()) << "an unknown request is left alone";
   EXPECT_EQ(Log.Calls, std::vector<std::string>{"UI.WaitCancel"}) << "and the tap that asked is given back";
 }
@@ -183,17 +189,17 @@ TEST_F(ContractsResultCoreTest, ARequestIsAnsweredOnce) {
                          [](const std::string& call) { return call.starts_with("DoContract "); });
   };
 
-  core.DoPayment(invoice, TPaymentStatus::PAID);
+  core.DoPayment(invoice, TPaymentStatus::PAID, Answer);
   TMessageOKCancelProc first = std::move(UI.OKCancelProc);
-  core.DoPayment(invoice, TPaymentStatus::PAID);
+  core.DoPayment(invoice, TPaymentStatus::PAID, Answer);
   TMessageOKCancelProc second = std::move(UI.OKCancelProc);
   ASSERT_TRUE(first && second);
   first(true);
   ASSERT_EQ(sent(), 1);
   const std::pair<const char*, std::function<void()>> again[] = {
       {"the second question's OK", [&] { second(true); }},
-      {"a payment", [&] { core.DoPayment(invoice, TPaymentStatus::PAID); }},
-      {"a refusal", [&] { core.DoPayment(invoice, TPaymentStatus::DECLAIN); }},
+      {"a payment", [&] { core.DoPayment(invoice, TPaymentStatus::PAID, Answer); }},
+      {"a refusal", [&] { core.DoPayment(invoice, TPaymentStatus::DECLAIN, Answer); }},
   };
   for (const auto& [answer, run] : again) {
     SCOPED_TRACE(answer);
@@ -203,7 +209,7 @@ TEST_F(ContractsResultCoreTest, ARequestIsAnsweredOnce) {
     EXPECT_EQ(Log.Calls, std::vector<std::string>{"UI.WaitCancel"}) << "no question, no wait mark";
   }
 
-  core.DoPayment(other, TPaymentStatus::PAID);
+  core.DoPayment(other, TPaymentStatus::PAID, Answer);
   Log.Clear();
   UI.OKCancelProc(false);
   EXPECT_EQ(sent(), 1);
@@ -212,8 +218,11 @@ TEST_F(ContractsResultCoreTest, ARequestIsAnsweredOnce) {
   // Once executed it may be answered again (a failed transfer is paid anew).
   AddResultAs(PaymentsContract, "invoice-1", Invoice(PAYMENT_TRANSFER_ERROR, Treasury));
   core.DoContractsResult();
-  core.DoPayment(invoice, TPaymentStatus::DECLAIN);
+  core.DoPayment(invoice, TPaymentStatus::DECLAIN, Answer);
   EXPECT_EQ(sent(), 2);
+  // The steps say which answers sent: the first OK, then the second OK and
+  // Cancel sent nothing, then the refusal.
+  EXPECT_EQ(Answers, (std::vector<bool>{true, false, false, true}));
 }
 
 // Each row: the faces chosen (bit f - 1 for face f), the stake, the player's

@@ -4,6 +4,7 @@
 
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -147,6 +148,21 @@ TEST_F(CoinWalletTest, ConfirmWithdrawsOnceThroughTheExchangeAndAsksForTheNewBal
                                                      "CloudRequestBalance BTC"}));
   EXPECT_FALSE(OverlayShown());
   EXPECT_FALSE(Form->DrawerShown());
+}
+
+TEST_F(CoinWalletTest, AConfirmedWithdrawalSaysItWentAndWhenTheExchangeTookIt) {
+  UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
+  UI->SetCloudBalance("BTC", kDepositAddress, 1);
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Core, UI->Calls,
+      [this] {
+        TypeTransfer("bc1qoutside", "0,01");
+        Tap(Form->Transfer->TransferRectangle);
+        ASSERT_TRUE(OverlayShown());
+        Tap(Form->FConfirmTransferFrame->ConfirmRectangle);
+        Advance(0.2);
+      },
+      "CloudTransfer");
 }
 
 // An empty fee is sent as -1, which the core refuses: the question stays with

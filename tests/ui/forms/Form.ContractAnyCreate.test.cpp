@@ -1,6 +1,7 @@
 #include "Form.ContractAnyCreate.h"
 
 #include "FeatureScreensTestSupport.h"
+#include "SendingButtonTestSupport.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -72,7 +73,18 @@ TEST_F(ContractAnyCreateTest, CreateSendsTheOwnerNameAndURIOrShowsWhyNot) {
     EXPECT_EQ(caught.Messages(), c.Messages);
     EXPECT_EQ(form->Edit1->text(), c.Owner);
     EXPECT_TRUE(UI->Calls.empty()) << "the screen stays";
+    Feature->EndReports();
   }
+}
+
+TEST_F(ContractAnyCreateTest, CreateIsBusyUntilTheRegistrationEndsAndThenSaysHowItEnded) {
+  TContractAnyCreateForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->EnterStatus->isVisible()) << "nothing sent yet";
+  Type(form->Edit1, "2");
+  ExpectBusyUntilTheRequestEnds(
+      *Feature, [form] { ClickThroughWindow(form->EnterRectangle); }, form->EnterRectangle, form->EnterStatus,
+      "AddContractOwner");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Form.ContractCreate.h"
 #include "Form.NodeMode.h"
 #include "Frame.AccountItem.h"
+#include "SendingButtonTestSupport.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -97,6 +98,18 @@ TEST_F(ContractScreensTest, CreateHandsTheTypedNamesToTheCoreAndARefusalKeepsThe
   EXPECT_EQ(form->VendorEdit->text(), " My shop ");
   EXPECT_EQ(form->NameEdit->text(), "my-shop");
   EXPECT_TRUE(UI->Calls.empty()) << "the screen stays";
+}
+
+TEST_F(ContractScreensTest, CreateIsBusyUntilTheContractsRequestEndsAndThenSaysHowItEnded) {
+  TContractCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->CreateStatus->isVisible()) << "nothing sent yet";
+  form->VendorEdit->setText("My shop");
+  form->NameEdit->setText("my_shop");
+  ExpectBusyUntilTheRequestEnds(
+      *Feature, [form] { ClickThroughWindow(form->CreateButton); }, form->CreateButton, form->CreateStatus,
+      "DoAddPaymentContract");
+  EXPECT_TRUE(UI->Calls.empty()) << "the screen stays until the chain holds the contract";
 }
 
 TEST_F(ContractScreensTest, ANewContractSendsBackOnlyFromTheCreationScreenItself) {

@@ -29,12 +29,7 @@ class NetworkInitTest : public FramesTest {
     return Scope.Core->Journal;
   }
 
-  // Ends the reports of the actions still out, each with `refusal`.
-  void EndReports(const std::string& refusal = "") {
-    auto reports = std::move(Scope.Core->OpenReports);
-    Scope.Core->OpenReports.clear();
-    for (auto& ended : reports) ended(refusal);
-  }
+  void EndReports(const std::string& refusal = "") { Scope.Core->EndReports(refusal); }
 
   TRecordingUIScope Scope;
   std::unique_ptr<TNetworkInitForm> Form;

@@ -13,6 +13,7 @@
 #include "MainMenuDoubles.h"
 #include "UI.Application.h"
 #include "UI.FigureLabel.h"
+#include "UI.MessageForms.h"
 #include "UI.Resources.h"
 #include "WindowClick.h"
 
@@ -391,6 +392,27 @@ TEST_F(NewMainMenuTest, APayTapIsOneAnswerUntilTheQuestionIsCancelledOrTheReques
     EXPECT_EQ(Scope->Core->CallCount("DoPayment"), step.Answers);
     EXPECT_EQ(pay(0)->isEnabled(), step.FirstEnabled);
     EXPECT_TRUE(pay(1)->isEnabled());
+  }
+}
+
+// A row's Pay closes into its question: toasts say that the answer went and
+// when it is done (a refusal is the core's to show).
+TEST_F(NewMainMenuTest, ARowsPaySaysItWentAndWhenItIsDone) {
+  Form->TabControl->setCurrentWidget(Form->TabItem4);
+  Ui().DoContractPayments(PaymentsOf(1, 0));
+  QCoreApplication::processEvents();
+  const auto pay = [this] {
+    Click(static_cast<TFrameZPayments*>(Form->PaymentRows().at(0)->TagObject)->rctnglBackPay);
+  };
+  const auto toast = [] { return ToastForm() != nullptr ? ToastForm()->Text().toStdString() : ""; };
+  for (const std::string refusal : {"forbidden sender", ""}) {
+    SCOPED_TRACE(refusal);
+    pay();
+    EXPECT_EQ(toast(), GetUIText(TUIText::RequestSending));
+    ASSERT_EQ(Scope->Core->OpenReports.size(), 1u);
+    Scope->Core->EndReports(refusal);
+    EXPECT_EQ(toast(), GetUIText(refusal.empty() ? TUIText::RequestDone : TUIText::RequestSending));
+    Ui().WaitCancel();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "PaymentsTestSupport.h"
+#include "SendingButtonTestSupport.h"
 #include "UI.DateTimeText.h"
 #include "UI.Helpers.h"
 
@@ -97,6 +98,7 @@ TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {
     ClickThroughWindow(b.Button == receipt->rctnglBackPay ? receipt->Rectangle1 : receipt->rctnglBackPay);
     EXPECT_EQ(Answers(), std::vector<std::string>{b.Answer});
     UI->WaitCancel();
+    Core->EndReports(GetUIText(TUIText::RequestNotSent));
     EXPECT_TRUE(receipt->Layout1->isEnabled());
   }
 
@@ -117,6 +119,34 @@ TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {
   UI->ShowPaymentUpdate(paid);
   EXPECT_EQ(receipt->lblStatus->text().toStdString(), GetUIText(TUIText::Paid));
   EXPECT_FALSE(receipt->Layout1->isVisibleTo(receipt));
+}
+
+// Pay and Refuse are busy until the answer's request ends, and the line under
+// them says how it ended; another request's receipt starts without it.
+TEST_F(PaymentScreensTest, TheReceiptSaysHowItsAnswerWentAndEnded) {
+  ShowList(SamplePayments());
+  const TPayment payment = SamplePayments()[0];
+  UI->TUICore::ShowPaymentPaid(payment);
+  TFormPaymentPaid* receipt = Receipt();
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_FALSE(receipt->AnswerStatus->isVisible()) << "nothing sent yet";
+  // Beside the end the core ends the screens' wait (nothing sent), or marks
+  // the request waiting until its update (an answer that went).
+  const auto told = [&](const std::string& refusal) {
+    if (!refusal.empty()) return UI->WaitCancel();
+    TPayment waiting = payment;
+    waiting.Waiting = true;
+    UI->ShowPaymentWait(waiting);
+    UI->ShowPaymentUpdate(payment);
+    // Laid out anew before the next tap, as the window is between a user's taps.
+    QCoreApplication::processEvents();
+  };
+  for (TClickRectangle* button : {receipt->rctnglBackPay, receipt->Rectangle1}) {
+    ExpectBusyUntilTheRequestEnds(
+        *Core, [button] { ClickThroughWindow(button); }, button, receipt->AnswerStatus, "DoPayment", told);
+  }
+  UI->TUICore::ShowPaymentPaid(SamplePayments()[2]);
+  EXPECT_FALSE(receipt->AnswerStatus->isVisible());
 }
 
 TEST_F(PaymentScreensTest, TheMarketplacesRequestsShowTheNftLogo) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "FeatureScreensTestSupport.h"
+#include "SendingButtonTestSupport.h"
 
 namespace {
 
@@ -45,8 +46,34 @@ TEST_F(VoteScreenTest, TheWholeBalanceGoesToTheSidesAccountOfTheNetwork) {
               std::vector<std::string>{std::string("Transfer ZVT01 ") + c.Receiver + " 3"});
     EXPECT_TRUE(form->Waiting());
     EXPECT_FALSE(form->DataRectangle->isEnabled());
+    Feature->EndReports();
     form->ShowWait(false);
   }
+}
+
+// A refused vote ends the wait, for the balance will not fall; one the
+// network took waits for the balance to reach 0.
+TEST_F(VoteScreenTest, VoteIsBusyUntilTheTransferEndsAndARefusalEndsTheWait) {
+  TVoteAForm* form = ShowVote("testnet");
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->VoteStatus->isVisible()) << "nothing sent yet";
+  ExpectBusyUntilTheRequestEnds(
+      *Feature,
+      [this, form] {
+        UI->SetWalletBalance("ZVT01", "address", "3", 3);
+        ClickThroughWindow(form->SupportButton);
+        ClickThroughWindow(form->CreateAccRectangle);
+        EXPECT_TRUE(form->Waiting());
+      },
+      form->CreateAccRectangle, form->VoteStatus, "Transfer");
+  EXPECT_TRUE(form->Waiting());
+  UI->SetWalletBalance("ZVT01", "address", "0", 0);
+  EXPECT_FALSE(form->Waiting());
+  EXPECT_TRUE(Completed(form));
+  // Opened again, or by the next account: the last vote's end is not shown.
+  ClickThroughWindow(form->FCompletedFrame->RectButtonOK);
+  form = ShowVote("testnet");
+  EXPECT_FALSE(form->VoteStatus->isVisible());
 }
 
 TEST_F(VoteScreenTest, NoSideIsAWrongVoteAndTheSidesAreOneChoice) {

@@ -4,6 +4,7 @@
 
 #include "FramesRecordingUI.h"
 #include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Smartcontract.Token.Payments.h"
 #include "TokenScreensTestSupport.h"
@@ -238,6 +239,7 @@ TEST_F(TokenCreateTest, SaveSendsTheIconShownOnceItsOwnUploadEnds) {
     const std::vector<std::string> sent = JournalOf(c.Edit ? "SetIcoDetail" : "DoCrowdsale");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].ends_with(std::string(" ") + c.Sent)) << sent[0];
+    Tokens->EndReports();
   }
 }
 
@@ -263,6 +265,33 @@ TEST_F(TokenCreateTest, EditModeChangesOnlyThePriceAndTheIconThenGoesBack) {
   EXPECT_TRUE(form->EditSymbol.empty());
   EXPECT_TRUE(form->ShortNameEdit->isEnabled());
   EXPECT_TRUE(form->TokenPriceEdit->text().isEmpty());
+}
+
+// A new token's Save is busy until its request ends and then says how; an
+// edit closes the screen, and toasts tell how it went.
+TEST_F(TokenCreateTest, SaveShowsThatTheTokensRequestWentAndHowItEnded) {
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  TZTokensTokenCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->SaveStatus->isVisible()) << "nothing sent yet";
+  Fill(form, "Alpha", "ALP", "1000", "1");
+  ExpectBusyUntilTheRequestEnds(
+      *Tokens, [form] { ClickThroughWindow(form->SaveRectangle); }, form->SaveRectangle, form->SaveStatus,
+      "DoCrowdsale");
+  EXPECT_TRUE(UI->Calls.empty()) << "the screen stays";
+  // The next token starts without the last one's end.
+  form = ShowCreate();
+  EXPECT_FALSE(form->SaveStatus->isVisible());
+
+  Tokens->Icos = {MakeIco(7, "ALP")};
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Tokens, UI->Calls,
+      [this, form] {
+        UI->TUICore::ShowChangeICO(7);
+        ClickThroughWindow(form->SaveRectangle);
+        EXPECT_EQ(UI->Calls.back(), "Backward");
+      },
+      "SetIcoDetail");
 }
 
 TEST_F(TokenCreateTest, TheMessageOverlayClosesOnATapAnywhere) {

@@ -2,6 +2,7 @@
 #include "Lib.UIText.h"
 
 #include "PaymentsTestSupport.h"
+#include "SendingButtonTestSupport.h"
 
 namespace {
 
@@ -98,6 +99,16 @@ TEST_F(PaymentScreensTest, PayDisablesThatRequestEverywhereUntilItsWaitEnds) {
   EXPECT_EQ(ListedIDs(form, form->lstAll), (TIDs{10, 11, 12, 13, kLargePaymentID}));
   EXPECT_TRUE(TFormZTransactions::Frame(RowOf(form, form->lstAll, 10))->rctnglBackPay->isHidden());
   EXPECT_EQ(Answers().size(), 2u);
+}
+
+// The question closes as the answer goes: toasts say that it went and when
+// it is done.
+TEST_F(PaymentScreensTest, ARowsPaySaysItWentAndWhenItIsDone) {
+  TFormZTransactions* form = ShowList(SamplePayments());
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Core, UI->Calls,
+      [form] { ClickThroughWindow(TFormZTransactions::Frame(RowOf(form, form->lstAll, 10))->rctnglBackPay); },
+      "DoPayment", [this](const std::string&) { UI->WaitCancel(); });
 }
 
 TEST_F(PaymentScreensTest, ARowOpensItsReceiptUnlessTheListGlides) {

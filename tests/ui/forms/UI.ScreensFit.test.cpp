@@ -31,6 +31,8 @@
 #include "Form.AccountAddress.h"
 #include "Form.Accounts.h"
 #include "Form.CoinWallet.h"
+#include "Form.ContractAnyCreate.h"
+#include "Form.ContractCreate.h"
 #include "Form.ContractList.h"
 #include "Form.DEX.History.h"
 #include "Form.DEX.MarketsShedule.h"
@@ -51,6 +53,7 @@
 #include "Form.NftCreated.h"
 #include "Form.NftItem.h"
 #include "Form.NftList.h"
+#include "Form.PaymentPaid.h"
 #include "Form.StakingCreate.h"
 #include "Form.StakingList.h"
 #include "Form.StorageExplorer.h"
@@ -191,6 +194,9 @@ class TExportingCore : public TWalletCore {
     Require(MoveRefusal.empty(), MoveRefusal);
     movedApp = toPath + "/zlnode";
   }
+  // The administrator creates tokens without a fee.
+  int64_t AccountID = 0;
+  int64_t GetAccountID() override { return AccountID; }
   long double GetBalance(const std::string& symbol, bool available) override {
     for (const std::string& wrapped : WrappedCoins)
       if (symbol == wrapped) return 12345.6789L;
@@ -301,6 +307,58 @@ TEST_P(ScreensFit, TheAdministrationButtonsWithTheirStatusesFitTheWindow) {
   Core->OpenReports.back()("");
   form->Button(8)->Click();
   Check(form, "TNetworkInitForm-sending");
+}
+
+// The other sending buttons with the line under them: a long refusal, the
+// end and "Sending…".
+TEST_P(ScreensFit, TheSendingButtonsWithTheirStatusesFitTheWindow) {
+  const std::string refusal =
+      "forbidden sender: the Contract contract takes this request only from account 1";
+  UI->TUICore::ShowAddAnyContract();
+  auto* any = dynamic_cast<TContractAnyCreateForm*>(UI->ScreenForm(TScreenSlot::ContractAnyCreate));
+  ASSERT_NE(any, nullptr);
+  any->Edit1->setText("2");
+  any->EnterRectangle->Click();
+  Core->EndReports(refusal);
+  Check(any, "TContractAnyCreateForm-refused");
+
+  UI->TUICore::ShowContractCreate();
+  auto* contract = dynamic_cast<TContractCreateForm*>(UI->ScreenForm(TScreenSlot::ContractCreate));
+  ASSERT_NE(contract, nullptr);
+  contract->CreateButton->Click();
+  Check(contract, "TContractCreateForm-sending");
+
+  UI->TUICore::ShowVoteA();
+  auto* vote = dynamic_cast<TVoteAForm*>(UI->ScreenForm(TScreenSlot::VoteA));
+  ASSERT_NE(vote, nullptr);
+  UI->SetWalletBalance("ZVT01", "address", "5", 5);
+  vote->SupportButton->Click();
+  vote->CreateAccRectangle->Click();
+  Core->EndReports(refusal);
+  Check(vote, "TVoteAForm-refused");
+
+  static_cast<TExportingCore&>(*Core).AccountID = 1;
+  UI->TUICore::ShowCreateICO();
+  auto* token = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
+  ASSERT_NE(token, nullptr);
+  token->CryptoNameEdit->setText("Wwwwwwwwwwwwwwwwwwww");
+  token->ShortNameEdit->setText("WWWWWWWW");
+  token->TotalSupplyEdit->setText("1000000");
+  token->TokenPriceEdit->setText("1");
+  token->SaveRectangle->Click();
+  Check(token, "TZTokensTokenCreateForm-sending");
+
+  TPayment payment;
+  payment.ID = 7;
+  payment.CanPay = true;
+  payment.PaymentContractName = "Zentalor marketplace";
+  payment.CurrencySymbol = "NUBX";
+  UI->TUICore::ShowPaymentPaid(payment);
+  auto* receipt = dynamic_cast<TFormPaymentPaid*>(UI->ScreenForm(TScreenSlot::FormPaymentPaid));
+  ASSERT_NE(receipt, nullptr);
+  receipt->rctnglBackPay->Click();
+  Core->EndReports();
+  Check(receipt, "TFormPaymentPaid-done");
 }
 
 TEST_P(ScreensFit, TheWalletWithTheSendDrawerOpenFitsTheWindow) {

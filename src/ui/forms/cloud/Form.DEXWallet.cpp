@@ -19,6 +19,7 @@
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
+#include "UI.SendingButton.h"
 #include "UI.WalletImages.h"
 
 namespace {
@@ -273,7 +274,9 @@ void TDEXWalletForm::TransferClick() {
   const std::string address = Transfer->EnterAddressEdit->text().toStdString();
   const std::string amount = Transfer->AmountEdit->text().toStdString();
   CloseDrawer();
-  AppCore().Transfer(FSymbol, address, ParseFloat(amount));
+  const long double value = ParseFloat(amount);
+  // The drawer is gone: the toasts tell that the transfer went and when it is done.
+  SendAnnounced([this, address, value] { AppCore().Transfer(FSymbol, address, value); });
 }
 
 void TDEXWalletForm::CloseDrawer() {

@@ -44,6 +44,7 @@ class TTradeUICore : public TShellUICore {
                        const std::string& address) override {
     Calls.push_back("ShowDEXCurrency " + symbol + " " + amount + " " + address);
   }
+  void ShowToastMessage(const std::string& text) override { Calls.push_back("ShowToastMessage " + text); }
 };
 
 class DEXTradeTest : public ShellFormsTest {

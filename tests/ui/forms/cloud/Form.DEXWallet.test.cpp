@@ -2,6 +2,7 @@
 
 #include "DEXTradeTestSupport.h"
 #include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 
 namespace {
 
@@ -123,8 +124,24 @@ TEST_F(DEXWalletTest, TheWithdrawDrawerSendsOneTransferPerTap) {
   Form->Transfer->EnterAddressEdit->setText("Ltc1Receiver");
   Sent({});
   ClickThroughWindow(Form->Transfer->TransferRectangle);
-  EXPECT_EQ(Sent({"Transfer"}), (std::vector<std::string>{"Transfer LTC Ltc1Receiver 2"}));
+  EXPECT_EQ(Sent({"Transfer"}),
+            (std::vector<std::string>{"Transfer LTC Ltc1Receiver 2",
+                                      "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending)}));
   EXPECT_FALSE(Form->mltvwDepositWithdraw->isVisible());
+}
+
+TEST_F(DEXWalletTest, AWithdrawalSaysItWentAndWhenItIsDone) {
+  UI->TUICore::SetCloudBalance("LTC", "addr-LTC", 2);
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Trade, UI->Calls,
+      [this] {
+        Form->ShowWithdraw(Form->lstLTC);
+        QCoreApplication::processEvents();
+        Form->Transfer->EnterAddressEdit->setText("Ltc1Receiver");
+        Form->Transfer->AmountEdit->setText("1");
+        ClickThroughWindow(Form->Transfer->TransferRectangle);
+      },
+      "Transfer");
 }
 
 // Before it is told its coin the screen shows an empty state, not a Total
