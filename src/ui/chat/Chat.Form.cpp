@@ -85,7 +85,14 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
     SetWidgetFontSize(FCurTime, kTypeCaption);
     // As high as its line, so that the time is never cut.
     FTimeHeight = FCurTime->fontMetrics().height();
-    FCurTime->setFixedSize(int(kChatTimeWidth), FTimeHeight);
+    // As wide as the widest time of the day in its type, which may be wider
+    // than the box the bubble keeps for it: it grows away from the text.
+    FTimeWidth = int(kChatTimeWidth);
+    for (QChar digit = '0'; digit <= '9'; digit = QChar(digit.unicode() + 1))
+      FTimeWidth =
+          std::max(FTimeWidth, FCurTime->fontMetrics().horizontalAdvance(QString("%1%1:%1%1").arg(digit)));
+    FCurTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FCurTime->setFixedSize(FTimeWidth, FTimeHeight);
   }
   SetHighlighted(false);
   setContentsMargins(0, bubble.TopMargin < 0 ? 5 : bubble.TopMargin, 0, 0);
@@ -155,13 +162,14 @@ void TChatBubbleFrame::Relayout() {
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, textWidth, textHeight);
     if (own)
-      FCurTime->setGeometry(calloutWidth - t - 5, 5, t, FTimeHeight);
+      FCurTime->setGeometry(calloutWidth - FTimeWidth - 5, 5, FTimeWidth, FTimeHeight);
     else
-      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - FTimeHeight, t, FTimeHeight);
+      FCurTime->setGeometry(x + calloutWidth + 20, top + frameHeight - FTimeHeight, FTimeWidth, FTimeHeight);
   } else {
     FCallout->setGeometry(x, top, calloutWidth, frameHeight);
     FMsgText->setGeometry(10, 5, calloutWidth - 30, textHeight);
-    FCurTime->setGeometry(calloutWidth - t - 5, frameHeight - FTimeHeight - 5, t, FTimeHeight);
+    FCurTime->setGeometry(calloutWidth - FTimeWidth - 5, frameHeight - FTimeHeight - 5, FTimeWidth,
+                          FTimeHeight);
   }
   setMinimumHeight(top + frameHeight);
 }
@@ -289,7 +297,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   MessageMemo = new QPlainTextEdit(chat);
   MessageMemo->setObjectName("MessageMemo");
   SetWidgetFontSize(MessageMemo, kTypeBody);
-  ApplyAppStyle(MessageMemo, "UEditStyle");
+  ApplyAppStyle(MessageMemo, "UMultiEditStyle");
   // The field grows with its text up to a few lines, then scrolls.
   const auto fitMemo = [this] {
     const int lines = std::clamp(MessageMemo->document()->lineCount(), 1, kMemoMaxLines);

@@ -52,6 +52,7 @@ class TChatBubbleFrame final : public QWidget {
   QLabel* FMsgText;
   QLabel* FCurTime = nullptr;
   int FTimeHeight = 0;
+  int FTimeWidth = 0;
   bool FHighlighted = false;
 };
 

@@ -377,6 +377,23 @@ TEST(ChatBubbleFrame, PartnerTimeFollowsTheLayoutCase) {
   }
 }
 
+// Every time of the day is whole in an own and a partner bubble, on one line
+// and wrapped, whatever the widths of its digits.
+TEST(ChatBubbleFrame, EveryTimeOfTheDayIsWhole) {
+  TChatBubbles bubbles;
+  for (TChatBubbleKind kind : {TChatBubbleKind::Own, TChatBubbleKind::Partner})
+    for (const char* time : {"00:00", "10:20", "23:59", "08:48"})
+      for (int width : {600, 120}) {
+        TChatBubbleFrame frame(bubbles.Add(kind, "See you at the pier"), time, nullptr);
+        frame.resize(width, 200);
+        frame.show();
+        auto* label = frame.findChild<QLabel*>("CurTime");
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << time << " at " << width;
+      }
+}
+
 }  // namespace
 
 // The client reports in English: in English a bubble shows the report word for
