@@ -19,11 +19,14 @@
 namespace {
 
 // The two looks: before a generation (a short empty memo with its hint) and
-// after one (the memo as tall as the key text).
+// after one (the memo as tall as the key text). Before one the card is as
+// high as what it holds and Skip follows it a gap below, in view at once
+// whatever the language. After one the card's room under its buttons lets
+// the view start under "Generate again" once it shows Skip.
 struct TLook {
   int CardHeight, CardMargin, PinMargin, SkipMargin;
 };
-constexpr TLook kBefore{400, 0, 35, -20};
+constexpr TLook kBefore{0, 0, 35, 0};
 constexpr TLook kAfter{665, -7, 45, -45};
 constexpr int kEmptyMemoHeight = 63;
 constexpr int kEmptyMemoCardHeight = 103;

@@ -5,6 +5,7 @@
 #include "KeyFormsTestSupport.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -85,6 +86,36 @@ TEST_F(ExportFormTest, GenerateShowsTheKeyTextInLinesOf32AndTheMemoGrows21PerLin
   EXPECT_TRUE(Form->Rectangle1->isVisibleTo(Form));
   EXPECT_TRUE(Form->Rectangle2->isVisibleTo(Form));
 }
+
+// In both languages, before a generation, the card ends its padding under
+// the last thing it holds, and Skip shows whole a gap under it at the default
+// window without a scroll.
+class ExportLooksTest : public ExportFormTest, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    SetUILanguage(GetParam());
+    ExportFormTest::SetUp();
+    Form->resize(346, 614);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    ExportFormTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+TEST_P(ExportLooksTest, BeforeAGenerationTheCardEndsUnderWhatItHoldsAndSkipFollowsInView) {
+  int bottom = 0;
+  for (QWidget* piece : Form->rctnglBackPin->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (piece->isVisibleTo(Form)) bottom = std::max(bottom, piece->geometry().bottom() + 1);
+  EXPECT_EQ(Form->rctnglBackPin->height() - bottom, kKeyCardPadding);
+  EXPECT_EQ(Form->rctnglBackSkip->y() - (Form->rctnglBackPin->geometry().bottom() + 1), kKeyCardGap);
+  QWidget* viewport = Form->VertScrollBox->viewport();
+  const QRect skip(Form->rctnglBackSkip->mapTo(viewport, QPoint(0, 0)), Form->rctnglBackSkip->size());
+  EXPECT_TRUE(viewport->rect().contains(skip)) << "Skip at " << skip.top() << ".." << skip.bottom();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExportLooksTest, testing::Values(kUILanguageEnglish, kUILanguageRussian));
 
 // The text on the screen is what another device reads back with the PIN: the
 // real cipher and Base64, line breaks and all.
