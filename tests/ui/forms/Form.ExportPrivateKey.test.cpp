@@ -87,9 +87,9 @@ TEST_F(ExportFormTest, GenerateShowsTheKeyTextInLinesOf32AndTheMemoGrows21PerLin
   EXPECT_TRUE(Form->Rectangle2->isVisibleTo(Form));
 }
 
-// In both languages, before a generation, the card ends its padding under
-// the last thing it holds, and Skip shows whole a gap under it at the default
-// window without a scroll.
+// In both languages, before and after a generation, the card ends its
+// padding under the last thing it holds and Skip shows whole a gap under it
+// at the default window, with no button cut by the view's edges.
 class ExportLooksTest : public ExportFormTest, public testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
@@ -102,17 +102,33 @@ class ExportLooksTest : public ExportFormTest, public testing::WithParamInterfac
     ExportFormTest::TearDown();
     SetUILanguage(kUILanguageEnglish);
   }
+  void ExpectFinished(const char* look) {
+    SCOPED_TRACE(look);
+    int bottom = 0;
+    for (QWidget* piece : Form->rctnglBackPin->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (piece->isVisibleTo(Form)) bottom = std::max(bottom, piece->geometry().bottom() + 1);
+    EXPECT_EQ(Form->rctnglBackPin->height() - bottom, kKeyCardPadding);
+    EXPECT_EQ(Form->rctnglBackSkip->y() - (Form->rctnglBackPin->geometry().bottom() + 1), kKeyCardGap);
+    QWidget* viewport = Form->VertScrollBox->viewport();
+    for (QWidget* button :
+         {static_cast<QWidget*>(Form->rctnglBackExport), static_cast<QWidget*>(Form->Rectangle1),
+          static_cast<QWidget*>(Form->Rectangle2), static_cast<QWidget*>(Form->rctnglBackSkip)}) {
+      if (!button->isVisibleTo(Form)) continue;
+      const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(viewport->rect().contains(place) || !viewport->rect().intersects(place))
+          << button->objectName().toStdString() << " at " << place.top() << ".." << place.bottom();
+      if (button == Form->rctnglBackSkip) {
+        EXPECT_TRUE(viewport->rect().contains(place)) << "Skip";
+      }
+    }
+  }
 };
 
-TEST_P(ExportLooksTest, BeforeAGenerationTheCardEndsUnderWhatItHoldsAndSkipFollowsInView) {
-  int bottom = 0;
-  for (QWidget* piece : Form->rctnglBackPin->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (piece->isVisibleTo(Form)) bottom = std::max(bottom, piece->geometry().bottom() + 1);
-  EXPECT_EQ(Form->rctnglBackPin->height() - bottom, kKeyCardPadding);
-  EXPECT_EQ(Form->rctnglBackSkip->y() - (Form->rctnglBackPin->geometry().bottom() + 1), kKeyCardGap);
-  QWidget* viewport = Form->VertScrollBox->viewport();
-  const QRect skip(Form->rctnglBackSkip->mapTo(viewport, QPoint(0, 0)), Form->rctnglBackSkip->size());
-  EXPECT_TRUE(viewport->rect().contains(skip)) << "Skip at " << skip.top() << ".." << skip.bottom();
+TEST_P(ExportLooksTest, TheCardEndsUnderWhatItHoldsAndSkipFollowsInView) {
+  ExpectFinished("before");
+  Generate("1234");
+  QCoreApplication::processEvents();
+  ExpectFinished("after");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ExportLooksTest, testing::Values(kUILanguageEnglish, kUILanguageRussian));
