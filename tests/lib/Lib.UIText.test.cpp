@@ -130,6 +130,17 @@ TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
   EXPECT_EQ(GetUIText(TUIText::UnitSecondsSpaced, kUILanguageEnglish), " sec");
 }
 
+// A word and the bracket after it stand apart in both languages, as a
+// caption's note "(10 characters max)" does.
+TEST_F(UIText, NoWordRunsIntoABracket) {
+  const std::regex runIn(R"([A-Za-z\x80-\xff]\()");
+  for (int32_t n = 1; n < kUITextCount; ++n)
+    for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+      const std::string text = GetUIText(n, language);
+      EXPECT_FALSE(std::regex_search(text, runIn)) << n << ": \"" << text << "\"";
+    }
+}
+
 TEST_F(UIText, PluralGroupsDifferOnlyInRussian) {
   EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageEnglish), "%s day");
   EXPECT_EQ(GetUIText(TUIText::CountDay, kUILanguageRussian), "%s день");

@@ -294,7 +294,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   MessageMemo = new QPlainTextEdit(chat);
   MessageMemo->setObjectName("MessageMemo");
   SetWidgetFontSize(MessageMemo, kTypeBody);
-  ApplyAppStyle(MessageMemo, "UEditStyle");
+  ApplyAppStyle(MessageMemo, "UMultiEditStyle");
   // The field grows with its text up to a few lines, then scrolls.
   const auto fitMemo = [this] {
     const int lines = std::clamp(MessageMemo->document()->lineCount(), 1, kMemoMaxLines);

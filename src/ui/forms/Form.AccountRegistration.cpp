@@ -51,6 +51,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   SetFontSize(font, kTypeButton);
   AccNameEdit->setFont(font);
   ApplyAppStyle(AccNameEdit, "UEditStyle");
+  KeepPromptWhole(AccNameEdit);
   data->addWidget(AccNameEdit);
   PasswordLabel = AddTextLabel(data, TUIText::YourPassword, kTypeBody, kSecondary);
   PasswordEdit = MakePasswordEdit(UIText(TUIText::EnterYourPassword));
@@ -58,6 +59,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   RepeatPasswordLabel = AddTextLabel(data, TUIText::RepeatYourPassword, kTypeBody, kSecondary);
   RepeatPasswordEdit = MakePasswordEdit(UIText(TUIText::ConfirmYourPassword));
   data->addWidget(RepeatPasswordEdit);
+  for (QLineEdit* edit : {PasswordEdit, RepeatPasswordEdit}) KeepPromptWhole(edit);
   IAgreeLayout = new QWidget;
   auto* agree = new QHBoxLayout(IAgreeLayout);
   agree->setContentsMargins(0, 8, 0, 0);

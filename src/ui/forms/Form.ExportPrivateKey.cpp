@@ -19,12 +19,14 @@
 namespace {
 
 // The two looks: before a generation (a short empty memo with its hint) and
-// after one (the memo as tall as the key text).
+// after one (the memo as tall as the key text). In both the card is as high
+// as what it holds and Skip follows it a gap below: a card of a fixed height
+// ends in a blank, or pushes Skip out of view, with other texts.
 struct TLook {
   int CardHeight, CardMargin, PinMargin, SkipMargin;
 };
-constexpr TLook kBefore{400, 0, 35, -20};
-constexpr TLook kAfter{665, -7, 45, -45};
+constexpr TLook kBefore{0, 0, 35, 0};
+constexpr TLook kAfter{0, -7, 45, 0};
 constexpr int kEmptyMemoHeight = 63;
 constexpr int kEmptyMemoCardHeight = 103;
 
@@ -100,6 +102,8 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
 
   rctnglBackSkip = AddSkipButton(rows, lblSkip);
   BottomLayout = AddKeyboardRoom(rows);
+  FEndRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  rows->addSpacerItem(FEndRoom);
   rows->addStretch();
 
   QObject::connect(edtPin, &QLineEdit::textChanged, this, [this] { edtPinChangeTracking(); });
@@ -127,6 +131,7 @@ void TExportPrivateKeyForm::Clear() {
   Label2->show();
   Rectangle1->hide();
   Rectangle2->hide();
+  FEndRoom->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
   SetLook(kBefore.CardHeight, kBefore.CardMargin, kBefore.PinMargin, kBefore.SkipMargin);
   edtPinChangeTracking();
 }
@@ -155,9 +160,27 @@ void TExportPrivateKeyForm::rctnglBackExportClick() {
   // The key came to be shared or saved: its buttons and Skip come into view
   // whole, never cut by the window's lower edge, once the scroll box has
   // taken the taller content (queued after its layout request).
-  QTimer::singleShot(0, this, [this] {
-    ScrollIntoView(rctnglBackSkip, VertScrollBox, QMarginsF(0, 0, 0, kKeyCardGap), false);
-  });
+  QTimer::singleShot(0, this, [this] { ShowKeyActions(); });
+}
+
+// The view ends a gap under Skip; where its top would cut "Generate again"
+// it starts at the key's caption instead, with room made under Skip for it.
+void TExportPrivateKeyForm::ShowKeyActions() {
+  QWidget* content = VertScrollBox->widget();
+  content->layout()->activate();
+  const int view = VertScrollBox->viewport()->height();
+  int value = std::max(0, rctnglBackSkip->geometry().bottom() + 1 + kKeyCardGap - view);
+  const QRect generate(rctnglBackExport->mapTo(content, QPoint(0, 0)), rctnglBackExport->size());
+  if (value > generate.top() && value <= generate.bottom())
+    value = lblPrivateKey->mapTo(content, QPoint(0, 0)).y() - kKeyCardGap;
+  const int room = std::max(0, value + view - content->height());
+  if (room > 0) {
+    FEndRoom->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    content->layout()->invalidate();
+    content->layout()->activate();
+    content->resize(content->width(), content->height() + room);
+  }
+  ScrollBoxScrollTo(VertScrollBox, 0, value, false);
 }
 
 int TExportPrivateKeyForm::MemoLineCount() const {

@@ -65,8 +65,11 @@ class TExportPrivateKeyForm : public TBaseForm, public IExportPrivateKeyForm {
   // The look's sizes: the card's least height and the gaps above the card,
   // above the PIN's caption and above Skip.
   void SetLook(int cardHeight, int cardGap, int pinGap, int skipGap);
+  void ShowKeyActions();
 
   QSpacerItem* FCardGap;
+  // Room under Skip that lets the view start at the key's caption.
+  QSpacerItem* FEndRoom;
   QSpacerItem* FSkipGap;
 };
 

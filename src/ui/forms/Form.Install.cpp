@@ -51,11 +51,13 @@ QWidget* MakePage(TScrollBox*& box, QVBoxLayout*& rows, QVBoxLayout*& bottom) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, kScreenMargin);
   column->setSpacing(12);
-  box = MakeVertScrollBox(rows, kScreenMargin, 40, kScreenMargin, kScreenMargin);
+  // Close enough that the result page's card ends above the buttons with its
+  // captions on two lines in Russian.
+  box = MakeVertScrollBox(rows, kScreenMargin, 24, kScreenMargin, kScreenMargin);
   // Dragged or wheeled, as the other screens; a bar that comes and goes would
   // change the width the texts wrap at.
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setSpacing(16);
+  rows->setSpacing(12);
   column->addWidget(box, 1);
   bottom = new QVBoxLayout;
   bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);

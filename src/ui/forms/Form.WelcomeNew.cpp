@@ -220,7 +220,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
     }
     default: {
       AddTitle(content, TUIText::ConfirmAndStart);
-      AddBody(content, UIText(TUIText::WelcomeDataEncryptedOnDeviceNew));
+      AddBody(content, UIText(TUIText::WelcomeDataEncryptedOnDevice));
       QVBoxLayout* card = AddCard(content);
       // The text table writes "&&" for one ampersand (a mnemonic escape).
       AddTitle(card, TUIText::TermsAndRulesTitle, kTypeTitle)

@@ -122,6 +122,8 @@ TMessageOverlayFrame::TMessageOverlayFrame(const char* picture, uint32_t textCol
 
 void TMessageOverlayFrame::ShowMessage(TForm* form, const std::string& message) {
   if (form == nullptr) return;
-  MessageText->setText(QString::fromStdString(message));
+  // The messages part their paragraphs with carriage returns, which a label
+  // would show as blanks.
+  MessageText->setText(QString::fromStdString(message).replace('\r', '\n'));
   ShowOver(form);
 }

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -146,6 +148,54 @@ void SetUpKeyMemo(QWidget* memo) {
   SetFontSize(mono, kTypeCaption);
   memo->setFont(mono);
 }
+
+namespace {
+
+class TPromptFit final : public QObject {
+ public:
+  explicit TPromptFit(QLineEdit* edit) : QObject(edit), FEdit(edit), FSize(edit->font().pixelSize()) {
+    edit->installEventFilter(this);
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this] { Fit(); });
+    Fit();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) Fit();
+    return false;
+  }
+
+ private:
+  // The room the edit paints its prompt in: its contents less the text
+  // margins and the two pixels the edit keeps on each side.
+  int Room() const {
+    QStyleOptionFrame panel;
+    panel.initFrom(FEdit);
+    panel.rect = FEdit->rect();
+    panel.lineWidth =
+        FEdit->hasFrame() ? FEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, FEdit) : 0;
+    constexpr int kEditMargin = 2;
+    const QRect contents = FEdit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, FEdit);
+    return contents.marginsRemoved(FEdit->textMargins()).width() - 2 * kEditMargin;
+  }
+  void Fit() {
+    QFont font = FEdit->font();
+    int size = FSize;
+    if (FEdit->text().isEmpty())
+      for (const int step : {kTypeBody, kTypeSmall}) {
+        SetFontSize(font, size);
+        if (size <= step || QFontMetrics(font).horizontalAdvance(FEdit->placeholderText()) <= Room()) break;
+        size = step;
+      }
+    SetFontSize(font, size);
+    if (font != FEdit->font()) FEdit->setFont(font);
+  }
+
+  QLineEdit* FEdit;
+  int FSize;
+};
+
+}  // namespace
+
+void KeepPromptWhole(QLineEdit* edit) { new TPromptFit(edit); }
 
 QLineEdit* MakePinEdit() {
   QLineEdit* edit = MakePasswordEdit({});

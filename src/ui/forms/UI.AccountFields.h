@@ -77,6 +77,10 @@ QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize);
 // A password edit of style "UEditStyle" that takes at most kMaxPasswordLength
 // characters, with `prompt` as its placeholder.
 QLineEdit* MakePasswordEdit(const QString& prompt);
+// Keeps the prompt of `edit` whole while the edit is empty: its type steps
+// down from the edit's own size (to kTypeSmall at the least) until the prompt
+// fits the room inside the field. What is typed keeps the edit's own size.
+void KeepPromptWhole(QLineEdit* edit);
 // The longest PIN of a key text.
 inline constexpr int kMaxPinLength = 8;
 // A PIN edit of style "UEditStyle": hidden digits, at most kMaxPinLength of

@@ -60,7 +60,10 @@ bool TToolButton::eventFilter(QObject* watched, QEvent* event) {
 void TToolButton::LayoutContent() {
   const QRect r = ContentRect().toRect();
   Image->setGeometry(r);
-  Text->setGeometry(r.adjusted(10, 0, 0, 0));
+  // A text beside the left edge keeps off it; a centred one keeps off both.
+  constexpr int kTextInset = 10;
+  const bool centred = (Text->alignment() & Qt::AlignHCenter) != 0;
+  Text->setGeometry(r.adjusted(kTextInset, 0, centred ? -kTextInset : 0, 0));
   // A button that shows its text is a text button: its icon would lie under the text.
   if (!Text->isHidden()) Image->hide();
 }

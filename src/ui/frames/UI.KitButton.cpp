@@ -299,7 +299,9 @@ QLabel* StyleTextButton(TClickRectangle* button, const QString& caption, TButton
   button->XRadius = button->YRadius = kButtonRadius;
   button->setMinimumHeight(kButtonHeight);
   auto* layout = new QVBoxLayout(button);
-  layout->setContentsMargins(kSpaceMedium, kSpaceTight, kSpaceMedium, kSpaceTight);
+  // A caption that wraps keeps as clear of the edges as one line does in the
+  // button's own height.
+  layout->setContentsMargins(kSpaceMedium, kSpaceMedium, kSpaceMedium, kSpaceMedium);
   QLabel* label = MakeLabel(nullptr, caption, kTypeButton, 0);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);

@@ -1,6 +1,9 @@
 #include "Form.AccountRegistration.h"
 
+#include <QTest>
+
 #include "AccountFormsTestSupport.h"
+#include "FitChecks.h"
 #include "Lib.UIText.h"
 
 namespace {
@@ -122,6 +125,44 @@ TEST_F(RegistrationFormTest, TheAgreementLinkOpensAndTheMenuIsUnderConstruction)
   EXPECT_EQ(opened, (std::vector<std::string>{"https://zentalor.com/disclaimer-and-risk"}));
   Tap(Form->NavigationBar->ActionButton);
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction"}));
+}
+
+// The Russian prompts are the longest: every one stays whole in its field at
+// the window's size, and what is typed has the type of the other fields.
+class RussianRegistrationFormTest : public RegistrationFormTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    RegistrationFormTest::SetUp();
+  }
+  void TearDown() override {
+    RegistrationFormTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+  // The prompts the fit test finds cut, each with its widths.
+  std::string CutPrompts() const {
+    TFitContext context;
+    context.Russian = true;
+    std::string cut;
+    for (const TFitFault& fault : FitFaults(Form, context))
+      if (fault.Rule == TFitRule::PromptCut) cut += fault.Widget + " " + fault.Detail + "\n";
+    return cut;
+  }
+};
+
+TEST_F(RussianRegistrationFormTest, EveryPromptIsWholeAndTypedTextHasTheFieldsType) {
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CutPrompts(), "");
+  const int fieldType = Form->PasswordEdit->font().pixelSize();
+  Form->AccNameEdit->setFocus();
+  QTest::keyClicks(Form->AccNameEdit, "ann@mail.io");
+  EXPECT_EQ(Form->AccNameEdit->font().pixelSize(), fieldType);
+  QTest::keyClick(Form->AccNameEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Form->AccNameEdit, Qt::Key_Delete);
+  ASSERT_TRUE(Form->AccNameEdit->text().isEmpty());
+  EXPECT_EQ(CutPrompts(), "");
 }
 
 }  // namespace

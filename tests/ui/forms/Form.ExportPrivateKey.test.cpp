@@ -5,6 +5,7 @@
 #include "KeyFormsTestSupport.h"
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
+#include "UI.AccountFields.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -85,6 +86,52 @@ TEST_F(ExportFormTest, GenerateShowsTheKeyTextInLinesOf32AndTheMemoGrows21PerLin
   EXPECT_TRUE(Form->Rectangle1->isVisibleTo(Form));
   EXPECT_TRUE(Form->Rectangle2->isVisibleTo(Form));
 }
+
+// In both languages, before and after a generation, the card ends its
+// padding under the last thing it holds and Skip shows whole a gap under it
+// at the default window, with no button cut by the view's edges.
+class ExportLooksTest : public ExportFormTest, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    SetUILanguage(GetParam());
+    ExportFormTest::SetUp();
+    Form->resize(346, 614);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    ExportFormTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+  void ExpectFinished(const char* look) {
+    SCOPED_TRACE(look);
+    int bottom = 0;
+    for (QWidget* piece : Form->rctnglBackPin->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (piece->isVisibleTo(Form)) bottom = std::max(bottom, piece->geometry().bottom() + 1);
+    EXPECT_EQ(Form->rctnglBackPin->height() - bottom, kKeyCardPadding);
+    EXPECT_EQ(Form->rctnglBackSkip->y() - (Form->rctnglBackPin->geometry().bottom() + 1), kKeyCardGap);
+    QWidget* viewport = Form->VertScrollBox->viewport();
+    for (QWidget* button :
+         {static_cast<QWidget*>(Form->rctnglBackExport), static_cast<QWidget*>(Form->Rectangle1),
+          static_cast<QWidget*>(Form->Rectangle2), static_cast<QWidget*>(Form->rctnglBackSkip)}) {
+      if (!button->isVisibleTo(Form)) continue;
+      const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(viewport->rect().contains(place) || !viewport->rect().intersects(place))
+          << button->objectName().toStdString() << " at " << place.top() << ".." << place.bottom();
+      if (button == Form->rctnglBackSkip) {
+        EXPECT_TRUE(viewport->rect().contains(place)) << "Skip";
+      }
+    }
+  }
+};
+
+TEST_P(ExportLooksTest, TheCardEndsUnderWhatItHoldsAndSkipFollowsInView) {
+  ExpectFinished("before");
+  Generate("1234");
+  QCoreApplication::processEvents();
+  ExpectFinished("after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExportLooksTest, testing::Values(kUILanguageEnglish, kUILanguageRussian));
 
 // The text on the screen is what another device reads back with the PIN: the
 // real cipher and Base64, line breaks and all.

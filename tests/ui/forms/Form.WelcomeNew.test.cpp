@@ -60,6 +60,22 @@ TEST_F(WelcomeTest, BackOnTheLastPageReturnsWhereTheUserCameFrom) {
   }
 }
 
+// Each page's button has its caption in its middle, as drawn.
+TEST_F(WelcomeTest, EveryPagesButtonCentresItsCaption) {
+  Form->resize(346, 614);
+  for (int page = 0; page < TWelcomeNew::kPageCount; ++page) {
+    TToolButton* button = Form->NextButtons[static_cast<size_t>(page)];
+    QLabel* caption = button->Text;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(caption->isVisible()) << page;
+    const QRect drawn = caption->fontMetrics().boundingRect(
+        caption->rect(), static_cast<int>(caption->alignment()), caption->text());
+    const QPoint middle = caption->mapTo(button, drawn.center());
+    EXPECT_LE(std::abs(middle.x() - button->rect().center().x()), 1) << page;
+    if (page + 1 < TWelcomeNew::kPageCount) Next();
+  }
+}
+
 // "Start work" is off, and a click on it does nothing, until the three
 // agreements are ticked; unticking one turns it off again.
 TEST_F(WelcomeTest, StartWorkIsOffUntilAllThreeAgreementsAreTicked) {

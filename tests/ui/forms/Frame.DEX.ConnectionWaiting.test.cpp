@@ -68,6 +68,23 @@ TEST_F(DEXOverlays, ASecondShowMovesTheOverlayAndANilFormShowsNothing) {
   EXPECT_TRUE(TakeDexCalls().empty());
 }
 
+// "Too many orders!", two carriage returns and the limit: the limit stands
+// two lines under the first part, not beside it after two blanks.
+TEST_F(DEXOverlays, AMessageShowsItsParagraphsOnLinesOfTheirOwn) {
+  TForm form;
+  form.resize(346, 614);
+  ShowForm(&form);
+  TAlertMessageFrame alert;
+  const auto height = [this, &alert, &form](const std::string& message) {
+    alert.StartMessage(&form, message);
+    Advance(1);
+    return alert.MessageText->heightForWidth(alert.MessageText->width());
+  };
+  const int joined = height("Too many orders! At most 50");
+  const int parted = height("Too many orders!\r\rAt most 50");
+  EXPECT_GE(parted - joined, 2 * alert.MessageText->fontMetrics().lineSpacing());
+}
+
 TEST_F(DEXOverlays, AFormFreedUnderAnOverlayTakesItAlong) {
   for (const bool waiting : {true, false}) {
     SCOPED_TRACE(waiting);

@@ -145,7 +145,7 @@ std::string RuleIdentifier(TFitRule rule) {
       "WindowSize",    "TextCut",        "Outside",     "IconMissing", "ScrollWidth",    "FigureCut",
       "PrimaryHidden", "Overlap",        "Covered",     "Placeholder", "LatinInRussian", "ForeignDate",
       "EmptyList",     "CloseOverTitle", "FigureFloor", "TitleWrap",   "DesktopWidget",  "StillLoading",
-      "SizeUnit",      "ActionCut",      "DrawnOver",   "TableAstray"};
+      "SizeUnit",      "ActionCut",      "DrawnOver",   "TableAstray", "PromptCut"};
   static_assert(std::size(names) == kFitRuleCount);
   return names[static_cast<int>(rule)];
 }

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -1010,6 +1012,40 @@ bool Styled(const QWidget* widget, const QWidget* form) {
   return false;
 }
 
+// Whether a style sheet of `widget` or of a container of it up to `form` has
+// a rule whose subject can be `widget` (its class or a base of it, any
+// widget, or a name): a sheet for other classes leaves it as the platform
+// draws it.
+bool Dressed(const QWidget* widget, const QWidget* form) {
+  static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{"));
+  static const QRegularExpression subject(QStringLiteral("[^\\s>+~]+$"));
+  for (const QWidget* w = widget; w != nullptr; w = w == form ? nullptr : w->parentWidget()) {
+    const QString sheet = w->styleSheet();
+    if (sheet.isEmpty()) continue;
+    if (!sheet.contains('{')) {
+      if (w == widget) return true;
+      continue;
+    }
+    for (auto rules = rule.globalMatch(sheet); rules.hasNext();)
+      for (const QString& selector : rules.next().captured(1).split(',')) {
+        const QString last = subject.match(selector.trimmed()).captured();
+        const QString type = last.left(last.indexOf(QRegularExpression(QStringLiteral("[:#.\\[]"))));
+        if (type.isEmpty() || type == QLatin1String("*") || widget->inherits(type.toLatin1().constData()))
+          return true;
+      }
+  }
+  return false;
+}
+
+// An editable text box that the platform frames.
+bool IsFramedTextBox(const QWidget* widget) {
+  auto* frame = qobject_cast<const QFrame*>(widget);
+  if (frame == nullptr || frame->frameShape() == QFrame::NoFrame) return false;
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  if (auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+  return false;
+}
+
 // A desktop control drawn by the platform's style inside a mobile screen:
 // combo boxes and spin boxes (the kit has its choice and its fields), and
 // check boxes, radio buttons and framed fields that no style of the kit
@@ -1031,6 +1067,9 @@ void CheckDesktopWidgets(const TScan& scan, TFaults& faults) {
                !Styled(widget, scan.Form)) {
       // The kit's fields are frameless edits on its rounded surface.
       Add(faults, TFitRule::DesktopWidget, widget, "is a native framed field without the kit's style");
+    } else if (IsFramedTextBox(widget) && !Dressed(widget, scan.Form)) {
+      Add(faults, TFitRule::DesktopWidget, widget,
+          "is a native framed text box; no style of the kit dresses it");
     }
   }
 }
@@ -1453,6 +1492,50 @@ void CheckTableHeads(const TScan& scan, TFaults& faults) {
   }
 }
 
+// The room a line edit leaves its prompt, as the edit paints it: the
+// contents of its frame less its text margins, the edit's own two pixels on
+// each side, and the buttons or icons drawn inside it on the prompt's line.
+int PromptRoom(const QLineEdit* edit) {
+  QStyleOptionFrame panel;
+  panel.initFrom(edit);
+  panel.rect = edit->rect();
+  panel.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+  panel.midLineWidth = 0;
+  panel.state |= QStyle::State_Sunken;
+  panel.features = QStyleOptionFrame::None;
+  constexpr int kEditMargin = 2;
+  QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit);
+  room = room.marginsRemoved(edit->textMargins()).adjusted(kEditMargin, 0, -kEditMargin, 0);
+  for (QObject* child : edit->children()) {
+    auto* inside = qobject_cast<const QWidget*>(child);
+    if (inside == nullptr || !inside->isVisibleTo(edit) || !inside->geometry().intersects(room)) continue;
+    if (inside->geometry().center().x() < room.center().x())
+      room.setLeft(std::max(room.left(), inside->geometry().right() + 1));
+    else
+      room.setRight(std::min(room.right(), inside->geometry().left() - 1));
+  }
+  return room.width();
+}
+
+// An empty field shows its prompt on one line, cut to the room inside it:
+// a prompt wider than that room is cut, and its end, often what the field
+// asks for, is lost.
+void CheckPromptCut(const TScan& scan, TFaults& faults) {
+  for (const QWidget* widget : scan.Widgets) {
+    auto* edit = qobject_cast<const QLineEdit*>(widget);
+    if (edit == nullptr || !edit->text().isEmpty() || edit->placeholderText().isEmpty() ||
+        VisibleRect(edit, scan.Form).isEmpty())
+      continue;
+    const int needs = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+    const int room = PromptRoom(edit);
+    if (needs > room)
+      Add(faults, TFitRule::PromptCut, edit,
+          "shows the prompt \"" + edit->placeholderText().toStdString() + "\" in " + std::to_string(room) +
+              " px; it needs " + std::to_string(needs));
+  }
+}
+
 struct TRuleEntry {
   TFitRule Rule;
   const char* Name;
@@ -1491,6 +1574,7 @@ constexpr TRuleEntry kRules[] = {
        CheckFigureUnitWrap(scan, faults);
        CheckTableHeads(scan, faults);
      }},
+    {TFitRule::PromptCut, "prompt wider than its field", CheckPromptCut},
 };
 static_assert(std::size(kRules) == kFitRuleCount);
 

@@ -41,8 +41,9 @@ enum class TFitRule {
   ActionCut,       // an action, fee or total line cut by the pinned area or the window's edge
   DrawnOver,       // a sheet, disc or icon drawn over part of another, or a letter disc for a picture
   TableAstray,     // a figure's unit on a line of its own, or a table's values not under its heads
+  PromptCut,       // a field's prompt (its placeholder) wider than the room inside the field
 };
-inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::TableAstray) + 1;
+inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::PromptCut) + 1;
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);

@@ -2,6 +2,7 @@
 // it names and stays silent on the sound neighbour of that fault.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <functional>
 #include <optional>
@@ -81,10 +83,27 @@ QWidget* ScrollContent(QWidget* parent, QRect place, int height) {
 }
 
 // A field as the kit makes it: a frameless edit on its surface.
-void Field(QWidget& form, const QString& text, QRect place) {
+QLineEdit* Field(QWidget& form, const QString& text, QRect place) {
   auto* edit = new QLineEdit(text, &form);
   edit->setFrame(false);
   edit->setGeometry(place);
+  return edit;
+}
+
+// A message box of a chat's height at the foot of the form, under `sheet`.
+void StyledTextBox(QWidget& form, const QString& sheet) {
+  auto* box = new QPlainTextEdit(&form);
+  box->setStyleSheet(sheet);
+  box->setGeometry(20, 500, 306, 40);
+}
+
+// An empty field of 200 px asking for an e-mail, typed into or not, with an
+// icon at its right end when `icon`.
+void PromptedField(QWidget& form, const QString& prompt, const QString& text, bool icon = false) {
+  QLineEdit* edit = Field(form, text, {10, 100, 200, 40});
+  SetWidgetFontSize(edit, 16);
+  edit->setPlaceholderText(prompt);
+  if (icon) edit->addAction(new QAction(edit), QLineEdit::TrailingPosition);
 }
 
 // A value's pill: a filled card with one label.
@@ -725,6 +744,28 @@ const TFitCase kCases[] = {
        TradeTable(form, {"Type", "Price", "Volume", "Date"}, 1, true);
      },
      TFitRule::TableAstray, ""},
+    {"a text box under a style for line edits only",
+     [](QWidget& form, TFitContext&) { StyledTextBox(form, "QLineEdit { border-radius: 8px; }"); },
+     TFitRule::DesktopWidget, "QPlainTextEdit"},
+    {"a text box under a style for text boxes",
+     [](QWidget& form, TFitContext&) {
+       StyledTextBox(form, "QLineEdit, QPlainTextEdit:focus { border-radius: 8px; }");
+     },
+     std::nullopt},
+    // Prompts inside their fields.
+    {"a prompt wider than its field",
+     [](QWidget& form, TFitContext&) { PromptedField(form, "Введите адрес электронной почты", ""); },
+     TFitRule::PromptCut, "QLineEdit"},
+    {"a prompt that fits beside no icon but not beside one",
+     [](QWidget& form, TFitContext&) { PromptedField(form, "name@example.com.ru", "", true); },
+     TFitRule::PromptCut, "QLineEdit"},
+    {"a prompt that fits its field", [](QWidget& form, TFitContext&) { PromptedField(form, "E-mail", ""); },
+     std::nullopt},
+    {"a long prompt of a field typed into (it is not shown)",
+     [](QWidget& form, TFitContext&) {
+       PromptedField(form, "Введите адрес электронной почты", "ann@mail.io");
+     },
+     std::nullopt},
     {"a status tick on a picture's corner",
      [](QWidget& form, TFitContext&) {
        Icon(&form, {100, 100, 56, 56});

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include "FramesTestSupport.h"
 #include "UI.KitButton.h"
@@ -39,6 +42,31 @@ TEST(KitButton, ItsVeilCoversTheWholeButtonHoweverItsSubclassHandlesResizing) {
     const QRgb left = shot.pixel(12, 22);
     for (int x : {60, 150, 290}) EXPECT_EQ(shot.pixel(x, 22), left) << "at x = " << x;
     EXPECT_EQ((left | 0xFF000000) == kAccent, c.Enabled);
+  }
+}
+
+// A caption that wraps makes its button taller, its lines as clear of the
+// edges as a one-line caption's; one line keeps the button's own height.
+TEST(KitButton, ACaptionOnTwoLinesKeepsClearOfTheEdges) {
+  QWidget column;
+  auto* layout = new QVBoxLayout(&column);
+  auto* button = new TClickRectangle;
+  QLabel* caption = StyleTextButton(button, "Create shortcut on Desktop", TButtonRole::Secondary);
+  layout->addWidget(button);
+  layout->addStretch();
+  for (const int width : {346, 180}) {
+    column.resize(width, 400);
+    column.show();
+    QApplication::processEvents();
+    const QRect drawn = caption->fontMetrics().boundingRect(
+        caption->rect(), Qt::AlignCenter | Qt::TextWordWrap, caption->text());
+    const int top = caption->mapTo(button, drawn.topLeft()).y();
+    const int bottom = button->height() - 1 - caption->mapTo(button, drawn.bottomLeft()).y();
+    const int lines = drawn.height() / caption->fontMetrics().lineSpacing();
+    EXPECT_GE(std::min(top, bottom), kSpaceMedium - 1) << width << " px, " << lines << " lines";
+    if (lines == 1) {
+      EXPECT_EQ(button->height(), kButtonHeight) << width;
+    }
   }
 }
 
