@@ -2,6 +2,7 @@
 
 #include "DEXTradeTestSupport.h"
 #include "Lib.UIText.h"
+#include "UI.CloudBottomBar.h"
 
 namespace {
 
@@ -110,6 +111,24 @@ TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallet
     EXPECT_EQ(c.Item->geometry(), QRect(c.X, 0, 66, 66));
     ClickThroughWindow(c.Item);
     EXPECT_EQ(Sent({"CloudRequestBalance"}), c.Calls);
+  }
+}
+
+// The bar reads as the markets' and the orders' bars do: the same captions,
+// with this screen's item in the accent colour.
+TEST_F(DEXWalletTest, TheBottomBarCaptionsLookAsTheOtherExchangeBars) {
+  const TCloudBottomBar sibling(TCloudBottomBar::Wallet);
+  const TClickRectangle* items[] = {Form->MarketItem, Form->OrdersItem, Form->WalletsItem};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto* caption = items[i]->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    const QLabel* expected = sibling.Texts[i];
+    EXPECT_EQ(caption->text(), expected->text());
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText),
+              expected->palette().color(QPalette::WindowText));
+    EXPECT_EQ(caption->font().pixelSize(), expected->font().pixelSize());
+    EXPECT_EQ(caption->font().weight(), expected->font().weight());
   }
 }
 
