@@ -496,6 +496,7 @@ void TDEXTradesForm::FormResize() {
   ProgressLayout->setFixedWidth(entry - 2 * kTradesSide);
   BuyUpLayout->setFixedWidth(entry / 2 - kTradesSide);
   SellUpLayout->setFixedWidth(entry / 2 - kTradesSide);
+  FitModeCaptions(entry / 2 - kTradesSide);
   const int segment = (ProgressLayout->width() - 15) / 4;
   const int percent = ProgressLayout->width() / 4;
   for (size_t i = 0; i < ProgressRectangles.size(); ++i) {

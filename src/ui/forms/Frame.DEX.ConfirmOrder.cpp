@@ -8,6 +8,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 #include "UI.TouchAnimation.h"
 
 TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
@@ -30,10 +31,9 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
                                           TUIText::ToPay};
   for (int i = 0; i < kFigureCount; ++i) {
     QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), kTypeSmall, kDexSecondary);
-    // A figure is never cut: a long one wraps whole at its blanks.
-    QLabel* figure = MakeLabel(nullptr, {}, kTypeSmall, kDexHeadline);
+    // A figure is never cut: a long one shrinks, then wraps whole at its blanks.
+    QLabel* figure = MakeFigure(nullptr, {}, kTypeSmall, kDexHeadline, kTypeCaption);
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figure->setWordWrap(true);
     figures->addWidget(caption, i, 0, Qt::AlignLeft | Qt::AlignTop);
     figures->addWidget(figure, i, 1);
     FigureCaptions[static_cast<size_t>(i)] = caption;

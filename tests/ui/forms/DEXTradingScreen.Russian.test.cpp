@@ -70,6 +70,29 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
   }
 }
 
+// The Russian captions and figures, the longest, keep their room: the mode
+// captions stay clear of their tabs' rounded ends, and the order question's
+// widest figures keep one line beside the longest caption.
+TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine) {
+  Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  QCoreApplication::processEvents();
+  for (const TClickRectangle* tab : {Form->BuyUpLayout, Form->SellUpLayout}) {
+    const auto* caption = tab->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_GE(caption->font().pixelSize(), kTypeFloor);
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * 5, tab->width());
+  }
+  const TDexOrder order{.Side = true, .Pair = "ZBTC/TRON_USDT", .Amount = 1234.5678L, .Price = 98765.4321L};
+  Form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(Form);
+  Form->FConfirmOrderBaseFrame->ConfirmOrder(Form, order, DexOrderPayment(order, {}));
+  QCoreApplication::processEvents();
+  for (const QLabel* figure : Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->Figures) {
+    SCOPED_TRACE(figure->text().toStdString());
+    EXPECT_LT(figure->height(), 2 * QFontMetrics(figure->font()).height());
+  }
+}
+
 TEST_F(DEXTradingRussian, TheOrderMessagesAreRussian) {
   const struct {
     const char* Case;
