@@ -206,7 +206,7 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kTradesSide, 4, kTradesSide, 0);
   tabs->setSpacing(8);
-  OpenedOrdersLabel = MakeLabel(nullptr, UIText(TUIText::OpenedOrders), kTypeSmall, kDexHeadline);
+  OpenedOrdersLabel = MakeLabel(nullptr, UIText(TUIText::OpenOrders), kTypeSmall, kDexHeadline);
   HistoryLabel = MakeLabel(nullptr, UIText(TUIText::History), kTypeSmall, kInactiveText);
   OpenedOrdersLayout = TradesListTab(OpenedOrdersLabel);
   HistoryLayout = TradesListTab(HistoryLabel);
