@@ -6,10 +6,19 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
 #include "UI.TouchAnimation.h"
+
+namespace {
+
+// Between a caption's column and its figure's.
+constexpr int kFigureSpacing = 12;
+
+}  // namespace
 
 TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   MainRectangle = new TRectangle(this);
@@ -23,7 +32,7 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   column->addWidget(OrderConfirmationLabel);
   auto* figures = new QGridLayout;
   figures->setContentsMargins(0, 0, 0, 0);
-  figures->setHorizontalSpacing(12);
+  figures->setHorizontalSpacing(kFigureSpacing);
   figures->setVerticalSpacing(6);
   figures->setColumnStretch(1, 1);
   const TUIText captions[kFigureCount] = {TUIText::Pair,   TUIText::Direction,   TUIText::Price,
@@ -79,4 +88,24 @@ int TConfirmOrderFrame::HeightFor(int width) const {
   return std::max(kHeight, needed);
 }
 
-void TConfirmOrderFrame::resizeEvent(QResizeEvent*) { MainRectangle->setGeometry(rect()); }
+void TConfirmOrderFrame::FitFigures() {
+  const QMargins margins = MainRectangle->layout()->contentsMargins();
+  int captions = 0;
+  for (const QLabel* caption : FigureCaptions) captions = std::max(captions, caption->sizeHint().width());
+  const int column = width() - margins.left() - margins.right() - captions - kFigureSpacing;
+  const auto fits = [this, column](int size) {
+    return std::all_of(Figures.begin(), Figures.end(), [size, column](const QLabel* figure) {
+      QFont font = figure->font();
+      SetFontSize(font, size);
+      return QFontMetrics(font).horizontalAdvance(figure->text()) <= column;
+    });
+  };
+  int size = kTypeSmall;
+  while (size > kTypeCaption && !fits(size)) --size;
+  for (QLabel* figure : Figures) static_cast<TFigureLabel*>(figure)->SetSizes(size, kTypeCaption);
+}
+
+void TConfirmOrderFrame::resizeEvent(QResizeEvent*) {
+  MainRectangle->setGeometry(rect());
+  FitFigures();
+}

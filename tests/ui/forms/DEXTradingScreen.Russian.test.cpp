@@ -3,6 +3,7 @@
 #include "DEXTradingTestSupport.h"
 #include "Frame.DEX.BuySell.h"
 #include "Lib.UIText.h"
+#include "UI.FigureLabel.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
 
 // The Russian captions and figures, the longest, keep their room: the mode
 // captions stay clear of their tabs' rounded ends, and the order question's
-// widest figures keep one line beside the longest caption.
+// figures keep one line, in one size, beside the longest caption.
 TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine) {
   Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   QCoreApplication::processEvents();
@@ -87,9 +88,14 @@ TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine)
   Form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(Form);
   Form->FConfirmOrderBaseFrame->ConfirmOrder(Form, order, DexOrderPayment(order, {}));
   QCoreApplication::processEvents();
+  // In one size, the column of figures reads as one.
+  const int size =
+      static_cast<const TFigureLabel*>(Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->Figures[0])
+          ->ShownPixelSize();
   for (const QLabel* figure : Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->Figures) {
     SCOPED_TRACE(figure->text().toStdString());
     EXPECT_LT(figure->height(), 2 * QFontMetrics(figure->font()).height());
+    EXPECT_EQ(static_cast<const TFigureLabel*>(figure)->ShownPixelSize(), size);
   }
 }
 
