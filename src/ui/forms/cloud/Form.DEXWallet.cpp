@@ -181,7 +181,9 @@ TDEXWalletForm::TDEXWalletForm() {
 void TDEXWalletForm::resizeEvent(QResizeEvent* event) {
   TForm::resizeEvent(event);
   const double side = std::floor(height() / kBottomBarPart);
-  const double gap = (width() - 3 * side) / 5;
+  // Even gaps before, between and after the three items: the bar stands in
+  // the middle of the screen.
+  const double gap = (width() - 3 * side) / 4;
   BottomBar->setFixedHeight(static_cast<int>(side));
   int index = 0;
   for (TClickRectangle* item : {MarketItem, OrdersItem, WalletsItem}) {

@@ -94,15 +94,16 @@ TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
 }
 
 TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallets) {
-  // 614 / 9.275 gives squares of 66; the gaps are (346 - 198) / 5.
+  // 614 / 9.275 gives squares of 66; the four gaps around and between the
+  // three, (346 - 198) / 4, are even, so that the bar stands in the middle.
   const struct {
     TClickRectangle* Item;
     int X;
     std::vector<std::string> Calls;
   } cases[] = {
-      {Form->MarketItem, 30, {"UI.ShowDEXExchanges"}},
-      {Form->OrdersItem, 125, {"UI.ShowDEXOrders"}},
-      {Form->WalletsItem, 221, {}},
+      {Form->MarketItem, 37, {"UI.ShowDEXExchanges"}},
+      {Form->OrdersItem, 140, {"UI.ShowDEXOrders"}},
+      {Form->WalletsItem, 243, {}},
   };
   Sent({});
   EXPECT_EQ(Form->BottomBar->height(), 66);
