@@ -260,7 +260,8 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
     place->setEnabled(!pair.Symbol1.empty() && !pair.Symbol2.empty());
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
-  NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
+  // The bar names the pair, once there is one: a lone "/" is no name.
+  NavigationBar->SetCaption(symbol1.isEmpty() || symbol2.isEmpty() ? QString() : symbol1 + "/" + symbol2);
   ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
                        pair);
   RIseText->setText(Balance(pair.Ratio));

@@ -69,10 +69,14 @@ TEST_F(DEXMarketsTest, BeforeAPairItShowsDashesAndPlacesNoOrder) {
   for (const QLabel* figure : {form->RIseText, form->HighNumberLabel, form->lblBalanceNumberE, form->Label28})
     EXPECT_EQ(figure->text(), kNoValue);
   for (TClickRectangle* place : {form->rctnglBackSell, form->Rectangle16}) EXPECT_FALSE(place->isEnabled());
+  EXPECT_FALSE(form->NavigationBar->Caption->isVisible());
   ClickThroughWindow(form->rctnglBackSell);
   EXPECT_TRUE(Sent({"CloudCreateOffer"}).empty());
   form->SetCloudPairSummary(Pair("JXT", "BTC"));
   EXPECT_TRUE(form->rctnglBackSell->isEnabled());
+  // The bar names the pair the offer is for.
+  EXPECT_TRUE(form->NavigationBar->Caption->isVisible());
+  EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), "JXT/BTC");
 }
 
 // ASK, BID and MAX stand in one column on both tabs: the fields beside them
