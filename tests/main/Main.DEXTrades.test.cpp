@@ -222,7 +222,7 @@ TEST_F(DEXTradesWalk, ABookLineBoughtOnceWaitsAndItsOpenOrderIsCancelled) {
   const std::vector<TDEXActiveOrdersItem*> waiting = trades->ActiveOrderRows();
   ASSERT_EQ(waiting.size(), 1u);
   EXPECT_EQ(Text(waiting[0]->ButtonOrderLabel), GetUIText(TUIText::Waiting));
-  EXPECT_EQ(Text(trades->OpenedOrdersLabel), GetUIText(TUIText::OpenedOrders) + " (1)");
+  EXPECT_EQ(Text(trades->OpenedOrdersLabel), GetUIText(TUIText::OpenOrders) + " (1)");
   EXPECT_FALSE(trades->NoOrdersLayout->isVisible());
   KeepPicture(trades, "waiting");
 

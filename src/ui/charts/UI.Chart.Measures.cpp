@@ -12,9 +12,9 @@ namespace {
 
 constexpr qreal kValueFontSize = 12;
 constexpr qreal kElapseFontSize = 10;
-// The last price shrinks this far before its box grows; its text keeps
-// this much from the box's sides.
-constexpr qreal kLastFontFloor = 9;
+// The last price shrinks this far, to the floor of every text of the
+// screens, before its box grows; its text keeps this much from the box's sides.
+constexpr qreal kLastFontFloor = kTypeFloor;
 constexpr qreal kLastTextInset = 2;
 // Thin lines fall on pixel centres.
 constexpr qreal kHalfPixel = 0.5;

@@ -50,6 +50,8 @@ TDEXMarketForm::TDEXMarketForm() {
   TokenSlider->setFixedHeight(TDEXTokenItem::kHeight + TSliderFrame::kDotStripHeight);
   TokenSlider->SetTumbColors(kClearWhite, kClearWhite);
   TokenSlider->Content->setContentsMargins(0, 0, kMarketSide, 0);
+  // Without chips until the pairs come: the row takes no room till then.
+  TokenSlider->hide();
   auto* sliderRow = new QHBoxLayout;
   sliderRow->setContentsMargins(kMarketSide - 5, 10, kMarketSide, 10);
   sliderRow->addWidget(TokenSlider);
@@ -243,6 +245,7 @@ void TDEXMarketForm::FillTokenSlider(const TDexCounters& counters) {
     chip->setParent(TokenSlider->Content);
     chip->show();
   }
+  TokenSlider->show();
   TokenSlider->DoRealign();
 }
 

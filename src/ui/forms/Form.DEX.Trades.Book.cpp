@@ -237,10 +237,10 @@ void TDEXTradesForm::ShowActiveOrders() {
   OrdersBottomItemsLayout->SetControlsCount(static_cast<int32_t>(FActiveOrders.size()));
   if (empty) {
     OrdersBottomLayout->setFixedHeight(NoOrdersLayout->sizeHint().height());
-    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders));
+    OpenedOrdersLabel->setText(UIText(TUIText::OpenOrders));
   } else {
     FollowRows(OrdersBottomLayout);
-    OpenedOrdersLabel->setText(UIText(TUIText::OpenedOrders) + " (" + QString::number(FActiveOrders.size()) +
+    OpenedOrdersLabel->setText(UIText(TUIText::OpenOrders) + " (" + QString::number(FActiveOrders.size()) +
                                ")");
   }
 }

@@ -43,6 +43,8 @@ constexpr int kEntrySmallestFontSize = kTypeFloor;
 // What a line edit keeps between its text and each of its sides.
 constexpr int kEntryEditTextInset = 2;
 constexpr int kEntryModeTabHeight = 32;
+// What a mode's caption keeps clear of each rounded end of its tab.
+constexpr int kEntryModeCaptionInset = 5;
 constexpr int kEntryActionHeight = 40;
 constexpr int kEntrySegmentHeight = 4;
 constexpr int kEntrySegmentGap = 5;
@@ -203,6 +205,19 @@ void TDEXTradesForm::SetEntryPrompt(QLineEdit* edit, const QString& prompt) {
   edit->setPlaceholderText(prompt);
   for (QObject* child : edit->children())
     if (auto* fit = dynamic_cast<TEntryFigureFit*>(child)) fit->Fit();
+}
+
+void TDEXTradesForm::FitModeCaptions(int tabWidth) {
+  const int room = tabWidth - 2 * kEntryModeCaptionInset;
+  const auto fits = [room](const QLabel* label, int size) {
+    QFont font = label->font();
+    SetFontSize(font, size);
+    return QFontMetrics(font).horizontalAdvance(label->text()) <= room;
+  };
+  // Both captions in one size, stepping down rather than touching the ends.
+  int size = kEntryFontSize;
+  while (size > kTypeCaption && !(fits(BuyUpLabel, size) && fits(SellUpLabel, size))) --size;
+  for (QLabel* label : {BuyUpLabel, SellUpLabel}) SetWidgetFontSize(label, size);
 }
 
 void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {

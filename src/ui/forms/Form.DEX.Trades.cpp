@@ -206,7 +206,7 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   auto* tabs = new QHBoxLayout;
   tabs->setContentsMargins(kTradesSide, 4, kTradesSide, 0);
   tabs->setSpacing(8);
-  OpenedOrdersLabel = MakeLabel(nullptr, UIText(TUIText::OpenedOrders), kTypeSmall, kDexHeadline);
+  OpenedOrdersLabel = MakeLabel(nullptr, UIText(TUIText::OpenOrders), kTypeSmall, kDexHeadline);
   HistoryLabel = MakeLabel(nullptr, UIText(TUIText::History), kTypeSmall, kInactiveText);
   OpenedOrdersLayout = TradesListTab(OpenedOrdersLabel);
   HistoryLayout = TradesListTab(HistoryLabel);
@@ -496,6 +496,7 @@ void TDEXTradesForm::FormResize() {
   ProgressLayout->setFixedWidth(entry - 2 * kTradesSide);
   BuyUpLayout->setFixedWidth(entry / 2 - kTradesSide);
   SellUpLayout->setFixedWidth(entry / 2 - kTradesSide);
+  FitModeCaptions(entry / 2 - kTradesSide);
   const int segment = (ProgressLayout->width() - 15) / 4;
   const int percent = ProgressLayout->width() / 4;
   for (size_t i = 0; i < ProgressRectangles.size(); ++i) {

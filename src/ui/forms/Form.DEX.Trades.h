@@ -211,6 +211,9 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void ShowCommission();
   void SetStar(bool active);
   void ShowModeLooks(bool buy);
+  // The mode captions in the largest size, down to the caption size, that
+  // keeps them clear of their tabs' ends at `tabWidth`.
+  void FitModeCaptions(int tabWidth);
   // Sets an entry field's prompt, its type shrinking as a figure's would.
   static void SetEntryPrompt(QLineEdit* edit, const QString& prompt);
   // Order entry (Form.DEX.Trades.Entry.cpp).

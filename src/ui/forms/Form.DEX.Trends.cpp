@@ -178,7 +178,9 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
     // under it in the window.
     (*layout)->setFixedHeight(kTrendsChartHeight);
     auto* fill = new QVBoxLayout(*layout);
-    fill->setContentsMargins(kScreenMargin / 2, 0, 0, 0);
+    // As much room on the right as on the left: the price labels at the
+    // right end stay clear of the scroll box's edge.
+    fill->setContentsMargins(kScreenMargin / 2, 0, kScreenMargin / 2, 0);
     rows->addWidget(*layout);
   }
   CreatePriceChart();

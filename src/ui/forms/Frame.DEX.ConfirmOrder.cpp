@@ -6,9 +6,19 @@
 
 #include "UI.AccountFields.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.KitLabel.h"
+#include "UI.MakeFigure.h"
 #include "UI.TouchAnimation.h"
+
+namespace {
+
+// Between a caption's column and its figure's.
+constexpr int kFigureSpacing = 12;
+
+}  // namespace
 
 TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   MainRectangle = new TRectangle(this);
@@ -22,7 +32,7 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
   column->addWidget(OrderConfirmationLabel);
   auto* figures = new QGridLayout;
   figures->setContentsMargins(0, 0, 0, 0);
-  figures->setHorizontalSpacing(12);
+  figures->setHorizontalSpacing(kFigureSpacing);
   figures->setVerticalSpacing(6);
   figures->setColumnStretch(1, 1);
   const TUIText captions[kFigureCount] = {TUIText::Pair,   TUIText::Direction,   TUIText::Price,
@@ -30,10 +40,9 @@ TConfirmOrderFrame::TConfirmOrderFrame(QWidget* parent) : TBaseFrame(parent) {
                                           TUIText::ToPay};
   for (int i = 0; i < kFigureCount; ++i) {
     QLabel* caption = MakeLabel(nullptr, UIText(captions[i]), kTypeSmall, kDexSecondary);
-    // A figure is never cut: a long one wraps whole at its blanks.
-    QLabel* figure = MakeLabel(nullptr, {}, kTypeSmall, kDexHeadline);
+    // A figure is never cut: a long one shrinks, then wraps whole at its blanks.
+    QLabel* figure = MakeFigure(nullptr, {}, kTypeSmall, kDexHeadline, kTypeCaption);
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figure->setWordWrap(true);
     figures->addWidget(caption, i, 0, Qt::AlignLeft | Qt::AlignTop);
     figures->addWidget(figure, i, 1);
     FigureCaptions[static_cast<size_t>(i)] = caption;
@@ -79,4 +88,24 @@ int TConfirmOrderFrame::HeightFor(int width) const {
   return std::max(kHeight, needed);
 }
 
-void TConfirmOrderFrame::resizeEvent(QResizeEvent*) { MainRectangle->setGeometry(rect()); }
+void TConfirmOrderFrame::FitFigures() {
+  const QMargins margins = MainRectangle->layout()->contentsMargins();
+  int captions = 0;
+  for (const QLabel* caption : FigureCaptions) captions = std::max(captions, caption->sizeHint().width());
+  const int column = width() - margins.left() - margins.right() - captions - kFigureSpacing;
+  const auto fits = [this, column](int size) {
+    return std::all_of(Figures.begin(), Figures.end(), [size, column](const QLabel* figure) {
+      QFont font = figure->font();
+      SetFontSize(font, size);
+      return QFontMetrics(font).horizontalAdvance(figure->text()) <= column;
+    });
+  };
+  int size = kTypeSmall;
+  while (size > kTypeCaption && !fits(size)) --size;
+  for (QLabel* figure : Figures) static_cast<TFigureLabel*>(figure)->SetSizes(size, kTypeCaption);
+}
+
+void TConfirmOrderFrame::resizeEvent(QResizeEvent*) {
+  MainRectangle->setGeometry(rect());
+  FitFigures();
+}

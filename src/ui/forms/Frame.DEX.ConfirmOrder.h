@@ -36,6 +36,9 @@ class TConfirmOrderFrame : public TBaseFrame {
   void CancelRectangleMouseDown();
   // The height the dialog needs at `width` for its texts as they are.
   int HeightFor(int width) const;
+  // Gives every figure one size: the largest, down to the caption size, at
+  // which the widest of them keeps one line beside the captions.
+  void FitFigures();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

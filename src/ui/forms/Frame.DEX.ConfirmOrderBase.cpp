@@ -65,6 +65,7 @@ void TConfirmOrderBaseFrame::ConfirmOrder(TForm* form, const TDexOrder& order,
   put(TConfirmOrderFrame::Total, figure(payment.Total, payment.Counter));
   put(TConfirmOrderFrame::Fee, figure(payment.Fee, payment.Counter));
   put(TConfirmOrderFrame::Payment, figure(payment.Amount, payment.Symbol));
+  dialog.FitFigures();
   SetLabelColor(dialog.ConfirmTextLabel, kWhite);
   dialog.ConfirmTextLabel->setText(UIText(order.Side ? TUIText::ConfirmBuying : TUIText::ConfirmSelling));
   SetLabelColor(dialog.CancelLabel, kAccent);

@@ -380,7 +380,8 @@ TEST(PaintedOnDisplay, ALongLastPriceIsDrawnWholeAndNoLabelUnderIt) {
   ASSERT_FALSE(box.isEmpty());
   const QString text = QString::fromStdString(FormatFixed(12031.123456L, 0, 8, LocaleDecimalSeparator()));
   EXPECT_LE(QFontMetricsF(ChartFont(measure.LastTextSize)).horizontalAdvance(text), box.width()) << "whole";
-  EXPECT_GE(measure.LastTextSize, 9);
+  // Never below the type floor of every other text of the screens.
+  EXPECT_GE(measure.LastTextSize, kTypeFloor);
   EXPECT_LE(box.right(), chart.width() + 0.5);
   EXPECT_GE(box.left(), 0);
   EXPECT_FALSE(measure.Shown.empty());

@@ -3,6 +3,7 @@
 #include "DEXTradingTestSupport.h"
 #include "Frame.DEX.BuySell.h"
 #include "Lib.UIText.h"
+#include "UI.FigureLabel.h"
 
 namespace {
 
@@ -67,6 +68,34 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);
     EXPECT_EQ(c.Label->text().toStdString(), c.Text);
+  }
+}
+
+// The Russian captions and figures, the longest, keep their room: the mode
+// captions stay clear of their tabs' rounded ends, and the order question's
+// figures keep one line, in one size, beside the longest caption.
+TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine) {
+  Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  QCoreApplication::processEvents();
+  for (const TClickRectangle* tab : {Form->BuyUpLayout, Form->SellUpLayout}) {
+    const auto* caption = tab->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_GE(caption->font().pixelSize(), kTypeFloor);
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * 5, tab->width());
+  }
+  const TDexOrder order{.Side = true, .Pair = "ZBTC/TRON_USDT", .Amount = 1234.5678L, .Price = 98765.4321L};
+  Form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(Form);
+  Form->FConfirmOrderBaseFrame->ConfirmOrder(Form, order, DexOrderPayment(order, {}));
+  QCoreApplication::processEvents();
+  // In one size, the column of figures reads as one.
+  const int size =
+      static_cast<const TFigureLabel*>(Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->Figures[0])
+          ->ShownPixelSize();
+  for (const QLabel* figure : Form->FConfirmOrderBaseFrame->ConfirmOrderDialog->Figures) {
+    SCOPED_TRACE(figure->text().toStdString());
+    EXPECT_LT(figure->height(), 2 * QFontMetrics(figure->font()).height());
+    EXPECT_EQ(static_cast<const TFigureLabel*>(figure)->ShownPixelSize(), size);
   }
 }
 

@@ -123,6 +123,22 @@ TEST_F(DEXMarket, ChipsPutTheStarAndNUBXFirstAndChooseTheMarket) {
             (std::vector<std::string>{"UI.SetDEXMarketToken \"BTC\"", "UI.SetDEXMarketToken \"\""}));
 }
 
+// Until the pairs come there is no chip to show: the row of chips takes no
+// room, and the search stands where the chips will come.
+TEST_F(DEXMarket, TheChipRowTakesRoomOnlyOnceItHasChips) {
+  TDEXMarketForm form;
+  ShowForm(&form);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.TokenSlider->isVisible());
+  const int searchTop = form.SearchEdit->mapTo(&form, QPoint(0, 0)).y();
+  form.SetPairs({Pair("A", "NUBX")}, {{"NUBX", 0}});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.TokenSlider->isVisible());
+  EXPECT_EQ(form.SearchEdit->mapTo(&form, QPoint(0, 0)).y(),
+            form.TokenSlider->mapTo(&form, QPoint(0, 0)).y() + form.TokenSlider->height() + 10);
+  EXPECT_GT(form.SearchEdit->mapTo(&form, QPoint(0, 0)).y(), searchTop);
+}
+
 TEST_F(DEXMarket, TheFirstShowWithoutTheDEXWaitsAndTheSecondRaisesTheOverlay) {
   Dex->Ready = false;
   TDEXMarketForm form;

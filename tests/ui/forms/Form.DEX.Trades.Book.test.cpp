@@ -109,8 +109,8 @@ TEST_F(DEXTradesBook, TheOpenedOrdersAreStackedAndCountedInTheCaption) {
     const char* Caption;
   } cases[] = {
       {{DexInfoOrder(1, "b", 1, 2, 2, 3), DexInfoOrder(2, "s", 1, 2, 1, 3), DexInfoOrder(3, "b", 1, 4, 4, 1)},
-       "Opened orders (3)"},
-      {{}, "Opened orders"}};
+       "Open orders (3)"},
+      {{}, "Open orders"}};
   for (const auto& c : cases) {
     Form->SetDEXActiveOrders("ZBTC/NUBX", c.Orders);
     QCoreApplication::processEvents();
@@ -119,7 +119,7 @@ TEST_F(DEXTradesBook, TheOpenedOrdersAreStackedAndCountedInTheCaption) {
     ASSERT_EQ(rows.size(), c.Orders.size());
     EXPECT_EQ(Form->NoOrdersLayout->isVisibleTo(Form), c.Orders.empty());
     if (c.Orders.empty()) {
-      EXPECT_EQ(Form->NoOrdersLabel->text(), "No opened orders");
+      EXPECT_EQ(Form->NoOrdersLabel->text(), "No open orders");
     }
     for (size_t i = 0; i < rows.size(); ++i) {
       QWidget* holder = rows[i]->parentWidget();
@@ -153,7 +153,7 @@ TEST_F(DEXTradesBook, APlacedOrderStandsWaitingAtTheTopUntilTheDEXListsIt) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_FALSE(Form->NoOrdersLayout->isVisibleTo(Form));
   EXPECT_EQ(rows[0]->ButtonOrderLabel->text(), "Waiting");
-  EXPECT_EQ(Form->OpenedOrdersLabel->text(), "Opened orders (1)");
+  EXPECT_EQ(Form->OpenedOrdersLabel->text(), "Open orders (1)");
   Form->SetDEXActiveOrders("ZBTC/NUBX", {DexInfoOrder(4, "b", 1, 2, 2, 3), DexInfoOrder(5, "s", 1, 2, 1, 3)});
   Form->NewestOrder(order, "NUBX", 6);
   QCoreApplication::processEvents();
@@ -163,7 +163,7 @@ TEST_F(DEXTradesBook, APlacedOrderStandsWaitingAtTheTopUntilTheDEXListsIt) {
   EXPECT_EQ(rows[0]->parentWidget()->y(), 0);
   EXPECT_TRUE(rows[0]->Line->isVisibleTo(rows[0]));
   EXPECT_EQ(rows[1]->Tag, 4);
-  EXPECT_EQ(Form->OpenedOrdersLabel->text(), "Opened orders (3)");
+  EXPECT_EQ(Form->OpenedOrdersLabel->text(), "Open orders (3)");
   EXPECT_EQ(Form->OrdersBottomItemsLayout->height(), 3 * TDEXTradesForm::kActiveOrderHeight);
 }
 

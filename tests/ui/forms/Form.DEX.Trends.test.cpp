@@ -479,6 +479,29 @@ TEST_F(DEXTrends, EachTabsContentBeginsInViewOfTheWindow) {
   }
 }
 
+// Each chart keeps as much room on its right as on its left, so that its
+// price labels stay clear of the scroll box's edge and its indicator.
+TEST_F(DEXTrends, BothChartsKeepEvenMarginsInTheScrollBox) {
+  const QWidget* viewport = Form->VertScrollBox->viewport();
+  const struct {
+    const char* Case;
+    QWidget* Switch;
+    const TxxChartControl* Chart;
+  } cases[] = {
+      {"depth", Form->DepthLabelButton, Form->FChartControlVolumes},
+      {"price", Form->PriceLabelButton, Form->FChartControlCandles},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    ClickThroughWindow(c.Switch);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(c.Chart->isVisible());
+    const int left = c.Chart->mapTo(viewport, QPoint(0, 0)).x();
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(viewport->width() - (left + c.Chart->width()), left);
+  }
+}
+
 TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
   Form->TimeFrameComboBox->SetCurrentIndex(4);
   TakeDexCalls();

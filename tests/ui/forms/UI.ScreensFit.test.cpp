@@ -781,7 +781,8 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
   form->SellUpLabelClick();
   form->HistoryLabelClick();
   Check(form, "TDEXTradesForm-sell-history");
-  // The drawer with the widest figures the entry takes.
+  // The drawer with the widest figures the entry takes, over the mode it confirms.
+  form->BuyUpLabelClick();
   TDexOrder order;
   order.Side = true;
   order.Pair = "ZBTC/TRON_USDT";

@@ -32,6 +32,34 @@ constexpr int kSortArrowSide = 8;
 const char* const kQuoteSymbols[3] = {"BTC", "LTC", "ETH"};
 constexpr int kTabBTC = 0, kTabLTC = 1, kTabETH = 2;
 constexpr int kTabWalk[3] = {kTabBTC, kTabETH, kTabLTC};
+// The least room between the captions of two columns of a header.
+constexpr int kHeaderGap = 8;
+
+// The header's captions in the largest size, down to the type floor, at
+// which each column's captions and marks leave half the gap on every side
+// that meets another column: the longest captions (Russian) then read apart.
+void FitHeaderCaptions(TDEXExchangesForm::THeader& header) {
+  const auto fits = [&header](int size) {
+    std::array<int, 3> needed{};
+    for (size_t c = 0; c < header.Texts.size(); ++c) {
+      QFont font = header.Texts[c]->font();
+      SetFontSize(font, size);
+      // The text, the layout's one pixel and the marks beside it.
+      needed[c < 2 ? 0 : c - 1] +=
+          QFontMetrics(font).horizontalAdvance(header.Texts[c]->text()) + 1 + kSortArrowSide;
+    }
+    for (size_t column = 0; column < needed.size(); ++column) {
+      const QMargins margins = header.Columns[column]->layout()->contentsMargins();
+      const int inner = column == 1 ? kHeaderGap : kHeaderGap / 2;
+      if (needed[column] + margins.left() + margins.right() + inner > header.Columns[column]->width())
+        return false;
+    }
+    return true;
+  };
+  int size = kTypeCaption;
+  while (size > kTypeFloor && !fits(size)) --size;
+  for (QLabel* text : header.Texts) SetWidgetFontSize(text, size);
+}
 
 std::optional<long double> NumberOf(const std::string& text) {
   try {
@@ -334,6 +362,7 @@ bool TDEXExchangesForm::eventFilter(QObject* watched, QEvent* event) {
                      {shares[0], shares[1], shares[2]}, header.Rectangle);
       for (QWidget* headerColumn : header.Columns)
         headerColumn->setGeometry(headerColumn->x(), 0, headerColumn->width(), header.Rectangle->height());
+      FitHeaderCaptions(header);
     }
   }
   return TBaseForm::eventFilter(watched, event);

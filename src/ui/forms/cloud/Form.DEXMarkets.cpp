@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Forms.Palette.h"
 #include "Lib.Format.h"
@@ -162,6 +163,15 @@ TDEXMarketsForm::TDEXMarketsForm() {
   Edit6 = MakeDecimalEdit("UEditStyle", kEditFontSize);
   BidLabel = MakeTapLabel(UIText(TUIText::Bid));
   SellMaxLabel = MakeTapLabel(UIText(TUIText::ButtonMax));
+  // The tappable labels stand in one column on both tabs, so that the fields
+  // beside them end together whichever label they have.
+  int tapWidth = 0;
+  for (TClickLabel* tap : {AskLabel, BuyMaxLabel, BidLabel, SellMaxLabel})
+    tapWidth = std::max(tapWidth, tap->sizeHint().width());
+  for (TClickLabel* tap : {AskLabel, BuyMaxLabel, BidLabel, SellMaxLabel}) {
+    tap->setFixedWidth(tapWidth);
+    tap->setAlignment(Qt::AlignCenter);
+  }
   AddField(sell, SellPriceLabel, Edit4, BidLabel);
   AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
   AddField(sell, SellTotalLabel, Edit6, nullptr);
@@ -250,7 +260,8 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
     place->setEnabled(!pair.Symbol1.empty() && !pair.Symbol2.empty());
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
-  NavigationBar->Caption->setText(symbol1 + "/" + symbol2);
+  // The bar names the pair, once there is one: a lone "/" is no name.
+  NavigationBar->SetCaption(symbol1.isEmpty() || symbol2.isEmpty() ? QString() : symbol1 + "/" + symbol2);
   ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
                        pair);
   RIseText->setText(Balance(pair.Ratio));

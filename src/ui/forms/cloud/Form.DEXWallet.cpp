@@ -44,12 +44,15 @@ std::string LocaleFloatText(long double value) {
   return text;
 }
 
-TClickRectangle* MakeBarItem(TUIText textNumber) {
+// An item of the bottom bar, captioned as the exchange's other bars are; the
+// item of this screen is drawn in the accent colour, as there.
+TClickRectangle* MakeBarItem(TUIText textNumber, bool current = false) {
   auto* item = new TClickRectangle;
   item->FillColor = 0;
   auto* column = new QVBoxLayout(item);
   column->setContentsMargins(2, 0, 2, 0);
-  QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeCaption, kSecondary);
+  QLabel* label = MakeLabel(nullptr, UIText(textNumber), kTypeSmall, current ? kAccent : kTextSecondary);
+  SetTextWeightMedium(label);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   column->addWidget(label);
@@ -135,7 +138,7 @@ TDEXWalletForm::TDEXWalletForm() {
   BottomBar = new QWidget;
   MarketItem = MakeBarItem(TUIText::Market);
   OrdersItem = MakeBarItem(TUIText::Orders);
-  WalletsItem = MakeBarItem(TUIText::Wallet);
+  WalletsItem = MakeBarItem(TUIText::Wallet, true);
   for (TClickRectangle* item : {MarketItem, OrdersItem, WalletsItem}) item->setParent(BottomBar);
   MarketItem->OnClick = [] { GuardedCall([] { UI().ShowDEXExchanges(); }); };
   OrdersItem->OnClick = [] { GuardedCall([] { UI().ShowDEXOrders(); }); };
@@ -179,7 +182,9 @@ TDEXWalletForm::TDEXWalletForm() {
 void TDEXWalletForm::resizeEvent(QResizeEvent* event) {
   TForm::resizeEvent(event);
   const double side = std::floor(height() / kBottomBarPart);
-  const double gap = (width() - 3 * side) / 5;
+  // Even gaps before, between and after the three items: the bar stands in
+  // the middle of the screen.
+  const double gap = (width() - 3 * side) / 4;
   BottomBar->setFixedHeight(static_cast<int>(side));
   int index = 0;
   for (TClickRectangle* item : {MarketItem, OrdersItem, WalletsItem}) {

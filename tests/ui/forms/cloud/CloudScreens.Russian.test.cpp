@@ -6,6 +6,9 @@
 
 namespace {
 
+// The least room between two captions of the markets' header.
+constexpr int kMarketHeaderGap = 8;
+
 class CloudScreensRussian : public CloudScreensTest {
  protected:
   void SetUp() override {
@@ -73,13 +76,15 @@ TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
 }
 
 // At the window's width the Russian captions, the longest, are whole at the
-// type floor: the first column's two stay inside it, clear of the second's.
+// type floor: the first column's two stay inside it, and every caption with
+// its marks keeps a clear gap to the next one.
 TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
   TDEXExchangesForm* form = ShowMarkets();
   ASSERT_NE(form, nullptr);
   form->resize(346, 614);
   QCoreApplication::processEvents();
   for (int tab : {1, 2, 0}) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
     OpenTab(form->TabControl, tab);
     QCoreApplication::processEvents();
     const auto& header = form->Headers[static_cast<size_t>(tab)];
@@ -91,8 +96,28 @@ TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
     const QWidget* first = header.Columns[0];
     for (const TClickRectangle* button : {header.Buttons[0], header.Buttons[1]})
       EXPECT_LE(button->mapTo(first, QPoint(button->width(), 0)).x(), first->width());
-    EXPECT_LT(header.Buttons[1]->mapTo(form, QPoint(header.Buttons[1]->width(), 0)).x(),
-              header.Texts[2]->mapTo(form, QPoint(0, 0)).x());
+    // Where a caption's text and marks end, and where the next caption's text begins.
+    const auto drawnEnd = [form](const TClickRectangle* button) {
+      int end = 0;
+      for (const QWidget* part : button->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(part);
+        const int width =
+            label != nullptr ? label->fontMetrics().horizontalAdvance(label->text()) : part->width();
+        end = std::max(end, part->mapTo(form, QPoint(width, 0)).x());
+      }
+      return end;
+    };
+    const auto textStart = [form](const QLabel* label) {
+      const int free = label->width() - label->fontMetrics().horizontalAdvance(label->text());
+      const int lead = label->alignment() & Qt::AlignHCenter ? free / 2
+                       : label->alignment() & Qt::AlignRight ? free
+                                                             : 0;
+      return label->mapTo(form, QPoint(lead, 0)).x();
+    };
+    for (int c : {1, 2}) {
+      SCOPED_TRACE(c);
+      EXPECT_GE(textStart(header.Texts[c + 1]) - drawnEnd(header.Buttons[c]), kMarketHeaderGap);
+    }
   }
 }
 

@@ -69,10 +69,43 @@ TEST_F(DEXMarketsTest, BeforeAPairItShowsDashesAndPlacesNoOrder) {
   for (const QLabel* figure : {form->RIseText, form->HighNumberLabel, form->lblBalanceNumberE, form->Label28})
     EXPECT_EQ(figure->text(), kNoValue);
   for (TClickRectangle* place : {form->rctnglBackSell, form->Rectangle16}) EXPECT_FALSE(place->isEnabled());
+  EXPECT_FALSE(form->NavigationBar->Caption->isVisible());
   ClickThroughWindow(form->rctnglBackSell);
   EXPECT_TRUE(Sent({"CloudCreateOffer"}).empty());
   form->SetCloudPairSummary(Pair("JXT", "BTC"));
   EXPECT_TRUE(form->rctnglBackSell->isEnabled());
+  // The bar names the pair the offer is for.
+  EXPECT_TRUE(form->NavigationBar->Caption->isVisible());
+  EXPECT_EQ(form->NavigationBar->Caption->text().toStdString(), "JXT/BTC");
+}
+
+// ASK, BID and MAX stand in one column on both tabs: the fields beside them
+// end at one place, whichever label they have.
+TEST_F(DEXMarketsTest, TheFieldsBesideTheirTappableLabelsEndTogether) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+  ASSERT_NE(form, nullptr);
+  const auto end = [form](const QWidget* widget) {
+    return widget->mapTo(form, QPoint(widget->width(), 0)).x();
+  };
+  const int fieldEnd = end(form->edtPrice);
+  const int labelEnd = end(form->AskLabel);
+  for (int tab : {0, 1}) {
+    ClickThroughWindow(tab == 0 ? form->BuyTabLabel : form->SellTabLabel);
+    const struct {
+      const char* Case;
+      const QLineEdit* Field;
+      const QWidget* Label;
+    } lines[] = {{"buy price", form->edtPrice, form->AskLabel},
+                 {"buy total", form->edtTotal, form->BuyMaxLabel},
+                 {"sell price", form->Edit4, form->BidLabel},
+                 {"sell amount", form->Edit5, form->SellMaxLabel}};
+    for (const auto& line : lines) {
+      if (!line.Field->isVisible()) continue;
+      SCOPED_TRACE(line.Case);
+      EXPECT_EQ(end(line.Field), fieldEnd);
+      EXPECT_EQ(end(line.Label), labelEnd);
+    }
+  }
 }
 
 TEST_F(DEXMarketsTest, PriceAmountAndTotalFollowEachOther) {

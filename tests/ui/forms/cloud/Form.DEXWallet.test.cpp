@@ -3,6 +3,7 @@
 #include "DEXTradeTestSupport.h"
 #include "Lib.UIText.h"
 #include "SendingButtonTestSupport.h"
+#include "UI.CloudBottomBar.h"
 
 namespace {
 
@@ -94,15 +95,16 @@ TEST_F(DEXWalletTest, ShowingAgainForgetsTheBalancesAnsweredBefore) {
 }
 
 TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallets) {
-  // 614 / 9.275 gives squares of 66; the gaps are (346 - 198) / 5.
+  // 614 / 9.275 gives squares of 66; the four gaps around and between the
+  // three, (346 - 198) / 4, are even, so that the bar stands in the middle.
   const struct {
     TClickRectangle* Item;
     int X;
     std::vector<std::string> Calls;
   } cases[] = {
-      {Form->MarketItem, 30, {"UI.ShowDEXExchanges"}},
-      {Form->OrdersItem, 125, {"UI.ShowDEXOrders"}},
-      {Form->WalletsItem, 221, {}},
+      {Form->MarketItem, 37, {"UI.ShowDEXExchanges"}},
+      {Form->OrdersItem, 140, {"UI.ShowDEXOrders"}},
+      {Form->WalletsItem, 243, {}},
   };
   Sent({});
   EXPECT_EQ(Form->BottomBar->height(), 66);
@@ -111,6 +113,24 @@ TEST_F(DEXWalletTest, TheBottomBarLeadsToTheMarketsAndTheOrdersAndStaysForWallet
     EXPECT_EQ(c.Item->geometry(), QRect(c.X, 0, 66, 66));
     ClickThroughWindow(c.Item);
     EXPECT_EQ(Sent({"CloudRequestBalance"}), c.Calls);
+  }
+}
+
+// The bar reads as the markets' and the orders' bars do: the same captions,
+// with this screen's item in the accent colour.
+TEST_F(DEXWalletTest, TheBottomBarCaptionsLookAsTheOtherExchangeBars) {
+  const TCloudBottomBar sibling(TCloudBottomBar::Wallet);
+  const TClickRectangle* items[] = {Form->MarketItem, Form->OrdersItem, Form->WalletsItem};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto* caption = items[i]->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    const QLabel* expected = sibling.Texts[i];
+    EXPECT_EQ(caption->text(), expected->text());
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText),
+              expected->palette().color(QPalette::WindowText));
+    EXPECT_EQ(caption->font().pixelSize(), expected->font().pixelSize());
+    EXPECT_EQ(caption->font().weight(), expected->font().weight());
   }
 }
 
