@@ -14,7 +14,9 @@
 #include "ScopedEnv.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
+#include "UI.DesignTokens.h"
 #include "UI.NftFiles.h"
+#include "UI.PromptFit.h"
 
 namespace fs = std::filesystem;
 
@@ -394,6 +396,32 @@ TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
                     FormatUIText(TUIText::ConfirmNftSend, {"Sunrise", "42", TNftDetailCore::kAddress42}),
                 "UI.Backward"}));
   EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
+}
+
+// The receiver's prompt is longer than its field in both languages: it is
+// drawn whole, a little smaller, and what is typed comes at the field's size.
+TEST_F(NftDetailTest, TheSendPanelsPromptShowsWholeInItsFieldInBothLanguages) {
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } englishAfter;
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SetUILanguage(language);
+    TNftItemForm form;
+    form.resize(346, 614);
+    form.show();
+    form.ShowNftSend(Item());
+    Settle();
+    QLineEdit* edit = form.FSendFrame->AddressEdit;
+    const QString prompt = edit->placeholderText();
+    EXPECT_EQ(QFontMetrics(edit->font()).elidedText(prompt, Qt::ElideRight, EditTextRoom(edit)).toStdString(),
+              prompt.toStdString());
+    const int promptSize = QFontInfo(edit->font()).pixelSize();
+    Type(edit, "42");
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), kTypeButton);
+    EXPECT_LT(promptSize, kTypeButton) << prompt.toStdString();
+    edit->clear();
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), promptSize);
+  }
 }
 
 TEST_F(NftDetailTest, ARefusedTransferKeepsTheSendPanelAndItsReceiverStaysForTheNextItem) {
