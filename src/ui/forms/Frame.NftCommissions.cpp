@@ -87,6 +87,9 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   QVBoxLayout* rows = nullptr;
   VertScrollBox =
       AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 0, kScreenMargin, 0});
+  // The fees pinned below are taller when their captions wrap: the figures
+  // above them end on a whole row.
+  VertScrollBox->SetEndOnWholeRow(true);
   lbPayTopText = AddWrappedLabel(rows, UIText(TUIText::PayNftCreationWithNubx), kTypeBody, kHeadline);
   lbWalletForPay = MakeLabel(nullptr, UIText(TUIText::WalletForPay), kTypeSmall, kSecondary);
   rows->addWidget(lbWalletForPay);
