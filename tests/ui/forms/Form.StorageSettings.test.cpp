@@ -8,6 +8,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -139,6 +140,18 @@ TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreA
   EXPECT_EQ(Refusals, (std::vector<std::string>{"wrong size 100 Mb..50 Mb"}));
   Tap(form->rctnglBack1);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+}
+
+// Made before the storage is handed to it, the ring has no share to show:
+// it says so with a dash, and the change waits for the storage.
+TEST_F(StorageSettingsTest, BeforeTheStorageTheChangeScreensRingShowsADashAndItsChangeIsOff) {
+  TStorageChangeForm form;
+  EXPECT_EQ(form.SizeRow->PercentLabel->text(), kNoValue);
+  EXPECT_FALSE(form.Rectangle5->isEnabled());
+  StorageCore->DiskFreeKb = kGiB;
+  form.SetStorageScope(Storage(kGiB, 10 * kMiB, 10 * kMiB));
+  EXPECT_EQ(form.SizeRow->PercentLabel->text(), SharePercent(kGiB, 2 * kGiB));
+  EXPECT_TRUE(form.Rectangle5->isEnabled());
 }
 
 TEST_F(StorageSettingsTest, TheChangeScreensBoundHoldsTheStoragesOwnSize) {
