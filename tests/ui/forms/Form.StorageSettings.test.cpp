@@ -8,6 +8,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"
+#include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
 
 namespace {
@@ -86,6 +87,33 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
     EXPECT_EQ(form->SizeRow->BoundsLabel->palette().color(QPalette::WindowText),
               ArgbColor(c.Red ? kError : kSecondary));
     UI->TUICore::Backward();
+  }
+}
+
+// The lines under the size field are sentences about the size: they keep the
+// page's text size and wrap, in both languages, however long their figures.
+TEST_F(StorageSettingsTest, TheSizeRowsLinesKeepTheirSizeAndWrap) {
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } englishAfter;
+  const struct {
+    const char* Typed;
+    int64_t TotalKb;
+  } cases[] = {{"100", 150 * kMiB}, {"964506", 987654321}};
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SetUILanguage(language);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(GetUILanguageCode()) + " " + c.Typed);
+      TStorageSizeRow row;
+      row.resize(TBaseForm::kWidth - 2 * kScreenMargin, 200);
+      row.Edit3->setText(c.Typed);
+      row.Recompute(c.TotalKb);
+      row.show();
+      QCoreApplication::processEvents();
+      for (const QLabel* line : {row.HowMuchIsFreeLabel, row.BoundsLabel})
+        EXPECT_EQ(static_cast<const TFigureLabel*>(line)->ShownPixelSize(), kTypeSmall)
+            << line->text().toStdString();
+    }
   }
 }
 
