@@ -246,6 +246,29 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   EXPECT_FALSE(drawer->Shown());
 }
 
+// A long amount and profit keep one line with their unit: they are drawn
+// smaller rather than leave "QVX" on a line of its own.
+TEST_F(StakingListTest, TheStatisticsFiguresKeepOneLineWithTheirUnit) {
+  TStakingListForm* form = ShowStakingList();
+  form->resize(346, 614);
+  form->show();
+  UI->TUICore::ShowStakingStatistic(7);
+  TStaking stake = MakeStake(7, 1, 123456789.12345678L);
+  stake.Profit = 123456.12345678L;
+  UI->DoUpdateStakings({stake});
+  TStatisticFrame* drawer = nullptr;
+  for (QObject* child : form->children())
+    if (auto* frame = dynamic_cast<TStatisticFrame*>(child)) drawer = frame;
+  ASSERT_NE(drawer, nullptr);
+  QCoreApplication::processEvents();
+  for (const QLabel* figure :
+       {drawer->StakingStatistic->YouTransferLabel, drawer->StakingStatistic->QVXProfitLabel}) {
+    ASSERT_GT(figure->width(), 0);
+    EXPECT_LT(figure->heightForWidth(figure->width()), 2 * QFontMetrics(figure->font()).height())
+        << figure->text().toStdString();
+  }
+}
+
 // The Russian title with its stake's number stays on one line beside the
 // cross at the narrowest window, the number whole.
 TEST_F(StakingListTest, TheStatisticsTitleKeepsToOneLineInRussian) {
