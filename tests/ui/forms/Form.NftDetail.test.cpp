@@ -12,6 +12,7 @@
 #include "Form.NftType.h"
 #include "Lib.UIText.h"
 #include "ScopedEnv.h"
+#include "ScrollFoldTestSupport.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
 #include "UI.DesignTokens.h"
@@ -396,6 +397,21 @@ TEST_F(NftDetailTest, AWideItemIDIsSentAndSetAvailableAsItself) {
                     FormatUIText(TUIText::ConfirmNftSend, {"Sunrise", "42", TNftDetailCore::kAddress42}),
                 "UI.Backward"}));
   EXPECT_FALSE(form->FPickerView->IsShowFrame(form->FSendFrame));
+}
+
+// A long name and description push the properties to the pinned action:
+// the scrolled part ends on a whole row above it.
+TEST_F(NftDetailTest, TheDetailsEndOnAWholeRowAboveThePinnedAction) {
+  TNftItem item = Item();
+  item.Name = "A sunrise over the harbour with a rather long name";
+  item.Description = "The first light over the water, taken from the old pier before the boats went out.";
+  item.Properties = "Color: red, Size: L";
+  TNftItemForm* form = ShowItem(item);
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  Settle();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{});
 }
 
 // The receiver's prompt is longer than its field in both languages: it is

@@ -8,6 +8,7 @@
 #include "Frame.NftCreateCongratulation.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
+#include "ScrollFoldTestSupport.h"
 
 namespace {
 
@@ -108,16 +109,7 @@ TEST_F(NftCommissionsTest, TheScrolledPartEndsOnAWholeRowAboveTheFees) {
     // The figures' new widths are laid out in a second pass.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    const QWidget* view = frame->VertScrollBox->viewport();
-    for (const QWidget* row :
-         frame->VertScrollBox->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (row->isHidden()) continue;
-      const int top = row->mapTo(view, QPoint(0, 0)).y();
-      const auto* label = qobject_cast<const QLabel*>(row);
-      EXPECT_TRUE(top + row->height() <= view->height() || top >= view->height())
-          << GetUILanguageCode() << ": " << (label != nullptr ? label->text().toStdString() : "a card")
-          << " is cut at the fold";
-    }
+    EXPECT_EQ(RowsCutAtTheFold(frame->VertScrollBox), std::vector<std::string>{}) << GetUILanguageCode();
   }
 }
 
