@@ -1,6 +1,7 @@
 #include "Form.StakingList.h"
 
 #include "Lib.UIText.h"
+#include "ScrollFoldTestSupport.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.DEXText.h"
 #include "UI.StakingScreens.h"
@@ -244,6 +245,20 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
   ASSERT_EQ(Tokens->OpenReports.size(), 1u);
   EXPECT_FALSE(drawer->Shown());
+}
+
+// Before and after the stakes are answered, what stands at the pinned action
+// is whole: the scrolled part ends on a whole row, never on half a card.
+TEST_F(StakingListTest, TheListEndsOnAWholeRowAboveAddNewStake) {
+  TStakingListForm* form = ShowStakingList();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "asking";
+  UI->DoUpdateStakings({});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "none";
 }
 
 // A long amount and profit keep one line with their unit: they are drawn
