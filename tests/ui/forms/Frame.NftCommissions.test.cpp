@@ -95,9 +95,10 @@ TEST_F(NftCommissionsTest, TheAddressIsShortenedInTheMiddleOnlyWhenItDoesNotFit)
   EXPECT_LT(frame->lbWalletText->text().size(), shown.size());
 }
 
-// The scrolled part ends on a whole row above the pinned fees, in both
-// languages (the Russian fee captions wrap and leave it less room).
-TEST_F(NftCommissionsTest, TheScrolledPartEndsOnAWholeRowAboveTheFees) {
+// With long fees, in both languages, the sum keeps one line with its unit
+// and the scrolled part ends on a whole row above the pinned fees (the
+// Russian fee captions wrap and leave it less room).
+TEST_F(NftCommissionsTest, TheSumKeepsOneLineAndTheScrolledPartEndsOnAWholeRow) {
   struct TEnglishAfter {
     ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
   } englishAfter;
@@ -110,6 +111,9 @@ TEST_F(NftCommissionsTest, TheScrolledPartEndsOnAWholeRowAboveTheFees) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(RowsCutAtTheFold(frame->VertScrollBox), std::vector<std::string>{}) << GetUILanguageCode();
+    const QLabel* sum = frame->lbYouPay;
+    EXPECT_LT(sum->heightForWidth(sum->width()), 2 * QFontMetrics(sum->font()).height())
+        << GetUILanguageCode();
   }
 }
 
