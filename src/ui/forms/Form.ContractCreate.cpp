@@ -8,6 +8,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
+#include "UI.PromptFit.h"
 #include "UI.SendingButton.h"
 
 namespace {
@@ -18,6 +19,7 @@ QLineEdit* CreateEdit(QBoxLayout* rows, TUIText promptText) {
   edit->setMaxLength(TContractCreateForm::kMaxLength);
   edit->setPlaceholderText(UIText(promptText));
   ApplyAppStyle(edit, "UEditStyle");
+  FitPromptToField(edit, kTypeCaption);
   rows->addWidget(edit);
   return edit;
 }

@@ -31,6 +31,8 @@ constexpr int kNftTabPadding = 10;
 constexpr int kNftAddressLabelSize = kTypeButton;
 constexpr int kNftHeaderHeight = 44;
 constexpr int kNftCopySide = 36;
+// A tab's list starts this far under the tabs.
+constexpr int kNftPageTop = 8;
 // The address keeps 6 leading and 6 trailing characters, so that it can be
 // told from another, in its label less 60; where those do not fit the label
 // its type shrinks, down to the floor.
@@ -40,6 +42,23 @@ constexpr int kNftAddressReserve = 60;
 constexpr qreal kNftAddressShare = 0.7;
 // Tiles stand 20 in from the list's sides, 16 apart.
 constexpr QMarginsF kNftTileMargins(kScreenMargin, 0, kScreenMargin, 16);
+
+// Gives the tabs of `tabs` the height `height`, the style's padding and edges
+// included, once its style sheet is applied and its tabs added. A bar only
+// made taller by a minimum height lies over the top of its pages, which start
+// under the height its tabs ask for.
+void SetTabBarHeight(QTabWidget* tabs, int height) {
+  const QString sheet = tabs->styleSheet();
+  QTabBar* bar = tabs->tabBar();
+  const auto askedWith = [&](int content) {
+    tabs->setStyleSheet(sheet + QStringLiteral("\nQTabBar::tab { height: %1px; }").arg(content));
+    bar->ensurePolished();
+    return bar->sizeHint().height();
+  };
+  // The first try tells what the style adds around a tab's own height.
+  const int asked = askedWith(height);
+  if (asked != height) askedWith(std::max(0, 2 * height - asked));
+}
 
 // Dates as milliseconds, so that times within one millisecond sort as equal.
 int64_t NftMilliseconds(TDateTime time) { return std::llround(time * 86400000.0); }
@@ -63,7 +82,7 @@ QLabel* MakeNftHeader(TUIText text) {
 TScrollRecyclerViewFrame* MakeNftTab(QWidget*& tab, TListStatesFrame*& states) {
   tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
-  column->setContentsMargins(0, 8, 0, 0);
+  column->setContentsMargins(0, kNftPageTop, 0, 0);
   auto* view = new TScrollRecyclerViewFrame;
   states = new TListStatesFrame(view, "star", UIText(TUIText::NoDataYet));
   column->addWidget(states, 1);
@@ -115,7 +134,6 @@ TNftListForm::TNftListForm() {
   TabControl->tabBar()->setExpanding(true);
   TabControl->tabBar()->setUsesScrollButtons(false);
   TabControl->tabBar()->setElideMode(Qt::ElideRight);
-  TabControl->tabBar()->setMinimumHeight(kNftTabBarHeight);
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
   FTabCaptionSize = desktop ? kNftTabCaptionSize - 2 : kNftTabCaptionSize;
   TabControl->installEventFilter(this);
@@ -125,6 +143,7 @@ TNftListForm::TNftListForm() {
   TabControl->addTab(CreatedTab, UIText(TUIText::NftCreated));
   TabControl->addTab(OwnedTab, UIText(TUIText::NftOwned));
   TabControl->addTab(MarketTab, UIText(TUIText::NftOnMarketplace));
+  SetTabBarHeight(TabControl, kNftTabBarHeight);
   column->addWidget(TabControl, 1);
   FitTabCaptions();
 
@@ -146,7 +165,8 @@ TNftListForm::TNftListForm() {
 
   FDontHaveFrame = new TNftDontHaveFrame(this);
   FDontHaveFrame->hide();
-  SetControlMargins(FDontHaveFrame, QMarginsF(kScreenMargin, 5, kScreenMargin, 0));
+  // As far under the tabs as from the window's sides.
+  SetControlMargins(FDontHaveFrame, QMarginsF(kScreenMargin, kScreenMargin - kNftPageTop, kScreenMargin, 0));
 
   CreatedView->Content->FOnAppearEvent = [this](TRecyclerViewFrame& view, int32_t index,
                                                 TRecyclerViewFrame::TRecyclerControl& item) {

@@ -59,6 +59,9 @@ TStakingListForm::TStakingListForm() {
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
                                          {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
+  // The statistics card under the stakes is read whole or scrolled to,
+  // never cut through by the pinned action.
+  VertScrollBox->SetEndOnWholeRow(true);
 
   StakingLabel = MakeLabel(nullptr, UIText(TUIText::Staking), kTypeHeadline, kHeadline);
   rows->addWidget(StakingLabel);

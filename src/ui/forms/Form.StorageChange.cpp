@@ -5,6 +5,7 @@
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
+#include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.SendingButton.h"
 
@@ -16,6 +17,7 @@ TStorageChangeForm::TStorageChangeForm() : TStorageSizeForm(TUIText::ChangeStora
   // Until the storage is known there is no limit to tell or to change.
   Label3->hide();
   Label4->hide();
+  SizeRow->PercentLabel->setText(kNoValue);
   Rectangle5->setEnabled(false);
 }
 

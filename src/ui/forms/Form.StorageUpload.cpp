@@ -83,6 +83,8 @@ TStorageUploadForm::TStorageUploadForm() {
   Edit3 = MakeEdit(TUIText::FileNameInStorage);
   Edit1 = MakeEdit(TUIText::FileDescription);
   Edit2 = MakePasswordEdit(UIText(TUIText::Password));
+  // The password reads at the size of the two fields above it.
+  SetWidgetFontSize(Edit2, kTypeBody);
   QAction* reveal = Edit2->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
   reveal->setText(UIText(TUIText::ButtonShow));

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int kCoinSide = 150;
+// The coin leaves the stake, ROLL and its hint room to stand in the window
+// without scrolling.
+constexpr int kCoinSide = 140;
 
 constexpr int kSideMarkSide = 26;
 constexpr int kSideTickSide = 18;

@@ -12,6 +12,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 #include "UI.Resources.h"
 #include "UI.WalletImages.h"
 
@@ -87,6 +88,9 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   QVBoxLayout* rows = nullptr;
   VertScrollBox =
       AddControlledScrollBox(this, column, rows, TPageScroll::Clear, {kScreenMargin, 0, kScreenMargin, 0});
+  // The fees pinned below are taller when their captions wrap: the figures
+  // above them end on a whole row.
+  VertScrollBox->SetEndOnWholeRow(true);
   lbPayTopText = AddWrappedLabel(rows, UIText(TUIText::PayNftCreationWithNubx), kTypeBody, kHeadline);
   lbWalletForPay = MakeLabel(nullptr, UIText(TUIText::WalletForPay), kTypeSmall, kSecondary);
   rows->addWidget(lbWalletForPay);
@@ -112,7 +116,9 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   RectButtonGetCoins->OnClick = [this] { RectButtonGetCoinsClick(); };
   rows->addWidget(RectButtonGetCoins, 0, Qt::AlignLeft);
 
-  lbYouPay = MakeLabel(nullptr, {}, kTypeDisplay, kHeadline);
+  // A long sum is drawn smaller, then wraps whole: its unit never stands on
+  // a line of its own.
+  lbYouPay = MakeFigure(nullptr, {}, kTypeDisplay, kHeadline, kTypeHeadline);
   SetTextWeightMedium(lbYouPay);
   lbYouPayText = MakeLabel(nullptr, UIText(TUIText::YouPayForMintedNFT), kTypeSmall, kSecondary);
   for (QLabel* label : {lbYouPay, lbYouPayText}) {

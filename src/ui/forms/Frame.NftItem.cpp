@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kNftTilePadding = 16;
-// The state frames stand 20 in from the card's sides.
-constexpr int kNftStatesInset = 20 - kNftTilePadding;
 constexpr int kNftOpenButtonWidth = 200;
 constexpr int kNftMarkSide = 24;
 // Room kept under the placeholder's name for the copies badge.
@@ -70,7 +68,8 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
   FColumn->addWidget(StatusLayout);
 
   FStates = new QVBoxLayout;
-  FStates->setContentsMargins(kNftStatesInset, 0, kNftStatesInset, 0);
+  // The state frames stand in the tile's one column, under its name.
+  FStates->setContentsMargins(0, 0, 0, 0);
   FStates->setSpacing(10);
   FColumn->addLayout(FStates);
 

@@ -16,6 +16,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.MakeFigure.h"
 
 namespace {
 
@@ -41,12 +42,14 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   delete ClosedBar->layout()->replaceWidget(ClosedBar->ActionNameLabel, title);
   delete ClosedBar->ActionNameLabel;
   ClosedBar->ActionNameLabel = title;
-  YouTransferLabel = MakeLabel(nullptr, {}, kTypeHeadline, kHeadline);
+  // A long amount is drawn smaller, then wraps whole: its unit never stands
+  // on a line of its own.
+  YouTransferLabel = MakeFigure(nullptr, {}, kTypeHeadline, kHeadline, kTypeTitle);
   SetTextWeightMedium(YouTransferLabel);
   WillEarnPercentLabel =
       MakeLabel(nullptr, QString::fromStdString("~ 0% " + GetUIText(TUIText::WillEarn)), kTypeSmall, kRise);
   TotalProfitTextLabel = MakeLabel(nullptr, UIText(TUIText::TotalProfit), kTypeSmall, kSecondary);
-  QVXProfitLabel = MakeLabel(nullptr, {}, kTypeButton, kRise);
+  QVXProfitLabel = MakeFigure(nullptr, {}, kTypeButton, kRise, kTypeBody);
   for (QLabel* label : {YouTransferLabel, QVXProfitLabel}) label->setProperty("ztRole", "figure");
   // Until the stake's figures arrive the drawer says it is asking for them.
   QVBoxLayout* figures = AddLoadingAndContent(Rows, 6, Loading, Figures);

@@ -122,6 +122,8 @@ TNftDetailForm::TNftDetailForm() {
   // Scrolled by touch and wheel as on a phone; the picture's bar keeps the
   // whole width.
   VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // What stands at the pinned action is read whole or scrolled to.
+  VertScrollBox->SetEndOnWholeRow(true);
 
   OpenBarFrame = new TNftItemOpenBarFrame;
   PreviewLayout = MakeNftPicture(PreviewFrame, OpenBarFrame, kPreviewSide);

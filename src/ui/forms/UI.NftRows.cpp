@@ -9,6 +9,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
+#include "UI.PromptFit.h"
 #include "UI.StyleObjects.h"
 
 QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
@@ -19,6 +20,7 @@ QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
   edit->setMaxLength(maxLength);
   edit->setPlaceholderText(prompt);
   SetPromptColor(edit, kSecondary);
+  FitPromptToField(edit, kTypeCaption);
   return edit;
 }
 

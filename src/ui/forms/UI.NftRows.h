@@ -10,8 +10,8 @@
 class QLayout;
 class TClickRectangle;
 
-// An edit of style "UEditStyle", font 18, with `prompt` and at most
-// `maxLength` characters.
+// An edit of style "UEditStyle", font 18, with `prompt` (drawn smaller where
+// it is longer than the field) and at most `maxLength` characters.
 QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength);
 // A row's remove button: the close icon, a kit button.
 TClickRectangle* MakeNftRowClearButton();

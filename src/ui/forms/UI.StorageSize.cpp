@@ -100,10 +100,12 @@ TStorageSizeRow::TStorageSizeRow(QWidget* parent) : QWidget(parent) {
   FArcColor = Circle->StrokeColor;
   line->addWidget(Circle);
   column->addLayout(line);
-  HowMuchIsFreeLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
+  // Sentences about the size: they wrap between words at the page's text
+  // size rather than shrink.
+  HowMuchIsFreeLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary, kTypeSmall);
   HowMuchIsFreeLabel->setWordWrap(true);
   column->addWidget(HowMuchIsFreeLabel);
-  BoundsLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary);
+  BoundsLabel = MakeFigure(nullptr, {}, kTypeSmall, kSecondary, kTypeSmall);
   BoundsLabel->setWordWrap(true);
   column->addWidget(BoundsLabel);
 }

@@ -13,6 +13,15 @@ void TImagePanel::paintEvent(QPaintEvent*) {
   if (ResourcesForm == nullptr || StyleLookup.empty()) return;
   const QImage* bitmap = ResourcesForm->GetBitmap(StyleLookup);
   if (bitmap == nullptr || bitmap->isNull()) return PaintPath();
+  // A panel larger than the picture takes its finer resolution, so that an
+  // enlarged icon stays sharp.
+  const qreal enlarged = std::min(width() * bitmap->devicePixelRatio() / bitmap->width(),
+                                  height() * bitmap->devicePixelRatio() / bitmap->height());
+  if (enlarged > 1)
+    if (const TMultiResBitmap* all = ResourcesForm->GetMultiResBitmap(StyleLookup))
+      if (const QImage* finer = all->Bitmap(enlarged * devicePixelRatioF());
+          finer != nullptr && !finer->isNull())
+        bitmap = finer;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSizeF size = bitmap->size().scaled(this->size(), Qt::KeepAspectRatio);

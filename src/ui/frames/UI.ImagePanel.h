@@ -1,6 +1,7 @@
 #pragma once
 // A panel that shows the picture of a style name from the resources form,
-// scaled into its rectangle; for a path shape, the shape filled in PathColor
+// scaled into its rectangle (from its finest resolution a larger rectangle
+// needs); for a path shape, the shape filled in PathColor
 // (white for a name ending in "_white"); nothing when the name is unknown
 // (the pictures are artwork delivered with the application).
 

@@ -17,6 +17,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.BuiltScreens.h"
+#include "UI.PromptFit.h"
 
 namespace {
 
@@ -117,6 +118,26 @@ TEST_F(FeatureScreensRussian, EveryTableTextShowsItsRussianEntry) {
             std::vector<std::string>{"ShowMessage " + GetUIText(TUIText::NoGameResult, kUILanguageRussian)});
   EXPECT_NE(GetUIText(TUIText::NoGameResult, kUILanguageRussian),
             GetUIText(TUIText::NoGameResult, kUILanguageEnglish));
+}
+
+// The vendor's prompt is longer than its field in Russian: it is drawn whole,
+// a little smaller, and what is typed comes at the field's own size.
+TEST_F(FeatureScreensRussian, TheContractCreationsPromptsShowWholeInTheirFields) {
+  UI->TUICore::ShowContractCreate();
+  auto* form = Shown<TContractCreateForm>(TScreenSlot::ContractCreate);
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  const int ownSize = QFontInfo(form->font()).pixelSize();
+  for (QLineEdit* edit : {form->VendorEdit, form->NameEdit}) {
+    const QString prompt = edit->placeholderText();
+    EXPECT_EQ(QFontMetrics(edit->font()).elidedText(prompt, Qt::ElideRight, EditTextRoom(edit)).toStdString(),
+              prompt.toStdString());
+    ClickThroughWindow(edit);
+    QTest::keyClicks(edit, "shop");
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), ownSize);
+  }
 }
 
 }  // namespace

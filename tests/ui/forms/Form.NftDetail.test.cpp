@@ -12,9 +12,12 @@
 #include "Form.NftType.h"
 #include "Lib.UIText.h"
 #include "ScopedEnv.h"
+#include "ScrollFoldTestSupport.h"
 #include "StorageTestSupport.h"
 #include "TempFolder.h"
+#include "UI.DesignTokens.h"
 #include "UI.NftFiles.h"
+#include "UI.PromptFit.h"
 
 namespace fs = std::filesystem;
 
@@ -486,6 +489,47 @@ TEST_F(NftDetailTest, TheBurnTheTransferAndTheCopiesSayTheyWentAndWhenTheyAreDon
       EndReports(refusal);
       EXPECT_EQ(TakeCalls(), refusal.empty() ? std::vector<std::string>{done} : std::vector<std::string>{});
     }
+  }
+}
+
+// A long name and description push the properties to the pinned action:
+// the scrolled part ends on a whole row above it.
+TEST_F(NftDetailTest, TheDetailsEndOnAWholeRowAboveThePinnedAction) {
+  TNftItem item = Item();
+  item.Name = "A sunrise over the harbour with a rather long name";
+  item.Description = "The first light over the water, taken from the old pier before the boats went out.";
+  item.Properties = "Color: red, Size: L";
+  TNftItemForm* form = ShowItem(item);
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  Settle();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{});
+}
+
+// The receiver's prompt is longer than its field in both languages: it is
+// drawn whole, a little smaller, and what is typed comes at the field's size.
+TEST_F(NftDetailTest, TheSendPanelsPromptShowsWholeInItsFieldInBothLanguages) {
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } englishAfter;
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SetUILanguage(language);
+    TNftItemForm form;
+    form.resize(346, 614);
+    form.show();
+    form.ShowNftSend(Item());
+    Settle();
+    QLineEdit* edit = form.FSendFrame->AddressEdit;
+    const QString prompt = edit->placeholderText();
+    EXPECT_EQ(QFontMetrics(edit->font()).elidedText(prompt, Qt::ElideRight, EditTextRoom(edit)).toStdString(),
+              prompt.toStdString());
+    const int promptSize = QFontInfo(edit->font()).pixelSize();
+    Type(edit, "42");
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), kTypeButton);
+    EXPECT_LT(promptSize, kTypeButton) << prompt.toStdString();
+    edit->clear();
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), promptSize);
   }
 }
 

@@ -76,6 +76,22 @@ class NftListTest : public NftScreensTest {
   }
 };
 
+// The tabs lie over no page, and the card of an empty owned list stands off
+// them as far as from the window's sides.
+TEST_F(NftListTest, TheNoNftCardStandsOffTheTabsAsFromTheSides) {
+  TNftListForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  const QTabBar* bar = form->TabControl->tabBar();
+  const int tabsEnd = bar->mapTo(form, QPoint(0, bar->height())).y();
+  EXPECT_EQ(bar->height(), 45) << "the tabs keep their height";
+  for (const QWidget* page : {form->CreatedTab, form->OwnedTab, form->MarketTab})
+    EXPECT_GE(page->mapTo(form, QPoint(0, 0)).y(), tabsEnd);
+  const QWidget* card = form->FDontHaveFrame;
+  ASSERT_TRUE(card->isVisible());
+  const QPoint place = card->mapTo(form, QPoint(0, 0));
+  EXPECT_EQ(place.y() - tabsEnd, place.x());
+}
+
 TEST_F(NftListTest, EmptyListsShowTheCardOnOwnedAndNothingElsewhere) {
   TNftListForm* form = Show();
   ASSERT_NE(form, nullptr);

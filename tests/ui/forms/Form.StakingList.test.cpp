@@ -1,6 +1,7 @@
 #include "Form.StakingList.h"
 
 #include "Lib.UIText.h"
+#include "ScrollFoldTestSupport.h"
 #include "TokenScreensTestSupport.h"
 #include "UI.DEXText.h"
 #include "UI.StakingScreens.h"
@@ -244,6 +245,43 @@ TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
   EXPECT_EQ(UI->Calls, std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending)});
   ASSERT_EQ(Tokens->OpenReports.size(), 1u);
   EXPECT_FALSE(drawer->Shown());
+}
+
+// Before and after the stakes are answered, what stands at the pinned action
+// is whole: the scrolled part ends on a whole row, never on half a card.
+TEST_F(StakingListTest, TheListEndsOnAWholeRowAboveAddNewStake) {
+  TStakingListForm* form = ShowStakingList();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "asking";
+  UI->DoUpdateStakings({});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "none";
+}
+
+// A long amount and profit keep one line with their unit: they are drawn
+// smaller rather than leave "QVX" on a line of its own.
+TEST_F(StakingListTest, TheStatisticsFiguresKeepOneLineWithTheirUnit) {
+  TStakingListForm* form = ShowStakingList();
+  form->resize(346, 614);
+  form->show();
+  UI->TUICore::ShowStakingStatistic(7);
+  TStaking stake = MakeStake(7, 1, 123456789.12345678L);
+  stake.Profit = 123456.12345678L;
+  UI->DoUpdateStakings({stake});
+  TStatisticFrame* drawer = nullptr;
+  for (QObject* child : form->children())
+    if (auto* frame = dynamic_cast<TStatisticFrame*>(child)) drawer = frame;
+  ASSERT_NE(drawer, nullptr);
+  QCoreApplication::processEvents();
+  for (const QLabel* figure :
+       {drawer->StakingStatistic->YouTransferLabel, drawer->StakingStatistic->QVXProfitLabel}) {
+    ASSERT_GT(figure->width(), 0);
+    EXPECT_LT(figure->heightForWidth(figure->width()), 2 * QFontMetrics(figure->font()).height())
+        << figure->text().toStdString();
+  }
 }
 
 // The Russian title with its stake's number stays on one line beside the

@@ -8,6 +8,8 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"
+#include "UI.FigureLabel.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -88,6 +90,33 @@ TEST_F(StorageSettingsTest, TheCreateScreensSizeIsClampedAndColouredByTheCoresBo
   }
 }
 
+// The lines under the size field are sentences about the size: they keep the
+// page's text size and wrap, in both languages, however long their figures.
+TEST_F(StorageSettingsTest, TheSizeRowsLinesKeepTheirSizeAndWrap) {
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } englishAfter;
+  const struct {
+    const char* Typed;
+    int64_t TotalKb;
+  } cases[] = {{"100", 150 * kMiB}, {"964506", 987654321}};
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SetUILanguage(language);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(GetUILanguageCode()) + " " + c.Typed);
+      TStorageSizeRow row;
+      row.resize(TBaseForm::kWidth - 2 * kScreenMargin, 200);
+      row.Edit3->setText(c.Typed);
+      row.Recompute(c.TotalKb);
+      row.show();
+      QCoreApplication::processEvents();
+      for (const QLabel* line : {row.HowMuchIsFreeLabel, row.BoundsLabel})
+        EXPECT_EQ(static_cast<const TFigureLabel*>(line)->ShownPixelSize(), kTypeSmall)
+            << line->text().toStdString();
+    }
+  }
+}
+
 // The row speaks the field's unit: sizes in MB whatever their magnitude, the
 // bounds the core accepts, and no share at all on a disk that cannot hold a
 // storage; the ring is no grey disc.
@@ -141,6 +170,18 @@ TEST_F(StorageSettingsTest, CreateSendsTheClampedSizeAndGoesBackOnlyWhenTheCoreA
   EXPECT_EQ(Refusals, (std::vector<std::string>{"wrong size 100 Mb..50 Mb"}));
   Tap(form->rctnglBack1);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+}
+
+// Made before the storage is handed to it, the ring has no share to show:
+// it says so with a dash, and the change waits for the storage.
+TEST_F(StorageSettingsTest, BeforeTheStorageTheChangeScreensRingShowsADashAndItsChangeIsOff) {
+  TStorageChangeForm form;
+  EXPECT_EQ(form.SizeRow->PercentLabel->text(), kNoValue);
+  EXPECT_FALSE(form.Rectangle5->isEnabled());
+  StorageCore->DiskFreeKb = kGiB;
+  form.SetStorageScope(Storage(kGiB, 10 * kMiB, 10 * kMiB));
+  EXPECT_EQ(form.SizeRow->PercentLabel->text(), SharePercent(kGiB, 2 * kGiB));
+  EXPECT_TRUE(form.Rectangle5->isEnabled());
 }
 
 TEST_F(StorageSettingsTest, TheChangeScreensBoundHoldsTheStoragesOwnSize) {

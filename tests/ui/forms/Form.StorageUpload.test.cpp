@@ -87,6 +87,16 @@ TEST_F(StorageUploadTest, WithoutAFileTheScreenSaysSoAndUploadAsksNothing) {
   EXPECT_EQ(form->lblFileName->text(), "a.txt");
 }
 
+// The name, description and password fields stand as one column: their
+// prompts and what is typed in them read at one size.
+TEST_F(StorageUploadTest, TheThreeFieldsReadAtOneSize) {
+  TStorageUploadForm* form = Show("");
+  ASSERT_NE(form, nullptr);
+  for (const QLineEdit* edit : {form->Edit1, form->Edit2})
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), QFontInfo(form->Edit3->font()).pixelSize())
+        << edit->placeholderText().toStdString();
+}
+
 // A new file starts with empty fields: the previous file's name, typed on,
 // would name it wrong ("a.txtb.txt").
 TEST_F(StorageUploadTest, TheNextFileStartsWithEmptyNameDescriptionAndPassword) {

@@ -1,5 +1,7 @@
 #include "Form.dApps.Coin.h"
 
+#include <QScrollBar>
+
 #include "FeatureScreensTestSupport.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
@@ -248,6 +250,20 @@ TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   EXPECT_TRUE(form->Stake.Edit->isEnabled());
   Roll(form);
   EXPECT_TRUE(form->Spinning());
+}
+
+// At the window's size the whole game stands in view: no scrolling, and the
+// hint under ROLL is not cut at the window's edge.
+TEST_F(CoinGameTest, AtTheWindowsSizeTheGameStandsWholeWithoutScrolling) {
+  TGameCoinForm* form = ShowCoin();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  const QScrollBar* bar = form->ControlledScrollBox->verticalScrollBar();
+  EXPECT_EQ(bar->maximum(), bar->minimum());
+  const QWidget* view = form->ControlledScrollBox->viewport();
+  EXPECT_LE(form->BetHint->mapTo(view, QPoint(0, form->BetHint->height())).y(), view->height());
 }
 
 // The keyboard takes the bottom of the window: the spacer makes room for it

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <memory>
 #include <set>
 
 #include "FeatureScreensTestSupport.h"
@@ -7,6 +8,7 @@
 #include "Frame.NftCreateCongratulation.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
+#include "ScrollFoldTestSupport.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ TEST_F(NftCommissionsTest, ThePanelShowsBothFeePartsAndTheirSumThatGetCoinsAsksF
     EXPECT_EQ(frame->lbYouPay->text().toStdString(), c.YouPay);
     EXPECT_EQ(frame->lbWalletText->text(), "NUBX token") << "the token's name until an account is named";
     EXPECT_EQ(frame->lbWalletSymbol->text(), "NUBX");
+    EXPECT_EQ(frame->lbWalletForPay->text(), "Wallet to pay from");
     Feature->Journal.clear();
     // The pay token's own emblem beside its symbol, not another token's.
     EXPECT_EQ(frame->imgItemIcon->StyleLookup, "wallet_emblem_NUBX");
@@ -90,6 +93,28 @@ TEST_F(NftCommissionsTest, TheAddressIsShortenedInTheMiddleOnlyWhenItDoesNotFit)
   frame->setGeometry(0, 0, 300, TBaseForm::kHeight);
   QCoreApplication::processEvents();
   EXPECT_LT(frame->lbWalletText->text().size(), shown.size());
+}
+
+// With long fees, in both languages, the sum keeps one line with its unit
+// and the scrolled part ends on a whole row above the pinned fees (the
+// Russian fee captions wrap and leave it less room).
+TEST_F(NftCommissionsTest, TheSumKeepsOneLineAndTheScrolledPartEndsOnAWholeRow) {
+  struct TEnglishAfter {
+    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
+  } englishAfter;
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SetUILanguage(language);
+    std::unique_ptr<TNftCommissionsFrame> frame(Fees());
+    frame->SetCommissions("NUBX", 10009, 200.00030517578125L);
+    frame->SetAccountAddress("ZT7fJq2bX9mLk3VtWc8RyHs4NpDa6GeUo1iQzE5");
+    // The figures' new widths are laid out in a second pass.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RowsCutAtTheFold(frame->VertScrollBox), std::vector<std::string>{}) << GetUILanguageCode();
+    const QLabel* sum = frame->lbYouPay;
+    EXPECT_LT(sum->heightForWidth(sum->width()), 2 * QFontMetrics(sum->font()).height())
+        << GetUILanguageCode();
+  }
 }
 
 TEST_F(NftCommissionsTest, PayIsTheOwnersAndLeavesThePanelOpenWhileEditAndCloseEdit) {

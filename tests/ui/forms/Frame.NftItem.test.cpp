@@ -156,6 +156,21 @@ TEST_F(NftTilesTest, TheMarketFlagsShowTheirFramesInTheirOrder) {
   EXPECT_GT(tile->height(), tile->ButtonLayout->geometry().bottom());
 }
 
+// The market states stand in the tile's one column: their captions and
+// buttons start where its name and its Open button do.
+TEST_F(NftTilesTest, TheMarketStatesLineUpWithTheTilesName) {
+  auto tile = Make<TNftMarketItemFrame>();
+  TNftMarket entry = Entry();
+  entry.IsRequest = entry.IsAvailabe = true;
+  tile->SetData(entry);
+  QCoreApplication::processEvents();
+  const int column = tile->lbNftName->mapTo(tile.get(), QPoint(0, 0)).x();
+  EXPECT_EQ(tile->RectButtonOpen->mapTo(tile.get(), QPoint(0, 0)).x(), column);
+  for (const TNftMarketStateFrame* state : tile->StateFrames())
+    EXPECT_EQ(state->Label1->mapTo(tile.get(), QPoint(0, 0)).x(), column)
+        << state->Label1->text().toStdString();
+}
+
 TEST_F(NftTilesTest, TheAuctionShowsItsPeriodAndStartPriceAndAFixedSaleItsPrice) {
   TNftMarketApprovedFrame frame(&Window);
   TNftMarket entry = Entry();
