@@ -35,7 +35,11 @@ class WalletsPagesTest : public WalletScreensTest {
 TEST_F(WalletsPagesTest, ASecondBalanceRefreshesTheWithdrawRowOfItsTicker) {
   auto* form = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);
   ASSERT_NE(form, nullptr);
+  // No heading over a list with nothing in it yet.
+  EXPECT_FALSE(form->lblWallet->isVisible());
   UI->SetWalletBalance("QVX", "A", "1", 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->lblWallet->isVisible());
   UI->SetWalletBalance("JXT", "A", "2", 2);
   UI->SetWalletBalance("QVX", "A", "3", 3);
   QCoreApplication::processEvents();
