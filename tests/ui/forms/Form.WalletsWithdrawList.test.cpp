@@ -65,6 +65,9 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   ASSERT_TRUE(deposit && twoFA && mail && list && item);
   // Never given an address, the replenish screen does not claim to load one.
   EXPECT_EQ(item->WalletsReplenish->AddressValueLabel->text(), QString(QChar(0x2014)));
+  // Each field of the withdraw page says what it takes.
+  EXPECT_EQ(deposit->Deposit->edtEnter->placeholderText(), UIText(TUIText::WithdrawBTCAmount));
+  EXPECT_EQ(deposit->Deposit->Edit1->placeholderText(), UIText(TUIText::EnterWalletAddress));
   QTest::keyClicks(twoFA->TwoFa->Edits[0], "x");
   struct TCase {
     QWidget* Button;
