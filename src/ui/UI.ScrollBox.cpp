@@ -84,7 +84,11 @@ void TScrollBox::resizeEvent(QResizeEvent* event) {
 
 bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
   const bool handled = QScrollArea::eventFilter(watched, event);
-  if (watched == widget() && event->type() == QEvent::Resize) PlaceFold();
+  // The content's layout places its rows (and a card's) only after this
+  // filter has seen the content's new size.
+  if (watched == widget() && event->type() == QEvent::Resize)
+    QMetaObject::invokeMethod(
+        this, [this] { PlaceFold(); }, Qt::QueuedConnection);
   return handled;
 }
 
@@ -103,13 +107,31 @@ void TScrollBox::PlaceFold() {
   // The view's full height, whatever margin it has now (no bars are shown).
   const int fold = contentsRect().height();
   int margin = 0;
+  // A row that the edge cuts by no more than its last pixels (padding) reads whole.
+  const auto cut = [fold](const QRect& place) {
+    return place.top() < fold && place.bottom() >= fold + kSpaceHair;
+  };
+  // Leaves `row` below the edge when the edge would cut it with no more than a
+  // third of the box above; `offset` is where its parent lies in the content.
+  const auto leaveBelow = [&](const QWidget* row, QPoint offset) {
+    const QRect place = row->geometry().translated(offset);
+    if (cut(place) && fold - place.top() <= fold / 3) margin = std::max(margin, fold - place.top());
+  };
   for (const QObject* child : widget()->children()) {
     auto* row = qobject_cast<const QWidget*>(child);
     if (row == nullptr || row->isHidden()) continue;
     const QRect place = row->geometry();
-    // A row taller than a third of the box is a page of its own, cut as any.
-    if (place.top() < fold && place.bottom() >= fold && fold - place.top() <= fold / 3)
-      margin = std::max(margin, fold - place.top());
+    if (!cut(place)) continue;
+    if (fold - place.top() <= fold / 3) {
+      leaveBelow(row, QPoint(0, 0));
+      continue;
+    }
+    // Taller above the edge than a third of the box: a card of rows ends on
+    // its last whole row, a page of its own is cut as any.
+    for (const QObject* inner : row->children()) {
+      auto* innerRow = qobject_cast<const QWidget*>(inner);
+      if (innerRow != nullptr && !innerRow->isHidden()) leaveBelow(innerRow, place.topLeft());
+    }
   }
   if (margin != viewportMargins().bottom()) setViewportMargins(0, 0, 0, margin);
 }

@@ -58,8 +58,8 @@ class TScrollBox : public QScrollArea {
   void DivertedPress(QPoint screenPoint);
   // While the box shows its content's top, the content ends on a whole row
   // above the box's lower edge (a pinned action under it): a row of the
-  // content that the edge would cut is left wholly below it, and the band it
-  // leaves stays empty. Off by default.
+  // content, or of a card of rows in it, that the edge would cut is left
+  // wholly below it, and the band it leaves stays empty. Off by default.
   void SetEndOnWholeRow(bool on);
 
  protected:

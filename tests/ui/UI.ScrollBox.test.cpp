@@ -25,9 +25,10 @@ class TCountingRow : public QWidget {
 };
 
 // A scroll box of `rows` rows of 60 px on a 346 x 614 form, each row a
-// button that counts its clicks.
+// button that counts its clicks; `inCard`: the rows stand in one card of the
+// content, under a heading.
 struct TScrollPage {
-  explicit TScrollPage(int rows) {
+  explicit TScrollPage(int rows, bool inCard = false) {
     form.resize(346, 614);
     auto* column = new QVBoxLayout(&form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -35,13 +36,15 @@ struct TScrollPage {
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < rows; ++i) {
-      auto* row = new TCountingRow;
-      row->setFixedHeight(60);
-      row->OnClick = [this, i] { clicked.push_back(i); };
-      list->addWidget(row);
-      this->rows.push_back(row);
+    RowsColumn = list;
+    if (inCard) {
+      list->addSpacing(100);
+      auto* card = new QWidget;
+      RowsColumn = new QVBoxLayout(card);
+      RowsColumn->setContentsMargins(0, 0, 0, 0);
+      list->addWidget(card);
     }
+    AddRows(rows);
     list->addStretch();
     box->setWidget(content);
     column->addWidget(box);
@@ -49,8 +52,22 @@ struct TScrollPage {
     column->activate();
     QCoreApplication::processEvents();
   }
+  // Adds `count` rows after the ones there are, as a list answered later does.
+  void AddRows(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* row = new TCountingRow;
+      row->setFixedHeight(60);
+      const int index = static_cast<int>(rows.size());
+      row->OnClick = [this, index] { clicked.push_back(index); };
+      RowsColumn->insertWidget(index, row);
+      row->show();
+      rows.push_back(row);
+    }
+    QCoreApplication::processEvents();
+  }
   TBaseForm form;
   TScrollBox* box;
+  QVBoxLayout* RowsColumn;
   std::vector<TCountingRow*> rows;
   std::vector<int> clicked;
 };
@@ -93,23 +110,47 @@ TEST(ScrollIndicator, ItShowsWhereTheViewIsInPlaceOfDesktopScrollBarsAndLetsClic
   }
 }
 
+// The rows may be the content's own or stand in a card taller than the view,
+// and may come before the box is asked or after.
 TEST(ScrollBox, AskedToEndOnAWholeRowItLeavesTheRowTheLowerEdgeWouldCutBelowIt) {
-  TScrollPage page(40);
-  // Rows of 60 in a view about 614 high: one of them crosses its lower edge.
-  const int fold = page.box->viewport()->height();
-  const auto cut = std::find_if(page.rows.begin(), page.rows.end(),
-                                [&](const QWidget* row) { return row->geometry().bottom() >= fold; });
-  ASSERT_NE(cut, page.rows.end());
-  ASSERT_LT((*cut)->y(), fold);
-  page.box->SetEndOnWholeRow(true);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(page.box->viewport()->height(), (*cut)->y()) << "the view ends on the last whole row";
-  // Still a page of rows: the rest is reached by scrolling.
-  QScrollBar* bar = page.box->verticalScrollBar();
-  bar->setValue(bar->maximum());
-  QCoreApplication::processEvents();
-  const QRect last = page.rows.back()->geometry().translated(0, -bar->value());
-  EXPECT_LE(last.bottom(), page.box->viewport()->height() - 1) << "the last row comes into view whole";
+  const struct {
+    const char* What;
+    bool InCard;
+    bool RowsLater;
+  } cases[] = {
+      {"the content's own", false, false},
+      {"in a card", true, false},
+      {"the content's own, answered later", false, true},
+      {"in a card, answered later", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScrollPage page(c.RowsLater ? 0 : 40, c.InCard);
+    if (c.RowsLater) {
+      page.box->SetEndOnWholeRow(true);
+      page.AddRows(40);
+    }
+    QWidget* content = page.box->widget();
+    const auto place = [content](const QWidget* row) {
+      return QRect(row->mapTo(content, QPoint(0, 0)), row->size());
+    };
+    // Rows of 60 in a view about 614 high: one of them crosses its lower edge
+    // (the box's, whatever margin it may have left already).
+    const int fold = page.box->contentsRect().height();
+    const auto cut = std::find_if(page.rows.begin(), page.rows.end(),
+                                  [&](const QWidget* row) { return place(row).bottom() >= fold; });
+    ASSERT_NE(cut, page.rows.end());
+    ASSERT_LT(place(*cut).y(), fold);
+    page.box->SetEndOnWholeRow(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.box->viewport()->height(), place(*cut).y()) << "the view ends on the last whole row";
+    // Still a page of rows: the rest is reached by scrolling.
+    QScrollBar* bar = page.box->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QRect last = place(page.rows.back()).translated(0, -bar->value());
+    EXPECT_LE(last.bottom(), page.box->viewport()->height() - 1) << "the last row comes into view whole";
+  }
 }
 
 }  // namespace

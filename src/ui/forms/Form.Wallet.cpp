@@ -234,12 +234,16 @@ void TWalletForm::ShowImitationBalance() {
 void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   ScrollBoxScrollTo(VertScrollBox, 0, 0, false);
   FSymbol = symbol;
+  // The rows of the token shown before are not this one's.
+  ShowRows({}, 0);
   if (FIsImitation)
     ShowImitationBalance();
   else {
     AccountBalanceValueLabel->clear();
     AccountDollarsBalanceValueLabel->clear();
     ShowBalanceLoading(true);
+    // Its rows come with its balance.
+    LastTransaction->ShowLoading();
   }
   FStakingAmount = 0;
   SetCaption(AppCore().GetTokenName(symbol));

@@ -11,6 +11,8 @@ TWalletsFullDepositForm::TWalletsFullDepositForm() {
   Deposit = new TWalletsWithDrawal;
   Deposit->Label17->setText(UIText(TUIText::WithdrawBTC));
   Deposit->edtEnter->setPlaceholderText(UIText(TUIText::WithdrawBTCAmount));
+  // The field beside the camera takes the receiving address.
+  Deposit->Edit1->setPlaceholderText(UIText(TUIText::EnterWalletAddress));
   Deposit->lblGet->setText(UIText(TUIText::YouWillGet));
   // The form's own bar stands in for the panel's header.
   Deposit->Rectangle1->hide();

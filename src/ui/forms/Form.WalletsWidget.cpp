@@ -80,8 +80,15 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   WalletRect = new TWalletWidgetFrame;
   WalletRect->setObjectName("RectWidget");
   WalletRect->SetEmblem(GetImage("REC"));
-  WalletRect->Image4->setPixmap(
-      GetImage("AddWalletStyle") != nullptr ? QPixmap::fromImage(*GetImage("AddWalletStyle")) : QPixmap());
+  if (const QImage* sign = GetImage("AddWalletStyle")) {
+    WalletRect->Image4->setPixmap(QPixmap::fromImage(*sign));
+  } else {
+    // The kit's plus, unstretched, where the resources have no sign of their own.
+    constexpr int kSignSide = 22;
+    WalletRect->Image4->setScaledContents(false);
+    WalletRect->Image4->setAlignment(Qt::AlignCenter);
+    WalletRect->Image4->setPixmap(KitQIcon("plus", kSignSide, kAccent).pixmap(kSignSide));
+  }
   WalletRect->Label2->hide();
   WalletRect->Label1->setText(UIText(TUIText::AddWallet));
   WalletRect->Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -15,6 +15,8 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   Rectangle1 = MakeWalletsPage(this, UIText(TUIText::Withdraw), true, rows);
   lblWallet = MakeLabel(nullptr, UIText(TUIText::MenuWallets), kTypeTitle, kHeadline);
   rows->addWidget(lblWallet);
+  // Shown with the first wallet: no heading over an empty list.
+  lblWallet->hide();
   lstWallets = new QVBoxLayout;
   lstWallets->setSpacing(8);
   rows->addLayout(lstWallets);
@@ -69,6 +71,7 @@ void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::s
     row->OnClick = [] { UI().ShowUnderConstruction(); };
     lstWallets->addWidget(row);
     FWallets.push_back(row);
+    lblWallet->show();
   }
   row->SetAmount(symbol, amount);
 }

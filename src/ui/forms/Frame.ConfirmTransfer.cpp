@@ -12,6 +12,12 @@ TConfirmTransferFrame::TConfirmTransferFrame(QWidget* owner) : TUpdateVersionFra
   ConfirmRectangle->setFixedHeight(53);
   ReturnBackRectangle->OnClick = [this] { Hide(); };
   QuestionText->setWordWrap(true);
+  // The screens' type draws an "x" between digits as a multiplication sign
+  // (its contextual forms): the question shows the receiving address ("0x52…")
+  // as its characters, unshaped.
+  QFont font = QuestionText->font();
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  QuestionText->setFont(font);
   QuestionText->setContentsMargins(15, 20, 15, 0);
   QuestionText->setMinimumHeight(123);
   Rectangle1->setFixedHeight(kPanelHeight);

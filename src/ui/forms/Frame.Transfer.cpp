@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -27,8 +29,6 @@ QLineEdit* MakeEdit(bool number) {
   ApplyAppStyle(edit, "UEditStyle");
   edit->setFixedHeight(kEditHeight);
   QFont font = edit->font();
-  // The body size leaves the longest prompt ("… or account ID") whole
-  // inside the field's padding.
   SetFontSize(font, kTypeBody);
   edit->setFont(font);
   QPalette palette = edit->palette();
@@ -75,6 +75,30 @@ void PlaceEditButton(QLineEdit* edit, QLabel* label) {
   edit->setTextMargins(0, 0, width + 10, 0);
 }
 
+// The width a line edit leaves its text: inside its frame, padding and text
+// margins, less the two pixels Qt keeps each side.
+int TextRoom(const QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  const QMargins margins = edit->textMargins();
+  return contents.width() - margins.left() - margins.right() - 4;
+}
+
+// Gives `edit` the largest of the body, small and caption sizes that shows
+// its prompt whole (a long prompt in a narrow window takes a smaller one).
+void FitPrompt(QLineEdit* edit) {
+  QFont font = edit->font();
+  for (const int size : {kTypeBody, kTypeSmall, kTypeCaption}) {
+    SetFontSize(font, size);
+    if (QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= TextRoom(edit)) break;
+  }
+  if (font != edit->font()) edit->setFont(font);
+}
+
 void SetTextKeepingValue(QLineEdit* edit, const std::string& text) {
   // The value is already known: the edit's change handler must not read it
   // back from the rounded text.
@@ -118,6 +142,7 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   EnterAddressEdit = MakeEdit(false);
   QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
                    [this] { ClearFormFocus(this); });
+  EnterAddressEdit->installEventFilter(this);
   rows->addWidget(EnterAddressEdit);
   AddressErrorLabel = AddFaultLabel(rows);
   QObject::connect(EnterAddressEdit, &QLineEdit::textEdited, AddressErrorLabel,
@@ -345,6 +370,7 @@ void TWalletsTransfer::AmountToTransferLabelResized() {
 
 bool TWalletsTransfer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
+    if (watched == EnterAddressEdit) FitPrompt(EnterAddressEdit);
     if (watched == AmountEdit) PlaceEditButton(AmountEdit, MaxLabel);
     if (watched == FeeEdit) PlaceEditButton(FeeEdit, Label1);
     if (watched == AmountToTransferLabel) AmountToTransferLabelResized();

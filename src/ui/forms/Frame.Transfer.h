@@ -47,6 +47,8 @@ class TWalletsTransfer : public TDrawerPanel {
 
   TImagePanel* EmblemImage;
   QLabel* AddressLabel;
+  // In the largest of the body, small and caption sizes that shows its
+  // prompt whole.
   QLineEdit* EnterAddressEdit;
   // Why the receiver cannot be sent to; hidden while there is nothing to say.
   QLabel* AddressErrorLabel;

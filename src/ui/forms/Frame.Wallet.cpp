@@ -1,6 +1,5 @@
 #include "Frame.Wallet.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -66,6 +65,8 @@ TWalletFrame::TWalletFrame(QWidget* parent) : TClickRectangle(parent) {
   };
   column(CurrencyNameLabel, kTypeCaption, kSecondary, CurrencySymbolLabel, kTypeBody, kHeadline,
          Qt::AlignLeft, 1);
+  // However long the name, it ends short of the amount.
+  row->addSpacing(kSpaceSmall);
   column(CurrencyBalanceLabel, kTypeBody, kHeadline, CurrencyBalanceUSDLabel, kTypeCaption, kSecondary,
          Qt::AlignRight, 0);
   for (QLabel* label : {CurrencyNameLabel, CurrencySymbolLabel})
@@ -122,17 +123,16 @@ void TWalletFrame::SetUSDRate(const std::string& symbol, long double exchangeRat
 
 void TWalletFrame::DoAnimationCheck(float t) {
   RectCheck->setFixedWidth(static_cast<int>(std::lround(t * kCheckWidth)));
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(cbVisible->graphicsEffect());
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect(cbVisible);
-    cbVisible->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(t);
+  // Qt draws an effect inside another one shifted by the inner widget's
+  // place: on a card drawn see-through as a whole the box does not fade but
+  // only slides in with its column.
+  ApplyOpacity(cbVisible, graphicsEffect() == nullptr ? t : 1.0);
 }
 
 void TWalletFrame::SetOpacity(double value) {
   FOpacity = value;
   ApplyOpacity(this, value);
+  DoAnimationCheck(static_cast<float>(RectCheck->width()) / kCheckWidth);
 }
 
 void TWalletFrame::mousePressEvent(QMouseEvent* event) {

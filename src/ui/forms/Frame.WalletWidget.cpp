@@ -129,6 +129,7 @@ void TWalletWidgetFrame::LayoutRow() {
     if (auto* path = ChildOfType<TPath>(icon)) path->setGeometry(icon->rect());
   const int textLeft = emblemLeft + kWidgetEmblemWidth + 10;
   const int textWidth = std::max(0, arrowX - 10 - textLeft);
-  Label1->setGeometry(textLeft, 0, textWidth, height() / 2);
+  // A row without a ticker (the "Add wallet" one) gives its title the whole height.
+  Label1->setGeometry(textLeft, 0, textWidth, Label2->isHidden() ? height() : height() / 2);
   Label2->setGeometry(textLeft, height() / 2, textWidth, height() / 2);
 }

@@ -29,6 +29,7 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent)
   pairs->setSpacing(0);
   Rows->addWidget(PairsLayout);
   Rows->addStretch();
+  VertScrollBox->SetEndOnWholeRow(true);
   // Continue and Back are pinned under the pairs, which scroll when their
   // texts run long: the fold never cuts the way out of the sheet.
   auto* buttons = new QWidget;

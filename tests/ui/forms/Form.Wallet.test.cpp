@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstring>
 
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "UI.ChildOfType.h"
+#include "UI.DesignTokens.h"
 #include "UI.FigureLabel.h"
 #include "UI.Helpers.h"
 #include "UI.MessageForms.h"
@@ -87,9 +89,12 @@ int BrightestOf(QWidget* form, QWidget* widget) {
 }
 
 TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNoRowsSaySo) {
-  // Before the balance is read: a loading state, no bare caption over nothing.
+  // Before the balance and the rows are read: loading states, no bare
+  // caption over nothing.
   EXPECT_TRUE(Form->BalanceLoading->isVisible());
   EXPECT_FALSE(Form->AccountBalanceValueLabel->isVisible());
+  EXPECT_TRUE(Form->LastTransaction->Loading->isVisible());
+  EXPECT_FALSE(Form->LastTransaction->EmptyState->isVisible());
   UI->SetWalletBalance("QVX", kAddress, "5", 5);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Form->BalanceLoading->isVisible());
@@ -108,16 +113,19 @@ TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNo
   UI->DoUpdateLastTransactions({{1, 9, "JXT", 45000, "B", "G"}});
   QCoreApplication::processEvents();
   ASSERT_TRUE(Form->LastTransaction->EmptyState->isVisible());
+  EXPECT_FALSE(Form->LastTransaction->Loading->isVisible());
   EXPECT_EQ(Form->LastTransaction->EmptyState->Line->text().toStdString(),
             GetUIText(TUIText::NoTransactionsYet));
   UI->DoUpdateLastTransactions({{1, 2, "QVX", 45000, "A", "H"}});
   QCoreApplication::processEvents();
   EXPECT_FALSE(Form->LastTransaction->EmptyState->isVisible());
-  // Another token starts loading again.
+  // Another token starts loading again, without the rows of the one before.
   ASSERT_EQ(ShowWallet("JXT"), Form);
   QCoreApplication::processEvents();
   EXPECT_TRUE(Form->BalanceLoading->isVisible());
   EXPECT_TRUE(Form->AccountBalanceValueLabel->text().isEmpty());
+  EXPECT_TRUE(Form->LastTransaction->Loading->isVisible());
+  EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
 }
 
 TEST_F(WalletFormTest, ATokenTakesItsColourAndPicturesOrTheDefaultOnes) {
@@ -530,5 +538,63 @@ TEST_F(PaintedOnDisplay, TheReceiveQRCodeDecodesToTheAddressExactly) {
   ASSERT_TRUE(WaitForWindowShown(Form));
   EXPECT_EQ(DecodeShownQRCode(*Form, Form->Deposit->QRcodeImageRectangle), kAddress);
 }
+
+// The send panel in either language.
+class WalletSendIn : public WalletScreensTest, public testing::WithParamInterface<int32_t> {
+ protected:
+  void SetUp() override {
+    SetUILanguage(GetParam());
+    WalletScreensTest::SetUp();
+  }
+  void TearDown() override {
+    WalletScreensTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+// How wide `edit` draws its text: the columns between its frame that differ
+// from its background, on the rows about its middle.
+int DrawnTextWidth(QWidget* edit) {
+  const QImage image = edit->grab().toImage();
+  const int middle = image.height() / 2;
+  const QRgb background = image.pixel(4, middle);
+  int left = image.width();
+  int right = -1;
+  for (int y = middle - 6; y <= middle + 6; ++y)
+    for (int x = 2; x < image.width() - 2; ++x)
+      if (image.pixel(x, y) != background) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right - left + 1;
+}
+
+// In the narrowest window the receiver's prompt shows whole in its field:
+// nothing of it is left out for an ellipsis.
+TEST_P(WalletSendIn, TheReceiverPromptShowsWholeInItsField) {
+  UI->SetNetwork("local", nlohmann::json());
+  TWalletForm* form = ShowWallet("QVX");
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  Tap(form->TransferLayout);
+  QCoreApplication::processEvents();
+  QLineEdit* edit = form->Transfer->EnterAddressEdit;
+  ASSERT_TRUE(edit->isVisible());
+  ASSERT_TRUE(edit->text().isEmpty());
+  const QString prompt = edit->placeholderText();
+  ASSERT_EQ(prompt, TransferAddressPrompt());
+  // The drawn glyphs stop short of the advance by their side bearings only.
+  EXPECT_GE(DrawnTextWidth(edit), QFontMetrics(edit->font()).horizontalAdvance(prompt) - 3)
+      << prompt.toStdString();
+  EXPECT_GE(edit->font().pixelSize(), kTypeCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WalletSendIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return info.param == kUILanguageRussian ? std::string("Russian")
+                                                                   : std::string("English");
+                         });
 
 }  // namespace

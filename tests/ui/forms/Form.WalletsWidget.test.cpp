@@ -78,6 +78,26 @@ TEST_F(WalletsWidgetTest, AnImageMissingFallsBackToPRS) {
   EXPECT_EQ(TWalletsWidgetForm::GetImage("NO_SUCH_TICKER"), nullptr);
 }
 
+// The "Add wallet" row has no ticker under its title: the title stands on
+// the row's middle, level with the arrow, beside a sign in the emblem's place
+// (a plus where the resources have no picture for it).
+TEST_F(WalletsWidgetTest, TheAddWalletRowCentresItsTitleBesideItsSign) {
+  TWalletsWidgetForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  QCoreApplication::processEvents();
+  TWalletWidgetFrame* row = form->WalletRect;
+  ASSERT_TRUE(row->isVisible());
+  EXPECT_TRUE(row->Label2->isHidden());
+  EXPECT_NEAR(row->Label1->geometry().center().y(), row->Image1->geometry().center().y(), 1);
+  const QImage sign = row->grab(row->Image3->geometry()).toImage();
+  bool drawn = false;
+  for (int y = 0; y < sign.height() && !drawn; ++y)
+    for (int x = 0; x < sign.width() && !drawn; ++x) drawn = sign.pixel(x, y) != sign.pixel(0, 0);
+  EXPECT_TRUE(drawn);
+}
+
 // Back while editing leaves the edit mode on the screen; a row then opens
 // the settings again, and Back goes back.
 TEST_F(WalletsWidgetTest, BackInEditModeEndsItAndStays) {

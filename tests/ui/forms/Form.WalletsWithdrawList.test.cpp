@@ -35,7 +35,11 @@ class WalletsPagesTest : public WalletScreensTest {
 TEST_F(WalletsPagesTest, ASecondBalanceRefreshesTheWithdrawRowOfItsTicker) {
   auto* form = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);
   ASSERT_NE(form, nullptr);
+  // No heading over a list with nothing in it yet.
+  EXPECT_FALSE(form->lblWallet->isVisible());
   UI->SetWalletBalance("QVX", "A", "1", 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->lblWallet->isVisible());
   UI->SetWalletBalance("JXT", "A", "2", 2);
   UI->SetWalletBalance("QVX", "A", "3", 3);
   QCoreApplication::processEvents();
@@ -61,6 +65,9 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   ASSERT_TRUE(deposit && twoFA && mail && list && item);
   // Never given an address, the replenish screen does not claim to load one.
   EXPECT_EQ(item->WalletsReplenish->AddressValueLabel->text(), QString(QChar(0x2014)));
+  // Each field of the withdraw page says what it takes.
+  EXPECT_EQ(deposit->Deposit->edtEnter->placeholderText(), UIText(TUIText::WithdrawBTCAmount));
+  EXPECT_EQ(deposit->Deposit->Edit1->placeholderText(), UIText(TUIText::EnterWalletAddress));
   QTest::keyClicks(twoFA->TwoFa->Edits[0], "x");
   struct TCase {
     QWidget* Button;

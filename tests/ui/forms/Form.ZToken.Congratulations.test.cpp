@@ -27,4 +27,13 @@ TEST_F(CongratulationsTest, ShowingChecksTheDEXAndContinueOpensTheTokenListWithT
   }
 }
 
+// The congratulation speaks of the pairs as pairs.
+TEST_F(CongratulationsTest, TheCongratulationReadsInPlainEnglish) {
+  UI->TUICore::ShowZTokenCongratulations();
+  auto* form = dynamic_cast<TZCongratulationsForm*>(UI->ScreenForm(TScreenSlot::ZCongratulations));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->AllPairsCreatedLabel->text(), "All pairs are created.");
+  EXPECT_EQ(form->ExchangeNowLabel->text(), "Trade them on the DEX now!");
+}
+
 }  // namespace

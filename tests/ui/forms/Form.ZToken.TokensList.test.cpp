@@ -172,6 +172,16 @@ TEST_F(TokensListTest, TheChooserSaysWhenItHasNoTokenToShow) {
   EXPECT_EQ(chooser->NoTokensFrame->Line->text(), UIText(TUIText::NoTokensYet));
 }
 
+// The information card says in plain English what tokens are for.
+TEST_F(TokensListTest, TheInformationCardReadsInPlainEnglish) {
+  TZTokensListForm* form = ShowList();
+  QStringList texts;
+  for (const QLabel* label : form->InformationRectangle->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(
+      texts.contains("Create any crypto assets and transfer them within the Zentalor network without a fee."))
+      << texts.join(" | ").toStdString();
+}
+
 TEST_F(TokensListTest, BackspaceInTheSearchDeletesACharacterAndElsewhereOpensTheMenu) {
   TZTokensListForm* form = ShowList();
   form->activateWindow();

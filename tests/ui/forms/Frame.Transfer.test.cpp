@@ -1,7 +1,10 @@
 #include "Frame.Transfer.h"
 
+#include <QPainter>
+
 #include "Frame.ConfirmTransfer.h"
 #include "Lib.UIText.h"
+#include "UI.Helpers.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -163,6 +166,32 @@ TEST_F(TransferFrameTest, TheQuestionFormatsTheAmountWithTheTokenFormatterForEve
   EXPECT_EQ(confirm.ReturnBackLabel->text().toStdString(), GetUIText(TUIText::Back));
   confirm.StartConfirm(nullptr, "QVX", "1", 1);
   EXPECT_EQ(confirm.parentWidget(), &Form);
+}
+
+// The question draws the receiving address as its characters: an "x"
+// between digits stays a letter ("0x52..." is an address, not a product).
+TEST_F(TransferFrameTest, TheQuestionDrawsAnAddressAsItsCharacters) {
+  TConfirmTransferFrame confirm(&Form);
+  confirm.StartConfirm(&Form, "USDT", "0x529084", 1);
+  QFont font = confirm.QuestionText->font();
+  // The screens' type, whose contextual forms would do it.
+  font.setFamilies({"Inter"});
+  font.setKerning(false);
+  const auto draw = [&font](const QStringList& pieces) {
+    QImage image(200, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    qreal x = 4;
+    for (const QString& piece : pieces) {
+      painter.drawText(QPointF(x, 40), piece);
+      x += QFontMetricsF(font).horizontalAdvance(piece);
+    }
+    return image;
+  };
+  // As the question shows it: free to break after any character.
+  EXPECT_EQ(draw({BreakAnywhere("0x5")}), draw({"0", "x", "5"}));
 }
 
 }  // namespace

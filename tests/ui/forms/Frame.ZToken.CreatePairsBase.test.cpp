@@ -2,6 +2,7 @@
 
 #include "Lib.UIText.h"
 #include "ListingDrawersTestSupport.h"
+#include "UI.DesignTokens.h"
 
 namespace {
 
@@ -34,6 +35,27 @@ TEST_F(CreatePairsTest, TheDrawerShowsTheTokenAndOneRoundedRowPerPair) {
     }
     ClickThroughWindow(content.BackRectangle);
   }
+}
+
+// More pairs than the sheet holds above its pinned buttons: the list ends on
+// a whole pair, the next one waits wholly below the edge. A long ticker
+// wraps the heading and moves the pairs down by a line.
+TEST_F(CreatePairsTest, APairListLongerThanTheSheetEndsOnAWholePair) {
+  TDexTokens pairs;
+  for (const char* counter : {"NUBX", "QVX", "ZBTC", "TRON_USDT", "JXT", "LTC", "USDT"})
+    pairs.push_back(MakeListing("WWWWWWWWWWWWWWWW", counter, 0));
+  OpenPairs(pairs, Terms(20));
+  ASSERT_TRUE(Drawer->Shown());
+  const QWidget* view = Drawer->CreatePairs->VertScrollBox->viewport();
+  bool below = false;
+  for (const TZMyPairItemFrame* row : Drawer->CreatePairs->PairRows()) {
+    const QRect place(row->mapTo(view, QPoint(0, 0)), row->size());
+    // Whole, or short of no more than its last pixels of padding.
+    EXPECT_TRUE(place.bottom() < view->height() + kSpaceHair || place.top() >= view->height())
+        << row->MyPairLabel->text().toStdString() << " is cut at " << view->height() - place.top();
+    below = below || place.top() >= view->height();
+  }
+  EXPECT_TRUE(below) << "the list is longer than the sheet";
 }
 
 TEST_F(CreatePairsTest, OnlyContinueOpensTheTermsAndBackOrATapBesideOpenNothing) {
