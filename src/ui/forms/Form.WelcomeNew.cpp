@@ -25,16 +25,38 @@ constexpr uint32_t kTitleColor = kHeadline;
 constexpr uint32_t kBodyColor = kSecondary;
 
 // A wrapped label that asks for the height of its text at its width, so that
-// the cards grow with their texts.
+// the cards grow with their texts. That height is worked out once for a text,
+// font, margins and width: every layout pass of the page asks for it again,
+// and each answer lays the whole text out.
 class TWrapLabel final : public QLabel {
  public:
   TWrapLabel() { setWordWrap(true); }
+
+  int heightForWidth(int width) const override {
+    if (width != FWidth || text() != FText || font() != FFont) {
+      FHeight = QLabel::heightForWidth(width);
+      FWidth = width;
+      FText = text();
+      FFont = font();
+    }
+    return FHeight;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
     setMinimumHeight(heightForWidth(width()));
   }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ContentsRectChange) FWidth = -1;
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  mutable int FWidth = -1;
+  mutable int FHeight = 0;
+  mutable QString FText;
+  mutable QFont FFont;
 };
 
 QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, uint32_t color,
