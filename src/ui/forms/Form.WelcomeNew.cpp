@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "App.Intf.h"
@@ -25,21 +26,26 @@ constexpr uint32_t kTitleColor = kHeadline;
 constexpr uint32_t kBodyColor = kSecondary;
 
 // A wrapped label that asks for the height of its text at its width, so that
-// the cards grow with their texts. That height is worked out once for a text,
-// font, margins and width: every layout pass of the page asks for it again,
-// and each answer lays the whole text out.
+// the cards grow with their texts. Those heights are kept for the last few
+// widths while the text, font and margins stay: as the window takes its size,
+// the layout asks for each of them again and again, in turns, and each answer
+// lays the whole text out.
 class TWrapLabel final : public QLabel {
  public:
   TWrapLabel() { setWordWrap(true); }
 
   int heightForWidth(int width) const override {
-    if (width != FWidth || text() != FText || font() != FFont) {
-      FHeight = QLabel::heightForWidth(width);
-      FWidth = width;
+    if (text() != FText || font() != FFont) {
+      FHeights.fill({-1, 0});
       FText = text();
       FFont = font();
     }
-    return FHeight;
+    for (const auto& [known, height] : FHeights)
+      if (known == width) return height;
+    const int height = QLabel::heightForWidth(width);
+    FHeights[FNext] = {width, height};
+    FNext = (FNext + 1) % FHeights.size();
+    return height;
   }
 
  protected:
@@ -48,13 +54,14 @@ class TWrapLabel final : public QLabel {
     setMinimumHeight(heightForWidth(width()));
   }
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::ContentsRectChange) FWidth = -1;
+    if (event->type() == QEvent::ContentsRectChange) FHeights.fill({-1, 0});
     QLabel::changeEvent(event);
   }
 
  private:
-  mutable int FWidth = -1;
-  mutable int FHeight = 0;
+  // Width, height; a width of -1 is none.
+  mutable std::array<std::pair<int, int>, 4> FHeights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+  mutable size_t FNext = 0;
   mutable QString FText;
   mutable QFont FFont;
 };
