@@ -3,6 +3,7 @@
 // rows only in and near the view. The order just placed gets a provisional
 // "Waiting" row until the DEX's own list replaces it.
 
+#include <QApplication>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,13 @@ void TDEXTradesForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
   std::vector<TDEXOrderBookItem*> buys, sells;
   for (size_t i = 0; i < buysTo; ++i) buys.push_back(make(orderBook.Buy[i], 0));
   for (size_t i = sellsFrom; i < orderBook.Sell.size(); ++i) sells.push_back(make(orderBook.Sell[i], 1));
+  // Each row shown under the pointer asks the display where the pointer is,
+  // a round trip of its own; rows shown with their page ask once. A page that
+  // holds the focus keeps showing them one by one, so that the focus moves on
+  // as it always did.
+  QWidget* content = OrderBookVertScrollBox->widget();
+  const bool showAtOnce = content->isVisible() && !content->isAncestorOf(QApplication::focusWidget());
+  if (showAtOnce) content->hide();
   ClearOrderBook();
   int y = 0;
   const int width = OrderBookVertScrollBox->viewport()->width();
@@ -138,7 +146,7 @@ void TDEXTradesForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
   y += TokenPriceLayout->height();
   for (TDEXOrderBookItem* row : buys) place(row);
   for (size_t i = buys.size(); i < kBookSideRows; ++i) AddBookHolder(nullptr, y);
-  QWidget* content = OrderBookVertScrollBox->widget();
+  if (showAtOnce) content->show();
   content->setFixedHeight(y);
   const double now = UIClockNow();
   if (FTimeForCentre >= 0 && std::floor(now - FTimeForCentre) <= kCentreSeconds) return;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "App.Intf.h"
@@ -25,16 +26,44 @@ constexpr uint32_t kTitleColor = kHeadline;
 constexpr uint32_t kBodyColor = kSecondary;
 
 // A wrapped label that asks for the height of its text at its width, so that
-// the cards grow with their texts.
+// the cards grow with their texts. Those heights are kept for the last few
+// widths while the text, font and margins stay: as the window takes its size,
+// the layout asks for each of them again and again, in turns, and each answer
+// lays the whole text out.
 class TWrapLabel final : public QLabel {
  public:
   TWrapLabel() { setWordWrap(true); }
+
+  int heightForWidth(int width) const override {
+    if (text() != FText || font() != FFont) {
+      FHeights.fill({-1, 0});
+      FText = text();
+      FFont = font();
+    }
+    for (const auto& [known, height] : FHeights)
+      if (known == width) return height;
+    const int height = QLabel::heightForWidth(width);
+    FHeights[FNext] = {width, height};
+    FNext = (FNext + 1) % FHeights.size();
+    return height;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
     setMinimumHeight(heightForWidth(width()));
   }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ContentsRectChange) FHeights.fill({-1, 0});
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  // Width, height; a width of -1 is none.
+  mutable std::array<std::pair<int, int>, 4> FHeights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+  mutable size_t FNext = 0;
+  mutable QString FText;
+  mutable QFont FFont;
 };
 
 QLabel* AddLabel(QVBoxLayout* layout, const QString& text, TTypeStep pointSize, uint32_t color,

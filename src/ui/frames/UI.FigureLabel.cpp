@@ -62,6 +62,7 @@ TFigureLabel::TFigureLabel(const QString& text, qreal size, qreal floor, QWidget
 void TFigureLabel::SetSizes(qreal size, qreal floor) {
   FSize = size;
   FFloor = std::min(floor, size);
+  FMeasures.Valid = false;
   SetWidgetFontSize(this, size);
   updateGeometry();
   update();
@@ -75,16 +76,45 @@ QFont TFigureLabel::FontOf(int pixelSize) const {
 
 int TFigureLabel::ContentWidth() const { return contentsRect().width() - 2 * margin(); }
 
+TFigureLabel::TMeasures& TFigureLabel::Measures() const {
+  if (!FMeasures.Valid || FMeasures.Text != text() || FMeasures.Font != font()) {
+    FMeasures.Valid = true;
+    FMeasures.Text = text();
+    FMeasures.Font = font();
+    FMeasures.Lines.assign(size_t(PixelsOf(FSize) - PixelsOf(FFloor) + 1), TLine{});
+    FMeasures.FitWidth = -1;
+  }
+  return FMeasures;
+}
+
+const TFigureLabel::TLine& TFigureLabel::LineAt(int pixelSize) const {
+  TLine& line = Measures().Lines[size_t(pixelSize - PixelsOf(FFloor))];
+  if (line.Advance < 0) {
+    const QFontMetrics metrics(FontOf(pixelSize));
+    line = {metrics.horizontalAdvance(text()), metrics.height()};
+  }
+  return line;
+}
+
 TFigureLabel::TFit TFigureLabel::Fit(int width) const {
+  TMeasures& measures = Measures();
+  if (measures.FitWidth == width) return measures.LastFit;
   const int floor = PixelsOf(FFloor);
-  for (int size = PixelsOf(FSize); size >= floor; --size)
-    if (QFontMetrics(FontOf(size)).horizontalAdvance(text()) <= width) return {size, {text()}};
-  return {floor, WordLines(text(), FontOf(floor), width)};
+  TFit fit{floor, {}};
+  int size = PixelsOf(FSize);
+  while (size >= floor && LineAt(size).Advance > width) --size;
+  if (size >= floor)
+    fit = {size, {text()}};
+  else
+    fit.Lines = WordLines(text(), FontOf(floor), width);
+  measures.FitWidth = width;
+  measures.LastFit = fit;
+  return fit;
 }
 
 int TFigureLabel::TextHeight(int width) const {
   const TFit fit = Fit(width);
-  return QFontMetrics(FontOf(fit.PixelSize)).height() * std::max<int>(1, fit.Lines.size());
+  return LineAt(fit.PixelSize).Height * std::max<int>(1, fit.Lines.size());
 }
 
 QSize TFigureLabel::sizeHint() const {

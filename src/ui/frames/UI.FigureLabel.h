@@ -6,7 +6,9 @@
 // words (the number, its unit), each kept whole. Its layout never makes it
 // narrower than its widest word at the floor.
 
+#include <QFont>
 #include <QLabel>
+#include <vector>
 
 #include "UI.DesignTokens.h"
 
@@ -44,6 +46,25 @@ class TFigureLabel : public QLabel {
   QFont FontOf(int pixelSize) const;
   int ContentWidth() const;
   int TextHeight(int width) const;
+  // The text's one-line width and line height at a pixel size.
+  struct TLine {
+    int Advance = -1;  // not yet measured
+    int Height = 0;
+  };
+  const TLine& LineAt(int pixelSize) const;
+  // What the text was measured at, kept while its text, font and sizes stay:
+  // a layout asks for the height at the same few widths many times over, and
+  // each measure shapes the whole text.
+  struct TMeasures {
+    bool Valid = false;
+    QString Text;
+    QFont Font;
+    std::vector<TLine> Lines;  // from the floor up to the size
+    int FitWidth = -1;
+    TFit LastFit;
+  };
+  TMeasures& Measures() const;
   qreal FSize;
   qreal FFloor;
+  mutable TMeasures FMeasures;
 };

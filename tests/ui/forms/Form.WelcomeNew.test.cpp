@@ -1,5 +1,6 @@
 #include "Form.WelcomeNew.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
@@ -205,6 +206,35 @@ TEST_F(FramesTest, TheLaterWelcomePagesAreMadeOnceTheFirstIsPainted) {
   EXPECT_NE(form.TextFrameOne, nullptr);
   EXPECT_FALSE(form.NavigationBars[TWelcomeNew::kLastPage]->SkipLable->isVisibleTo(&form));
   EXPECT_EQ(form.ActiveTab(), 0);
+}
+
+// Every wrapped text of the first page is as tall as its lines at its width,
+// also once a text or a font changed after the page was laid out.
+TEST_F(WelcomeTest, AWrappedTextIsNeverCutAfterItsTextOrFontChanges) {
+  QList<QLabel*> texts;
+  for (QLabel* label : Form->TabControl->widget(0)->findChildren<QLabel*>())
+    if (label->wordWrap() && !label->text().isEmpty()) texts << label;
+  ASSERT_GE(texts.size(), 3);
+  const auto expectWhole = [&] {
+    // A label that grows asks for another layout of its page: a few rounds.
+    for (int round = 0; round < 8; ++round)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QLabel* label : texts) {
+      // What a label of the same text and font, measured afresh, needs.
+      QLabel fresh(label->text());
+      fresh.setWordWrap(true);
+      fresh.setFont(label->font());
+      fresh.setAlignment(label->alignment());
+      EXPECT_GE(label->height(), fresh.heightForWidth(label->width())) << label->text().toStdString();
+    }
+  };
+  expectWhole();
+  texts[1]->setText(texts[1]->text().repeated(3));
+  expectWhole();
+  QFont larger = texts[2]->font();
+  larger.setPixelSize(QFontInfo(larger).pixelSize() + 6);
+  texts[2]->setFont(larger);
+  expectWhole();
 }
 
 TEST_F(FramesTest, TheCoreShowsTheRegisteredWelcomePagesWithoutABanner) {

@@ -1,4 +1,5 @@
 #include <QVBoxLayout>
+#include <functional>
 
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
@@ -79,6 +80,34 @@ TEST_F(FigureLabelTest, ItsLayoutNeverMakesItNarrowerThanItsWidestWordAtTheFloor
   QFont size = figure.font();
   size.setPixelSize(20);
   EXPECT_EQ(figure.sizeHint().width(), QFontMetrics(size).horizontalAdvance(figure.text()));
+}
+
+// A label measured once is measured anew when what it draws changes: its
+// font, its sizes or its text, at the same width.
+TEST_F(FigureLabelTest, ItFitsAnewWhenItsFontSizesOrTextChange) {
+  // Shrunk a little at the width the cases use.
+  const QString wide = QStringLiteral("123456.789 ZTL");
+  const std::function<void(TFigureLabel&)> changes[] = {
+      [](TFigureLabel& figure) {
+        QFont spaced = figure.font();
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+        figure.setFont(spaced);
+      },
+      [](TFigureLabel& figure) { figure.SetSizes(30, 14); },
+      [](TFigureLabel& figure) { figure.setText(QStringLiteral("12 345 678 901 234 567 ZTL 98 765 USDT")); },
+  };
+  for (const auto& change : changes) {
+    TFigureLabel figure(wide, 24, 11), fresh(wide, 24, 11);
+    figure.resize(180, 40);
+    fresh.resize(180, 40);
+    (void)figure.heightForWidth(180);
+    (void)figure.ShownLines();
+    change(figure);
+    change(fresh);
+    EXPECT_EQ(figure.ShownPixelSize(), fresh.ShownPixelSize());
+    EXPECT_EQ(figure.ShownLines(), fresh.ShownLines());
+    EXPECT_EQ(figure.heightForWidth(180), fresh.heightForWidth(180));
+  }
 }
 
 }  // namespace
