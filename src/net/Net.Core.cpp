@@ -720,6 +720,7 @@ void TNetCore::RemoveClient(TNodeSocket* client) {
 }
 
 void TNetCore::DropConnections() {
+  FOwnBroadcast.reset();
   while (!FClients.empty()) RemoveClient(FClients.back().get());
 }
 
@@ -847,9 +848,20 @@ void TNetCore::SendPacked(const TMemoryStream& stream, TNodeSocket* client, int3
   const TBytes& bytes = stream.Bytes();
   if (int64_t(bytes.size()) < kZipThreshold)
     return SendBlocksTo(*CreatePackageStream(bytes, plainCode), client);
-  const TBytes zipped = Deflate(bytes.data(), bytes.size());
+  TBytes zipped = Deflate(bytes.data(), bytes.size());
   Log("Data zipped");
   SendBlocksTo(*CreatePackageStream(zipped, zipCode), client);
+  if (client || !ClientGoesTo(HostAddress)) return;
+  FOwnBroadcast = TOwnBroadcast{std::move(zipped), bytes};
+}
+
+TBytes TNetCore::InflateReceived(const TBytes& payload, uint64_t limit) {
+  // The same compressed bytes inflate to the same bytes, whoever sent them.
+  if (!FOwnBroadcast || FOwnBroadcast->Plain.size() > limit || FOwnBroadcast->Zipped != payload)
+    return Inflate(payload, limit);
+  TBytes plain = std::move(FOwnBroadcast->Plain);
+  FOwnBroadcast.reset();
+  return plain;
 }
 
 void TNetCore::SendBlocksTo(const TMemoryStream& body, TNodeSocket* client) {
@@ -1148,7 +1160,7 @@ void TNetCore::HandleServerPackages(const std::vector<TPackage>& packages) {
         TBytes data;
         if (zipped) {
           try {
-            data = Inflate(package.obj, inflatable);
+            data = InflateReceived(package.obj, inflatable);
             inflatable -= data.size();
           } catch (const EInflateLimit& e) {
             // A payload that inflates without bound is an attack, not a damaged message.

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -297,6 +298,8 @@ class TNetCore {
   void BroadcastChangeServer(const std::string& address);
   void AcceptServer(TNodeSocket& client, const std::string& text);
   void SendPacked(const TMemoryStream& stream, TNodeSocket* client, int32_t plainCode, int32_t zipCode);
+  // Inflate, but the node's own last broadcast is taken as it was sent.
+  TBytes InflateReceived(const TBytes& payload, uint64_t limit);
   void CheckServer(TNodeSocket& entry);
   void ProbeAnswered(const std::string& clientName, const std::string& address, bool ok);
 
@@ -356,6 +359,12 @@ class TNetCore {
   uint64_t FSentCount = 0;
   uint64_t FSentTaken = 0;
   std::string FBatchFailure;
+  // The node's last compressed broadcast while its own connection goes to
+  // itself: the copy that comes back that way is taken as it was, not inflated.
+  struct TOwnBroadcast {
+    TBytes Zipped, Plain;
+  };
+  std::optional<TOwnBroadcast> FOwnBroadcast;
   // The election's probe of a chosen candidate, and what its answer may still reach.
   std::thread FProbe;
   bool FProbing = false;

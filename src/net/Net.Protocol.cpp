@@ -1,10 +1,12 @@
 #include "Net.Protocol.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Lib.ParallelRun.h"
@@ -137,36 +139,27 @@ TBytes Deflate(const uint8_t* data, size_t size) {
 }
 
 TBytes Inflate(const TBytes& payload, uint64_t limit) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw EStreamError("invalid compressed data");
-  z.next_in = const_cast<Bytef*>(payload.data());
-  z.avail_in = uInt(payload.size());
+  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!decompressor) throw EStreamError("invalid compressed data");
+  // The whole output goes in one buffer: sized for what block data usually
+  // inflates to, and doubled up to the limit while it is too small.
+  constexpr uint64_t kUsualRatio = 4, kLeast = 256 * 1024;
+  uint64_t room = std::min<uint64_t>(limit, uint64_t(payload.size()) * kUsualRatio + kLeast);
   TBytes out;
-  int result = Z_OK;
-  // Grown a chunk at a time, so the limit is checked before memory is taken.
-  constexpr size_t kChunk = 256 * 1024;
-  // Room for what block data usually inflates to, taken but not touched, so
-  // that the chunks are not copied over and over as the buffer grows.
-  constexpr uint64_t kUsualRatio = 4;
-  out.reserve(size_t(std::min<uint64_t>(limit, uint64_t(payload.size()) * kUsualRatio + kChunk)));
-  while (result != Z_STREAM_END) {
-    if (out.size() >= limit) {
-      inflateEnd(&z);
+  for (;;) {
+    out.resize(size_t(room));
+    size_t used = 0, made = 0;
+    // Bytes after the end of the stream are left unread, as a stream reader would.
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor.get(), payload.data(), payload.size(), out.data(), out.size(), &used, &made);
+    if (result == LIBDEFLATE_SUCCESS) {
+      out.resize(made);
+      return out;
+    }
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE) throw EStreamError("invalid compressed data");
+    if (room >= limit)
       throw EInflateLimit("Inflated data is over the limit of " + std::to_string(limit) + " bytes");
-    }
-    const size_t done = out.size();
-    out.resize(size_t(std::min<uint64_t>(done + kChunk, limit)));
-    z.next_out = out.data() + done;
-    z.avail_out = uInt(out.size() - done);
-    result = inflate(&z, Z_NO_FLUSH);
-    out.resize(out.size() - z.avail_out);
-    if (result == Z_STREAM_END) break;
-    // No progress with room left: the input ended before the stream did.
-    if (result != Z_OK || (z.avail_out > 0 && z.avail_in == 0)) {
-      inflateEnd(&z);
-      throw EStreamError("invalid compressed data");
-    }
+    room = std::min(limit, room * 2);
   }
-  inflateEnd(&z);
-  return out;
 }

@@ -58,10 +58,17 @@ TEST(Protocol, InflationRefusesDamageAndBombs) {
   EXPECT_THROW(Inflate(zipped, data.size() - 1), EInflateLimit);
   EXPECT_THROW(Inflate(TBytes(zipped.begin(), zipped.end() - 10)), EStreamError);
   EXPECT_THROW(Inflate({1, 2, 3}), EStreamError);
+  EXPECT_THROW(Inflate({}), EStreamError);
+  // What follows the end of the stream is not read.
+  TBytes followed = zipped;
+  followed.insert(followed.end(), {1, 2, 3});
+  EXPECT_EQ(Inflate(followed), data);
   // Zeros shrink about a thousandfold: the limit stops them, not the input size.
   const TBytes zeros(8 * 1024 * 1024);
   TBytes bomb = Deflate(zeros.data(), zeros.size());
   EXPECT_THROW(Inflate(bomb, 1024 * 1024), EInflateLimit);
+  EXPECT_THROW(Inflate(bomb, zeros.size() - 1), EInflateLimit);
+  EXPECT_EQ(Inflate(bomb, zeros.size()), zeros);
 }
 
 // Short streams are compressed whole, long ones in parts: each inflates to
