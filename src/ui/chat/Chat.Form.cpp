@@ -143,7 +143,8 @@ void TChatBubbleFrame::Relayout() {
   }
   const bool own = FKind == TChatBubbleKind::Own;
   const int textHeight = wrappedHeight(int(available) - 25);
-  const TChatBubbleLayout layout = LayoutChatBubble(FKind, natural, available, textHeight, FTimeHeight, FTimeWidth);
+  const TChatBubbleLayout layout =
+      LayoutChatBubble(FKind, natural, available, textHeight, FTimeHeight, FTimeWidth);
   const int calloutWidth = layout.CalloutWidth < 0 ? int(available) : int(layout.CalloutWidth);
   const int frameHeight = int(layout.FrameHeight);
   const int x = own ? width() - 10 - calloutWidth : 10;

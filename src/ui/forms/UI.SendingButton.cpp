@@ -56,13 +56,13 @@ void SendFromButton(TClickRectangle* button, QLabel* status, const std::function
   button->setEnabled(false);
   const qulonglong ticket = NewTicket(button);
   if (status == nullptr) {
-    AppCore().SendReported(send, [button = QPointer(button), ticket,
-                                  ended = std::move(ended)](const std::string& refusal) {
-      ToastEnd(refusal);
-      if (!HoldsTicket(button, ticket)) return;
-      button->setEnabled(true);
-      if (ended) ended(refusal);
-    });
+    AppCore().SendReported(
+        send, [button = QPointer(button), ticket, ended = std::move(ended)](const std::string& refusal) {
+          ToastEnd(refusal);
+          if (!HoldsTicket(button, ticket)) return;
+          button->setEnabled(true);
+          if (ended) ended(refusal);
+        });
     UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
     return;
   }
