@@ -104,6 +104,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   ASSERT_NO_FATAL_FAILURE(StartPeerStorage());
 
   // The explorer from the bar's Files tab; its Create tab and "Load file".
+  ASSERT_NO_FATAL_FAILURE(TapToastAway());
   ASSERT_NO_FATAL_FAILURE(Click(settings->NavigationFrame->FilesLayout));
   auto* explorer = Active<TStorageExplorerForm>();
   ASSERT_NE(explorer, nullptr) << Asked();

@@ -140,6 +140,7 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
   const std::string local = TFolder::Combine(TFolder::GetDocumentsPath(), "tour.txt");
   fs::create_directories(TFolder::GetDocumentsPath());
   std::ofstream(local) << std::string(3 * 1024 * 1024 + 3, 't');
+  ASSERT_NO_FATAL_FAILURE(TapToastAway());
   ASSERT_NO_FATAL_FAILURE(Click(settings->NavigationFrame->FilesLayout));
   auto* explorer = Active<TStorageExplorerForm>();
   ASSERT_NE(explorer, nullptr) << Asked();

@@ -100,6 +100,20 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(control, at));
     RunUntil([] { return false; }, 20ms);
   }
+  // The toast that says how a request ended stands over the bottom bar for a
+  // few seconds; a user taps it away before pressing what lies under it.
+  void TapToastAway() {
+    TToastForm* toast = ToastForm();
+    if (toast == nullptr || !toast->isVisible()) return;
+    ASSERT_NO_FATAL_FAILURE(ClickThroughWindow(toast));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          FClock.Advance(0.1);
+          return !toast->isVisible();
+        },
+        kWindowWait))
+        << "the toast stays";
+  }
   // A press on `control` held `seconds` on the UI clock, then released.
   void HoldThroughWindow(QWidget* control, double seconds) {
     ASSERT_NO_FATAL_FAILURE(WaitShown(control));
