@@ -127,9 +127,21 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
     rows->addWidget(label);
   }
 
-  RectAvailableCoins = MakeCard(rows);
+  rows->addStretch();
+
+  // The balance, the fees and the buttons stay below the scrolled figures,
+  // always in reach: what is paid is read beside Pay, over what there is to
+  // pay it from.
+  QVBoxLayout* buttons = AddButtonColumn(column);
+  RectTokenFee = MakeCard(buttons);
+  auto* fees = new QVBoxLayout(RectTokenFee);
+  fees->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  // The balance is the card's first row, drawn on the card's own fill.
+  RectAvailableCoins = new TRectangle;
+  RectAvailableCoins->FillColor = 0;
+  fees->addWidget(RectAvailableCoins);
   auto* available = new QVBoxLayout(RectAvailableCoins);
-  available->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  available->setContentsMargins(0, 0, 0, 0);
   AddFigureRow(available, lbAvailableCoinsText, lbAvailableCoins);
   lbAvailableCoinsText->setText(UIText(TUIText::Balance));
   // A second way to the pay token under the balance, kept hidden: the button
@@ -145,14 +157,6 @@ TNftCommissionsFrame::TNftCommissionsFrame(QWidget* parent) : TBaseFrame(parent)
   available->addWidget(RectGetCoins2, 0, Qt::AlignLeft);
   RectGetCoins2->hide();
 
-  rows->addStretch();
-
-  // The fees and the buttons stay below the scrolled figures, always in
-  // reach: what is paid is read beside Pay.
-  QVBoxLayout* buttons = AddButtonColumn(column);
-  RectTokenFee = MakeCard(buttons);
-  auto* fees = new QVBoxLayout(RectTokenFee);
-  fees->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   AddFigureRow(fees, lbTokenFeeText, lbTokenFee);
   AddFigureRow(fees, lbFileSizeFeeText, lbFileSizeFee);
   lbTokenFeeText->setText(UIText(TUIText::ZentalorFee));

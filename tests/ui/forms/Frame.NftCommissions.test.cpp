@@ -95,9 +95,10 @@ TEST_F(NftCommissionsTest, TheAddressIsShortenedInTheMiddleOnlyWhenItDoesNotFit)
   EXPECT_LT(frame->lbWalletText->text().size(), shown.size());
 }
 
-// With long fees, in both languages, the sum keeps one line with its unit
-// and the scrolled part ends on a whole row above the pinned fees (the
-// Russian fee captions wrap and leave it less room).
+// With long fees, in both languages, the sum keeps one line with its unit,
+// the scrolled part ends on a whole row above the pinned fees (the Russian
+// fee captions wrap and leave it less room) and the balance is in view
+// without scrolling.
 TEST_F(NftCommissionsTest, TheSumKeepsOneLineAndTheScrolledPartEndsOnAWholeRow) {
   struct TEnglishAfter {
     ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
@@ -114,6 +115,11 @@ TEST_F(NftCommissionsTest, TheSumKeepsOneLineAndTheScrolledPartEndsOnAWholeRow) 
     const QLabel* sum = frame->lbYouPay;
     EXPECT_LT(sum->heightForWidth(sum->width()), 2 * QFontMetrics(sum->font()).height())
         << GetUILanguageCode();
+    frame->SetBalance("NUBX", 1234567.12345678L);
+    QCoreApplication::processEvents();
+    const QLabel* balance = frame->lbAvailableCoins;
+    EXPECT_TRUE(balance->isVisibleTo(frame.get())) << GetUILanguageCode();
+    EXPECT_EQ(balance->visibleRegion().boundingRect(), balance->rect()) << GetUILanguageCode();
   }
 }
 
