@@ -138,12 +138,12 @@ TBlockchainStatus::TBlockchainStatus() {
   lines->addStretch();
   card->addWidget(Layout2);
   card->addStretch();
-  Rectangle1 = MakeFilledButton(UIText(TUIText::ImportFromFile), kAccentColor);
+  Rectangle1 = new TFilledButton(UIText(TUIText::ImportFromFile), kAccentColor);
   Rectangle1->setFixedHeight(kButtonHeight);
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   Rectangle1->hide();
   card->addWidget(Rectangle1);
-  RepairButton = MakeFilledButton({}, kAccentColor);
+  RepairButton = new TFilledButton({}, kAccentColor);
   RepairButton->setFixedHeight(kButtonHeight);
   RepairButton->OnClick = [this] { RepairButtonClick(); };
   RepairButton->hide();
@@ -161,7 +161,7 @@ TBlockchainStatus::TBlockchainStatus() {
   column->addWidget(ExecutionFault, 0, Qt::AlignHCenter);
   column->addStretch();
 
-  StartWorkRectangle = MakeFilledButton(UIText(TUIText::Next), kAccentColor);
+  StartWorkRectangle = new TFilledButton(UIText(TUIText::Next), kAccentColor);
   StartWorkRectangle->setFixedSize(306, 50);
   StartWorkRectangle->OnClick = [this] { StartWorkRectangleClick(); };
   StartWorkRectangle->hide();

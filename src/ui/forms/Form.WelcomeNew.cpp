@@ -187,7 +187,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   column->addWidget(ScrollContents[index], 1);
 
   TToolButton* next =
-      MakeFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
+      new TFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
   // As wide as the page less its margins.
   next->setFixedHeight(50);
   next->OnClick = [this, index] { NextButtonClick(index); };

@@ -1,6 +1,7 @@
 #include "Frame.ToolButton.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -103,17 +104,19 @@ void TActionButton::LayoutContent() {
   Text->setGeometry(r.x(), r.bottom() - textHeight + 1, r.width(), textHeight);
 }
 
-TToolButton* MakeFilledButton(const QString& caption, uint32_t color) {
-  auto* button = new TToolButton;
-  button->Image->hide();
-  button->setAutoFillBackground(true);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::Window, ArgbColor(color));
-  button->setPalette(palette);
-  button->Text->setVisible(true);
-  button->Text->setAlignment(Qt::AlignCenter);
-  button->Text->setText(caption);
-  SetLabelColor(button->Text, kWhite);
-  SetTextWeightMedium(button->Text);
-  return button;
+TFilledButton::TFilledButton(const QString& caption, uint32_t color) : FColor(color) {
+  Image->hide();
+  Text->setVisible(true);
+  Text->setAlignment(Qt::AlignCenter);
+  Text->setText(caption);
+  SetLabelColor(Text, kWhite);
+  SetTextWeightMedium(Text);
+}
+
+void TFilledButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ArgbColor(FColor));
+  painter.drawRoundedRect(QRectF(rect()), kButtonRadius, kButtonRadius);
 }

@@ -86,6 +86,15 @@ class TActionButton : public TToolButton {
   void LayoutContent() override;
 };
 
-// A button without icon filled with `color`, its caption centred in white
-// medium weight.
-TToolButton* MakeFilledButton(const QString& caption, uint32_t color);
+// A button without icon filled with `color` in the kit's rounded shape, its
+// caption centred in white medium weight.
+class TFilledButton : public TToolButton {
+ public:
+  TFilledButton(const QString& caption, uint32_t color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  uint32_t FColor;
+};

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -6,6 +7,7 @@
 #include "Frame.EditNavigationBar.h"
 #include "Frame.Navigation.h"
 #include "Frame.NavigationTextBar.h"
+#include "Frame.ToolButton.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
@@ -66,6 +68,18 @@ class TRecordingDelegate : public IEditBarNavigationDelegate {
   void ReadyClick() override { Calls.push_back("ReadyClick"); }
   void ChangeMode() override { Calls.push_back("ChangeMode"); }
 };
+
+// A filled button has the kit's rounded corners: no square of its colour
+// shows at them.
+TEST_F(BarsTest, AFilledButtonIsDrawnWithTheKitsRoundedCorners) {
+  TFilledButton button(QStringLiteral("Next"), kAccent);
+  button.resize(306, 50);
+  button.show();
+  const QImage shot = button.grab().toImage();
+  EXPECT_EQ(shot.pixel(153, 4) | 0xFF000000u, kAccent);
+  for (const QPoint corner : {QPoint(0, 0), QPoint(305, 0), QPoint(0, 49), QPoint(305, 49)})
+    EXPECT_NE(shot.pixel(corner) | 0xFF000000u, kAccent) << corner.x() << ", " << corner.y();
+}
 
 TEST_F(BarsTest, TheEditBarTellsItsDelegateInOrderAndOnlyTheFrontBarReacts) {
   TBaseForm form;
