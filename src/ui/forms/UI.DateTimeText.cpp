@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 
+#include "UI.Helpers.h"
 #include "UI.KitDate.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr double kMaxDays = 2958465;  // 31 December 9999
 }  // namespace
 
 std::string DateTimeToStr(TDateTime value) {
+  // Day zero is the value of a date never given.
+  if (value == 0) return kNoValue.toStdString();
   if (!std::isfinite(value) || value < kMinDays || value >= kMaxDays + 1) return std::to_string(value);
   // The whole days count from the epoch; the fraction's size is the time of
   // day, also for negative values (-1.25 is 29 December 1899, 06:00).

@@ -74,6 +74,18 @@ TEST_F(PaymentScreensTest, TheReceiptWithoutItsRequestShowsALoadingState) {
   EXPECT_EQ(receipt->Text1->text().toStdString(), GetUIText(TUIText::Refuse));
 }
 
+// A request that carries no dates shows a dash for them, not day zero.
+TEST_F(PaymentScreensTest, TheReceiptOfARequestWithoutDatesShowsADash) {
+  TPayment payment = SamplePayments()[1];
+  payment.PaymentDate = payment.ChangeDate = 0;
+  UI->TUICore::ShowPaymentPaid(payment);
+  TFormPaymentPaid* receipt = Receipt();
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->Label1->text(), kNoValue);
+  ASSERT_TRUE(receipt->Label2->isVisibleTo(receipt));
+  EXPECT_EQ(receipt->Label2->text(), kNoValue);
+}
+
 // Pay and Refuse answer the request shown, its whole 64-bit ID, once per tap
 // until the core answers; the core's wait mark holds them until the update.
 TEST_F(PaymentScreensTest, TheReceiptAnswersItsOwnRequestOnce) {

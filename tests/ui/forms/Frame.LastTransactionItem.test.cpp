@@ -51,6 +51,7 @@ TEST(DateTimeText, TheTimeOfDayComesFromTheFractionAndFarValuesStayNumbers) {
       {0.999999999, "31/12/1899 00:00:00"},  // rounds to the next midnight
       {-1.999999999, "28/12/1899 00:00:00"},
       {1e12, "1000000000000"},
+      {0, "\u2014"},  // day zero: a date never given
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Value);

@@ -1116,12 +1116,21 @@ void CheckHeadingsOverBlanks(const TScan& scan, TFaults& faults) {
   }
 }
 
+// Day zero of the date-times, 30 December 1899: a date that was never given,
+// written as if it were one.
+bool ReadsDayZero(const QString& text) {
+  static const QRegularExpression zero(QStringLiteral("\\b30[/.]12[/.]1899\\b"));
+  return zero.match(text).hasMatch();
+}
+
 void CheckStillLoading(const TScan& scan, TFaults& faults) {
-  if (scan.Context.DataCame)
-    for (const TText& text : scan.Texts)
-      if (!text.Hidden && qobject_cast<const QLabel*>(text.Widget) != nullptr && ReadsLoading(text.Text) &&
-          !HasRole(text.Widget, scan.Form, "loading"))
-        Add(faults, TFitRule::StillLoading, text.Widget, "still reads as loading after its data came");
+  for (const TText& text : scan.Texts) {
+    if (text.Hidden || qobject_cast<const QLabel*>(text.Widget) == nullptr) continue;
+    if (scan.Context.DataCame && ReadsLoading(text.Text) && !HasRole(text.Widget, scan.Form, "loading"))
+      Add(faults, TFitRule::StillLoading, text.Widget, "still reads as loading after its data came");
+    if (ReadsDayZero(text.Text))
+      Add(faults, TFitRule::StillLoading, text.Widget, "writes a date never given as 30 December 1899");
+  }
   CheckHeadingsOverBlanks(scan, faults);
 }
 

@@ -624,6 +624,11 @@ const TFitCase kCases[] = {
        Heading(form, {});
      },
      TFitRule::StillLoading, "Transaction hash"},
+    {"a date never given, written as day zero",
+     [](QWidget& form, TFitContext&) {
+       Label(&form, "30/12/1899 00:00:00", {10, 100, 200, 24});
+     },
+     TFitRule::StillLoading, "1899"},
     {"a heading over a dash before its data",
      [](QWidget& form, TFitContext& context) {
        context.OwnTexts.insert("Transaction hash");
