@@ -367,6 +367,8 @@ void TNewMainMenuForm::BuildTiles(QVBoxLayout* rows) {
   NotifyCircle = new TRectangle(PaymentLayout);
   NotifyCircle->FillColor = kError;
   NotifyCircle->XRadius = NotifyCircle->YRadius = 13.5;
+  // Laid on the icon's corner on purpose.
+  NotifyCircle->setProperty("ztRole", "badge");
   NotifyCircle->setGeometry(PaymentLayout->width() - 27, 0, 27, 27);
   NotifyLabel = MakeLabel(NotifyCircle, {}, kTypeSmall, kWhite);
   NotifyLabel->setAlignment(Qt::AlignCenter);

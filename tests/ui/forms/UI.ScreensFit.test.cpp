@@ -1511,7 +1511,10 @@ TEST_P(ScreensFit, TheHomeScreenWithBalancesFitsTheWindow) {
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->WalletPages().size(), 3u);
   Check(menu, "TNewMainMenuForm-balances");
+  // The payments tab lies below the fold: the picture shows it.
   menu->TabControl->setCurrentWidget(menu->TabItem4);
+  menu->VertScrollBox->ensureWidgetVisible(menu->TabControl, 0, 0);
+  QCoreApplication::processEvents();
   Check(menu, "TNewMainMenuForm-payments");
 }
 

@@ -654,6 +654,8 @@ void CheckOverlap(const TScan& scan, TFaults& faults) {
         continue;
       // A caption laid on a button's face is the button's; a button over a text hides it.
       if (button && !DrawnAbove(scan, widget, text->Widget)) continue;
+      // A count badge sits on its icon's corner.
+      if (icon && HasRole(text->Widget, form, "badge")) continue;
       Add(faults, TFitRule::Overlap, text->Widget,
           std::string(icon ? "lies over the icon " : "lies under ") + Describe(widget));
     }

@@ -771,6 +771,15 @@ const TFitCase kCases[] = {
        PromptedField(form, "Введите адрес электронной почты", "ann@mail.io");
      },
      std::nullopt},
+    {"a count badge on its icon's corner",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {100, 100, 56, 56});
+       auto* badge = new TRectangle(&form);
+       badge->setProperty("ztRole", "badge");
+       badge->setGeometry(140, 96, 27, 27);
+       Label(badge, "2", badge->rect());
+     },
+     std::nullopt},
     {"a status tick on a picture's corner",
      [](QWidget& form, TFitContext&) {
        Icon(&form, {100, 100, 56, 56});
