@@ -162,3 +162,23 @@ TEST_F(UIText, NamesStandForTheirNumbers) {
     for (int32_t language = 0; language < kUILanguageCount; ++language)
       EXPECT_EQ(GetUIText(twice, language), GetUIText(first, language)) << twice;
 }
+
+// Texts whose wording was mended, as each language now reads them.
+TEST_F(UIText, MendedWordingReadsAsWritten) {
+  struct TCase {
+    TUIText Text;
+    int32_t Language;
+    const char* Reads;
+  };
+  const TCase cases[] = {
+      {TUIText::UnitKb, kUILanguageRussian, "КБ"},
+      {TUIText::UnitMb, kUILanguageRussian, "МБ"},
+      {TUIText::UnitGB, kUILanguageRussian, "ГБ"},
+      {TUIText::MBFrom, kUILanguageRussian, "МБ из"},
+      {TUIText::ImageTooBig, kUILanguageRussian, "Размер файла должен быть не более 50 КБ"},
+      {TUIText::NftUploadCostPerMb, kUILanguageRussian,
+       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1$ за 1 МБ."},
+  };
+  for (const auto& [text, language, reads] : cases)
+    EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
+}
