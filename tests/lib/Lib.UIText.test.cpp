@@ -178,6 +178,16 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::ImageTooBig, kUILanguageRussian, "Размер файла должен быть не более 50 КБ"},
       {TUIText::NftUploadCostPerMb, kUILanguageRussian,
        "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1$ за 1 МБ."},
+      {TUIText::TermsAndRulesTitle, kUILanguageRussian, "Условия и правила"},
+      {TUIText::EnterPhraseShort, kUILanguageRussian, "Ввести фразу"},
+      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию закрытого ключа"},
+      {TUIText::Ask, kUILanguageRussian, "Аск"},
+      {TUIText::Bid, kUILanguageRussian, "Бид"},
+      {TUIText::UnknownReceiver, kUILanguageRussian, "Нет аккаунта с таким номером или адресом"},
+      {TUIText::ConfirmTransferToAccount, kUILanguageRussian,
+       "Пожалуйста, подтвердите перевод %s %s на аккаунт %s, адрес %s"},
+      {TUIText::ConfirmNftSend, kUILanguageRussian,
+       "Пожалуйста, подтвердите отправку NFT «%s» на аккаунт %s, адрес %s"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
