@@ -162,3 +162,52 @@ TEST_F(UIText, NamesStandForTheirNumbers) {
     for (int32_t language = 0; language < kUILanguageCount; ++language)
       EXPECT_EQ(GetUIText(twice, language), GetUIText(first, language)) << twice;
 }
+
+// Texts whose wording was mended, as each language now reads them.
+TEST_F(UIText, MendedWordingReadsAsWritten) {
+  struct TCase {
+    TUIText Text;
+    int32_t Language;
+    const char* Reads;
+  };
+  const TCase cases[] = {
+      {TUIText::UnitKb, kUILanguageRussian, "КБ"},
+      {TUIText::UnitMb, kUILanguageRussian, "МБ"},
+      {TUIText::UnitGB, kUILanguageRussian, "ГБ"},
+      {TUIText::MBFrom, kUILanguageRussian, "МБ из"},
+      {TUIText::ImageTooBig, kUILanguageRussian, "Размер файла должен быть не более 50 КБ"},
+      {TUIText::NftUploadCostPerMb, kUILanguageRussian,
+       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1$ за 1 МБ."},
+      {TUIText::TermsAndRulesTitle, kUILanguageRussian, "Условия и правила"},
+      {TUIText::EnterPhraseShort, kUILanguageRussian, "Ввести фразу"},
+      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию закрытого ключа"},
+      {TUIText::Ask, kUILanguageRussian, "Аск"},
+      {TUIText::Bid, kUILanguageRussian, "Бид"},
+      {TUIText::UnknownReceiver, kUILanguageRussian, "Нет аккаунта с таким номером или адресом"},
+      {TUIText::ConfirmTransferToAccount, kUILanguageRussian,
+       "Пожалуйста, подтвердите перевод %s %s на аккаунт %s, адрес %s"},
+      {TUIText::ConfirmNftSend, kUILanguageRussian,
+       "Пожалуйста, подтвердите отправку NFT «%s» на аккаунт %s, адрес %s"},
+      {TUIText::WelcomeStartWork, kUILanguageEnglish, "Get started"},
+      {TUIText::TransactionEnrolled, kUILanguageEnglish, "Credited"},
+      {TUIText::Decline, kUILanguageEnglish, "Declined"},
+      {TUIText::Decline, kUILanguageRussian, "Отклонено"},
+      {TUIText::ChangeIn24Short, kUILanguageEnglish, "Ch. in 24h"},
+      {TUIText::CirculationSupply, kUILanguageEnglish, "Circulating supply"},
+      {TUIText::ListingToDEX, kUILanguageEnglish, "Listing on DEX"},
+      {TUIText::StorageLast, kUILanguageEnglish, "Recent"},
+      {TUIText::LoadPhoto, kUILanguageEnglish, "Upload a photo"},
+      {TUIText::LoadFile, kUILanguageEnglish, "Upload a file"},
+      {TUIText::AddContract, kUILanguageEnglish, "Add contract"},
+      {TUIText::VoteSupport, kUILanguageEnglish, "Support"},
+      {TUIText::VoteSupport, kUILanguageRussian, "За"},
+      {TUIText::VoteOppose, kUILanguageEnglish, "Oppose"},
+      {TUIText::VoteOppose, kUILanguageRussian, "Против"},
+      {TUIText::StatusOffline, kUILanguageEnglish, "Offline"},
+      {TUIText::StatusOffline, kUILanguageRussian, "Не в сети"},
+      {TUIText::HeadsAndTails, kUILanguageEnglish, "Heads or Tails"},
+      {TUIText::ScanQRCode, kUILanguageEnglish, "Scan QR code"},
+  };
+  for (const auto& [text, language, reads] : cases)
+    EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
+}

@@ -77,7 +77,7 @@ TEST_F(WelcomeTest, EveryPagesButtonCentresItsCaption) {
   }
 }
 
-// "Start work" is off, and a click on it does nothing, until the three
+// "Get started" is off, and a click on it does nothing, until the three
 // agreements are ticked; unticking one turns it off again.
 TEST_F(WelcomeTest, StartWorkIsOffUntilAllThreeAgreementsAreTicked) {
   Skip();
