@@ -55,11 +55,12 @@ class TTopBarFrame : public TFadeWidget {
   // A bar whose side columns its subclass fills (PlaceBack, PlaceAction):
   // the logo of `logoStyle` shows, the caption is hidden until it is shown.
   TTopBarFrame(QWidget* parent, const std::string& logoStyle);
-  // Puts `widget` into the left or right column. A widget without a size
-  // hint (a tool button) should have a fixed width: the columns are as wide
-  // as the wider of the shown side widgets.
-  void PlaceBack(QWidget* widget, Qt::Alignment alignment = {});
-  void PlaceAction(QWidget* widget, Qt::Alignment alignment = {});
+  // Puts `widget` into the left or right column, against the bar's outer
+  // edge unless `alignment` says otherwise. A widget without a size hint (a
+  // tool button) should have a fixed width: the columns are as wide as the
+  // wider of the shown side widgets.
+  void PlaceBack(QWidget* widget, Qt::Alignment alignment = Qt::AlignLeft);
+  void PlaceAction(QWidget* widget, Qt::Alignment alignment = Qt::AlignRight);
   // Clears the form's focus, then OnBack, or back through IUI without one.
   void GoBack();
   bool event(QEvent* event) override;

@@ -149,6 +149,23 @@ TEST_F(BarsTest, TheTextBarsButtonsTakeAClickThroughItsShownCaption) {
   EXPECT_EQ(actions, 1);
 }
 
+// Back keeps to the bar's left edge and the menu to its right edge, with or
+// without a caption, however wide the other column is.
+TEST_F(BarsTest, TheTextBarsSideButtonsKeepToTheBarsEdges) {
+  for (const char* caption : {"", "Replenish"}) {
+    SCOPED_TRACE(caption);
+    TBaseForm form;
+    form.resize(346, 614);
+    auto* bar = new TNavigationTextBarFrame;
+    bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+    bar->SetCaption(caption);
+    ShowBarOnScreen(form, bar, true);
+    const QRect inBar = RectInWindow(bar);
+    EXPECT_EQ(RectInWindow(bar->BackButton).left(), inBar.left() + kSpaceSmall);
+    EXPECT_EQ(RectInWindow(bar->ActionButton).right(), inBar.right() - kSpaceSmall);
+  }
+}
+
 // A caption wraps between its words; a word wider than the middle column
 // ("Инициализация" beside "Назад", in a caption too long to move off the
 // middle) takes a smaller size instead of being cut.
