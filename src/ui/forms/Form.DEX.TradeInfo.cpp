@@ -18,6 +18,14 @@
 
 namespace {
 
+// The hair line that ends a line of the order.
+void AddHairLine(QVBoxLayout* rows) {
+  auto* line = new TRectangle;
+  line->FillColor = kStroke;
+  line->setFixedHeight(1);
+  rows->addWidget(line);
+}
+
 // A caption over its value, with a hair line under them.
 QLabel* AddInfoRow(QVBoxLayout* rows, TUIText caption) {
   rows->addWidget(MakeLabel(nullptr, UIText(caption), kTypeCaption, kSecondary));
@@ -25,10 +33,7 @@ QLabel* AddInfoRow(QVBoxLayout* rows, TUIText caption) {
   value->setWordWrap(true);
   SetTextWeightMedium(value);
   rows->addWidget(value);
-  auto* line = new TRectangle;
-  line->FillColor = kStroke;
-  line->setFixedHeight(1);
-  rows->addWidget(line);
+  AddHairLine(rows);
   return value;
 }
 
@@ -56,6 +61,7 @@ TDEXTradeInfoForm::TDEXTradeInfoForm() {
   pair->addWidget(SecondSymbolLabel);
   pair->addStretch();
   rows->addLayout(pair);
+  AddHairLine(rows);
   StatusValueLabel = AddInfoRow(rows, TUIText::Status);
   PriceValueLabel = AddInfoRow(rows, TUIText::Price);
   AmountValueLabel = AddInfoRow(rows, TUIText::Volume);

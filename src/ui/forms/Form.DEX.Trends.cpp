@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include "App.Intf.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int kTrendsTabHeight = 36;
 constexpr int kTrendsChartHeight = 160;
+// The room between a caption of the header and its figure.
+constexpr int kTrendsFigureGap = 8;
 
 // A clickable caption: the tab or chart switch, 20 wider than its label.
 TClickRectangle* TrendsCaptionButton(QLabel* label) { return DEXTabButton(label, 10, kTrendsTabHeight); }
@@ -123,19 +127,19 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   pair->addWidget(SecondPairLabel);
   pair->addStretch();
   grid->addLayout(pair, 0, 0, 1, 2);
+  // Each figure has a line of its own, so that a caption gets the room its
+  // own figure leaves, not the room of the widest figure of the list
+  // (FitFigureLines).
   const auto addRow = [&](int row, TUIText caption, QLabel*& captionLabel, QLabel*& value) {
     captionLabel = MakeLabel(nullptr, UIText(caption), kTypeCaption, kDexSecondary);
-    // The figure keeps its number and unit on one line; a long caption
-    // wraps in what is left of the row.
     captionLabel->setWordWrap(true);
-    int word = 0;
-    for (const QString& part : captionLabel->text().split(' '))
-      word = std::max(word, captionLabel->fontMetrics().horizontalAdvance(part));
-    captionLabel->setMinimumWidth(word);
     value = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(captionLabel, row, 0);
-    grid->addWidget(value, row, 1);
+    auto* figure = new QHBoxLayout;
+    figure->setSpacing(kTrendsFigureGap);
+    figure->addWidget(captionLabel, 1);
+    figure->addWidget(value);
+    grid->addLayout(figure, row, 0, 1, 2);
   };
   addRow(1, TUIText::LastPrice, LastPriceLabel, LastPricePriceLabel);
   static_cast<TFigureLabel*>(LastPricePriceLabel)->SetSizes(15, kTypeFloor);
@@ -143,7 +147,7 @@ void TDEXTrendsForm::BuildHeader(QVBoxLayout* rows) {
   addRow(2, TUIText::ChangeIn24h, PriceChange24hLabel, PriceChange24hPercentLabel);
   addRow(3, TUIText::SmallestPriceIn24h, PriceReduction24hLabel, PriceReduction24hDataLabel);
   addRow(4, TUIText::HighestPriceIn24h, PriceIncrease24hLabel, PriceIncrease24hDataLabel);
-  grid->setColumnStretch(0, 1);
+  FitFigureLines();
   rows->addWidget(header);
 }
 
@@ -379,6 +383,30 @@ void TDEXTrendsForm::TradingAlert() {
   if (IsActive()) AppCore().DEXRequestTrades(PairText());
 }
 
+void TDEXTrendsForm::FitFigureLines() {
+  const int line = kWidth - 2 * kScreenMargin - kTrendsFigureGap;
+  const std::pair<QLabel*, QLabel*> lines[] = {{LastPriceLabel, LastPricePriceLabel},
+                                               {PriceChange24hLabel, PriceChange24hPercentLabel},
+                                               {PriceReduction24hLabel, PriceReduction24hDataLabel},
+                                               {PriceIncrease24hLabel, PriceIncrease24hDataLabel}};
+  for (const auto& [caption, value] : lines) {
+    const auto* figure = static_cast<const TFigureLabel*>(value);
+    QFont smallest = figure->font();
+    smallest.setPixelSize(static_cast<int>(std::lround(figure->Floor())));
+    const QFontMetrics metrics = caption->fontMetrics();
+    int word = 0;
+    for (const QString& part : caption->text().split(' '))
+      word = std::max(word, metrics.horizontalAdvance(part));
+    // The figure keeps one line, at its smallest size if it must; the caption
+    // keeps one line in what that leaves, else it wraps.
+    const int figureWidth = std::min(QFontMetrics(smallest).horizontalAdvance(figure->text()), line - word);
+    value->setMinimumWidth(figureWidth);
+    // A label wraps a text as wide as itself: one more pixel keeps its line.
+    const int whole = metrics.horizontalAdvance(caption->text()) + 1;
+    caption->setMinimumWidth(std::max(word, std::min(whole, line - figureWidth)));
+  }
+}
+
 void TDEXTrendsForm::RefreshHeader() {
   const QString base = QString::fromStdString(FDexPair.SymbolBase);
   const QString counter = QString::fromStdString(FDexPair.SymbolCounter);
@@ -397,6 +425,7 @@ void TDEXTrendsForm::RefreshHeader() {
   PriceReduction24hDataLabel->setText(
       QString::fromStdString(AppCore().FormatAmount(FDexPair.SymbolCounter, FDexPair.Min, true)));
   PriceChange24hPercentLabel->setText(QString::fromStdString(FormatPercent(FDexPair.Percent)));
+  FitFigureLines();
   SetLabelColor(PriceChange24hPercentLabel, FDexPair.Percent < 0 ? kDexSell : kDexBuy);
 }
 

@@ -144,6 +144,9 @@ class TDEXTrendsForm : public TDEXBaseForm, public IDEXTrendsForm {
   void FillDepthChart(const TDexOrderBook& orderBook, double priceMin, double priceMax, double amountMin,
                       double amountMax);
   void RefreshHeader();
+  // Gives each figure of the header the room of its one line and its
+  // caption what is left, on one line when that is enough.
+  void FitFigureLines();
   bool IsActive() const;
   void RequestPairData();
   // The tick labels of the price and depth charts.

@@ -78,7 +78,9 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   PairsComboBox->setFixedHeight(kFieldHeight);
   fields->addWidget(PairsComboBox);
 
+  // Each caption opens a section: it stands clear of the controls above.
   DirectionLabel = MakeLabel(nullptr, UIText(TUIText::Direction), kTypeSmall, kDexHeadline);
+  fields->addSpacing(kSpaceLarge - fields->spacing());
   fields->addWidget(DirectionLabel);
   auto* sides = new QHBoxLayout;
   sides->setSpacing(4);
@@ -100,6 +102,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   fields->addLayout(sides);
 
   DatesLabel = MakeLabel(nullptr, UIText(TUIText::Dates), kTypeSmall, kDexHeadline);
+  fields->addSpacing(kSpaceLarge - fields->spacing());
   fields->addWidget(DatesLabel);
   auto* dates = new QHBoxLayout;
   dates->setSpacing(8);

@@ -28,9 +28,12 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   SecondLayout = new QWidget(MainRectangle);
   ThirdLayout = new QWidget(MainRectangle);
 
+  // The name, with its volume under it once there is one, stands in the
+  // middle of the row, on the line of the price and the change.
   auto* first = new QVBoxLayout(FirstLayout);
   first->setContentsMargins(kMarketRowSide, 8, 0, 8);
   first->setSpacing(2);
+  first->addStretch();
   auto* name = new QHBoxLayout;
   name->setSpacing(0);
   FirstTokenText = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
@@ -39,7 +42,9 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   name->addWidget(SecondTokenText, 1, Qt::AlignBottom);
   first->addLayout(name);
   AmountText = MakeFigure(nullptr, {}, kTypeCaption, kSecondary);
+  AmountText->hide();
   first->addWidget(AmountText);
+  first->addStretch();
 
   auto* second = new QVBoxLayout(SecondLayout);
   second->setContentsMargins(4, 0, 4, 0);
@@ -79,11 +84,13 @@ void TMarketItemFrame::CreateAndFill(const std::string& symbol1, const std::stri
   FirstTokenText->setText(QString::fromStdString(symbol1));
   SecondTokenText->setText(QString::fromStdString(symbol2Text));
   AmountText->setText(QString::fromStdString(amountText));
+  AmountText->setVisible(!amountText.empty());
 }
 
 void TMarketItemFrame::SetSummary(const TPair& pair) {
   AmountText->setText(UIText(TUIText::VolumeShort) + " " +
                       QString::fromStdString(FormatAmount(pair.Volume, 10)));
+  AmountText->show();
   LastPriceText->setText(QString::fromStdString(FormatAmount(pair.Ratio, 10)));
   const QString change = QString::fromStdString(FormatPercent(pair.Percent));
   ChIn24Text->setText(change);

@@ -194,6 +194,30 @@ TEST_F(DEXHistory, APeriodSetsTheDatesUntilOneIsEditedByHand) {
   EXPECT_EQ(DEXDateTimeToQt(dialog->ToDate()).date(), first);
 }
 
+// Each caption of the filter opens its own section: it stands as far below
+// the controls of the section above it as the others do.
+TEST_F(DEXHistory, TheFilterCaptionsStandClearOfTheControlsAbove) {
+  ClickThroughWindow(Form->HistoryFilterButton);
+  const THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  const auto bottom = [dialog](const std::vector<const QWidget*>& row) {
+    int y = 0;
+    for (const QWidget* widget : row) y = std::max(y, widget->mapTo(dialog, QPoint(0, widget->height())).y());
+    return y;
+  };
+  const struct {
+    const char* Caption;
+    const QWidget* Label;
+    std::vector<const QWidget*> Above;
+  } cases[] = {
+      {"direction", dialog->DirectionLabel, {dialog->PairsComboBox}},
+      {"dates", dialog->DatesLabel, {dialog->BuyCheckBox, dialog->BuyLayout, dialog->SellLayout}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    EXPECT_GE(c.Label->mapTo(dialog, QPoint(0, 0)).y() - bottom(c.Above), kSpaceLarge);
+  }
+}
+
 TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
   Form->SetPairs({{"ABC", "NUBX"}});
   TDexFilterOrder filter;

@@ -1,5 +1,7 @@
 #include "Form.DEX.TradeInfo.h"
 
+#include <algorithm>
+
 #include "DEXTestSupport.h"
 
 namespace {
@@ -69,6 +71,36 @@ TEST_F(DEXTradeInfo, AnEmptyStateStandsForTheOrderAndALineForItsTrades) {
   EXPECT_FALSE(form.NoTradesLabel->isVisibleTo(&form));
   form.SetDEXOrderTrades(17, {});
   EXPECT_TRUE(form.NoTradesLabel->isVisibleTo(&form));
+}
+
+// Every line of the order, its pair included, ends with a hair line before
+// the next one's caption.
+TEST_F(DEXTradeInfo, AHairLineEndsEveryLineOfTheOrder) {
+  TDEXTradeInfoForm form;
+  form.resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  form.SetOffer(Order(17, "s", 0), {"ABC", "NUBX"});
+  form.show();
+  QCoreApplication::processEvents();
+  std::vector<int> lines;
+  for (const QWidget* child : form.VertScrollBox->widget()->findChildren<QWidget*>())
+    if (dynamic_cast<const TRectangle*>(child) != nullptr && child->height() == 1)
+      lines.push_back(child->mapTo(&form, QPoint(0, 0)).y());
+  const struct {
+    const char* Line;
+    const QWidget* Value;
+    const QWidget* Next;
+  } cases[] = {
+      {"pair", form.FirstSymbolLabel, form.StatusValueLabel},
+      {"status", form.StatusValueLabel, form.PriceValueLabel},
+      {"price", form.PriceValueLabel, form.AmountValueLabel},
+      {"total", form.TotalValueLabel, form.DateValueLable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const int below = c.Value->mapTo(&form, QPoint(0, c.Value->height())).y();
+    const int next = c.Next->mapTo(&form, QPoint(0, 0)).y();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](int y) { return y >= below && y < next; }));
+  }
 }
 
 TEST_F(DEXTradeInfo, EveryShowWithoutTheDEXRaisesTheOverlay) {

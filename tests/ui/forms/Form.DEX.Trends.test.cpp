@@ -13,6 +13,7 @@
 #include "Frame.DEX.TradeItem.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
+#include "UI.FigureLabel.h"
 #include "UiTestSupport.h"
 #include "WindowWait.h"
 
@@ -477,6 +478,37 @@ TEST_F(DEXTrends, EachTabsContentBeginsInViewOfTheWindow) {
                                   << viewport->height() << " high";
     }
   }
+}
+
+// Beside the widest figures each caption of the pair's figures of at most
+// half the line keeps one line, in either language, and every figure stays
+// whole on its line.
+TEST_F(DEXTrends, ThePairsFigureCaptionsKeepOneLineBesideTheirFigures) {
+  for (const int language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SCOPED_TRACE(language);
+    SetUILanguage(language);
+    TDEXTrendsForm form;
+    form.resize(TBaseForm::kWidth, TBaseForm::kHeight);
+    form.SetPair(
+        {"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, 9876543210.98L, 9876543210.98L, 9876543210.98L});
+    form.show();
+    QCoreApplication::processEvents();
+    const int half = (TBaseForm::kWidth - 2 * kScreenMargin) / 2;
+    const std::pair<const QLabel*, const QLabel*> lines[] = {
+        {form.LastPriceLabel, form.LastPricePriceLabel},
+        {form.PriceChange24hLabel, form.PriceChange24hPercentLabel},
+        {form.PriceReduction24hLabel, form.PriceReduction24hDataLabel},
+        {form.PriceIncrease24hLabel, form.PriceIncrease24hDataLabel}};
+    for (const auto& [caption, figure] : lines) {
+      SCOPED_TRACE(caption->text().toStdString());
+      const int oneLine = caption->fontMetrics().horizontalAdvance(caption->text());
+      if (oneLine <= half) {
+        EXPECT_LT(caption->height(), 2 * caption->fontMetrics().lineSpacing());
+      }
+      EXPECT_EQ(static_cast<const TFigureLabel*>(figure)->ShownLines().size(), 1);
+    }
+  }
+  SetUILanguage(kUILanguageEnglish);
 }
 
 // Each chart keeps as much room on its right as on its left, so that its

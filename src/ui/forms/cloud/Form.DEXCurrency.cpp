@@ -22,6 +22,9 @@ void AddDepositWithdraw(QBoxLayout* column, TClickRectangle*& add, QLabel*& addL
   extr->StrokeColor = kStroke;
   buttons->addWidget(add, 1);
   buttons->addWidget(extr, 1);
+  // The balance above them is the screen's figure: the buttons keep clear
+  // of it whatever the column's own spacing.
+  column->addSpacing(kSpaceLarge - column->spacing());
   column->addLayout(buttons);
 }
 

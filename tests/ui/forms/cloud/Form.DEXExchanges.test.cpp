@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "CloudExchangeTestSupport.h"
@@ -59,6 +60,35 @@ TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
   for (const QLabel* caption : form->Headers[0].Texts)
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
         << caption->text().toStdString();
+}
+
+// A row's name, alone before the summary and over its volume after it,
+// stands in the middle of the row, on the line of its price and change.
+TEST_F(CloudScreensTest, ARowsNameStandsOnTheLineOfItsFigures) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  const TMarketItemFrame* row = form->ShownRows(0).front();
+  const auto middle = [row](const QWidget* top, const QWidget* bottom) {
+    return (top->mapTo(row, QPoint(0, 0)).y() + bottom->mapTo(row, QPoint(0, bottom->height())).y()) / 2;
+  };
+  const struct {
+    const char* State;
+    std::function<void()> Step;
+  } cases[] = {
+      {"before the summary", [] {}},
+      {"with the summary", [this] { UI->TUICore::SetCloudPairsSummary(BTCSummary()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    c.Step();
+    QCoreApplication::processEvents();
+    // What shows of the name column: an empty volume shows nothing.
+    const bool volume = row->AmountText->isVisible() && !row->AmountText->text().isEmpty();
+    const QLabel* last = volume ? row->AmountText : row->FirstTokenText;
+    EXPECT_NEAR(middle(row->FirstTokenText, last), middle(row->LastPriceText, row->LastPriceText), 2);
+    EXPECT_NEAR(middle(row->ColorRectangle, row->ColorRectangle),
+                middle(row->LastPriceText, row->LastPriceText), 2);
+  }
 }
 
 TEST_F(CloudScreensTest, EachHeaderTapReversesItsColumnAndATabKeepsItsOrder) {

@@ -178,6 +178,30 @@ TEST_F(DEXWalletTest, TheCurrencyScreenWaitsForItsCoinWithAnEmptyState) {
   EXPECT_TRUE(bare.AddButton->isVisibleTo(&bare));
 }
 
+// On both wallet screens the balance figure stands clear of the Deposit and
+// Withdraw buttons under it.
+TEST_F(DEXWalletTest, TheBalanceKeepsItsRoomAboveTheButtons) {
+  UI->TUICore::ShowDEXCurrency("BTC", "98765.4321098765", "addr");
+  auto* currency = dynamic_cast<TDEXCurrency*>(UI->ScreenForm(TScreenSlot::DEXCurrency));
+  ASSERT_NE(currency, nullptr);
+  currency->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  QCoreApplication::processEvents();
+  const struct {
+    const char* Screen;
+    const QWidget* Figure;
+    const QWidget* Button;
+  } cases[] = {
+      {"wallet", Form->lblAmountCrypt, Form->AddButton},
+      {"currency", currency->lblSummAmount, currency->AddButton},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Screen);
+    const QWidget* screen = c.Figure->window();
+    const int figureBottom = c.Figure->mapTo(screen, QPoint(0, c.Figure->height())).y();
+    EXPECT_GE(c.Button->mapTo(screen, QPoint(0, 0)).y() - figureBottom, kSpaceLarge);
+  }
+}
+
 TEST_F(DEXWalletTest, TheCurrencyScreenShowsTheCoinAndHidesWithdrawForJXT) {
   const struct {
     const char* Symbol;
