@@ -93,7 +93,7 @@ TNewNodeForm::TNewNodeForm() {
   rows->addWidget(Rings, 0, Qt::AlignHCenter);
 
   auto* head = new QVBoxLayout;
-  head->setContentsMargins(kScreenMargin, 0, kScreenMargin, 10);
+  head->setContentsMargins(kScreenMargin, 0, kScreenMargin, kSpaceSmall);
   head->setSpacing(4);
   NodeNameLabel = AddWrappedLabel(head, UIText(TUIText::MyNode), kTypeHeadline, kWhite);
   UpTimeLabel = AddWrappedLabel(head, UIText(TUIText::LastConnection), kTypeSmall, kInactive);
@@ -108,7 +108,8 @@ TNewNodeForm::TNewNodeForm() {
   card->XRadius = card->YRadius = kCardRadius;
   card->Corners = kCornerTopLeft | kCornerTopRight;
   auto* inside = new QVBoxLayout(card);
-  inside->setContentsMargins(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+  // Room enough that the explorer's row shows whole above the tab bar.
+  inside->setContentsMargins(kScreenMargin, kSpaceLarge, kScreenMargin, kScreenMargin);
   inside->setSpacing(10);
   ValueOfPointsText = FigureRow(inside, TUIText::NodeWeightInNetwork, UIText(TUIText::NoInfo));
   TransactionsCountValueText = FigureRow(inside, TUIText::TransactionCount, UIText(TUIText::NoInfo));

@@ -102,7 +102,7 @@ TStorageExplorerForm::TStorageExplorerForm() {
   edtSearch = new TFileSearchEdit;
   ClearEditButton1 = edtSearch->ClearButton;
   auto* searchRow = new QHBoxLayout;
-  searchRow->setContentsMargins(kScreenMargin, 0, kScreenMargin, 4);
+  searchRow->setContentsMargins(kScreenMargin, 0, kScreenMargin, kSpaceSmall);
   searchRow->addWidget(edtSearch);
   column->addLayout(searchRow);
 
@@ -116,8 +116,11 @@ TStorageExplorerForm::TStorageExplorerForm() {
   TabControl->tabBar()->setExpanding(true);
   TabControl->tabBar()->setUsesScrollButtons(false);
   TabControl->tabBar()->setElideMode(Qt::ElideRight);
-  TabControl->tabBar()->setMinimumHeight(kTabHeight);
   ApplyAppStyle(TabControl, "TabControlstyleMainMenu");
+  // The tab widget places its pages under the strip's size hint, so the
+  // height is the tabs' own, not a minimum the strip would draw over them.
+  TabControl->tabBar()->setStyleSheet(
+      QString("QTabBar::tab { padding-top: 0; padding-bottom: 0; height: %1px; }").arg(kTabHeight));
   FilesStates = new TListStatesFrame(FilesView, "storage", UIText(TUIText::EmptyFolder));
   SelfStates = new TListStatesFrame(SelfView, "storage", UIText(TUIText::EmptyFolder));
   LastStates = new TListStatesFrame(LastView, "storage", UIText(TUIText::EmptyFolder));

@@ -1,7 +1,9 @@
 #include "Frame.PickerView.h"
 
+#include <QPainter>
 #include <algorithm>
 
+#include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.KitMarkers.h"
 
@@ -66,6 +68,13 @@ void TPickerViewFrame::MultiView1Hidden() {
   hide();
   if (ViewControl) ViewControl->hide();
   ViewControl = nullptr;
+}
+
+void TPickerViewFrame::paintEvent(QPaintEvent*) {
+  // The form above the drawer is dimmed, so the drawer reads as laid over it.
+  if (!MultiView1->isVisible()) return;
+  QPainter painter(this);
+  painter.fillRect(QRect(0, 0, width(), MultiView1->y()), QColor::fromRgba(kDialogVeil));
 }
 
 void TPickerViewFrame::FrameKeyUp(uint16_t& key) {

@@ -1,9 +1,9 @@
 #pragma once
 // A panel with any content that comes up from the bottom of a form (a
-// drawer). While shown it owns the form's key-up handler: the hardware Back
-// key closes it, unless the virtual keyboard is shown (the key then belongs
-// to the keyboard). It is put on the form while shown and hidden after.
-// Main thread only.
+// drawer), over the form dimmed by the kit's veil. While shown it owns the
+// form's key-up handler: the hardware Back key closes it, unless the virtual
+// keyboard is shown (the key then belongs to the keyboard). It is put on the
+// form while shown and hidden after. Main thread only.
 
 #include <QPointer>
 
@@ -31,6 +31,9 @@ class TPickerViewFrame : public QWidget, public ILockClosable {
   void VirtualKeyboardStateChanged(bool visible) { FKeyboardVisible = visible; }
   // The drawer finished hiding.
   void MultiView1Hidden();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QPointer<TForm> FForm;

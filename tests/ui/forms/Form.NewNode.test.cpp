@@ -89,17 +89,21 @@ TEST_F(NodeScreensTest, TheLastConnectionHasAValueBeforeTheFirstReport) {
     EXPECT_EQ(label->text().toStdString(), GetUIText(TUIText::NoInfo));
 }
 
-// The white card's figures are read without scrolling: none lies under the
-// tab bar when the screen opens.
-TEST_F(NodeScreensTest, TheCardsFiguresShowAboveTheTabBarAsTheScreenOpens) {
+// The white card's figures and the explorer's row are read without
+// scrolling: each shows whole, clear of the tab bar, as the screen opens.
+TEST_F(NodeScreensTest, TheCardsFiguresAndExplorerRowShowAboveTheTabBarAsTheScreenOpens) {
+  // Under the network's banner, as the screen always opens.
+  UI->SetNetwork("local", nlohmann::json());
   TNewNodeForm* form = ShowNode();
   ASSERT_NE(form, nullptr);
   form->resize(346, 614);
   QCoreApplication::processEvents();
   const int bar = form->NavigationFrame->mapTo(form, QPoint(0, 0)).y();
-  for (QLabel* figure :
-       {form->ValueOfPointsText, form->TransactionsCountValueText, form->NodeStatusStatusText})
-    EXPECT_LE(figure->mapTo(form, QPoint(0, figure->height())).y(), bar) << figure->text().toStdString();
+  for (QWidget* whole :
+       std::initializer_list<QWidget*>{form->ValueOfPointsText, form->TransactionsCountValueText,
+                                       form->NodeStatusStatusText, form->OpenExplorerRectangle})
+    EXPECT_LE(whole->mapTo(form, QPoint(0, whole->height())).y(), bar - kSpaceTight)
+        << whole->accessibleName().toStdString();
 }
 
 TEST_F(NodeScreensTest, TheNodeIsWhiteOnlyWhenBoundToItsExternalAddress) {

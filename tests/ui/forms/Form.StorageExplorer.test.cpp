@@ -174,3 +174,20 @@ TEST_F(StorageExplorerTest, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheTag)
 }
 
 }  // namespace
+
+TEST_F(StorageExplorerTest, TheTabStripLeavesTheSearchFieldAndTheSortBoxesClear) {
+  TStorageExplorerForm* form = Show({});
+  ASSERT_NE(form, nullptr);
+  const QWidget* window = form->window();
+  const auto top = [window](const QWidget* w) { return w->mapTo(window, QPoint(0, 0)).y(); };
+  const QTabBar* strip = form->TabControl->tabBar();
+  EXPECT_EQ(strip->height(), 49);
+  EXPECT_GE(top(strip) - (top(form->edtSearch) + form->edtSearch->height()), kSpaceSmall);
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    form->TabControl->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    const TKitChoice* sortBox = tab == 0 ? form->cbbFilterFile : form->cbbSave;
+    EXPECT_GE(top(sortBox), top(strip) + strip->height());
+  }
+}

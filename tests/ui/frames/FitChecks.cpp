@@ -1322,11 +1322,11 @@ const QWidget* OverlayOf(const QWidget* widget, const QWidget* form) {
 
 void CheckDrawnOver(const TScan& scan, TFaults& faults) {
   const QWidget* form = scan.Form;
-  // The slide-in picker spans the form and paints only its drawer.
+  // The slide-in picker spans the form and veils it above its drawer.
   const auto hidden = [&](const QWidget* widget, const QRect& rect) {
     return std::any_of(scan.Hiders.begin(), scan.Hiders.end(), [&](const QWidget* hider) {
-      return dynamic_cast<const TPickerViewFrame*>(hider) == nullptr && !IsInside(hider, widget) &&
-             DrawnAbove(scan, hider, widget) && VisibleRect(hider, form).contains(rect);
+      return !IsInside(hider, widget) && DrawnAbove(scan, hider, widget) &&
+             VisibleRect(hider, form).contains(rect);
     });
   };
   std::vector<const QWidget*> shapes;  // icons, discs and pictures that show

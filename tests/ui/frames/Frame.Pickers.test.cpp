@@ -125,6 +125,20 @@ TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
   drawer.Close();
 }
 
+TEST_F(PickersTest, TheDrawerDimsTheFormAboveIt) {
+  Form.show();
+  const auto pixel = [this](QPoint at) { return Form.grab().toImage().pixel(at); };
+  const QRgb above = pixel({10, 10});
+  TPickerViewFrame drawer;
+  QWidget content;
+  content.resize(300, 120);
+  drawer.ShowFrame(&Form, &content, false);
+  QCoreApplication::processEvents();
+  EXPECT_LT(qGray(pixel({10, 10})), qGray(above));
+  drawer.Close();
+  EXPECT_EQ(pixel({10, 10}), above);
+}
+
 // The screen lock closes every picker, popup and drawer at once.
 TEST_F(PickersTest, TheScreenLockClosesPickersPopupsAndDrawersAtOnce) {
   TRecordingUIScope scope;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "FitChecks.h"
+#include "Frame.PickerView.h"
 #include "Frame.RecyclerView.h"
 #include "Frame.Slider.h"
 #include "Frame.StackView.h"
@@ -717,6 +718,16 @@ const TFitCase kCases[] = {
        veil->Frame()->setGeometry(0, 92, 346, 300);
        veil->Frame()->show();
        veil->show();
+     },
+     std::nullopt},
+    {"a drawer on its veil whose edge crosses an icon of the form",
+     [](QWidget& form, TFitContext&) {
+       Icon(&form, {300, 80, 24, 24});
+       auto* drawer = new TPickerViewFrame(&form);
+       drawer->setGeometry(form.rect());
+       drawer->MultiView1->setGeometry(0, 92, 346, 522);
+       drawer->MultiView1->show();
+       drawer->show();
      },
      std::nullopt},
     {"a disc drawn across a title", [](QWidget& form, TFitContext&) { TitleUnderDisc(form, 150); },
