@@ -276,6 +276,18 @@ QPainterPath Build(std::string_view name) {
     lines.addEllipse(QPointF(15.5, 8.5), 1.8, 1.8);
     return Outlined(lines);
   }
+  if (name == "warning") {  // an exclamation mark in a triangle
+    lines.moveTo(12, 3);
+    lines.lineTo(22, 20.5);
+    lines.lineTo(2, 20.5);
+    lines.closeSubpath();
+    lines.moveTo(12, 9.5);
+    lines.lineTo(12, 14);
+    QPainterPath mark = Outlined(lines);
+    mark.setFillRule(Qt::WindingFill);
+    mark.addEllipse(QPointF(12, 17.3), 1.3, 1.3);
+    return mark.simplified();
+  }
   if (name == "network") {  // three nodes joined to each other
     lines.moveTo(12, 6);
     lines.lineTo(6, 17);

@@ -11,8 +11,8 @@
 // "exchange", "eye", "eye_off", "tab_home", "tab_crypto", "tab_swap",
 // "tab_products", "tab_settings", "dex", "chat", "import", "storage",
 // "games", "pay", "person", "lock", "check", "copy", "star", "clock",
-// "filter", "power", "forward", "picture", "network"; an empty path for any
-// other name.
+// "filter", "power", "forward", "picture", "network", "warning"; an empty
+// path for any other name.
 QPainterPath KitIcon(std::string_view name);
 // The icon as a Qt icon of `side` pixels in `argb` (for Qt's own controls).
 QIcon KitQIcon(std::string_view name, int side, uint32_t argb);

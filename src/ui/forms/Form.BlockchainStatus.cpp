@@ -13,13 +13,17 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
+#include "UI.Path.h"
 
 namespace {
 
 constexpr int kSpaceHeight =
     TBlockchainStatus::kCardHeight - TBlockchainStatus::kTextBlockHeight - TBlockchainStatus::kButtonHeight;
 constexpr double kMinSweep = 90;
+// The card's buttons keep off its sides and bottom edge.
+constexpr int kButtonInset = 8;
 constexpr double kLayoutDuration = 0.2;
 
 // The network name and its arrow: reports the press and the click apart, so
@@ -113,13 +117,21 @@ TBlockchainStatus::TBlockchainStatus() {
   auto* card = new QVBoxLayout(Layout1);
   card->setContentsMargins(0, 20, 0, 0);
   card->setSpacing(0);
-  Circle = new TArcFrame;
-  Circle->setFixedSize(36, 36);
+  // The arc, or in its place the warning of a chain that is not waited for.
+  auto* sign = new QWidget;
+  sign->setFixedSize(kSignSide, kSignSide);
+  Circle = new TArcFrame(sign);
+  Circle->setGeometry(0, 0, kSignSide, kSignSide);
   Circle->StrokeColor = kAccentColor;
   Circle->StrokeThickness = 3;
   Circle->CircleFillColor = 0;
-  card->addWidget(Circle, 0, Qt::AlignHCenter);
-  card->addSpacing(kSpaceHeight - 20 - 36);
+  WarningIcon = new TPath(sign);
+  WarningIcon->Data = KitIcon("warning");
+  WarningIcon->FillColor = kDanger;
+  WarningIcon->setGeometry(0, 0, kSignSide, kSignSide);
+  WarningIcon->hide();
+  card->addWidget(sign, 0, Qt::AlignHCenter);
+  card->addSpacing(kSpaceHeight - 20 - kSignSide);
   Layout2 = new QWidget;
   Layout2->setFixedHeight(kTextBlockHeight);
   auto* lines = new QVBoxLayout(Layout2);
@@ -142,12 +154,18 @@ TBlockchainStatus::TBlockchainStatus() {
   Rectangle1->setFixedHeight(kButtonHeight);
   Rectangle1->OnClick = [this] { Rectangle1Click(); };
   Rectangle1->hide();
-  card->addWidget(Rectangle1);
+  FButtons = new QVBoxLayout;
+  FButtons->setContentsMargins(kButtonInset, 0, kButtonInset, 0);
+  FButtons->setSpacing(0);
+  FButtons->addWidget(Rectangle1);
   RepairButton = new TFilledButton({}, kAccentColor);
   RepairButton->setFixedHeight(kButtonHeight);
+  // A long way out takes a second line rather than losing its end.
+  RepairButton->Text->setWordWrap(true);
   RepairButton->OnClick = [this] { RepairButtonClick(); };
   RepairButton->hide();
-  card->addWidget(RepairButton);
+  FButtons->addWidget(RepairButton);
+  card->addLayout(FButtons);
   column->addWidget(Layout1);
   column->setAlignment(Layout1, Qt::AlignHCenter);
   Layout1->setFixedWidth(306);
@@ -230,7 +248,7 @@ void TBlockchainStatus::ShowWait(const std::string& action, TForm*) {
   HideChainDamaged();
   Label1->setText(QString::fromStdString(action));
   Label2->hide();
-  Circle->show();
+  ShowSign();
   UpdateLayout(true);
   Spin();
 }
@@ -248,6 +266,15 @@ void TBlockchainStatus::ShowExecutionFault(const std::string& text) {
   // The column's stretches would squeeze a wrapped text.
   ExecutionFault->setFixedHeight(ExecutionFault->heightForWidth(ExecutionFault->width()));
   ExecutionFault->setVisible(!text.empty());
+  ShowSign();
+}
+
+// The arc stays behind the warning, still turning as it was, for the moment
+// the node can go on.
+void TBlockchainStatus::ShowSign() {
+  const bool stopped = !RepairButton->isHidden() || !ExecutionFault->isHidden();
+  Circle->setVisible(!stopped);
+  WarningIcon->setVisible(stopped);
 }
 
 // The import button stays hidden: nothing offers it yet.
@@ -262,19 +289,19 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
 
 void TBlockchainStatus::ShowChainDamaged(const std::string& chain, bool rebuildable) {
   Circle->SetSpinning(false);
-  Circle->hide();
   Label1->setText(UIText(TUIText::ChainDamaged));
   Label2->setText(QString::fromStdString(FormatUIText(TUIText::ChainDamagedPart, {chain})));
   Label2->show();
   RepairButton->Text->setText(UIText(rebuildable ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
   RepairButton->show();
+  ShowSign();
   UpdateLayout(true);
 }
 
 void TBlockchainStatus::HideChainDamaged() {
   if (RepairButton->isHidden()) return;
   RepairButton->hide();
-  Circle->show();
+  ShowSign();
   UpdateLayout(true);
 }
 
@@ -394,6 +421,9 @@ void TBlockchainStatus::UpdateLayout(bool animate) {
   int card = kSpaceHeight + h;
   if (!Rectangle1->isHidden()) card += kButtonHeight;
   if (!RepairButton->isHidden()) card += kButtonHeight;
+  const int below = !Rectangle1->isHidden() || !RepairButton->isHidden() ? kButtonInset : 0;
+  FButtons->setContentsMargins(kButtonInset, 0, kButtonInset, below);
+  card += below;
   AnimateHeight(FTextAnimation, Layout2, h, animate);
   AnimateHeight(FCardAnimation, Layout1, card, animate);
 }

@@ -20,6 +20,9 @@
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
+class QVBoxLayout;
+class TPath;
+
 class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlockchainStatus {
  public:
   static constexpr uint32_t kAccentColor = kAccent;
@@ -29,6 +32,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   static constexpr int kLabel1Height = 48;
   static constexpr int kLabel2Height = 26;
   static constexpr int kButtonHeight = 53;
+  static constexpr int kSignSide = 36;
   static constexpr uint32_t kHoldForActionsMs = 3000;
 
   TBlockchainStatus();
@@ -43,6 +47,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   TToolButton* ActionButton;
   TRectangle* Layout1;
   TArcFrame* Circle;
+  // In the arc's place while the chain is damaged or the node cannot execute.
+  TPath* WarningIcon;
   QWidget* Layout2;
   QLabel* Label1;
   QLabel* Label2;
@@ -96,6 +102,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void ActionsPickerChange();
   void DoAction(int index);
   void UpdateLayout(bool animate);
+  void ShowSign();
   void Spin();
   void SetNetworkText();
   // Back from the damaged chain's state to the waiting one.
@@ -109,6 +116,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   uint32_t FDownNetworkTickCount = 0;
   TValueAnimation FCardAnimation;
   TValueAnimation FTextAnimation;
+  // Holds the card's buttons.
+  QVBoxLayout* FButtons = nullptr;
 };
 
 // Lets the UI core make the form when the node starts work.

@@ -1,6 +1,8 @@
 #include "Frame.WalletMainMenu.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -15,6 +17,9 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The shade's alpha at the card's foot.
+constexpr int kFootShade = 130;
+
 }  // namespace
 
 std::string DollarsOrNoRate(long double amount, long double rate) {
@@ -25,7 +30,17 @@ void TStretchedImage::paintEvent(QPaintEvent*) {
   if (Bitmap.isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+  painter.setClipPath(card);
   painter.drawImage(QRectF(rect()), Bitmap);
+  // The pictures pale towards their foot, where the white balance is written:
+  // a shade there keeps it readable on any of them.
+  QLinearGradient shade(0, height() * 0.25, 0, height());
+  shade.setColorAt(0, QColor(0, 0, 0, 0));
+  shade.setColorAt(1, QColor(0, 0, 0, kFootShade));
+  painter.fillRect(rect(), shade);
 }
 
 TMainMenuWalletFrame::TMainMenuWalletFrame(QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.Path.h"
 #include "WindowClick.h"
 
 namespace {
@@ -35,6 +36,17 @@ class BlockchainStatusTest : public FramesTest {
   void TearDown() override {
     Form.reset();
     FramesTest::TearDown();
+  }
+
+  // A drawn sign (a kit icon) in the card above its main line.
+  bool SignAboveTheText() const {
+    for (const QWidget* child : Form->Layout1->findChildren<QWidget*>())
+      if (const auto* path = dynamic_cast<const TPath*>(child);
+          path != nullptr && path->isVisible() && !path->Data.isEmpty() &&
+          path->mapTo(Form->Layout1, QPoint(0, path->height())).y() <=
+              Form->Label1->mapTo(Form->Layout1, QPoint()).y())
+        return true;
+    return false;
   }
 
   TRecordingUIScope Scope;
@@ -107,7 +119,13 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
     EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::ChainDamaged));
     EXPECT_EQ(Form->Label2->text().toStdString(), FormatUIText(TUIText::ChainDamagedPart, {"tokens-state"}));
     EXPECT_FALSE(Form->Circle->isVisible()) << "nothing is waited for";
+    EXPECT_TRUE(SignAboveTheText());
     ASSERT_TRUE(Form->RepairButton->isVisible());
+    // A button inside the card, clear of its sides and its bottom edge.
+    const QRect button(Form->RepairButton->mapTo(Form->Layout1, QPoint()), Form->RepairButton->size());
+    EXPECT_GE(button.left(), 8);
+    EXPECT_LE(button.right(), Form->Layout1->width() - 1 - 8);
+    EXPECT_LE(button.bottom(), Form->Layout1->height() - 1 - 8);
     EXPECT_EQ(Form->RepairButton->Text->text().toStdString(), GetUIText(c.Button));
     ClickThroughWindow(Form->RepairButton);
     EXPECT_EQ(Scope.Core->CallCount("RepairBlockchain"), 1u);
@@ -117,6 +135,7 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
     Advance(0.3);
     EXPECT_FALSE(Form->RepairButton->isVisible());
     EXPECT_TRUE(Form->Circle->isVisible());
+    EXPECT_FALSE(SignAboveTheText());
     EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::WaitingForBlockchainData));
   }
 }
@@ -249,14 +268,21 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
 
 namespace {
 
+// While the node cannot execute, the card shows a warning, not the turning
+// arc of a wait; the arc comes back as the fault clears.
 TEST_F(BlockchainStatusTest, TheExecutionFaultShowsUnderTheCardUntilItClears) {
+  Form->SetNetwork("local");
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
   Form->ShowExecutionFault("This node cannot write its chain");
   EXPECT_TRUE(Form->ExecutionFault->isVisible());
   EXPECT_EQ(Form->ExecutionFault->text().toStdString(), "This node cannot write its chain");
   EXPECT_GT(Form->ExecutionFault->y(), Form->Layout1->y() + Form->Layout1->height() - 1);
+  EXPECT_FALSE(Form->Circle->isVisible());
+  EXPECT_TRUE(SignAboveTheText());
   Form->ShowExecutionFault("");
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
+  EXPECT_TRUE(Form->Circle->isVisible());
+  EXPECT_FALSE(SignAboveTheText());
 }
 
 }  // namespace

@@ -1,11 +1,46 @@
 #include "Frame.WalletMainMenu.h"
 
+#include <QImage>
+#include <cmath>
+
 #include "FramesTestSupport.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "MainMenuDoubles.h"
 
 namespace {
+
+// The relative luminance of `rgb` (sRGB).
+double Luminance(QRgb rgb) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+// On the palest picture the white balance and dollars stay readable (at
+// least 3 : 1, large text), and the card's corners are rounded as the
+// other cards' are.
+TEST_F(FramesTest, AWalletBlockIsARoundedCardWhoseWhiteTextsReadOnAPalePicture) {
+  TMenuScope scope;
+  TMainMenuWalletFrame frame;
+  frame.resize(300, 217);
+  QImage pale(30, 22, QImage::Format_ARGB32);
+  pale.fill(QColor(0xA6, 0xCB, 0xFF));
+  frame.MainImage->Bitmap = pale;
+  frame.SetAmount("NUBX", "98765.4321", 98765.4321L);
+  frame.show();
+  const QImage drawn = frame.MainImage->grab().toImage();
+  EXPECT_NE(drawn.pixel(0, 0), pale.pixel(0, 0)) << "a square corner";
+  EXPECT_NE(drawn.pixel(drawn.width() - 1, drawn.height() - 1), pale.pixel(0, 0)) << "a square corner";
+  for (const QLabel* label : {frame.CurrencyValueBalanceLabel, frame.DollarsValueBalanceLabel}) {
+    // Just left of the text, at its middle.
+    const QPoint behind = label->mapTo(frame.MainImage, QPoint(0, label->height() / 2)) - QPoint(4, 0);
+    const double contrast = 1.05 / (Luminance(drawn.pixel(behind)) + 0.05);
+    EXPECT_GE(contrast, 3.0) << label->text().toStdString();
+  }
+}
 
 TEST_F(FramesTest, AWalletBlockShowsItsDollarsOnlyAtARateAbove0) {
   TMenuScope scope;
