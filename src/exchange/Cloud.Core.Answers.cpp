@@ -146,6 +146,8 @@ void TCloudCore::OnRefund(const TCloudResponseForging& refund) {
 }
 
 void TCloudCore::OnCreateOffer(const TCloudResponseCreateOffer& offer) {
+  // Taken by the exchange, whatever the screens make of it.
+  EndStep("");
   Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudCreateOffer, offer.OfferID); }); });
 }
 

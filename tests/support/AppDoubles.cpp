@@ -193,7 +193,8 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     Record("SendRequestExchangeBack", symbol + " " + FloatToStrGeneral(amount));
   }
   void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
-                              long double amount, long double ratio, TDateTime endDate) override {
+                              long double amount, long double ratio, TDateTime endDate,
+                              TRequestEnded) override {
     Record("SendRequestCreateOffer", std::to_string(direction) + " " + symbol1 + "/" + symbol2);
   }
   void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) override {
