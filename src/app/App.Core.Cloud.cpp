@@ -193,7 +193,12 @@ void TAppCore::CloudRequestOffers(const std::string& symbol1, const std::string&
 void TAppCore::CloudKillOffers(const std::vector<int64_t>& offers) {
   RequireLoggedIn();
   MarkCloudRequest();
-  CloudCore->SendRequestKillOffers(offers);
+  // The screen's report waits for the exchange's answer.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  CloudCore->SendRequestKillOffers(offers, InSession([report](const std::string& refusal) {
+                                     if (report) report->Close(refusal);
+                                   }));
 }
 
 void TAppCore::CloudRequestActiveOffers() {

@@ -162,6 +162,7 @@ void TCloudCore::OnOfferAccount(const TCloudResponseOfferAccount& account) {
 }
 
 void TCloudCore::OnKillOffers(const TCloudResponseKillOffers& offers) {
+  EndStep("");
   Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudKillOffers, offers.Offers); }); });
 }
 

@@ -432,8 +432,10 @@ void TCloudCore::SendRequestOffers(const std::string& symbol1, const std::string
   });
 }
 
-void TCloudCore::SendRequestKillOffers(const std::vector<int64_t>& offers) {
+void TCloudCore::SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded ended) {
+  const auto end = std::make_shared<TRequestEnd>(std::move(ended));
   AddToQueue("SendRequestKillOffer", [=, this] {
+    FStepEnded = [end](const std::string& refusal) { end->Tell(refusal); };
     Execute({"", true, "", [=, this] { FClient.SendRequestKillOffers(offers); }});
   });
 }

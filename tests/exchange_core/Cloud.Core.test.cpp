@@ -388,6 +388,7 @@ TEST_F(CloudCore, AnOffersActionEndsWithTheExchangesAnswer) {
     const char* Taken;
   } actions[] = {
       {"CreateOffer", offer, "_CreateOffer x y 71"},
+      {"KillOffer", [this] { FCore->CloudKillOffers({71}); }, "_KillOffer x y 71"},
   };
   for (const auto& action : actions) {
     for (const bool taken : {true, false}) {

@@ -200,7 +200,7 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
   void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) override {
     Record("SendRequestOffers", symbol1 + "/" + symbol2);
   }
-  void SendRequestKillOffers(const std::vector<int64_t>& offers) override {
+  void SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded) override {
     Record("SendRequestKillOffers", std::to_string(offers.size()));
   }
   void SendRequestActiveOffer() override { Record("SendRequestActiveOffer"); }

@@ -43,8 +43,11 @@ QLabel* MakeSendingStatus() {
   return status;
 }
 
-void SendAnnounced(const std::function<void()>& send) {
-  AppCore().SendReported(send, [](const std::string& refusal) { ToastEnd(refusal); });
+void SendAnnounced(const std::function<void()>& send, std::function<void(const std::string& refusal)> ended) {
+  AppCore().SendReported(send, [ended = std::move(ended)](const std::string& refusal) {
+    ToastEnd(refusal);
+    if (ended) ended(refusal);
+  });
   UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
 }
 
@@ -56,13 +59,13 @@ void SendFromButton(TClickRectangle* button, QLabel* status, const std::function
   button->setEnabled(false);
   const qulonglong ticket = NewTicket(button);
   if (status == nullptr) {
-    AppCore().SendReported(send, [button = QPointer(button), ticket,
-                                  ended = std::move(ended)](const std::string& refusal) {
-      ToastEnd(refusal);
-      if (!HoldsTicket(button, ticket)) return;
-      button->setEnabled(true);
-      if (ended) ended(refusal);
-    });
+    AppCore().SendReported(
+        send, [button = QPointer(button), ticket, ended = std::move(ended)](const std::string& refusal) {
+          ToastEnd(refusal);
+          if (!HoldsTicket(button, ticket)) return;
+          button->setEnabled(true);
+          if (ended) ended(refusal);
+        });
     UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
     return;
   }
