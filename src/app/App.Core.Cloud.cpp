@@ -172,7 +172,17 @@ void TAppCore::CloudCreateOffer(int32_t direction, const std::string& symbol1, c
     FCloudExchange.Agreements.Add(CloudPayment(TCloudPaymentKind::Offer, paySymbol, payAmount));
   }
   MarkCloudRequest();
-  CloudCore->SendRequestCreateOffer(direction, symbol1, symbol2, amount, ratio, endDate);
+  // The screen's report waits for the exchange's answer alone: the payment
+  // the offer makes on the way, now or once the offer account is known, is
+  // not one of its requests.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  RunReported(nullptr, [&] {
+    CloudCore->SendRequestCreateOffer(direction, symbol1, symbol2, amount, ratio, endDate,
+                                      InSession([report](const std::string& refusal) {
+                                        if (report) report->Close(refusal);
+                                      }));
+  });
 }
 
 void TAppCore::CloudRequestOffers(const std::string& symbol1, const std::string& symbol2) {
@@ -183,7 +193,12 @@ void TAppCore::CloudRequestOffers(const std::string& symbol1, const std::string&
 void TAppCore::CloudKillOffers(const std::vector<int64_t>& offers) {
   RequireLoggedIn();
   MarkCloudRequest();
-  CloudCore->SendRequestKillOffers(offers);
+  // The screen's report waits for the exchange's answer.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
+  CloudCore->SendRequestKillOffers(offers, InSession([report](const std::string& refusal) {
+                                     if (report) report->Close(refusal);
+                                   }));
 }
 
 void TAppCore::CloudRequestActiveOffers() {

@@ -89,12 +89,20 @@ void TAppCore::SetStorageEnabled(bool enabled) {
 }
 
 void TAppCore::DoDeleteStorage() {
+  // The screen's report waits for the answer and the deletion it sends.
+  const TRequestReportPtr report = FReport;
+  FSentRequests.Hold(report);
   UI().ShowMessageOKCancel(
-      GetUIText(TUIText::RemoveStorage), WhileAlive([this](bool ok) {
-        if (!ok) return;
-        ForceQueue(WhileAlive([this] {
-          SendOwnRequest(Signer().GetRequestChangeStorage(
-              FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
+      GetUIText(TUIText::RemoveStorage), WhileAlive([this, report](bool ok) {
+        if (!ok) {
+          if (report) report->Close(GetUIText(TUIText::RequestNotSent));
+          return;
+        }
+        ForceQueue(WhileAlive([this, report] {
+          RunReported(report, [this] {
+            SendOwnRequest(Signer().GetRequestChangeStorage(
+                FAccountsCore->AccountID(), StorageCore->StorageIdentity(), 0, kStorageDeleted));
+          });
         }));
       }),
       false);

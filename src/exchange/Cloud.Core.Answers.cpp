@@ -146,6 +146,8 @@ void TCloudCore::OnRefund(const TCloudResponseForging& refund) {
 }
 
 void TCloudCore::OnCreateOffer(const TCloudResponseCreateOffer& offer) {
+  // Taken by the exchange, whatever the screens make of it.
+  EndStep("");
   Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudCreateOffer, offer.OfferID); }); });
 }
 
@@ -160,6 +162,7 @@ void TCloudCore::OnOfferAccount(const TCloudResponseOfferAccount& account) {
 }
 
 void TCloudCore::OnKillOffers(const TCloudResponseKillOffers& offers) {
+  EndStep("");
   Guarded([&] { Finish([&] { Report(&ICloudCoreReports::SetCloudKillOffers, offers.Offers); }); });
 }
 

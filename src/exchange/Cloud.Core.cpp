@@ -397,8 +397,10 @@ void TCloudCore::SendRequestExchangeBack(const std::string& symbol, long double 
 
 void TCloudCore::SendRequestCreateOffer(int32_t direction, const std::string& symbol1,
                                         const std::string& symbol2, long double amount, long double ratio,
-                                        TDateTime endDate) {
+                                        TDateTime endDate, TRequestEnded ended) {
+  const auto end = std::make_shared<TRequestEnd>(std::move(ended));
   AddToQueue("SendRequestCreateOffer", [=, this] {
+    FStepEnded = [end](const std::string& refusal) { end->Tell(refusal); };
     const int32_t id1 = SymbolID(symbol1), id2 = SymbolID(symbol2);
     Execute({"Execute request create offer " + symbol1 + "-" + std::to_string(direction) + "->" + symbol2 +
                  " " + "Amount=" + Amount(amount) + " Ratio=" + Amount(ratio),
@@ -430,8 +432,10 @@ void TCloudCore::SendRequestOffers(const std::string& symbol1, const std::string
   });
 }
 
-void TCloudCore::SendRequestKillOffers(const std::vector<int64_t>& offers) {
+void TCloudCore::SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded ended) {
+  const auto end = std::make_shared<TRequestEnd>(std::move(ended));
   AddToQueue("SendRequestKillOffer", [=, this] {
+    FStepEnded = [end](const std::string& refusal) { end->Tell(refusal); };
     Execute({"", true, "", [=, this] { FClient.SendRequestKillOffers(offers); }});
   });
 }

@@ -86,9 +86,10 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   void SendRequestExchangeBack(const std::string& symbol, long double amount,
                                long double commission) override;
   void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
-                              long double amount, long double ratio, TDateTime endDate) override;
+                              long double amount, long double ratio, TDateTime endDate,
+                              TRequestEnded ended) override;
   void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) override;
-  void SendRequestKillOffers(const std::vector<int64_t>& offers) override;
+  void SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded ended) override;
   void SendRequestActiveOffer() override;
   void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) override;
   void SendRequestHistoryOffer(TDateTime beginDate, TDateTime endDate) override;

@@ -112,11 +112,14 @@ class ICloudCore {
   virtual void SendRequestExchange(const std::string& symbol, long double amount, long double commission) = 0;
   virtual void SendRequestExchangeBack(const std::string& symbol, long double amount,
                                        long double commission) = 0;
+  // An offer: `ended` is told once how the exchange answered it, as for a
+  // withdrawal.
   virtual void SendRequestCreateOffer(int32_t direction, const std::string& symbol1,
                                       const std::string& symbol2, long double amount, long double ratio,
-                                      TDateTime endDate) = 0;
+                                      TDateTime endDate, TRequestEnded ended) = 0;
   virtual void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) = 0;
-  virtual void SendRequestKillOffers(const std::vector<int64_t>& offers) = 0;
+  // Cancels the offers; `ended` is told once how the exchange answered.
+  virtual void SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded ended) = 0;
   virtual void SendRequestActiveOffer() = 0;
   virtual void SendRequestClosedOffer(TDateTime beginDate, TDateTime endDate) = 0;
   virtual void SendRequestHistoryOffer(TDateTime beginDate, TDateTime endDate) = 0;

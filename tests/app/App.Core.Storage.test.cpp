@@ -6,6 +6,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
+#include "Smartcontract.Executed.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Storage.LocalName.h"
 #include "Transaction.Types.Storage.h"
@@ -95,6 +96,34 @@ TEST_F(TAppCoreStorage, AStorageIsResizedWithinItsLimitsDisabledAndDeletedOnConf
   FLoop.ProcessMessages();
   EXPECT_EQ(ExecuteSent(), std::vector<std::string>{""});
   EXPECT_EQ(NodeStorage().Flags, 2);
+}
+
+// The deletion asks first: the screen's report waits for the answer, ends
+// "not sent" on Cancel, and on OK when the server processed the deletion.
+TEST_F(TAppCoreStorage, DeletingTheStorageReportsItsEndAfterTheQuestion) {
+  StartAndSignIn();
+  FCore->CreateStorage("shelf", 102400);
+  ASSERT_EQ(ExecuteSent(), std::vector<std::string>{""});
+  FDoubles.Net->Sent.clear();
+  for (const bool accepted : {false, true}) {
+    SCOPED_TRACE(accepted);
+    std::vector<std::string> ends;
+    FUI.OKCancelProc = nullptr;
+    FCore->SendReported([this] { FCore->DoDeleteStorage(); },
+                        [&](const std::string& refusal) { ends.push_back(refusal); });
+    ASSERT_NE(FUI.OKCancelProc, nullptr);
+    EXPECT_TRUE(ends.empty()) << "the question is open";
+    FUI.OKCancelProc(accepted);
+    FLoop.ProcessMessages();
+    if (accepted) {
+      ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+      EXPECT_TRUE(ends.empty()) << "the deletion is still out";
+      FDoubles.Net->OnRequestsProcessed(
+          {TExecutedRequests::DigestOf(TRequestSign::FromBytes(FDoubles.Net->Sent[0]).Request)});
+      FLoop.ProcessMessages();
+    }
+    EXPECT_EQ(ends, std::vector<std::string>{accepted ? "" : GetUIText(TUIText::RequestNotSent)});
+  }
 }
 
 TEST_F(TAppCoreStorage, AnUploadIsCheckedThenRegisteredUnderItsDisplayNameAfterTheFee) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -366,6 +368,42 @@ TEST_F(CloudCore, AccountChangeKeepsTheQueueAndLogsInAnew) {
   Cloud->Unauthorized();
   EXPECT_TRUE(FLog.Has("UI.ShowMessage Disconnected"));
   EXPECT_TRUE(FLog.Has("UI.ShowMessage Unauthorized"));
+}
+
+// An offer's action learns how the exchange answered it: done once the
+// exchange took it, its error otherwise; each once.
+TEST_F(CloudCore, AnOffersActionEndsWithTheExchangesAnswer) {
+  SignInServed();
+  const auto offer = [this] { FCore->CloudCreateOffer(2, "QVX", "BTC", 1, 0.5L, 46000); };
+  // The first offer asks for the offer account; the later ones know it.
+  offer();
+  EXPECT_EQ(NextLine(), "GetOfferAccount" + Token());
+  Reply("_GetOfferAccount x " + OtherID());
+  EXPECT_EQ(NextWord(), "CreateOffer");
+  Reply("_CreateOffer x y 70");
+  ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
+  const struct {
+    const char* Request;
+    std::function<void()> Send;
+    const char* Taken;
+  } actions[] = {
+      {"CreateOffer", offer, "_CreateOffer x y 71"},
+      {"KillOffer", [this] { FCore->CloudKillOffers({71}); }, "_KillOffer x y 71"},
+  };
+  for (const auto& action : actions) {
+    for (const bool taken : {true, false}) {
+      SCOPED_TRACE(std::string(action.Request) + (taken ? " taken" : " refused"));
+      // Shared: an end that comes after a failed check finds it still there.
+      const auto ends = std::make_shared<std::vector<std::string>>();
+      FCore->SendReported(action.Send, [ends](const std::string& refusal) { ends->push_back(refusal); });
+      EXPECT_EQ(NextWord(), action.Request);
+      EXPECT_TRUE(ends->empty()) << "the exchange has not answered";
+      Reply(taken ? action.Taken : "URKError x y 782");
+      ASSERT_TRUE(WaitFor([this] { return Cloud->QueueLength() == 0; }));
+      ASSERT_EQ(ends->size(), 1u);
+      EXPECT_EQ(ends->front().empty(), taken);
+    }
+  }
 }
 
 TEST_F(CloudCore, ALogOutDropsTheStepsItsAccountQueued) {

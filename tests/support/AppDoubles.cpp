@@ -193,13 +193,14 @@ class TCloudCoreDouble : public ICloudCore, TRecorder {
     Record("SendRequestExchangeBack", symbol + " " + FloatToStrGeneral(amount));
   }
   void SendRequestCreateOffer(int32_t direction, const std::string& symbol1, const std::string& symbol2,
-                              long double amount, long double ratio, TDateTime endDate) override {
+                              long double amount, long double ratio, TDateTime endDate,
+                              TRequestEnded) override {
     Record("SendRequestCreateOffer", std::to_string(direction) + " " + symbol1 + "/" + symbol2);
   }
   void SendRequestOffers(const std::string& symbol1, const std::string& symbol2) override {
     Record("SendRequestOffers", symbol1 + "/" + symbol2);
   }
-  void SendRequestKillOffers(const std::vector<int64_t>& offers) override {
+  void SendRequestKillOffers(const std::vector<int64_t>& offers, TRequestEnded) override {
     Record("SendRequestKillOffers", std::to_string(offers.size()));
   }
   void SendRequestActiveOffer() override { Record("SendRequestActiveOffer"); }

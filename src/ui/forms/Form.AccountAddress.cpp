@@ -12,6 +12,7 @@
 #include "UI.Application.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ void TAccountAddressForm::DoMicData(const TBytes& data) {
 
 void TAccountAddressForm::Rectangle5Click() {
   if (FAccountID == 0) return;
-  GuardedCall([this] { AppCore().SetAccountAddress(FAddress); });
+  // The core goes on to the menu as the address goes: toasts say how it went.
+  GuardedCall([this] { SendAnnounced([this] { AppCore().SetAccountAddress(FAddress); }); });
 }
 
 void TAccountAddressForm::rctnglBack1Click() {

@@ -13,6 +13,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -155,8 +156,13 @@ void TStorageSettings::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TStorageSettings::SettingsBoxItemClick() { UI().ShowStorageChange(); }
-void TStorageSettings::Rectangle3Click() { AppCore().SetStorageEnabled(!FStorageEnabled); }
-void TStorageSettings::Rectangle1Click() { AppCore().DoDeleteStorage(); }
+// The entries have no room for a status line: toasts say how they went.
+void TStorageSettings::Rectangle3Click() {
+  SendFromButton(Rectangle3, nullptr, [enable = !FStorageEnabled] { AppCore().SetStorageEnabled(enable); });
+}
+void TStorageSettings::Rectangle1Click() {
+  SendFromButton(Rectangle1, nullptr, [] { AppCore().DoDeleteStorage(); });
+}
 
 void RegisterStorageSettingsScreen() {
   RegisterScreen(TScreenSlot::StorageSettings, [] { return new TStorageSettings; });

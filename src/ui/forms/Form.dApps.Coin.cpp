@@ -1,6 +1,7 @@
 #include "Form.dApps.Coin.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -211,8 +212,14 @@ void TGameCoinForm::ShowBalance() {
 void TGameCoinForm::RectangleRollClick() {
   if (!SideChosen) return;
   ResultReceived = false;
-  // The core checks the bet; a refusal raises and leaves the screen idle.
-  AppCore().DoCoinGame(BetSide, ParseFloatDef(Stake.Edit->text().toStdString(), 0), FSymbol);
+  // The core checks the bet; a refusal raises and leaves the screen idle. A
+  // bet the network refuses gets no result: the coin stops with the refusal.
+  const uint64_t rolled = ++FRoll;
+  AppCore().SendReported(
+      [&] { AppCore().DoCoinGame(BetSide, ParseFloatDef(Stake.Edit->text().toStdString(), 0), FSymbol); },
+      [form = QPointer(this), rolled](const std::string& refusal) {
+        if (form && !refusal.empty() && form->FRoll == rolled && form->ContinueAnimation) form->GiveUp();
+      });
   ContinueAnimation = true;
   FWaited.SetEnabled(false);
   FWaited.SetEnabled(true);
@@ -236,13 +243,19 @@ void TGameCoinForm::FloatAnimation1Finish() {
     return StartTurn(SettlingTurn(Coin->XAngle(), CoinResult.WinSide), true);
   }
   if (FWaited.Elapsed() >= kGameResultBound) {
-    ContinueAnimation = false;
-    FWaited.SetEnabled(false);
-    ShowBalance();
-    UpdateControls(true);
+    GiveUp();
     return UI().ShowMessage(GetUIText(TUIText::NoGameResult));
   }
   StartTurn(360, false);
+}
+
+void TGameCoinForm::GiveUp() {
+  ContinueAnimation = false;
+  FWaited.SetEnabled(false);
+  // Where it is: a finished turn would land it on an earlier bet's result.
+  FloatAnimation1.StopAtCurrent();
+  ShowBalance();
+  UpdateControls(true);
 }
 
 void TGameCoinForm::Rest() {

@@ -76,12 +76,16 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   void FloatAnimation1Finish();
   void ShowBalance();
   void Rest();
+  // The bet ends without a result: the coin stops and the screen takes a new one.
+  void GiveUp();
 
   double FFrom = 0;
   double FTurn = 0;
   bool FEased = false;
   // UI-clock seconds since the bet was sent.
   TClockTimer FWaited;
+  // Which roll the coin turns for: the end of an earlier one is not its own.
+  uint64_t FRoll = 0;
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -209,8 +210,14 @@ void TGameDiceForm::Rectangle_throwClick() {
   ResultReceived = false;
   uint8_t sides = 0;
   for (uint8_t face : FSides) sides |= static_cast<uint8_t>(1u << (face - 1u));
-  // The core checks the bet; a refusal raises and leaves the screen idle.
-  AppCore().DoDiceGame(sides, StakeTyped(), FSymbol);
+  // The core checks the bet; a refusal raises and leaves the screen idle. A
+  // bet the network refuses gets no result: the spin ends with the refusal.
+  const uint64_t thrown = ++FThrow;
+  AppCore().SendReported(
+      [&] { AppCore().DoDiceGame(sides, StakeTyped(), FSymbol); },
+      [form = QPointer(this), thrown](const std::string& refusal) {
+        if (form && !refusal.empty() && form->FThrow == thrown && form->Timer_spin.Enabled()) form->EndSpin();
+      });
   UpdateControls(false);
   currentPos = 0;
   for (uint8_t& face : rndSides) face = static_cast<uint8_t>(GameRandomRange(1, 6));

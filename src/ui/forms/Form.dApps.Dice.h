@@ -54,6 +54,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   int currentPos = 0;
   bool ResultReceived = false;
   TDiceResult DiceResult;
+  // Which throw the die spins for: the end of an earlier one is not its own.
+  uint64_t FThrow = 0;
 
   void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   // Taken only while the die spins for a bet.

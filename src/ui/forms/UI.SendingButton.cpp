@@ -43,8 +43,11 @@ QLabel* MakeSendingStatus() {
   return status;
 }
 
-void SendAnnounced(const std::function<void()>& send) {
-  AppCore().SendReported(send, [](const std::string& refusal) { ToastEnd(refusal); });
+void SendAnnounced(const std::function<void()>& send, std::function<void(const std::string& refusal)> ended) {
+  AppCore().SendReported(send, [ended = std::move(ended)](const std::string& refusal) {
+    ToastEnd(refusal);
+    if (ended) ended(refusal);
+  });
   UI().ShowToastMessage(GetUIText(TUIText::RequestSending));
 }
 

@@ -27,5 +27,7 @@ void SendFromButton(TClickRectangle* button, QLabel* status, const std::function
 // it sent before is no longer shown on it.
 void ReleaseSending(TClickRectangle* button, QLabel* status);
 // Sends through `send` with the toasts; a refusal is the core's to show (or,
-// raised, passes on to the caller's handler).
-void SendAnnounced(const std::function<void()>& send);
+// raised, passes on to the caller's handler). `ended`, when given, gets the
+// refusal (empty when done) after the toasts.
+void SendAnnounced(const std::function<void()>& send,
+                   std::function<void(const std::string& refusal)> ended = {});

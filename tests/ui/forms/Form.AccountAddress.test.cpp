@@ -4,6 +4,7 @@
 
 #include "Crypto.Address.h"
 #include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 #include "ShellFormsTestSupport.h"
 
 namespace {
@@ -29,10 +30,19 @@ TEST(MicBarHeights, EachBarTakesItsSampleFarthestFromSilence) {
   }
 }
 
+// Records the toasts too.
+class TAddressUICore : public TShellUICore {
+ public:
+  void ShowToastMessage(const std::string& text) override { Calls.push_back("ShowToastMessage " + text); }
+};
+
 class AccountAddressTest : public ShellFormsTest {
  protected:
   void SetUp() override {
     ShellFormsTest::SetUp();
+    auto ui = std::make_unique<TAddressUICore>();
+    SetUI(ui.get());
+    UI = std::move(ui);
     Form = std::make_unique<TAccountAddressForm>();
     Form->SetAccountID(4711);
     Form->show();
@@ -66,7 +76,16 @@ TEST_F(AccountAddressTest, CreateSendsTheAddressShownAndSkipGoesToTheMenu) {
   EXPECT_EQ(Form->lblAddress->text().remove(QChar(0x200B)).toStdString(), shown);
   ClickThroughWindow(Form->Rectangle5);
   ClickThroughWindow(Form->rctnglBack1);
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetAccountAddress " + shown, "ShowMenu"}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<std::string>{"SetAccountAddress " + shown, "ShowMenu",
+                                      "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending)}));
+}
+
+// The screen leaves for the menu as the address goes: toasts say that it
+// went and when it is done.
+TEST_F(AccountAddressTest, CreateSaysItWentAndWhenItIsDone) {
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Core, UI->Calls, [this] { ClickThroughWindow(Form->Rectangle5); }, "SetAccountAddress");
 }
 
 // Before an account is set the card says no address was made, "Create" is

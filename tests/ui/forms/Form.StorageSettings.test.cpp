@@ -290,23 +290,48 @@ TEST_F(StorageSettingsTest, TheSettingsEntriesAskTheCoreOrOpenTheScreens) {
   ASSERT_NE(form, nullptr);
   Tap(form->Rectangle2);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowAddStorage"}));
+  form = ShowSettings(Storage(100 * kMiB, 0, 0, 1));
+  EXPECT_EQ(form->Label3->text().toStdString(), GetUIText(247));
+  form = ShowSettings(Storage(100 * kMiB, 0, 0));
+  EXPECT_EQ(form->Label3->text().toStdString(), GetUIText(246));
+  Tap(form->SizeRectangle);
+  Tap(form->NavigationFrame->FilesLayout);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.ShowStorageChange", "UI.ShowStorage"}));
+}
+
+// Enabling, disabling and deleting go from entries with no room under them:
+// the entry is busy until the request ends (a second press sends nothing),
+// a toast says it is being sent and another when it is done; a refusal is
+// the core's to show.
+TEST_F(StorageSettingsTest, TheSettingsEntriesSayTheyWentAndWhenTheyAreDone) {
+  const std::string sending = "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending);
+  const std::string done = "UI.ShowToastMessage " + GetUIText(TUIText::RequestDone);
   const struct {
     int32_t Flags;
-    int Label;
-    const char* Sent;
-  } cases[] = {{0, 246, "SetStorageEnabled 0"}, {1, 247, "SetStorageEnabled 1"}};
+    TClickRectangle* TStorageSettings::*Entry;
+    std::string Sent;
+  } cases[] = {
+      {0, &TStorageSettings::Rectangle3, "SetStorageEnabled 0"},
+      {1, &TStorageSettings::Rectangle3, "SetStorageEnabled 1"},
+      {0, &TStorageSettings::Rectangle1, "DoDeleteStorage"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Sent);
-    form = ShowSettings(Storage(100 * kMiB, 0, 0, c.Flags));
-    EXPECT_EQ(form->Label3->text().toStdString(), GetUIText(c.Label));
-    Tap(form->Rectangle3);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Sent}));
+    for (const std::string refusal : {"", "storage not found"}) {
+      SCOPED_TRACE(c.Sent + " / " + refusal);
+      TStorageSettings* form = ShowSettings(Storage(100 * kMiB, 0, 0, c.Flags));
+      ASSERT_NE(form, nullptr);
+      TClickRectangle* entry = form->*c.Entry;
+      Tap(entry);
+      EXPECT_EQ(TakeCalls(), (std::vector<std::string>{c.Sent, sending}));
+      EXPECT_FALSE(entry->isEnabled());
+      Tap(entry);
+      EXPECT_TRUE(TakeCalls().empty()) << "sent twice";
+      ASSERT_EQ(Core->OpenReports.size(), 1u);
+      Core->EndReports(refusal);
+      EXPECT_TRUE(entry->isEnabled());
+      EXPECT_EQ(TakeCalls(), refusal.empty() ? std::vector<std::string>{done} : std::vector<std::string>{});
+    }
   }
-  Tap(form->SizeRectangle);
-  Tap(form->Rectangle1);
-  Tap(form->NavigationFrame->FilesLayout);
-  EXPECT_EQ(TakeCalls(),
-            (std::vector<std::string>{"DoDeleteStorage", "UI.ShowStorageChange", "UI.ShowStorage"}));
 }
 
 // The storage screens on the real navigation: the bar's tabs show their

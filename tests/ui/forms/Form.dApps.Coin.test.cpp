@@ -234,6 +234,26 @@ TEST_F(CoinGameTest, ABetWithoutAResultIsGivenUpAfterTheBoundAndALateResultIsDro
   EXPECT_EQ(UI->Calls.size(), 1u);
 }
 
+// A bet the network took turns on for its result; one it refused gets none,
+// and the coin stops as the refusal comes, without waiting out the bound.
+TEST_F(CoinGameTest, ABetTheNetworkRefusesStopsTheCoinAtOnce) {
+  for (const std::string refusal : {"", "not enough to pay the bet"}) {
+    SCOPED_TRACE(refusal);
+    TGameCoinForm* form = ShowCoin();
+    ASSERT_NE(form, nullptr);
+    Feature->OpenReports.clear();
+    Roll(form);
+    ASSERT_EQ(Feature->OpenReports.size(), 1u);
+    Feature->EndReports(refusal);
+    EXPECT_EQ(form->Spinning(), refusal.empty());
+    EXPECT_EQ(form->RectangleRoll->isEnabled(), !refusal.empty());
+    UI->Calls.clear();
+    Advance(kGameResultBound + 1);
+    EXPECT_EQ(UI->Calls.empty(), !refusal.empty()) << "no result is waited for";
+    EXPECT_FALSE(ResultShown(form));
+  }
+}
+
 TEST_F(CoinGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake) {
   Feature->UnregisteredContracts = {"system://coin.games"};
   TGameCoinForm* form = ShowCoin();

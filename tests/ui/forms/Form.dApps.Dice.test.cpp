@@ -187,6 +187,25 @@ TEST_F(DiceGameTest, ARefusedBetLeavesTheScreenIdle) {
   EXPECT_TRUE(form->Rectangle_throw->isEnabled());
 }
 
+// A bet the network took spins on for its result; one it refused gets none,
+// and the spin ends as the refusal comes, without waiting out the bound.
+TEST_F(DiceGameTest, ABetTheNetworkRefusesEndsTheSpinAtOnce) {
+  for (const std::string refusal : {"", "not enough to pay the bet"}) {
+    SCOPED_TRACE(refusal);
+    TGameDiceForm* form = ShowDice();
+    ASSERT_NE(form, nullptr);
+    Feature->OpenReports.clear();
+    Throw(form);
+    ASSERT_EQ(Feature->OpenReports.size(), 1u);
+    Feature->EndReports(refusal);
+    EXPECT_EQ(form->Timer_spin.Enabled(), refusal.empty());
+    EXPECT_EQ(form->Rectangle_throw->isEnabled(), !refusal.empty());
+    UI->Calls.clear();
+    Advance(kGameResultBound + 0.1);
+    EXPECT_EQ(UI->Calls.empty(), !refusal.empty()) << "no result is waited for";
+  }
+}
+
 TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake) {
   Feature->UnregisteredContracts = {"system://dice.games"};
   TGameDiceForm* form = ShowDice();

@@ -19,6 +19,7 @@
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 #include "UI.MakeFigure.h"
+#include "UI.SendingButton.h"
 
 namespace {
 
@@ -345,8 +346,11 @@ void TDEXMarketsForm::PlaceOffer(int32_t direction) {
   const TTabFields tab = Fields(direction);
   if (ParseFloatDef(Text(tab.Price), 0) == 0) return tab.Price->setFocus();
   if (ParseFloatDef(Text(tab.Amount), 0) == 0) return tab.Amount->setFocus();
-  AppCore().CloudCreateOffer(direction, Pair.Symbol1, Pair.Symbol2, ParseFloat(Text(tab.Amount)),
-                             ParseFloat(Text(tab.Price)), LocalNow() + kOfferDays);
+  const long double amount = ParseFloat(Text(tab.Amount)), price = ParseFloat(Text(tab.Price));
+  // The screen goes back as the offer goes: toasts say how it went.
+  SendAnnounced([&] {
+    AppCore().CloudCreateOffer(direction, Pair.Symbol1, Pair.Symbol2, amount, price, LocalNow() + kOfferDays);
+  });
   EmptyBalances();
   UI().Backward();
 }

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "UI.Path.h"
 #include "UI.Resources.h"
 #include "UI.RowList.h"
+#include "UI.SendingButton.h"
 #include "UI.StyleObjects.h"
 
 namespace {
@@ -458,13 +460,13 @@ void TDEXOrdersForm::CancelAll() {
 }
 
 void TDEXOrdersForm::Kill(const std::vector<int64_t>& ids) {
-  try {
-    AppCore().CloudKillOffers(ids);
-  } catch (...) {
-    // Refused: nothing is on its way, so a next tap may ask again.
-    for (int64_t id : ids) FKilling.erase(id);
-    throw;
-  }
+  // The rows go when the exchange answers; until then toasts say the cancel
+  // went and how it ended. A refused one may be asked again.
+  SendAnnounced([&] { AppCore().CloudKillOffers(ids); },
+                [form = QPointer(this), ids](const std::string& refusal) {
+                  if (form == nullptr || refusal.empty()) return;
+                  for (int64_t id : ids) form->FKilling.erase(id);
+                });
 }
 
 void TDEXOrdersForm::SetKillOffers(const std::vector<int64_t>& offers) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "DEXTradeTestSupport.h"
+#include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 
@@ -163,6 +165,7 @@ TEST_F(DEXMarketsTest, AskBidAndMaxFillTheirFieldsAsTyping) {
 }
 
 TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
+  const std::string kSending = "UI.ShowToastMessage " + GetUIText(TUIText::RequestSending);
   const struct {
     const char* Case;
     int32_t Direction;
@@ -170,8 +173,8 @@ TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
     std::vector<std::string> Sent;
     const char* Focus;  // "price", "amount" or "" (the form went back)
   } cases[] = {
-      {"buy 10 at 0.5", 1, "0.5", "10", {"CloudCreateOffer 1 JXT BTC 10 0.5", "UI.Backward"}, ""},
-      {"sell 3 at 0,25", 2, "0,25", "3", {"CloudCreateOffer 2 JXT BTC 3 0.25", "UI.Backward"}, ""},
+      {"buy 10 at 0.5", 1, "0.5", "10", {"CloudCreateOffer 1 JXT BTC 10 0.5", kSending, "UI.Backward"}, ""},
+      {"sell 3 at 0,25", 2, "0,25", "3", {"CloudCreateOffer 2 JXT BTC 3 0.25", kSending, "UI.Backward"}, ""},
       {"no amount", 1, "0.5", "", {}, "amount"},
       {"a zero amount", 2, "0.5", "0", {}, "amount"},
       {"no price", 1, "", "10", {}, "price"},
@@ -207,6 +210,22 @@ TEST_F(DEXMarketsTest, PlacingSendsOneOfferOrFocusesTheMissingField) {
          {form->Label29, form->Label28, form->lblBalanceNumberE, form->lblBalanceNumberB})
       EXPECT_EQ(figure->text(), kNoValue);
   }
+}
+
+// The screen goes back as the offer goes: toasts say that it went and when
+// the exchange took it.
+TEST_F(DEXMarketsTest, PlacingSaysItWentAndWhenItIsDone) {
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Trade, UI->Calls,
+      [this] {
+        TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 1);
+        ASSERT_NE(form, nullptr);
+        Type(form->edtPrice, "0.5");
+        Type(form->edtAmount, "10");
+        UI->Calls.clear();
+        ClickThroughWindow(form->rctnglBackSell);
+      },
+      "CloudCreateOffer");
 }
 
 TEST_F(DEXMarketsTest, TheSamePairKeepsTheFieldsAndAnotherEmptiesAllSix) {

@@ -7,6 +7,7 @@
 #include "CloudExchangeTestSupport.h"
 #include "Frame.Picker.h"
 #include "Lib.UIText.h"
+#include "SendingButtonTestSupport.h"
 #include "UI.ChildOfType.h"
 
 namespace {
@@ -235,6 +236,19 @@ TEST_F(OrdersTest, ARefusedCancelCanBeTappedAgain) {
     // A refused single cancel leaves "Cancel all" free for every order.
     ClickThroughWindow(form->rctnglBackCancel);
     EXPECT_EQ(Cloud->Kills.size(), c.All ? 2u : 3u);
+  }
+}
+
+// A cancel says that it went and how it ended; one the exchange refused may
+// be asked again.
+TEST_F(OrdersTest, ACancelSaysItWentAndOneTheExchangeRefusedCanBeAskedAgain) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "all" : "row");
+    TDEXOrdersForm* form = ShowWith({MakeOffer(1, 1, kTen), MakeOffer(2, 2, kEleven)});
+    TDEXOrderItem* row = TDEXOrdersForm::Rows(form->OpenedOrdersListBox).at(1);
+    ExpectAnnouncedUntilTheRequestEnds(
+        *Cloud, UI->Calls, [&] { ClickThroughWindow(all ? form->rctnglBackCancel : CancelOf(row)); },
+        "CloudKillOffers");
   }
 }
 
