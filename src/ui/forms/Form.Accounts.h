@@ -1,7 +1,7 @@
 #pragma once
 // The accounts list: the node's local accounts as rows, "Create a new account"
 // and "Import". A row's click selects the account and opens the log-in. In
-// edit mode (the bar's "Edit") every row shows a tick; "Done" hands the ticks
+// edit mode (the bar's "Edit") every row shows a tick; "Ready" hands the ticks
 // to the core as the hidden accounts, "Cancel" drops them. Hiding is the only
 // change the screen makes to the list.
 

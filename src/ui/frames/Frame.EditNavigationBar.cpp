@@ -30,7 +30,7 @@ TEditNavigationBarFrame::TEditNavigationBarFrame(QWidget* parent) : QWidget(pare
   SetLabelColor(EditNavigationBar->BackButton->Text, kCancelText);
   EditNavigationBar->BackButton->OnClick = [this] { OnCancelClick(); };
   EditNavigationBar->ActionButton->setFixedWidth(88);
-  EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(TUIText::ButtonDone)));
+  EditNavigationBar->ActionButton->Text->setText(QString::fromStdString(GetUIText(TUIText::ButtonReady)));
   EditNavigationBar->ActionButton->OnClick = [this] { OnReadyClick(); };
   EditNavigationBar->SetOpacity(0);
   // The kit top bar's caption, drawn once over both bars so that it stays

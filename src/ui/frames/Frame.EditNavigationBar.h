@@ -1,6 +1,6 @@
 #pragma once
 // The top bar that switches a list into an edit mode: the normal bar ("Edit")
-// and the edit bar ("Cancel", "Done") lie over each other and cross-fade in
+// and the edit bar ("Cancel", "Ready") lie over each other and cross-fade in
 // 0.2 s; only the buttons of the bar in front react.
 
 #include "Frame.NavigationTextBar.h"

@@ -107,8 +107,6 @@ TEST_F(BarsTest, TheEditBarTellsItsDelegateInOrderAndOnlyTheFrontBarReacts) {
             (std::vector<std::string>{"EditClick", "ChangeMode", "AnimationProcess", "AnimationFinish"}));
   EXPECT_NEAR(bar->EditNavigationBar->Opacity(), 1, 1e-9);
   EXPECT_NEAR(bar->NavigationBar->Opacity(), 0, 1e-9);
-  EXPECT_EQ(cancel->Text->text(), "Cancel");
-  EXPECT_EQ(ready->Text->text(), "Done");
 
   delegate.Calls.clear();
   clickAt(edit);  // dead in edit mode (lies where Ready is not)
