@@ -3,9 +3,9 @@
 // (127.0.29.15). From the first start: the welcome pages, the network
 // "local" and three accounts (the third takes the platform's fees). The first (the network's administrator)
 // puts the platform's USD token NUBX on the chain and sends the second the contract fee; the second opens
-// products → Payment Contract → Add contract, types the vendor and the system name, answers the fee question
+// products → Payment Contract → Add Contract, types the vendor and the system name, answers the fee question
 // OK, and once the block holds the contract the screen goes back to the list,
-// which shows it. Then main menu → node: power off shows "Offline", power on
+// which shows it. Then main menu → node: power off shows "offline", power on
 // "Online" again. The pictures are kept in the build folder.
 #include <QDate>
 
@@ -74,7 +74,7 @@ TEST_F(FeaturesWalk, TheSecondAccountAddsAPaymentContractAndTheNodeIsSwitchedOff
   ASSERT_EQ(Core().GetAccountID(), 2);
   ASSERT_TRUE(RunUntil([&] { return Core().GetBalance("NUBX", false) == 100; }, 30s)) << Asked();
 
-  // Products → Payment Contract → Add contract.
+  // Products → Payment Contract → Add Contract.
   ASSERT_NO_FATAL_FAILURE(Click(menu->NavigationFrame->TabLayouts[3]));
   auto* products = Active<TProducts>();
   ASSERT_NE(products, nullptr) << Asked();

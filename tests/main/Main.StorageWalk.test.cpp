@@ -103,7 +103,7 @@ TEST_F(StorageWalk, AFileGoesIntoTheNodesStorageAndComesBackWithItsPassword) {
   KeepPicture(settings, "settings");
   ASSERT_NO_FATAL_FAILURE(StartPeerStorage());
 
-  // The explorer from the bar's Files tab; its Create tab and "Upload a file".
+  // The explorer from the bar's Files tab; its Create tab and "Load file".
   ASSERT_NO_FATAL_FAILURE(TapToastAway());
   ASSERT_NO_FATAL_FAILURE(Click(settings->NavigationFrame->FilesLayout));
   auto* explorer = Active<TStorageExplorerForm>();

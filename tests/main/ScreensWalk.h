@@ -154,7 +154,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     ASSERT_EQ(edit->text().toStdString(), text);
   }
 
-  // The welcome pages, page after page, the three agreements and "Get started";
+  // The welcome pages, page after page, the three agreements and "Start work";
   // the network list then shows, and "local" is picked in it.
   void WelcomeAndNetwork() {
     auto* welcome = Active<TWelcomeNew>();

@@ -1,6 +1,6 @@
 #pragma once
 // The payment contracts the logged-in account owns, one row each (a
-// separator under every row but the last), and "Add contract". The list is
+// separator under every row but the last), and "Add Contract". The list is
 // read at creation and again whenever the contracts on chain change; without
 // contracts the list says so.
 

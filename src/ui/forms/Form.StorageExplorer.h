@@ -29,7 +29,7 @@
 
 class TStorageExplorerForm : public TBaseForm, public IStorageExplorerForm {
  public:
-  // How many of the newest files "Recent" lists.
+  // How many of the newest files "Last" lists.
   static constexpr size_t kLastCount = 10;
   // The request code of both dialogs, and the other code this screen takes.
   static constexpr int32_t kUploadCode = 200;

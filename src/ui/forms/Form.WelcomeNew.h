@@ -1,8 +1,8 @@
 #pragma once
 // The five welcome pages of the first run: a welcome, three pages about the
 // passphrase and phishing, and a last page whose three agreements must be
-// ticked before "Get started" asks the core to start the node's work ("Get
-// started" is off, and looks so, until all three are ticked). Every
+// ticked before "Start work" asks the core to start the node's work ("Start
+// work" is off, and looks so, until all three are ticked). Every
 // showing starts on the first page with nothing agreed; Back on the last page
 // returns to the page the user skipped from. No network banner is drawn. The
 // pages after the first (and their members here) are made once the first has
@@ -53,7 +53,7 @@ class TWelcomeNew : public TBaseForm, public IShowFormHandler, public IWelcomeNe
 
  private:
   void TabControlChange(int index);
-  // "Get started" is on exactly while the three agreements are ticked.
+  // "Start work" is on exactly while the three agreements are ticked.
   void UpdateStartWork();
   QWidget* MakePage(int index);
   // Makes the pages after the first; once.

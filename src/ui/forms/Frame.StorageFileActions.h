@@ -1,6 +1,6 @@
 #pragma once
 // The upload menu of the storage explorer, shown in its slide-in panel: the
-// title "Upload" with a back button, and the entries "Upload a photo" and "Upload a
+// title "Upload" with a back button, and the entries "Load photo" and "Load
 // file". The host wires the three clicks.
 
 #include <QLabel>

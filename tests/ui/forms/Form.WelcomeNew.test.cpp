@@ -79,7 +79,7 @@ TEST_F(WelcomeTest, EveryPagesButtonCentresItsCaption) {
   }
 }
 
-// "Get started" is off, and a click on it does nothing, until the three
+// "Start work" is off, and a click on it does nothing, until the three
 // agreements are ticked; unticking one turns it off again.
 TEST_F(WelcomeTest, StartWorkIsOffUntilAllThreeAgreementsAreTicked) {
   Skip();
