@@ -188,6 +188,10 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
        "Пожалуйста, подтвердите перевод %s %s на аккаунт %s, адрес %s"},
       {TUIText::ConfirmNftSend, kUILanguageRussian,
        "Пожалуйста, подтвердите отправку NFT «%s» на аккаунт %s, адрес %s"},
+      {TUIText::Decline, kUILanguageEnglish, "Declined"},
+      {TUIText::Decline, kUILanguageRussian, "Отклонено"},
+      {TUIText::ChangeIn24Short, kUILanguageEnglish, "Ch. in 24h"},
+      {TUIText::CirculationSupply, kUILanguageEnglish, "Circulating supply"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
