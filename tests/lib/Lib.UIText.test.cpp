@@ -100,6 +100,9 @@ TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
       EXPECT_EQ(en, ru) << n;
     }
   }
+  EXPECT_EQ(GetUIText(TUIText::DeclareReadTermsLinked, kUILanguageEnglish),
+            "I declare that I have read, understood, and fully agree to the terms and conditions stipulated "
+            "<a href=\"https://zentalor.com/dex#faq\">on the site</a>.");
   EXPECT_EQ(
       GetUIText(TUIText::ReadAndAgreePrivacyPolicyLinked, kUILanguageEnglish),
       "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
@@ -124,7 +127,7 @@ TEST_F(UIText, BlanksAndLineBreaksAtTheEdgesAreKept) {
           << n;
   }
   EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageEnglish),
-            "Choose other file from your system\r(max. %s)");
+            "Choose any file from your system\r(max. %s)");
   EXPECT_EQ(GetUIText(TUIText::ChooseOtherFileMax, kUILanguageRussian),
             "Выберите любой файл из своей системы\r(не более %s)");
   EXPECT_EQ(GetUIText(TUIText::UnitSecondsSpaced, kUILanguageEnglish), " sec");
@@ -207,6 +210,37 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::StatusOffline, kUILanguageRussian, "Не в сети"},
       {TUIText::HeadsAndTails, kUILanguageEnglish, "Heads or Tails"},
       {TUIText::ScanQRCode, kUILanguageEnglish, "Scan QR code"},
+      {TUIText::PrivateKeyForTransferAccount, kUILanguageEnglish, "Private key to transfer an account"},
+      {TUIText::PassphraseKeepPrivate, kUILanguageEnglish,
+       "Keep this passphrase in a place only you can access, so that you always have access to your account "
+       "and "
+       "your money"},
+      {TUIText::ImportBySmartphone, kUILanguageEnglish,
+       "Just take your smartphone and import your account in a moment"},
+      // A no-break space keeps each arrow on the line of the step before it.
+      {TUIText::QRCodeWhereToFind, kUILanguageEnglish,
+       "Follow this sequence: My account → Profile settings → Security settings → Import account → Show QR "
+       "code"},
+      {TUIText::QRCodeWhereToFind, kUILanguageRussian,
+       "Выполните по порядку: Мой аккаунт → Настройки профиля → Настройки безопасности → Импорт аккаунта → "
+       "Показать QR-код"},
+      {TUIText::DeFiAsWidgetsOnMainPage, kUILanguageEnglish,
+       "You can place any number of DeFi apps on the main page as widgets"},
+      {TUIText::CheckYourEmailBox, kUILanguageEnglish, "Check your inbox"},
+      {TUIText::ExitFromApp, kUILanguageEnglish, "Exit the app"},
+      {TUIText::ManageSmartContractsProNetwork, kUILanguageEnglish,
+       "Manage, pay and control all your smart contracts in the Zentalor Pro network."},
+      {TUIText::YouDontHaveNFT, kUILanguageEnglish, "You don’t have any NFTs"},
+      {TUIText::ManageNftProNetwork, kUILanguageEnglish,
+       "Manage, pay and control all your NFTs in the Zentalor Pro network."},
+      {TUIText::NftUploadCostPerMb, kUILanguageEnglish,
+       "The cost of uploading a file for a new NFT is calculated at $1 per 1 MB."},
+      {TUIText::DetailsBeforeTrade, kUILanguageEnglish, "Some details before trading"},
+      {TUIText::ActiveOrdersLimit, kUILanguageEnglish, "You can have no more than %s active orders"},
+      {TUIText::EnterShortCodeExample, kUILanguageEnglish, "Enter short code, e.g. BTC"},
+      {TUIText::EnterDecimalsExample, kUILanguageEnglish, "Enter the number of decimals, e.g. 4"},
+      {TUIText::ShortNameExample, kUILanguageEnglish, "Short name (e.g. BTC)"},
+      {TUIText::PaymentBy, kUILanguageEnglish, "Pay with:"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;

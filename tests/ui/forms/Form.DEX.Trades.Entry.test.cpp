@@ -275,8 +275,9 @@ TEST_F(DEXTradesEntry, TheCountOfActiveOrdersOpensTheDrawerBelowTheMaximum) {
   Calls();
   Form->SetCountActiveOrders(10);
   EXPECT_FALSE(Form->RequestingCountActiveOrders());
-  EXPECT_EQ(Calls(), std::vector<std::string>{
-                         "UI.ShowDEXAlertMessage Too many orders!\r\rAvailable not more 10 active orders"});
+  EXPECT_EQ(Calls(),
+            std::vector<std::string>{
+                "UI.ShowDEXAlertMessage Too many orders!\r\rYou can have no more than 10 active orders"});
   EXPECT_EQ(Form->FConfirmOrderBaseFrame, nullptr);
   ClickThroughWindow(Form->BuyRectangle);
   Calls();

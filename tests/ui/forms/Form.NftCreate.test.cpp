@@ -543,7 +543,7 @@ TEST_F(NftUploadFrameTest, TheEmptyFrameShowsItsLimitAgainAfterAClear) {
                                                     {TNftCreateForm::kCoverLimitKb, "(max. 5 MB)"}};
   for (const auto& [limit, text] : limits) {
     Frame->SetLimitFileSize(limit);
-    EXPECT_EQ(Frame->lbChooseFile->text(), QString("Choose other file from your system\n") + text);
+    EXPECT_EQ(Frame->lbChooseFile->text(), QString("Choose any file from your system\n") + text);
   }
   const QString shown = Frame->lbChooseFile->text();
   Frame->SetLocalFile(WriteText(Folder, "a.txt"));
