@@ -241,6 +241,11 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::EnterDecimalsExample, kUILanguageEnglish, "Enter the number of decimals, e.g. 4"},
       {TUIText::ShortNameExample, kUILanguageEnglish, "Short name (e.g. BTC)"},
       {TUIText::PaymentBy, kUILanguageEnglish, "Pay with:"},
+      {TUIText::DiskShare, kUILanguageEnglish, "%s of the %s the disk can hold"},
+      {TUIText::ManageSmartContractsNetwork, kUILanguageEnglish,
+       "Manage, pay and control all your smart contracts in the Zentalor network"},
+      {TUIText::SendNftWithoutFees, kUILanguageEnglish,
+       "Send NFTs without confirmations, waiting or fees on the Zentalor blockchain."},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
