@@ -246,6 +246,8 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
        "Manage, pay and control all your smart contracts in the Zentalor network"},
       {TUIText::SendNftWithoutFees, kUILanguageEnglish,
        "Send NFTs without confirmations, waiting or fees on the Zentalor blockchain."},
+      {TUIText::SwapTitle, kUILanguageRussian, "Обмен"},
+      {TUIText::ButtonSwap, kUILanguageRussian, "Обменять"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
