@@ -248,6 +248,7 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
        "Send NFTs without confirmations, waiting or fees on the Zentalor blockchain."},
       {TUIText::SwapTitle, kUILanguageRussian, "Обмен"},
       {TUIText::ButtonSwap, kUILanguageRussian, "Обменять"},
+      {TUIText::WillEarn, kUILanguageEnglish, "to be earned"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
