@@ -100,6 +100,9 @@ TEST_F(UIText, LinksLeadToTheSamePagesOfTheSiteAddress) {
       EXPECT_EQ(en, ru) << n;
     }
   }
+  EXPECT_EQ(GetUIText(TUIText::DeclareReadTermsLinked, kUILanguageEnglish),
+            "I declare that I have read, understood, and fully agree to the terms and conditions stipulated "
+            "<a href=\"https://zentalor.com/dex#faq\">on the site</a>.");
   EXPECT_EQ(
       GetUIText(TUIText::ReadAndAgreePrivacyPolicyLinked, kUILanguageEnglish),
       "I have read and agree to <a href=\"https://zentalor.com/privacy-policy\">the Privacy Policy</a>;");
@@ -192,6 +195,15 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::Decline, kUILanguageRussian, "Отклонено"},
       {TUIText::ChangeIn24Short, kUILanguageEnglish, "Ch. in 24h"},
       {TUIText::CirculationSupply, kUILanguageEnglish, "Circulating supply"},
+      {TUIText::PrivateKeyForTransferAccount, kUILanguageEnglish, "Private key to transfer an account"},
+      {TUIText::DeFiAsWidgetsOnMainPage, kUILanguageEnglish,
+       "You can place any number of DeFi apps on the main page as widgets"},
+      {TUIText::NftUploadCostPerMb, kUILanguageEnglish,
+       "The cost of uploading a file for a new NFT is calculated at $1 per 1 MB."},
+      {TUIText::EnterDecimalsExample, kUILanguageEnglish, "Enter the number of decimals, e.g. 4"},
+      {TUIText::DiskShare, kUILanguageEnglish, "%s of the %s the disk can hold"},
+      {TUIText::SwapTitle, kUILanguageRussian, "Обмен"},
+      {TUIText::ButtonSwap, kUILanguageRussian, "Обменять"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
