@@ -48,6 +48,7 @@ TFormQuickAccess::TFormQuickAccess() {
   QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, UIText(TUIText::QuickAccess));
   NavigationBar->BackButton->Text->setText(UIText(TUIText::ButtonCancel));
+  NavigationBar->BackButton->Image->StyleLookup.clear();
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
