@@ -1,7 +1,9 @@
 #include "Frame.PickerView.h"
 
+#include <QPainter>
 #include <algorithm>
 
+#include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.KitMarkers.h"
 
@@ -66,6 +68,15 @@ void TPickerViewFrame::MultiView1Hidden() {
   hide();
   if (ViewControl) ViewControl->hide();
   ViewControl = nullptr;
+}
+
+void TPickerViewFrame::paintEvent(QPaintEvent* /*event*/) {
+  if (!MultiView1->isVisible()) return;
+  // The form beside the drawer is behind it: its bar and its buttons are veiled,
+  // so that the drawer's own header is the one that reads as in front.
+  QPainter painter(this);
+  const QRegion beside = QRegion(rect()).subtracted(MultiView1->geometry());
+  for (const QRect& part : beside) painter.fillRect(part, ArgbColor(kDialogVeil));
 }
 
 void TPickerViewFrame::FrameKeyUp(uint16_t& key) {

@@ -2,7 +2,8 @@
 // A panel with any content that comes up from the bottom of a form (a
 // drawer). While shown it owns the form's key-up handler: the hardware Back
 // key closes it, unless the virtual keyboard is shown (the key then belongs
-// to the keyboard). It is put on the form while shown and hidden after.
+// to the keyboard). It is put on the form while shown and hidden after;
+// while shown, the form beside the drawer lies under the dialogs' veil.
 // Main thread only.
 
 #include <QPointer>
@@ -31,6 +32,9 @@ class TPickerViewFrame : public QWidget, public ILockClosable {
   void VirtualKeyboardStateChanged(bool visible) { FKeyboardVisible = visible; }
   // The drawer finished hiding.
   void MultiView1Hidden();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QPointer<TForm> FForm;

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QTest>
 
 #include "Frame.ControlPopup.h"
@@ -122,6 +123,22 @@ TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
 
   drawer.ShowFrame(&Form, &content, true);
   EXPECT_EQ(drawer.MultiView1->height(), 400 - 40);
+  drawer.Close();
+}
+
+// The form above an open drawer lies under a veil, so that the drawer's own
+// header reads as the one in front; the drawer itself is not veiled.
+TEST_F(PickersTest, TheFormAboveAnOpenDrawerIsVeiled) {
+  Form.show();
+  const QImage before = Form.grab().toImage();
+  TPickerViewFrame drawer;
+  QWidget content;
+  drawer.ShowFrame(&Form, &content, true);
+  const QImage after = Form.grab().toImage();
+  const QPoint above(5, 5);
+  EXPECT_LT(qGray(after.pixel(above)), qGray(before.pixel(above)));
+  const QPoint inside = drawer.MultiView1->geometry().center();
+  EXPECT_EQ(QColor(after.pixel(inside)), drawer.MultiView1->palette().color(QPalette::Window));
   drawer.Close();
 }
 
