@@ -52,7 +52,7 @@ TFormQuickAccess::TFormQuickAccess() {
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
-                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
+                                         {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
   QPalette background = VertScrollBox->viewport()->palette();
   background.setColor(QPalette::Window, ArgbColor(kBackground));
