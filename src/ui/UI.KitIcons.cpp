@@ -217,11 +217,17 @@ QPainterPath Build(std::string_view name) {
     lines.lineTo(9, 19);
     return Outlined(lines);
   }
-  if (name == "clock") {
+  if (name == "clock" || name == "alert") {  // hands, or an exclamation mark, in a ring
     lines.addEllipse(QPointF(12, 12), 9, 9);
     lines.moveTo(12, 7);
-    lines.lineTo(12, 12);
-    lines.lineTo(15.5, 14);
+    if (name == "clock") {
+      lines.lineTo(12, 12);
+      lines.lineTo(15.5, 14);
+    } else {
+      lines.lineTo(12, 13);
+      lines.moveTo(12, 16.5);
+      lines.lineTo(12, 16.6);
+    }
     return Outlined(lines);
   }
   if (name == "filter") {  // three bars, each shorter

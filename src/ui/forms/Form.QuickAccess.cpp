@@ -48,10 +48,11 @@ TFormQuickAccess::TFormQuickAccess() {
   QVBoxLayout* column = MakeFormPage(this);
   NavigationBar = AddCaptionBar(column, UIText(TUIText::QuickAccess));
   NavigationBar->BackButton->Text->setText(UIText(TUIText::ButtonCancel));
+  NavigationBar->BackButton->Image->StyleLookup.clear();
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both,
-                                         {kScreenMargin, 0, kScreenMargin, kScreenMargin});
+                                         {kScreenMargin, 10, kScreenMargin, kScreenMargin});
   rows->setSpacing(12);
   QPalette background = VertScrollBox->viewport()->palette();
   background.setColor(QPalette::Window, ArgbColor(kBackground));

@@ -5,11 +5,13 @@
 #include <QVBoxLayout>
 
 #include "Forms.Palette.h"
+#include "Frame.ToolButton.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.BaseForm.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Intf.h"
+#include "UI.KitIcons.h"
 
 namespace {
 
@@ -98,6 +100,13 @@ TSecretPhraseForm::TSecretPhraseForm() {
   Rectangle8->FillColor = 0;
   auto* header = new QHBoxLayout(Rectangle8);
   header->setContentsMargins(20, 0, 20, 0);
+  header->setSpacing(kSpaceTight);
+  Image1 = new TPath;
+  Image1->Data = KitIcon("back");
+  Image1->FillColor = kAccent;
+  Image1->setFixedSize(TToolButton::kIconBesideText, TToolButton::kIconBesideText);
+  Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  header->addWidget(Image1);
   Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Back)), kTypeBody, kAccent);
   Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
   header->addWidget(Label5);

@@ -8,6 +8,7 @@
 
 #include "Frame.UpdateVersion.h"
 #include "UI.Form.h"
+#include "UI.Path.h"
 #include "UI.Screens.h"
 #include "UI.ValueAnimation.h"
 
@@ -34,6 +35,7 @@ class TSecretPhraseForm : public TForm, public ISecretPhraseForm {
   TClickRectangle* Rectangle2;
   QLabel* Label6;
   TClickRectangle* Rectangle8;
+  TPath* Image1;
   QLabel* Label5;
   TValueAnimation Hide1stStageAnimation;
   TValueAnimation Show1stStageAnimation;

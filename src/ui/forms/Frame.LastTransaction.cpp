@@ -66,6 +66,7 @@ bool TLastTransaction::eventFilter(QObject* watched, QEvent* event) {
 
 void TLastTransaction::SetEmpty(bool empty) {
   Loading->hide();
+  EmptyState->SetIcon("clock");
   EmptyState->SetLine(UIText(TUIText::NoTransactionsYet));
   EmptyState->setVisible(empty);
   ContentResize();
@@ -79,6 +80,7 @@ void TLastTransaction::ShowLoading() {
 
 void TLastTransaction::ShowFailed() {
   Loading->hide();
+  EmptyState->SetIcon("alert");
   EmptyState->SetLine(UIText(TUIText::TransactionsFailed));
   EmptyState->show();
   ContentResize();

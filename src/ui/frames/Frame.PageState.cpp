@@ -44,6 +44,11 @@ TEmptyStateFrame::TEmptyStateFrame(std::string_view icon, const QString& line, Q
 
 void TEmptyStateFrame::SetLine(const QString& line) { Line->setText(line); }
 
+void TEmptyStateFrame::SetIcon(std::string_view icon) {
+  Icon->Data = KitIcon(icon);
+  Icon->update();
+}
+
 TLoadingStateFrame::TLoadingStateFrame(const QString& line, QWidget* parent) : QWidget(parent) {
   MarkKitPiece(this, TKitPiece::LoadingState);
   QVBoxLayout* column = MakeStateColumn(this);

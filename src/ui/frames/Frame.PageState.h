@@ -19,6 +19,8 @@ class TEmptyStateFrame : public QWidget {
   TPath* Icon;
   QLabel* Line;
   void SetLine(const QString& line);
+  // Draws the kit icon `icon` instead.
+  void SetIcon(std::string_view icon);
 };
 
 class TLoadingStateFrame : public QWidget {

@@ -70,11 +70,13 @@ void TPickerViewFrame::MultiView1Hidden() {
   ViewControl = nullptr;
 }
 
-void TPickerViewFrame::paintEvent(QPaintEvent*) {
-  // The form above the drawer is dimmed, so the drawer reads as laid over it.
+void TPickerViewFrame::paintEvent(QPaintEvent* /*event*/) {
   if (!MultiView1->isVisible()) return;
+  // The form beside the drawer is behind it: its bar and its buttons are veiled,
+  // so that the drawer's own header is the one that reads as in front.
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), MultiView1->y()), QColor::fromRgba(kDialogVeil));
+  const QRegion beside = QRegion(rect()).subtracted(MultiView1->geometry());
+  for (const QRect& part : beside) painter.fillRect(part, ArgbColor(kDialogVeil));
 }
 
 void TPickerViewFrame::FrameKeyUp(uint16_t& key) {

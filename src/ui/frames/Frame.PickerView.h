@@ -1,9 +1,10 @@
 #pragma once
 // A panel with any content that comes up from the bottom of a form (a
-// drawer), over the form dimmed by the kit's veil. While shown it owns the
-// form's key-up handler: the hardware Back key closes it, unless the virtual
-// keyboard is shown (the key then belongs to the keyboard). It is put on the
-// form while shown and hidden after. Main thread only.
+// drawer). While shown it owns the form's key-up handler: the hardware Back
+// key closes it, unless the virtual keyboard is shown (the key then belongs
+// to the keyboard). It is put on the form while shown and hidden after;
+// while shown, the form beside the drawer lies under the dialogs' veil.
+// Main thread only.
 
 #include <QPointer>
 

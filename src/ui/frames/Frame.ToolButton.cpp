@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -60,12 +61,22 @@ bool TToolButton::eventFilter(QObject* watched, QEvent* event) {
 
 void TToolButton::LayoutContent() {
   const QRect r = ContentRect().toRect();
+  const bool leftText = (Text->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) == 0;
+  if (!Text->isHidden() && leftText && !Image->StyleLookup.empty()) {
+    // A text at the left edge with an icon ("Back" and its arrow): the icon
+    // first, the text after it.
+    const int side = std::min(kIconBesideText, r.height());
+    Image->setGeometry(r.x(), r.y() + (r.height() - side) / 2, side, side);
+    Image->show();
+    Text->setGeometry(r.adjusted(side + kSpaceTight, 0, 0, 0));
+    return;
+  }
   Image->setGeometry(r);
   // A text beside the left edge keeps off it; a centred one keeps off both.
   constexpr int kTextInset = 10;
   const bool centred = (Text->alignment() & Qt::AlignHCenter) != 0;
   Text->setGeometry(r.adjusted(kTextInset, 0, centred ? -kTextInset : 0, 0));
-  // A button that shows its text is a text button: its icon would lie under the text.
+  // Any other button that shows its text is a text button: its icon would lie under the text.
   if (!Text->isHidden()) Image->hide();
 }
 

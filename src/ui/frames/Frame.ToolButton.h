@@ -53,6 +53,8 @@ class TToolButton : public TPressableWidget, public IClickable {
  public:
   static constexpr int kWidth = 69;
   static constexpr int kHeight = 60;
+  // The icon of a button that shows it before a left-aligned text.
+  static constexpr int kIconBesideText = 20;
 
   explicit TToolButton(QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "SendingButtonTestSupport.h"
+#include "UI.KitIcons.h"
 #include "WalletTestSupport.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(CoinWalletTest, ShowingACoinAgainStartsWithoutTheRowsShownBefore) {
 
 // The history panel says "nothing yet" only once the coin's chain has
 // answered (or when nothing is asked for); while it is asked, it is loading;
-// a failed request ends the wait with a line saying so.
+// a failed request ends the wait with a line and an icon saying so.
 TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLine) {
   enum class TShown { Loading, Empty, Failed, Rows };
   const auto shown = [this] {
@@ -226,9 +227,15 @@ TEST_F(CoinWalletTest, TheHistoryLoadsUntilItsAnswerThenShowsTheRowsOrTheEmptyLi
       if (dynamic_cast<TLoadingStateFrame*>(child) != nullptr) loading = loading || child->isVisibleTo(Form);
     const bool empty = panel->EmptyState->isVisibleTo(Form);
     EXPECT_FALSE(loading && empty);
+    // A failure is not drawn as an empty list: it has an icon of its own.
+    const bool clock = panel->EmptyState->Icon->Data == KitIcon("clock");
     const bool failed =
-        empty && panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::TransactionsFailed);
-    return loading ? TShown::Loading : failed ? TShown::Failed : empty ? TShown::Empty : TShown::Rows;
+        empty && !clock &&
+        panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::TransactionsFailed);
+    const bool nothing =
+        empty && clock &&
+        panel->EmptyState->Line->text().toStdString() == GetUIText(TUIText::NoTransactionsYet);
+    return loading ? TShown::Loading : failed ? TShown::Failed : nothing ? TShown::Empty : TShown::Rows;
   };
   const struct {
     const char* Symbol;

@@ -38,8 +38,16 @@ TEST_F(QuickAccessTest, EachRowMakesItsOneCall) {
 TEST_F(QuickAccessTest, TheBarsCancelGoesBackAndTheFormStaysOffTheStack) {
   EXPECT_EQ(Form->TForm::Tag, -1);
   EXPECT_EQ(Form->NavigationBar->BackButton->Text->text().toStdString(), GetUIText(TUIText::ButtonCancel));
+  EXPECT_FALSE(Form->NavigationBar->BackButton->Image->isVisible()) << "Cancel has no arrow";
   ClickThroughWindow(Form->NavigationBar->BackButton);
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"UI.Backward"}));
+}
+
+// The heading keeps the pages' space under the bar rather than touching it.
+TEST_F(QuickAccessTest, TheHeadingKeepsASpaceUnderTheBar) {
+  const auto top = [](const QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).y(); };
+  const int barBottom = top(Form->NavigationBar) + Form->NavigationBar->height();
+  EXPECT_GE(top(Form->lblQuickAccess) - barBottom, 10);
 }
 
 TEST_F(QuickAccessTest, TheUpdateRowShowsTheRunningVersion) {

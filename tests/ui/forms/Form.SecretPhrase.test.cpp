@@ -50,6 +50,23 @@ TEST_F(AccountFormsTest, TheSecretPhrasePagesShowTheFifteenWordsTheyNameAndBackC
   EXPECT_GE(form->Label5->mapTo(form, QPoint(0, 0)).y(), top);
 }
 
+// The header's "Back" follows its arrow, both inside the pressable header.
+TEST_F(AccountFormsTest, TheSecretPhraseBackShowsItsArrowBeforeItsText) {
+  RegisterSecretPhraseScreen();
+  UI->TUICore::ShowSecretPhrase();
+  auto* form = Active<TSecretPhraseForm>();
+  ASSERT_NE(form, nullptr);
+  const auto inWindow = [](const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+  };
+  ASSERT_TRUE(form->Image1->isVisible());
+  const QRect arrow = inWindow(form->Image1);
+  const QRect text = inWindow(form->Label5);
+  EXPECT_LE(arrow.right(), text.left());
+  EXPECT_TRUE(inWindow(form->Rectangle8).contains(arrow));
+  EXPECT_LT(std::abs(arrow.center().y() - text.center().y()), 2);
+}
+
 TEST_F(AccountFormsTest, TheCongratulationAndFaceIDButtonsGoWhereTheySay) {
   RegisterAccountCongratulationScreen();
   RegisterFaceIDScreen();

@@ -164,6 +164,29 @@ TEST_F(BarsTest, TheTextBarsSideButtonsKeepToTheBarsEdges) {
   }
 }
 
+// "Back" follows its arrow; a back button whose icon was taken away ("Cancel")
+// shows its text alone.
+TEST_F(BarsTest, TheTextBarsBackShowsItsArrowBeforeItsText) {
+  for (const bool arrow : {true, false}) {
+    SCOPED_TRACE(arrow ? "arrow" : "no arrow");
+    TBaseForm form;
+    form.resize(346, 614);
+    auto* bar = new TNavigationTextBarFrame;
+    bar->setFixedHeight(TNavigationTextBarFrame::kHeight);
+    if (!arrow) bar->BackButton->Image->StyleLookup.clear();
+    ShowBarOnScreen(form, bar, true);
+    TToolButton* back = bar->BackButton;
+    EXPECT_EQ(back->Image->isVisible(), arrow);
+    if (!arrow) continue;
+    const QRect icon = RectInWindow(back->Image);
+    const QRect text = RectInWindow(back->Text);
+    const int textLeft = text.left() + back->Text->contentsMargins().left();
+    EXPECT_LE(icon.right(), textLeft);
+    EXPECT_GE(icon.width(), 16);
+    EXPECT_LE(textLeft + back->Text->sizeHint().width(), RectInWindow(back).right() + 1);
+  }
+}
+
 // A caption wraps between its words; a word wider than the middle column
 // ("Инициализация" beside "Назад", in a caption too long to move off the
 // middle) takes a smaller size instead of being cut.

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QTest>
 
 #include "Frame.ControlPopup.h"
@@ -125,18 +126,20 @@ TEST_F(PickersTest, TheDrawerClosesOnBackOnlyWithoutAKeyboard) {
   drawer.Close();
 }
 
-TEST_F(PickersTest, TheDrawerDimsTheFormAboveIt) {
+// The form above an open drawer lies under a veil, so that the drawer's own
+// header reads as the one in front; the drawer itself is not veiled.
+TEST_F(PickersTest, TheFormAboveAnOpenDrawerIsVeiled) {
   Form.show();
-  const auto pixel = [this](QPoint at) { return Form.grab().toImage().pixel(at); };
-  const QRgb above = pixel({10, 10});
+  const QImage before = Form.grab().toImage();
   TPickerViewFrame drawer;
   QWidget content;
-  content.resize(300, 120);
-  drawer.ShowFrame(&Form, &content, false);
-  QCoreApplication::processEvents();
-  EXPECT_LT(qGray(pixel({10, 10})), qGray(above));
+  drawer.ShowFrame(&Form, &content, true);
+  const QImage after = Form.grab().toImage();
+  const QPoint above(5, 5);
+  EXPECT_LT(qGray(after.pixel(above)), qGray(before.pixel(above)));
+  const QPoint inside = drawer.MultiView1->geometry().center();
+  EXPECT_EQ(QColor(after.pixel(inside)), drawer.MultiView1->palette().color(QPalette::Window));
   drawer.Close();
-  EXPECT_EQ(pixel({10, 10}), above);
 }
 
 // The screen lock closes every picker, popup and drawer at once.
