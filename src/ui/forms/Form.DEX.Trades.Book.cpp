@@ -111,6 +111,7 @@ void TDEXTradesForm::OrderBookFilling(const std::string& pair, const TDexOrderBo
     for (const TDexLineBook& line : *side) largest = std::max(largest, line.Amount);
   const auto make = [&](const TDexLineBook& line, uint8_t side) {
     auto* row = new TDEXOrderBookItem;
+    row->LeaveIndicatorRoom();
     row->SetPairAndLine(FDexPair, FDexPairConfig, line, side);
     return row;
   };

@@ -170,7 +170,7 @@ void TDEXTradesForm::BuildBook(QHBoxLayout* columns) {
   column->setSpacing(4);
   // Each caption over its token.
   auto* heads = new QHBoxLayout;
-  heads->setContentsMargins(4, 0, 4, 0);
+  heads->setContentsMargins(4, 0, TDEXOrderBookItem::kEndRoom, 0);
   const auto head = [heads](QLabel*& caption, TUIText text, QLabel*& token, Qt::Alignment side) {
     auto* pair = new QVBoxLayout;
     pair->setSpacing(0);

@@ -213,7 +213,9 @@ void TDEXTrendsForm::BuildTabs(QVBoxLayout* rows) {
   OrdersLayout = new QWidget;
   auto* sides = new QHBoxLayout(OrdersLayout);
   sides->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);
-  sides->setSpacing(8);
+  // Wide enough apart that the demand's volumes and the supply's prices read as
+  // two lists.
+  sides->setSpacing(kSpaceLarge);
   const auto side = [&](QWidget*& layout, QWidget*& header, QLabel*& title, QLabel*& price,
                         QLabel*& priceToken, QLabel*& amount, QLabel*& amountToken, TUIText titleText,
                         QWidget*& list) {

@@ -126,7 +126,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
       "1 " + UIText(TUIText::PeriodDay), "1 " + UIText(TUIText::PeriodWeek),
       "1 " + UIText(TUIText::PeriodMonth), "3 " + UIText(TUIText::PeriodMonths)};
   for (size_t p = 0; p < kPeriodCount; ++p) {
-    PeriodLabels[p] = PassLabel(captions[p], kTypeCaption, kInactiveText);
+    PeriodLabels[p] = PassLabel(captions[p], kTypeSmall, kAccent);
     PeriodRectangles[p] = TextButton(PeriodLabels[p], 7);
     PeriodRectangles[p]->setFixedHeight(32);
     const auto period = static_cast<TPeriod>(p);
@@ -156,7 +156,7 @@ void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDe
   FromDateEdit->SetDate(DateOf(filter.FromDate));
   ToDateEdit->SetDate(DateOf(filter.ToDate));
   FDexPairs = pairs;
-  GreyPeriods();
+  UnmarkPeriods();
   BuyCheckBox->setChecked(filter.CheckBuy);
   SellCheckBox->setChecked(filter.CheckSell);
   PairsComboBox->Clear();
@@ -185,7 +185,7 @@ void THistoryFilterFrame::ResetRectangleClick() {
 }
 
 void THistoryFilterFrame::PeriodRectangleClick(TPeriod period) {
-  GreyPeriods();
+  UnmarkPeriods();
   SetLabelColor(PeriodLabels[period], kDexHeadline);
   FlagEditChange = false;
   const QDate today = QDate::currentDate();
@@ -200,9 +200,11 @@ void THistoryFilterFrame::PeriodRectangleClick(TPeriod period) {
 }
 
 void THistoryFilterFrame::DateEditChange() {
-  if (FlagEditChange) GreyPeriods();
+  if (FlagEditChange) UnmarkPeriods();
 }
 
-void THistoryFilterFrame::GreyPeriods() {
-  for (QLabel* label : PeriodLabels) SetLabelColor(label, kInactiveText);
+void THistoryFilterFrame::UnmarkPeriods() {
+  // A period not chosen is an action, in the colour of Reset; the chosen one
+  // reads as the dates' text.
+  for (QLabel* label : PeriodLabels) SetLabelColor(label, kAccent);
 }

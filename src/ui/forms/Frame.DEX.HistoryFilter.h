@@ -56,7 +56,7 @@ class THistoryFilterFrame : public TBaseFrame {
   void DateEditChange();
 
  private:
-  void GreyPeriods();
+  void UnmarkPeriods();
   TDexFilterOrder FDexFilterOrder;
   TDexPairs FDexPairs;
   bool FlagEditChange = true;

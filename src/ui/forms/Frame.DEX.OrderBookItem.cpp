@@ -15,6 +15,8 @@
 namespace {
 
 constexpr uint32_t kBarAlpha = kDepthBarAlpha;
+// The room between the row's figures and its ends.
+constexpr int kSide = 4;
 
 }  // namespace
 
@@ -24,7 +26,7 @@ TDEXOrderBookItem::TDEXOrderBookItem(QWidget* parent) : TClickRectangle(parent) 
   VolumeRectangle = new TRectangle(this);
   VolumeRectangle->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 0, 4, 0);
+  row->setContentsMargins(kSide, 0, kSide, 0);
   PriceLabel = MakeFigure(nullptr, {}, kTypeCaption, kDexBuy);
   AmountLabel = MakeFigure(nullptr, {}, kTypeCaption, kDexHeadline);
   AmountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -34,6 +36,8 @@ TDEXOrderBookItem::TDEXOrderBookItem(QWidget* parent) : TClickRectangle(parent) 
   }
   OnClick = [this] { GuardedCall([this] { FrameClick(); }); };
 }
+
+void TDEXOrderBookItem::LeaveIndicatorRoom() { layout()->setContentsMargins(kSide, 0, kEndRoom, 0); }
 
 void TDEXOrderBookItem::SetPairAndLine(const TDexPair& pair, const TDexPairConfig& config,
                                        const TDexLineBook& line, uint8_t tradeType) {

@@ -6,12 +6,20 @@
 #include <QLabel>
 
 #include "DEX.Client.Types.h"
+#include "UI.DesignTokens.h"
 #include "UI.KitButton.h"
+#include "UI.ScrollBox.h"
 
 class TDEXOrderBookItem : public TClickRectangle {
  public:
   static constexpr int kHeight = 22;
+  // The room at the right end of a row in a scroll box: the box's scroll
+  // indicator, then a space before the amount. A caption over such rows'
+  // amounts keeps the same.
+  static constexpr int kEndRoom = TScrollIndicator::kInset + TScrollIndicator::kWidth + kSpaceTight;
   explicit TDEXOrderBookItem(QWidget* parent = nullptr);
+  // For a row in a scroll box: keeps kEndRoom at its right end.
+  void LeaveIndicatorRoom();
 
   TRectangle* VolumeRectangle;
   QLabel* PriceLabel;

@@ -153,6 +153,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   // The captions stay where they are while the blocks move under them.
   lblFrom = MakeLabel(Layout2, UIText(TUIText::From), kTypeBody, kSecondary);
   lblTo = MakeLabel(Layout2, UIText(TUIText::SwapTo), kTypeBody, kSecondary);
+  lblBalanceR->installEventFilter(this);
   Rows->addWidget(Layout2);
 
   auto* bottom = new QWidget;
@@ -216,17 +217,32 @@ void TForging::PlaceBlocks() {
   for (QWidget* block : {CryptoLayout, TokenLayout}) block->setGeometry(0, block->y(), width, kBlockHeight);
   Layout1->setGeometry(0, kBlockHeight, width, kArrowHeight);
   pthArrow->setGeometry((width - 28) / 2, (kArrowHeight - 28) / 2, 28, 28);
-  // Beside the balances, which take the right end of each block's top.
-  const int captionWidth = std::max(0, width - kBalanceWidth - 8);
+  PlaceCaptions();
+}
+
+void TForging::PlaceCaptions() {
+  // Beside the balances, which take the right end of each block's top, on
+  // the line of their captions. Both blocks are built alike, so either
+  // block's caption gives the line of both places.
+  const int captionWidth = std::max(0, Layout2->width() - kBalanceWidth - 8);
   const int captionHeight = lblFrom->sizeHint().height();
-  lblFrom->setGeometry(0, 0, captionWidth, captionHeight);
-  lblTo->setGeometry(0, kLowerTop, captionWidth, captionHeight);
+  const QFontMetrics balanceMetrics = lblBalanceR->fontMetrics();
+  const int balanceLine = lblBalanceR->mapTo(CryptoLayout, QPoint(0, 0)).y() +
+                          (lblBalanceR->height() - balanceMetrics.height()) / 2 + balanceMetrics.ascent();
+  const QFontMetrics captionMetrics = lblFrom->fontMetrics();
+  const int captionTop =
+      balanceLine - (captionHeight - captionMetrics.height()) / 2 - captionMetrics.ascent();
+  lblFrom->setGeometry(0, captionTop, captionWidth, captionHeight);
+  lblTo->setGeometry(0, kLowerTop + captionTop, captionWidth, captionHeight);
   lblFrom->raise();
   lblTo->raise();
 }
 
 bool TForging::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Layout2 && event->type() == QEvent::Resize) PlaceBlocks();
+  // The balance caption finds its place in its block after the block's.
+  if (watched == lblBalanceR && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    PlaceCaptions();
   return TDrawerPanel::eventFilter(watched, event);
 }
 

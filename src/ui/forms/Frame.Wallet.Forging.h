@@ -95,6 +95,8 @@ class TForging : public TDrawerPanel {
   void RequestCloudBalance();
   void SwapAnimationProcess(double progress);
   void PlaceBlocks();
+  // Puts the two side captions on the line of the balance captions.
+  void PlaceCaptions();
   bool Forging() const { return Converter.Direction == TDirection::Forging; }
 
   // Set while the view puts the choosers on the converter's symbols.

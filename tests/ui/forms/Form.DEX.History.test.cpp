@@ -185,7 +185,8 @@ TEST_F(DEXHistory, APeriodSetsTheDatesUntilOneIsEditedByHand) {
   EXPECT_FALSE(dialog->FromDateEdit->Picker()->isVisible());
   EXPECT_EQ(dialog->FromDateEdit->Date(), today.addMonths(-3).addDays(1));
   for (QLabel* label : dialog->PeriodLabels)
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), ArgbColor(kInactiveText));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+              dialog->ResetLabel->palette().color(QPalette::WindowText));
   // The day a tap chooses is the one sent with Confirm.
   ClickThroughWindow(dialog->ToDateEdit);
   ClickThroughWindow(dialog->ToDateEdit->DayCells()[0]);

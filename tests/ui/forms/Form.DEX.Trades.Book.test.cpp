@@ -64,6 +64,26 @@ TEST_F(DEXTradesBook, ADeepBookShowsTheLinesNearestTheLastPrice) {
                    static_cast<double>(width * 11 / 1000));
 }
 
+// A book taller than its box shows the scroll indicator; the amounts keep a
+// small space before it, and the amount caption stands over them.
+TEST_F(DEXTradesBook, TheAmountsStayClearOfTheScrollIndicator) {
+  Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  Form->OrderBookFilling("ZBTC/NUBX", Book(10, 10));
+  QCoreApplication::processEvents();
+  const TScrollBox* box = Form->OrderBookVertScrollBox;
+  ASSERT_TRUE(box->Indicator()->isVisible());
+  const int clear = box->Indicator()->mapTo(Form, QPoint(0, 0)).x();
+  const auto right = [this](const QLabel* label) {
+    return label->mapTo(Form, QPoint(label->contentsRect().right(), 0)).x();
+  };
+  for (QWidget* holder : Form->BookHolders()) {
+    const TDEXOrderBookItem* row = BookRow(holder);
+    if (row == nullptr) continue;
+    EXPECT_GE(clear - right(row->AmountLabel), kSpaceTight);
+    EXPECT_EQ(right(Form->ExchangeAmountLabel), right(row->AmountLabel));
+  }
+}
+
 TEST_F(DEXTradesBook, DepthIsTheWidthTimesTheAmountOverTheLargest) {
   const long double width = Form->OrderBookVertScrollBox->viewport()->width();
   const struct {

@@ -511,6 +511,18 @@ TEST_F(DEXTrends, ThePairsFigureCaptionsKeepOneLineBesideTheirFigures) {
   SetUILanguage(kUILanguageEnglish);
 }
 
+// The demand and supply sides of the orders tab stand clearly apart: the
+// demand's volumes do not run into the supply's prices.
+TEST_F(DEXTrends, TheOrderSidesStandApart) {
+  Form->OrderBookFilling("ABC/NUBX", {{{2, 10}}, {{1, 11}}});
+  ClickThroughWindow(Form->OrdersButtonLayout);
+  QCoreApplication::processEvents();
+  const QWidget* demand = Form->BuyHeaderLayout;
+  const QWidget* supply = Form->SellHeaderLayout;
+  const int demandEnd = demand->mapTo(Form, QPoint(demand->width(), 0)).x();
+  EXPECT_GE(supply->mapTo(Form, QPoint(0, 0)).x() - demandEnd, kSpaceLarge);
+}
+
 // Each chart keeps as much room on its right as on its left, so that its
 // price labels stay clear of the scroll box's edge and its indicator.
 TEST_F(DEXTrends, BothChartsKeepEvenMarginsInTheScrollBox) {

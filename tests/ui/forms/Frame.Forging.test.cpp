@@ -82,6 +82,27 @@ class ForgingDrawerTest : public WalletScreensTest {
   TForging* Drawer = nullptr;
 };
 
+// Each side's caption stands on the line of its balance caption.
+TEST_F(ForgingDrawerTest, TheSideCaptionsStandOnTheLineOfTheBalances) {
+  Open();
+  const QWidget* panel = Drawer->Layout2;
+  const auto baseline = [panel](const QLabel* label) {
+    const QFontMetrics metrics = label->fontMetrics();
+    return label->mapTo(panel, QPoint(0, 0)).y() + (label->height() - metrics.height()) / 2 +
+           metrics.ascent();
+  };
+  const struct {
+    const char* Side;
+    const QLabel* Caption;
+    const QLabel* Balance;
+  } cases[] = {{"given", Drawer->lblFrom, Drawer->lblBalanceR},
+               {"received", Drawer->lblTo, Drawer->lblBalanceB}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Side);
+    EXPECT_NEAR(baseline(c.Caption), baseline(c.Balance), 1);
+  }
+}
+
 // The drawer outlives the chain's state: wrapped coins made after its first
 // show are offered at the next one, and until then the token side says why
 // it is empty.

@@ -12,11 +12,15 @@
 #include "UI.Helpers.h"
 #include "UI.KitDate.h"
 #include "UI.MakeFigure.h"
+#include "UI.ScrollBox.h"
 
 namespace {
 
 constexpr qreal kScheduleRowTextSize = kTypeCaption;
 constexpr int kScheduleRowDecimals = 10;
+// The room at a row's right end: its list's scroll indicator, then a space
+// before the figure.
+constexpr int kScheduleRowRight = TScrollIndicator::kInset + TScrollIndicator::kWidth + kSpaceTight;
 // A row without data shows nothing rather than a dash standing for a figure.
 const QString kSchedulePlaceholder;
 
@@ -34,7 +38,7 @@ TGlassRow::TGlassRow(bool buy, QWidget* parent) : QWidget(parent), FBuy(buy) {
   // Half the book's width holds one whole figure at a readable size, not
   // two: the price above, the amount under it at the other side.
   auto* lines = new QVBoxLayout(this);
-  lines->setContentsMargins(kSpaceTight, kSpaceHair, kSpaceTight, kSpaceHair);
+  lines->setContentsMargins(kSpaceTight, kSpaceHair, kScheduleRowRight, kSpaceHair);
   lines->setSpacing(0);
   Text = MakeFigure(nullptr, kSchedulePlaceholder, kScheduleRowTextSize, buy ? kBuy : kSell);
   TextFloat = MakeFigure(nullptr, {}, kScheduleRowTextSize, kHeadline);

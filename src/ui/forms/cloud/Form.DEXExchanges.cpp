@@ -236,6 +236,13 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
   static_cast<QHBoxLayout*>(header.Columns[2]->layout())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rows->addWidget(header.Rectangle);
   box = MakeRowList();
+  // The rows' white runs on under the last one, down to the bottom bar.
+  for (QWidget* ground : {box->viewport(), box->widget()}) {
+    QPalette white = ground->palette();
+    white.setColor(QPalette::Window, ArgbColor(kWhite));
+    ground->setPalette(white);
+    ground->setAutoFillBackground(true);
+  }
   rows->addWidget(box, 1);
   return page;
 }

@@ -1,6 +1,7 @@
 #include "Form.DEXWallet.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
@@ -58,6 +59,17 @@ TClickRectangle* MakeBarItem(TUIText textNumber, bool current = false) {
   column->addWidget(label);
   return item;
 }
+
+// The bottom bar's ground: the fill and the top hair line of the kit's tab
+// bars, under items placed as this screen places them.
+class TWalletBarGround : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ArgbColor(kSurface));
+    painter.fillRect(QRect(0, 0, width(), 1), ArgbColor(kHairline));
+  }
+};
 
 std::string CoinEmblem(const QString& symbol) {
   return ResourceNameOrDefault("wallet_emblem_" + symbol.toStdString(), "wallet_emblem_JXT");
@@ -135,7 +147,7 @@ TDEXWalletForm::TDEXWalletForm() {
   rows->addWidget(lstCrypto);
   rows->addStretch();
 
-  BottomBar = new QWidget;
+  BottomBar = new TWalletBarGround;
   MarketItem = MakeBarItem(TUIText::Market);
   OrdersItem = MakeBarItem(TUIText::Orders);
   WalletsItem = MakeBarItem(TUIText::Wallet, true);

@@ -174,6 +174,31 @@ TEST_F(PairChartTest, TheBookAndTradeFiguresFitAtTheTypeFloor) {
   }
 }
 
+// A book longer than its lists shows their scroll indicators; the figures at
+// the rows' right ends keep a small space before them.
+TEST_F(PairChartTest, TheBookFiguresStayClearOfTheScrollIndicators) {
+  TDEXMarketsShedule* form = OpenChart();
+  ASSERT_NE(form, nullptr);
+  TOffers offers;
+  for (int direction : {1, 2})
+    for (int i = 0; i < 12; ++i) {
+      offers.push_back(Level(12345.1234567891L + i, 123456.1234567891L));
+      offers.back().Direction = direction;
+    }
+  UI->TUICore::SetCloudOffers(offers);
+  form->TabControl->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  for (TScrollBox* list : {form->GlassBuyBox, form->GlassSellBox}) {
+    const QWidget* indicator = list->Indicator();
+    ASSERT_TRUE(indicator->isVisible());
+    const int clear = indicator->mapTo(list, QPoint(0, 0)).x();
+    for (const TGlassRow* row : TDEXMarketsShedule::GlassRows(list)) {
+      const QLabel* figure = row->TextFloat;
+      EXPECT_GE(clear - figure->mapTo(list, QPoint(figure->contentsRect().right(), 0)).x(), kSpaceTight);
+    }
+  }
+}
+
 TEST_F(PairChartTest, TradesAreShownNewestFirst) {
   TDEXMarketsShedule* form = OpenChart();
   ASSERT_NE(form, nullptr);

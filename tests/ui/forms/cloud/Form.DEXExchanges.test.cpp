@@ -91,6 +91,20 @@ TEST_F(CloudScreensTest, ARowsNameStandsOnTheLineOfItsFigures) {
   }
 }
 
+// The list runs on the rows' white down to the bottom bar: the room under
+// its last row is no grey block of the page.
+TEST_F(CloudScreensTest, TheListIsWhiteDownToTheBottomBar) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  QCoreApplication::processEvents();
+  TScrollBox* box = form->BTCVertScrollBox;
+  const TMarketItemFrame* last = form->ShownRows(0).back();
+  const QPoint under(4, box->height() - 4);
+  ASSERT_GT(under.y(), last->mapTo(box, QPoint(0, last->height())).y());
+  const QImage shown = box->grab().toImage();
+  EXPECT_EQ(shown.pixel(under), shown.pixel(last->mapTo(box, QPoint(4, 4))));
+}
+
 TEST_F(CloudScreensTest, EachHeaderTapReversesItsColumnAndATabKeepsItsOrder) {
   TDEXExchangesForm* form = ShowMarkets();
   UI->SetCloudPairsSummary(BTCSummary());

@@ -134,6 +134,23 @@ TEST_F(DEXWalletTest, TheBottomBarCaptionsLookAsTheOtherExchangeBars) {
   }
 }
 
+// The bar stands on the page as the other exchange bars do: on their fill,
+// parted from the list above by their hair line.
+TEST_F(DEXWalletTest, TheBottomBarIsDrawnAsTheOtherExchangeBars) {
+  TCloudBottomBar sibling(TCloudBottomBar::Wallet);
+  sibling.resize(TBaseForm::kWidth, TTabBarFrame::kHeight);
+  const QImage expected = sibling.grab().toImage();
+  const QImage shown = Form->BottomBar->grab().toImage();
+  const struct {
+    const char* Where;
+    QPoint Point;
+  } cases[] = {{"top edge", {4, 0}}, {"inside, left of the items", {4, 20}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    EXPECT_EQ(shown.pixel(c.Point), expected.pixel(c.Point));
+  }
+}
+
 TEST_F(DEXWalletTest, TheWithdrawDrawerSendsOneTransferPerTap) {
   UI->TUICore::SetCloudBalance("LTC", "addr-LTC", 2);
   Form->ShowWithdraw(Form->lstLTC);
