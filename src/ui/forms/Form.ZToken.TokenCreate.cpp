@@ -92,6 +92,8 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
                                          {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
+  // Above the pinned Save a field and its caption show whole or wait below.
+  VertScrollBox->SetEndOnWholeRow(true);
 
   ImageLayout = new QWidget;
   ImageLayout->setFixedSize(kIconSide, kIconSide);
