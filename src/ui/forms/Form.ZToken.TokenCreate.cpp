@@ -115,6 +115,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   auto field = [rows](TUIText caption, QLineEdit* edit) {
     QLabel* label = MakeLabel(nullptr, UIText(caption), kTypeSmall, kSecondary);
     label->setWordWrap(true);
+    label->setBuddy(edit);
     rows->addWidget(label);
     rows->addWidget(edit);
     return label;

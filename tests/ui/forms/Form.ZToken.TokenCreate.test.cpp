@@ -308,6 +308,12 @@ TEST_F(TokenCreateTest, TheFieldsEndOnAWholeRowAboveSave) {
   Fill(form, "Alpha", "ALP", "1000", "1");
   QCoreApplication::processEvents();
   EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "before";
+  // A caption shows in the view only with its field.
+  const auto inView = [form](const QWidget* row) {
+    return row->mapTo(form->VertScrollBox->viewport(), QPoint(0, 0)).y() <
+           form->VertScrollBox->viewport()->height();
+  };
+  EXPECT_EQ(inView(form->TokenPriceLabel), inView(form->TokenPriceEdit));
   ClickThroughWindow(form->SaveRectangle);
   for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
   ASSERT_TRUE(form->SaveStatus->isVisible());
