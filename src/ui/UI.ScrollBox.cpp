@@ -1,5 +1,6 @@
 #include "UI.ScrollBox.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -113,9 +114,17 @@ void TScrollBox::PlaceFold() {
   };
   // Leaves `row` below the edge when the edge would cut it with no more than a
   // third of the box above; `offset` is where its parent lies in the content.
+  // A field's caption (the label whose buddy it is) goes below with it.
   const auto leaveBelow = [&](const QWidget* row, QPoint offset) {
     const QRect place = row->geometry().translated(offset);
-    if (cut(place) && fold - place.top() <= fold / 3) margin = std::max(margin, fold - place.top());
+    if (!cut(place) || fold - place.top() > fold / 3) return;
+    int top = place.top();
+    for (const QObject* sibling : row->parentWidget()->children()) {
+      auto* caption = qobject_cast<const QLabel*>(sibling);
+      if (caption != nullptr && caption->buddy() == row && !caption->isHidden())
+        top = std::min(top, std::max(caption->geometry().translated(offset).top(), fold - fold / 3));
+    }
+    margin = std::max(margin, fold - top);
   };
   for (const QObject* child : widget()->children()) {
     auto* row = qobject_cast<const QWidget*>(child);

@@ -59,7 +59,8 @@ class TScrollBox : public QScrollArea {
   // While the box shows its content's top, the content ends on a whole row
   // above the box's lower edge (a pinned action under it): a row of the
   // content, or of a card of rows in it, that the edge would cut is left
-  // wholly below it, and the band it leaves stays empty. Off by default.
+  // wholly below it (with its caption, a label whose buddy it is), and the
+  // band it leaves stays empty. Off by default.
   void SetEndOnWholeRow(bool on);
 
  protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -151,6 +153,30 @@ TEST(ScrollBox, AskedToEndOnAWholeRowItLeavesTheRowTheLowerEdgeWouldCutBelowIt) 
     const QRect last = place(page.rows.back()).translated(0, -bar->value());
     EXPECT_LE(last.bottom(), page.box->viewport()->height() - 1) << "the last row comes into view whole";
   }
+}
+
+// A field the lower edge would cut takes its caption (the label whose buddy
+// it is) below with it: the view never ends on a caption without its field.
+TEST(ScrollBox, EndingOnAWholeRowLeavesAFieldsCaptionBelowWithIt) {
+  TScrollPage page(0);
+  const int fold = page.box->contentsRect().height();
+  auto* above = new QWidget;
+  above->setFixedHeight(fold - 40);
+  auto* caption = new QLabel("Price");
+  caption->setFixedHeight(20);
+  auto* field = new QLineEdit;
+  field->setFixedHeight(40);
+  caption->setBuddy(field);
+  for (QWidget* row : {above, static_cast<QWidget*>(caption), static_cast<QWidget*>(field)}) {
+    page.RowsColumn->insertWidget(page.RowsColumn->count() - 1, row);
+    row->show();
+  }
+  QCoreApplication::processEvents();
+  ASSERT_LT(caption->geometry().bottom(), fold);
+  ASSERT_GE(field->geometry().bottom(), fold);
+  page.box->SetEndOnWholeRow(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.box->viewport()->height(), caption->y());
 }
 
 }  // namespace

@@ -124,8 +124,10 @@ void TAccountAuthorizationForm::ShowKeyboardAnimationFinish() {
 void TAccountAuthorizationForm::VertScrollBoxCalcContentBounds() {
   VertScrollBox->widget()->layout()->activate();
   // The button at the bottom of the window when there is room, else right
-  // above the keyboard's spacer.
-  const int room = VertScrollBox->viewport()->height() - BottomLayout->y() - KeyboardLayout->height();
+  // above the keyboard's spacer. What the rest of the page takes is its
+  // content's height less the button's layout, spacing and margins included.
+  const int rest = VertScrollBox->widget()->layout()->sizeHint().height() - BottomLayout->height();
+  const int room = VertScrollBox->viewport()->height() - rest;
   BottomLayout->setFixedHeight(std::max(EnterRectangle->height() + kButtonTopMargin, room));
 }
 

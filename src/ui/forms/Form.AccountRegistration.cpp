@@ -39,9 +39,9 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   DataRectangle = new TRectangle;
   DataRectangle->XRadius = DataRectangle->YRadius = kBlockRadius;
   auto* data = new QVBoxLayout(DataRectangle);
-  // Close enough that the agreement and its link end above the pinned
-  // button in both languages.
-  data->setContentsMargins(20, 20, 20, 20);
+  // Close enough that the card, the agreement and its link included, ends
+  // above the pinned button in both languages under the network's banner.
+  data->setContentsMargins(20, kSpaceLarge, 20, kSpaceLarge);
   data->setSpacing(6);
   AccountNameLabel = AddTextLabel(data, TUIText::AccountName, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;

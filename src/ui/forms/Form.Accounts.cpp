@@ -54,7 +54,8 @@ TAccountsForm::TAccountsForm() {
   ExistingAccountsLabel = AddTextLabel(some, TUIText::ExistingAccounts, kTypeTitle, kHeadline);
   AccountsRectangle = new TRectangle;
   AccountsRectangle->XRadius = AccountsRectangle->YRadius = kAccountCardRadius;
-  AccountsRectangle->FillColor = kLightPanel;
+  // A panel of the page's own colour: the rows are the one card on it.
+  AccountsRectangle->FillColor = 0;
   auto* card = new QVBoxLayout(AccountsRectangle);
   card->setContentsMargins(0, kPadding, 0, kPadding);
   Content = new TStackViewFrame;

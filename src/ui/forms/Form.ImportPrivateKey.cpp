@@ -11,9 +11,10 @@
 
 namespace {
 
-// Four lines of the key: a pasted key scrolls in its box, and the form's
-// last button, Skip, stays whole in the window.
-constexpr int kImportMemoHeight = 76;
+// Three lines of the key: a pasted key scrolls in its box, and the form,
+// Skip and its margin under it included, fits the window with nothing to
+// scroll.
+constexpr int kImportMemoHeight = 56;
 
 }  // namespace
 

@@ -53,11 +53,11 @@ QWidget* MakePage(TScrollBox*& box, QVBoxLayout*& rows, QVBoxLayout*& bottom) {
   column->setSpacing(12);
   // Close enough that the result page's card ends above the buttons with its
   // captions on two lines in Russian.
-  box = MakeVertScrollBox(rows, kScreenMargin, 24, kScreenMargin, kScreenMargin);
+  box = MakeVertScrollBox(rows, kScreenMargin, kSpaceSmall, kScreenMargin, kScreenMargin);
   // Dragged or wheeled, as the other screens; a bar that comes and goes would
   // change the width the texts wrap at.
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setSpacing(12);
+  rows->setSpacing(kSpaceSmall);
   column->addWidget(box, 1);
   bottom = new QVBoxLayout;
   bottom->setContentsMargins(kScreenMargin, 0, kScreenMargin, 0);

@@ -92,6 +92,8 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
                                          {kScreenMargin, 10, kScreenMargin, 0});
   rows->setSpacing(8);
+  // Above the pinned Save a field and its caption show whole or wait below.
+  VertScrollBox->SetEndOnWholeRow(true);
 
   ImageLayout = new QWidget;
   ImageLayout->setFixedSize(kIconSide, kIconSide);
@@ -113,6 +115,7 @@ TZTokensTokenCreateForm::TZTokensTokenCreateForm() {
   auto field = [rows](TUIText caption, QLineEdit* edit) {
     QLabel* label = MakeLabel(nullptr, UIText(caption), kTypeSmall, kSecondary);
     label->setWordWrap(true);
+    label->setBuddy(edit);
     rows->addWidget(label);
     rows->addWidget(edit);
     return label;

@@ -1,5 +1,7 @@
 #include "Frame.StakingTime.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "UI.AccountFields.h"
@@ -68,3 +70,12 @@ std::array<TClickRectangle*, 5> TStakingTimeFrame::DayOptions() const {
 }
 
 int TStakingTimeFrame::OptionTag(const TClickRectangle* option) { return option->property("Tag").toInt(); }
+
+void TStakingTimeFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath sheet;
+  // Rounded above; the lower corners run on below the frame.
+  sheet.addRoundedRect(QRectF(0, 0, width(), height() + kCardRadius), kCardRadius, kCardRadius);
+  painter.fillPath(sheet, QColor::fromRgba(kBackground));
+}

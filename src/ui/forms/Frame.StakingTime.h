@@ -29,6 +29,10 @@ class TStakingTimeFrame : public TBaseFrame {
   std::array<TClickRectangle*, 5> DayOptions() const;
   // An option's number (its Tag).
   static int OptionTag(const TClickRectangle* option);
+
+ protected:
+  // The options lie on a sheet with rounded upper corners.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // "1 month", "3 months": the number, a blank and the period word in the

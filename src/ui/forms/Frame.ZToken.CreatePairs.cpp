@@ -34,7 +34,7 @@ TCreatePairsFrame::TCreatePairsFrame(QWidget* parent)
   // texts run long: the fold never cuts the way out of the sheet.
   auto* buttons = new QWidget;
   auto* column = new QVBoxLayout(buttons);
-  column->setContentsMargins(20, 10, 20, 20);
+  column->setContentsMargins(20, kSpaceLarge, 20, 20);
   column->setSpacing(10);
   ContinueRectangle = new TClickRectangle;
   ContinueLabel = SetUpTextButton(ContinueRectangle, UIText(TUIText::ButtonContinue), kAccent, kWhite);

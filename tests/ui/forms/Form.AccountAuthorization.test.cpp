@@ -121,19 +121,39 @@ TEST_F(LogInFormTest, TheButtonSitsAtTheBottomWhenThereIsRoomAndRidesOnTheKeyboa
   Form->resize(346, 900);
   QCoreApplication::processEvents();
   QWidget* viewport = Form->VertScrollBox->viewport();
+  // Under the button: the page's row spacing, then the keyboard's spacer.
+  const int spacing = Form->VertScrollBox->widget()->layout()->spacing();
   const auto bottomGap = [&] {
     Form->VertScrollBoxCalcContentBounds();
     return viewport->height() -
            Form->EnterRectangle->mapTo(viewport, QPoint(0, Form->EnterRectangle->height())).y();
   };
-  EXPECT_EQ(bottomGap(), Form->KeyboardLayout->height());
+  EXPECT_EQ(bottomGap(), spacing + Form->KeyboardLayout->height());
   Form->OnVirtualKeyboardChange(true, 300);
   Advance(0.5);
   EXPECT_EQ(Form->KeyboardLayout->height(), 320);
-  EXPECT_EQ(bottomGap(), 320);
+  EXPECT_EQ(bottomGap(), spacing + 320);
   Form->OnVirtualKeyboardChange(false, 0);
   Advance(0.5);
   EXPECT_EQ(Form->KeyboardLayout->height(), 20);
+}
+
+// Where the page fits whole, nothing scrolls, no indicator shows and the
+// button keeps its gap to the window's edge.
+TEST_F(LogInFormTest, APageThatFitsHasNothingToScroll) {
+  Form->resize(346, 700);
+  Form->show();
+  for (const char* account : {"alice@example.com", ""}) {
+    SCOPED_TRACE(account);
+    UI->SetAccount(account);
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    EXPECT_EQ(Form->VertScrollBox->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(Form->VertScrollBox->Indicator()->isVisible());
+    const QWidget* viewport = Form->VertScrollBox->viewport();
+    EXPECT_EQ(viewport->height() -
+                  Form->EnterRectangle->mapTo(viewport, QPoint(0, Form->EnterRectangle->height())).y(),
+              Form->VertScrollBox->widget()->layout()->spacing() + Form->KeyboardLayout->height());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Form.AccountRegistration.h"
 
 #include <QTest>
+#include <nlohmann/json.hpp>
 
 #include "AccountFormsTestSupport.h"
 #include "FitChecks.h"
@@ -163,6 +164,18 @@ TEST_F(RussianRegistrationFormTest, EveryPromptIsWholeAndTypedTextHasTheFieldsTy
   QTest::keyClick(Form->AccNameEdit, Qt::Key_Delete);
   ASSERT_TRUE(Form->AccNameEdit->text().isEmpty());
   EXPECT_EQ(CutPrompts(), "");
+}
+
+// Under the network's banner the card with its four-line Russian agreement
+// ends whole above the pinned Create.
+TEST_F(RussianRegistrationFormTest, TheCardEndsWholeAboveCreate) {
+  UI->SetNetwork("local", nlohmann::json());
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  ASSERT_GT(Form->contentsRect().top(), 0);
+  const QWidget* view = Form->VertScrollBox->viewport();
+  EXPECT_LE(Form->DataRectangle->mapTo(view, QPoint(0, Form->DataRectangle->height())).y(), view->height());
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ TEST_F(AccountsFormTest, TheVisibleRowsMakeOneRoundedCardWithoutALineUnderTheLas
   }
 }
 
+// The rows are the one card: the room around them shows the page itself,
+// not a second card the rows lie in.
+TEST_F(AccountsFormTest, TheRoomAroundTheRowsIsThePagesOwn) {
+  Form->SetAccounts(Accounts({{"a@b.c", false}, {"d@e.f", false}}));
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  const QImage picture = Form->grab().toImage();
+  const QPoint band = Form->AccountsRectangle->mapTo(Form, QPoint(Form->AccountsRectangle->width() / 2, 8));
+  const QPoint page = Form->ExistingAccountsLabel->mapTo(Form, QPoint(0, 0)) - QPoint(8, 0);
+  EXPECT_EQ(QColor(picture.pixel(band)).name().toStdString(),
+            QColor(picture.pixel(page)).name().toStdString());
+}
+
 TEST_F(AccountsFormTest, CancelDropsTheTicksAndReadySendsTheWholeListOnce) {
   Form->SetAccounts(Accounts({{"a@b.c", false}, {"d@e.f", true}, {"g@h.i", false}}));
   Edit();

@@ -1,6 +1,7 @@
 #include "Form.ImportPrivateKey.h"
 
 #include <QScrollBar>
+#include <nlohmann/json.hpp>
 
 #include "KeyFormsTestSupport.h"
 #include "Lib.UIText.h"
@@ -178,6 +179,18 @@ TEST_F(ImportFormTest, LeavingTheScreenEmptiesTheKeyTextAndThePin) {
     EXPECT_TRUE(Form->MemoKey->toPlainText().isEmpty());
     EXPECT_TRUE(Form->edtPin->text().isEmpty());
   }
+}
+
+// Under the network's banner at the window's size the empty screen fits
+// whole: nothing scrolls and no scroll indicator shows.
+TEST_F(ImportFormTest, TheEmptyScreenFitsTheWindowWithNothingToScroll) {
+  UI->SetNetwork("local", nlohmann::json());
+  Form->resize(346, 614);
+  Form->show();
+  for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+  ASSERT_GT(Form->contentsRect().top(), 0);
+  EXPECT_EQ(Form->VertScrollBox->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(Form->VertScrollBox->Indicator()->isVisible());
 }
 
 }  // namespace

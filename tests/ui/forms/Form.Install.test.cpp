@@ -222,4 +222,18 @@ TEST_F(InstallFormRussianTest, EveryTextIsTheRussianEntry) {
   EXPECT_EQ(Form->TextFrame3->Label1->Text(), shown + ' ');
 }
 
+// With a long folder and the Russian captions on two lines, the result's
+// card ends whole above the pinned buttons at the window's size.
+TEST_F(InstallFormRussianTest, TheResultsCardEndsAboveTheButtons) {
+  Form->resize(346, 614);
+  Form->show();
+  Form->InfoLabel2->setText("/home/somebody/.local/opt/a-rather-long-folder-name/zlnode");
+  Move();
+  ASSERT_EQ(Form->TabControl->currentIndex(), 2);
+  QCoreApplication::processEvents();
+  const QWidget* view = Form->VertScrollBox4->viewport();
+  const QWidget* card = Form->InfoRectangle5;
+  EXPECT_LE(card->mapTo(view, QPoint(0, card->height())).y(), view->height());
+}
+
 }  // namespace

@@ -99,6 +99,19 @@ TEST_F(StakingCreateTest, AddStakesForThePeriodsDaysAndGoesBack) {
   EXPECT_EQ(UI->Calls.back(), "Backward");
 }
 
+// The periods lie on a sheet of their own: between two options shows the
+// sheet, never the dimmed form under the drawer.
+TEST_F(StakingCreateTest, ThePeriodsLieOnASheetOfTheirOwn) {
+  TStakingCreateForm* form = ShowWith(100, 0);
+  ClickThroughWindow(form->StakingTimeRectangle);
+  ASSERT_TRUE(form->PeriodMultiView->Shown());
+  const QImage picture = form->grab().toImage();
+  const TClickRectangle* first = form->StakingTimeFrame->OneMonthRectangle;
+  const QPoint gap = first->mapTo(form, QPoint(first->width() / 2, first->height() + 2));
+  EXPECT_EQ(QColor(picture.pixel(gap)).name().toStdString(),
+            QColor::fromRgba(kBackground).name().toStdString());
+}
+
 // The screen goes back as the stake goes: a toast says it is being sent,
 // another when it is done; a refusal is the core's to show.
 TEST_F(StakingCreateTest, AStakeSaysItWentAndWhenItIsDone) {

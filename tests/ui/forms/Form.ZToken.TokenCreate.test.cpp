@@ -1,9 +1,11 @@
 #include "Form.ZToken.TokenCreate.h"
 
 #include <QTest>
+#include <nlohmann/json.hpp>
 
 #include "FramesRecordingUI.h"
 #include "Lib.UIText.h"
+#include "ScrollFoldTestSupport.h"
 #include "SendingButtonTestSupport.h"
 #include "Smartcontract.Storage.Payments.h"
 #include "Smartcontract.Token.Payments.h"
@@ -292,6 +294,30 @@ TEST_F(TokenCreateTest, SaveShowsThatTheTokensRequestWentAndHowItEnded) {
         EXPECT_EQ(UI->Calls.back(), "Backward");
       },
       "SetIcoDetail");
+}
+
+// Under the network's banner the fields end on a whole row above Save,
+// before the request and while its line under Save shows.
+TEST_F(TokenCreateTest, TheFieldsEndOnAWholeRowAboveSave) {
+  Tokens->Balances = {{kFeeSymbol, 1000}};
+  UI->SetNetwork("local", nlohmann::json());
+  TZTokensTokenCreateForm* form = ShowCreate();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  form->show();
+  Fill(form, "Alpha", "ALP", "1000", "1");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "before";
+  // A caption shows in the view only with its field.
+  const auto inView = [form](const QWidget* row) {
+    return row->mapTo(form->VertScrollBox->viewport(), QPoint(0, 0)).y() <
+           form->VertScrollBox->viewport()->height();
+  };
+  EXPECT_EQ(inView(form->TokenPriceLabel), inView(form->TokenPriceEdit));
+  ClickThroughWindow(form->SaveRectangle);
+  for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+  ASSERT_TRUE(form->SaveStatus->isVisible());
+  EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{}) << "sending";
 }
 
 TEST_F(TokenCreateTest, TheMessageOverlayClosesOnATapAnywhere) {

@@ -56,6 +56,11 @@ TEST_F(CreatePairsTest, APairListLongerThanTheSheetEndsOnAWholePair) {
     below = below || place.top() >= view->height();
   }
   EXPECT_TRUE(below) << "the list is longer than the sheet";
+  // However the list ends, a gap keeps it apart from the pinned Continue.
+  const QWidget* box = Drawer->CreatePairs->VertScrollBox;
+  const QWidget* next = Drawer->CreatePairs->ContinueRectangle;
+  EXPECT_GE(next->mapTo(Drawer, QPoint(0, 0)).y() - box->mapTo(Drawer, QPoint(0, box->height())).y(),
+            kSpaceLarge);
 }
 
 TEST_F(CreatePairsTest, OnlyContinueOpensTheTermsAndBackOrATapBesideOpenNothing) {
