@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QTransform>
 #include <cmath>
 #include <tuple>
 
@@ -10,13 +11,20 @@ namespace {
 
 constexpr qreal kStroke = 2;
 
+// A shape made into one outline is flattened into straight lines at the
+// size it has; it is made this much larger first, so that its curves stay
+// round however large a screen draws the icon.
+constexpr qreal kFlattenScale = 64;
+
 // Line art as a filled shape.
 QPainterPath Outlined(const QPainterPath& lines) {
   QPainterPathStroker stroker;
-  stroker.setWidth(kStroke);
+  stroker.setWidth(kStroke * kFlattenScale);
   stroker.setCapStyle(Qt::RoundCap);
   stroker.setJoinStyle(Qt::RoundJoin);
-  return stroker.createStroke(lines).simplified();
+  const QTransform up = QTransform::fromScale(kFlattenScale, kFlattenScale);
+  const QTransform down = QTransform::fromScale(1 / kFlattenScale, 1 / kFlattenScale);
+  return down.map(stroker.createStroke(up.map(lines)).simplified());
 }
 
 QPainterPath Arrow(QPointF from, QPointF to, qreal head) {

@@ -152,6 +152,9 @@ void TAccountsForm::Rebuild() {
   Content->setUpdatesEnabled(true);
   NoAccLayout->setVisible(last == nullptr);
   YesAccLayout->setVisible(last != nullptr);
+  // Hidden accounts are shown again through the edit mode; without any
+  // account there is nothing to edit.
+  NavigationBar->NavigationBar->ActionButton->setVisible(editing || !FAccounts.empty());
   if (last != nullptr) {
     AccountsRectangle->setFixedHeight(Content->height() + 2 * kPadding);
     YesAccLayout->setFixedHeight(std::max(AccountsRectangle->height(), kMinCardHeight) +

@@ -1,6 +1,5 @@
 #include "Form.LockScreen.h"
 
-#include <QAction>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -11,7 +10,6 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
-#include "UI.KitIcons.h"
 
 namespace {
 
@@ -49,13 +47,7 @@ TLockScreenForm::TLockScreenForm() {
   PasswordEdit->setAlignment(Qt::AlignCenter);
   PasswordEdit->installEventFilter(this);
   // The show-password button.
-  QAction* reveal = PasswordEdit->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
-  reveal->setCheckable(true);
-  reveal->setText(UIText(TUIText::ButtonShow));
-  QObject::connect(reveal, &QAction::toggled, PasswordEdit, [this, reveal](bool shown) {
-    PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
-  });
+  AddRevealButton(PasswordEdit);
   rows->addWidget(PasswordEdit);
   StartWorkRectangle = MakeTextButton(UIText(TUIText::Unlock), kAccent, kWhite);
   // A refusal goes to the core's handler here, not up through the event.

@@ -1,5 +1,6 @@
 #include "Form.NewMerchant.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -58,14 +59,22 @@ TNewMerchantForm::TNewMerchantForm() {
   Caption(rows, UIText(TUIText::PaymentBy));
   PaymentBox = CoinBox(rows, 0);
   Caption(rows, UIText(TUIText::CurrencyRates));
-  // The rates are the lines of one table, close together.
-  auto* rates = new QVBoxLayout;
-  rates->setSpacing(2);
-  for (size_t i = 1; i < std::size(kCoins); ++i) {
-    QLabel* line = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
-    rates->addWidget(line);
-    RateLabels.push_back(line);
+  // The rates are the lines of one table, close together: the pairs in one
+  // column, their rates in the next.
+  auto* rates = new QGridLayout;
+  rates->setContentsMargins(0, 0, 0, 0);
+  rates->setVerticalSpacing(2);
+  rates->setHorizontalSpacing(kSpaceMedium);
+  for (int i = 1; i < static_cast<int>(std::size(kCoins)); ++i) {
+    QLabel* pair = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+    QLabel* rate = MakeLabel(nullptr, {}, kTypeBody, kHeadline);
+    rate->setWordWrap(true);
+    rates->addWidget(pair, i - 1, 0);
+    rates->addWidget(rate, i - 1, 1);
+    PairLabels.push_back(pair);
+    RateLabels.push_back(rate);
   }
+  rates->setColumnStretch(1, 1);
   rows->addLayout(rates);
   Caption(rows, UIText(TUIText::Amount) + ":");
   AmountEdit = new QLineEdit;
@@ -121,8 +130,9 @@ void TNewMerchantForm::UpdateRates() {
   for (const char* coin : kCoins) {
     if (sold == coin || line >= RateLabels.size()) continue;
     const long double rate = AppCore().GetRate(sold, coin);
-    RateLabels[line++]->setText(QString::fromStdString(
-        sold + "/" + coin + "  " + (rate > 0 ? FloatToStrGeneral(rate) : GetUIText(TUIText::NoRate))));
+    PairLabels[line]->setText(QString::fromStdString(sold + "/" + coin));
+    RateLabels[line++]->setText(
+        QString::fromStdString(rate > 0 ? FloatToStrGeneral(rate) : GetUIText(TUIText::NoRate)));
   }
 }
 

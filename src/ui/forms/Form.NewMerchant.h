@@ -23,7 +23,9 @@ class TNewMerchantForm : public TBaseForm, public INewMerchantForm {
   TNavigationTextBarFrame* NavigationBar;
   TKitChoice* SellingBox;
   TKitChoice* PaymentBox;
-  // One line per pair of the coin sold with another coin.
+  // One line per pair of the coin sold with another coin: the pair, and its
+  // rate in the column beside.
+  std::vector<QLabel*> PairLabels;
   std::vector<QLabel*> RateLabels;
   QLineEdit* AmountEdit;
   QLabel* PriceLabel;

@@ -431,7 +431,10 @@ void TStartForm::ScrollBoxCalcContentBounds() {
   const int tall = ScrollBox->viewport()->height() - (Rectangle2->geometry().bottom() + 1) -
                    Rectangle1->height() - 20 - 2 * rows->spacing();
   Layout3->setFixedHeight(std::max(kMinSpacer, tall));
-  for (QWidget* page : Slider->Pages()) page->setFixedWidth(std::max(0, Slider->width() - 2 * kCardMargin));
+  // The slider spans the viewport but takes its width only as the content is
+  // laid out after this resize: the cards are sized from the viewport itself.
+  const int card = std::max(0, ScrollBox->viewport()->width() - 2 * kCardMargin);
+  for (QWidget* page : Slider->Pages()) page->setFixedWidth(card);
   Slider->DoRealign();
 }
 

@@ -20,6 +20,10 @@ namespace {
 constexpr int kUsageArcSide = 96;
 // Room below the last entry, so that it scrolls clear of the bar.
 constexpr int kListBottomRoom = 50;
+constexpr QChar kNoBreak(0x00A0);
+
+// A size and its unit, never parted by a wrap.
+QString WholeSize(int64_t kb) { return QString::fromStdString(FormatFileSize(kb)).replace(' ', kNoBreak); }
 
 // An entry of the list: a white card with its caption.
 TClickRectangle* MakeEntry(QWidget*& item, TUIText textNumber, uint32_t textColor, QLabel*& caption) {
@@ -124,11 +128,11 @@ void TStorageSettings::SetStorageScope(const Queries::TStorage& storage) {
     Circle->SetEndAngle(ShareSweep(storage.UsedKb, storage.SizeKb));
     PercentsText->setText(SharePercent(storage.UsedKb, storage.SizeKb));
     // The engaged space shows only where it differs from the used one.
+    // A wrap keeps every size whole and puts the slash with the total.
     HowMuchIsFreeLabel->setText(storage.EngagedKb == storage.UsedKb
                                     ? SizeOfText(storage.UsedKb, storage.SizeKb)
-                                    : QString::fromStdString(FormatFileSize(storage.UsedKb) + " (" +
-                                                             FormatFileSize(storage.EngagedKb) + ") / " +
-                                                             FormatFileSize(storage.SizeKb)));
+                                    : WholeSize(storage.UsedKb) + " (" + WholeSize(storage.EngagedKb) +
+                                          ") /" + kNoBreak + WholeSize(storage.SizeKb));
   } else {
     lblConnected->setText(UIText(TUIText::NotCreated));
     Circle->SetEndAngle(0);

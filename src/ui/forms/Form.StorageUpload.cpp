@@ -1,6 +1,5 @@
 #include "Form.StorageUpload.h"
 
-#include <QAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -18,7 +17,6 @@
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
-#include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
 #include "UI.StorageSize.h"
@@ -85,13 +83,7 @@ TStorageUploadForm::TStorageUploadForm() {
   Edit2 = MakePasswordEdit(UIText(TUIText::Password));
   // The password reads at the size of the two fields above it.
   SetWidgetFontSize(Edit2, kTypeBody);
-  QAction* reveal = Edit2->addAction(KitQIcon("eye", 20, kSecondary), QLineEdit::TrailingPosition);
-  reveal->setCheckable(true);
-  reveal->setText(UIText(TUIText::ButtonShow));
-  QObject::connect(reveal, &QAction::toggled, Edit2, [this, reveal](bool shown) {
-    Edit2->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    reveal->setIcon(KitQIcon(shown ? "eye_off" : "eye", 20, kSecondary));
-  });
+  AddRevealButton(Edit2);
   for (QLineEdit* edit : {Edit3, Edit1, Edit2}) rows->addWidget(edit);
 
   Rectangle5 = new TWaitButton(UIText(TUIText::ButtonUpload));

@@ -188,6 +188,8 @@ void TZTokensListForm::ShowOnly(std::initializer_list<QWidget*> shown) {
 void TZTokensListForm::ShowDEXNotConfigured() {
   // The tab's rows wait for listing states that no DEX will send.
   DEXNotConfiguredLabel->setVisible(FListing && FDEXNotConfigured && TokensTypeLayout->isVisibleTo(this));
+  // Nothing can be listed without a DEX.
+  ListTokenRectangle->setEnabled(!FDEXNotConfigured);
 }
 
 void TZTokensListForm::SetDEXNotConfigured(bool notConfigured) {

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kNftTilePadding = 16;
-constexpr int kNftOpenButtonWidth = 200;
+constexpr int kDesktopNarrower = 20;
 constexpr int kNftMarkSide = 24;
 // Room kept under the placeholder's name for the copies badge.
 constexpr int kNftBadgeRoom = 30;
@@ -75,15 +75,15 @@ TNftItemFrame::TNftItemFrame(QWidget* parent) : QWidget(parent) {
 
   ButtonLayout = new QWidget;
   auto* button = new QHBoxLayout(ButtonLayout);
-  button->setContentsMargins(0, 0, 0, 0);
+  // As wide as the state buttons above it in the tile's column; on a desktop
+  // 20 narrower.
+  button->setContentsMargins(0, 0, desktop ? kDesktopNarrower : 0, 0);
   RectButtonOpen = new TClickRectangle;
   lbButtonOpen =
       SetUpNftButton(RectButtonOpen, UIText(TUIText::OpenNFT),
-                     desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kAccentTint, kAccent, 50);
-  RectButtonOpen->setFixedWidth(desktop ? kNftOpenButtonWidth - 20 : kNftOpenButtonWidth);
+                     desktop ? TTypeStep(kTypeButton) : TTypeStep(kTypeTitle), kSecondaryFill, kAccent, 50);
   RectButtonOpen->OnClick = [this] { RectButtonOpenClick(); };
   button->addWidget(RectButtonOpen);
-  button->addStretch(1);
   FColumn->addWidget(ButtonLayout);
 
   UploadingRectangle->hide();

@@ -88,13 +88,16 @@ int TextRoom(const QLineEdit* edit) {
   return contents.width() - margins.left() - margins.right() - 4;
 }
 
-// Gives `edit` the largest of the body, small and caption sizes that shows
-// its prompt whole (a long prompt in a narrow window takes a smaller one).
+// Gives `edit`, while it is empty, the largest of the body, small and
+// caption sizes that shows its prompt whole (a long prompt in a narrow window
+// takes a smaller one); what is typed reads at the body size of the fields.
 void FitPrompt(QLineEdit* edit) {
   QFont font = edit->font();
   for (const int size : {kTypeBody, kTypeSmall, kTypeCaption}) {
     SetFontSize(font, size);
-    if (QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= TextRoom(edit)) break;
+    if (!edit->text().isEmpty() ||
+        QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= TextRoom(edit))
+      break;
   }
   if (font != edit->font()) edit->setFont(font);
 }
@@ -147,6 +150,8 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   AddressErrorLabel = AddFaultLabel(rows);
   QObject::connect(EnterAddressEdit, &QLineEdit::textEdited, AddressErrorLabel,
                    [this] { SetFault(AddressErrorLabel, {}); });
+  QObject::connect(EnterAddressEdit, &QLineEdit::textChanged, EnterAddressEdit,
+                   [this] { FitPrompt(EnterAddressEdit); });
   AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -15,6 +16,8 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
+#include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
 #include "UI.Resources.h"
 
@@ -196,6 +199,57 @@ class TPromptFit final : public QObject {
 }  // namespace
 
 void KeepPromptWhole(QLineEdit* edit) { new TPromptFit(edit); }
+
+namespace {
+
+// Keeps the button at the edit's right end, and the text clear of it.
+class TRevealPlace final : public QObject {
+ public:
+  TRevealPlace(QLineEdit* edit, QToolButton* button) : QObject(edit), FEdit(edit), FButton(button) {
+    edit->installEventFilter(this);
+    Place();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Place();
+    return false;
+  }
+
+ private:
+  void Place() {
+    const int side = FButton->width();
+    FButton->move(FEdit->width() - kRevealInset - side, (FEdit->height() - side) / 2);
+    const int room = kRevealInset + side;
+    // A centred text stays centred in the field.
+    const bool centred = (FEdit->alignment() & Qt::AlignHCenter) != 0;
+    FEdit->setTextMargins(centred ? room : 0, 0, room, 0);
+  }
+
+  QLineEdit* FEdit;
+  QToolButton* FButton;
+};
+
+}  // namespace
+
+QToolButton* AddRevealButton(QLineEdit* edit) {
+  auto* button = new QToolButton(edit);
+  button->setCheckable(true);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setText(UIText(TUIText::ButtonShow));
+  button->setAccessibleName(button->text());
+  button->setCursor(Qt::PointingHandCursor);
+  button->setIconSize(QSize(kRevealIconSide, kRevealIconSide));
+  button->setFixedSize(kRevealIconSide + 4, kRevealIconSide + 4);
+  button->setStyleSheet("QToolButton { border: none; background: transparent; }");
+  button->setIcon(KitQIcon("eye", kRevealIconSide, kSecondary));
+  QObject::connect(button, &QToolButton::toggled, edit, [edit, button](bool shown) {
+    edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    button->setIcon(KitQIcon(shown ? "eye_off" : "eye", kRevealIconSide, kSecondary));
+  });
+  MakeKitButton(button);
+  new TRevealPlace(edit, button);
+  return button;
+}
 
 QLineEdit* MakePinEdit() {
   QLineEdit* edit = MakePasswordEdit({});

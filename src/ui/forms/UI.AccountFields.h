@@ -19,6 +19,7 @@
 #include "UI.ValueAnimation.h"
 
 class QBoxLayout;
+class QToolButton;
 class QVBoxLayout;
 class QVBoxLayout;
 class TScrollBox;
@@ -77,6 +78,13 @@ QLineEdit* MakeDecimalEdit(const std::string& styleName, qreal fontSize);
 // A password edit of style "UEditStyle" that takes at most kMaxPasswordLength
 // characters, with `prompt` as its placeholder.
 QLineEdit* MakePasswordEdit(const QString& prompt);
+// Gives the password edit `edit` its show-password button: an eye icon of
+// kRevealIconSide pixels inside the field's right end, kRevealInset from its
+// edge, which shows and hides the password (and crosses the eye) as it is
+// toggled. Its text, for assistive tools, is "Show".
+inline constexpr int kRevealIconSide = 24;
+inline constexpr int kRevealInset = 12;
+QToolButton* AddRevealButton(QLineEdit* edit);
 // Keeps the prompt of `edit` whole while the edit is empty: its type steps
 // down from the edit's own size (to kTypeSmall at the least) until the prompt
 // fits the room inside the field. What is typed keeps the edit's own size.

@@ -50,8 +50,8 @@ TEST_F(AccountsFormTest, WhatTheListShowsOutsideAndInsideEditMode) {
     bool EditMode;
     size_t VisibleRows;  // 0: the no-accounts picture
   } cases[] = {
+      // Without accounts there is nothing to edit.
       {"empty", {}, false, 0},
-      {"empty, editing", {}, true, 0},
       {"all hidden", Accounts({{"a@b.c", true}, {"d@e.f", true}}), false, 0},
       {"all hidden, editing", Accounts({{"a@b.c", true}, {"d@e.f", true}}), true, 2},
       {"one of three hidden", Accounts({{"a@b.c", false}, {"d@e.f", true}, {"g@h.i", false}}), false, 2},
@@ -59,6 +59,7 @@ TEST_F(AccountsFormTest, WhatTheListShowsOutsideAndInsideEditMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     Form->SetAccounts(c.Accounts);
+    EXPECT_EQ(Form->NavigationBar->NavigationBar->ActionButton->isVisibleTo(Form), !c.Accounts.empty());
     if (c.EditMode) Edit();
     EXPECT_EQ(VisibleRows().size(), c.VisibleRows);
     EXPECT_EQ(ShowsNoAccounts(), c.VisibleRows == 0);

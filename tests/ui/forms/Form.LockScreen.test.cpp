@@ -1,5 +1,7 @@
 #include "Form.LockScreen.h"
 
+#include <QToolButton>
+
 #include "AccountFormsTestSupport.h"
 #include "Lib.UIText.h"
 
@@ -17,6 +19,23 @@ class LockScreenTest : public AccountFormsTest {
   }
   TLockScreenForm* Form = nullptr;
 };
+
+// The eye is large enough to be seen and hit, and clear of the field's edge;
+// a tap on it shows the password and a second one hides it again.
+TEST_F(LockScreenTest, TheShowPasswordEyeSitsInsideTheFieldAndTogglesThePassword) {
+  Form->show();
+  QCoreApplication::processEvents();
+  auto* eye = Form->PasswordEdit->findChild<QToolButton*>();
+  ASSERT_NE(eye, nullptr);
+  ASSERT_TRUE(eye->isVisible());
+  EXPECT_GE(eye->iconSize().width(), 22);
+  EXPECT_GE(Form->PasswordEdit->width() - (eye->x() + eye->width()), 8);
+  EXPECT_EQ(Form->PasswordEdit->echoMode(), QLineEdit::Password);
+  Tap(eye);
+  EXPECT_EQ(Form->PasswordEdit->echoMode(), QLineEdit::Normal);
+  Tap(eye);
+  EXPECT_EQ(Form->PasswordEdit->echoMode(), QLineEdit::Password);
+}
 
 TEST_F(LockScreenTest, TheLockShowsTheAccountAndAnEmptyField) {
   EXPECT_EQ(Form->Label2->text(), "alice@example.com");

@@ -38,8 +38,11 @@ TEST_F(MerchantTest, TheAmountGivesThePriceOrTheMessage) {
   EXPECT_TRUE(form->isVisible());
   const QList<QLabel*> labels = form->findChildren<QLabel*>();
   EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "Currency Rates:"; }));
-  EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
-  EXPECT_EQ(form->RateLabels[1]->text().toStdString(), "QVX/LTC  " + GetUIText(TUIText::NoRate));
+  // The pairs, and their rates in one column beside them.
+  EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "QVX/BTC"; }));
+  EXPECT_EQ(form->RateLabels[0]->text(), "0.5");
+  EXPECT_EQ(form->RateLabels[1]->text().toStdString(), GetUIText(TUIText::NoRate));
+  for (const QLabel* rate : form->RateLabels) EXPECT_EQ(rate->x(), form->RateLabels[0]->x());
   const struct {
     const char* Typed;
     std::string Shown;
@@ -100,11 +103,11 @@ TEST_F(MerchantTest, ChoosingTheCoinsRedoesTheRatesAndThePrice) {
   EXPECT_EQ(form->PriceLabel->text(), "8 ETH");
   const QList<QLabel*> labels = form->findChildren<QLabel*>();
   EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "Currency Rates:"; }));
-  EXPECT_EQ(form->RateLabels[0]->text(), "QVX/BTC  0.5");
+  EXPECT_EQ(form->RateLabels[0]->text(), "0.5");
   ASSERT_NO_FATAL_FAILURE(choose(form->SellingBox, "BTC"));
   Advance(1);
   EXPECT_EQ(form->SellingBox->CurrentText(), "BTC");
-  EXPECT_EQ(form->RateLabels[1]->text(), "BTC/ETH  3");
+  EXPECT_EQ(form->RateLabels[1]->text(), "3");
   EXPECT_EQ(form->PriceLabel->text(), "12 ETH");
 }
 

@@ -280,6 +280,20 @@ TEST_F(StartFormTest, TheSpacerKeepsAtLeast40AndPinsTheUpdateCardToATallWindow) 
   EXPECT_EQ(Form->ScrollBox->viewport()->height() - (Form->Rectangle1->geometry().bottom() + 1), 20);
 }
 
+// The news card lines up with the buttons under it, at either side.
+TEST_F(StartFormTest, TheNewsCardSpansTheButtonsWidth) {
+  for (const int height : {614, 1400}) {
+    SCOPED_TRACE(height);
+    Form->resize(346, height);
+    QCoreApplication::processEvents();
+    const QRect card(Form->NewsBoard->mapTo(Form.get(), QPoint()), Form->NewsBoard->size());
+    const QRect button(Form->StartWorkRectangle->mapTo(Form.get(), QPoint()),
+                       Form->StartWorkRectangle->size());
+    EXPECT_EQ(card.left(), button.left());
+    EXPECT_EQ(card.right(), button.right());
+  }
+}
+
 TEST_F(FramesTest, TheCoreShowsTheRegisteredStartScreen) {
   TRecordingUIScope scope;
   RegisterStartScreen();

@@ -263,8 +263,9 @@ TEST_F(StorageSettingsTest, TheSettingsShowTheStoragesStateUsageAndEntries) {
     double Sweep;
   } cases[] = {
       {"none", Queries::TStorage(), 611, GetUIText(TUIText::StatusNone), GetUIText(TUIText::StatusNone), 0},
-      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%", "20 MB (35 MB) / 100 MB",
-       72},
+      // A wrap keeps each size whole and the slash with the total.
+      {"engaged differs", Storage(100 * kMiB, 20 * kMiB, 35 * kMiB), 146, "20%",
+       "20\u00a0MB (35\u00a0MB) /\u00a0100\u00a0MB", 72},
       {"engaged equal, disabled", Storage(100 * kMiB, 25 * kMiB, 25 * kMiB, 1), 158, "25%", "25 MB / 100 MB",
        90},
       {"a half rounds to even", Storage(200 * kMiB, 5 * kMiB, 5 * kMiB), 146, "2%", "5 MB / 200 MB", 9},

@@ -550,6 +550,18 @@ class WalletSendIn : public WalletScreensTest, public testing::WithParamInterfac
     WalletScreensTest::TearDown();
     SetUILanguage(kUILanguageEnglish);
   }
+  // The QVX wallet in the narrowest window with its send panel open.
+  TWalletForm* OpenSendPanel() {
+    UI->SetNetwork("local", nlohmann::json());
+    TWalletForm* form = ShowWallet("QVX");
+    if (form == nullptr) return nullptr;
+    form->resize(346, 614);
+    form->show();
+    QCoreApplication::processEvents();
+    Tap(form->TransferLayout);
+    QCoreApplication::processEvents();
+    return form;
+  }
 };
 
 // How wide `edit` draws its text: the columns between its frame that differ
@@ -572,14 +584,8 @@ int DrawnTextWidth(QWidget* edit) {
 // In the narrowest window the receiver's prompt shows whole in its field:
 // nothing of it is left out for an ellipsis.
 TEST_P(WalletSendIn, TheReceiverPromptShowsWholeInItsField) {
-  UI->SetNetwork("local", nlohmann::json());
-  TWalletForm* form = ShowWallet("QVX");
+  TWalletForm* form = OpenSendPanel();
   ASSERT_NE(form, nullptr);
-  form->resize(346, 614);
-  form->show();
-  QCoreApplication::processEvents();
-  Tap(form->TransferLayout);
-  QCoreApplication::processEvents();
   QLineEdit* edit = form->Transfer->EnterAddressEdit;
   ASSERT_TRUE(edit->isVisible());
   ASSERT_TRUE(edit->text().isEmpty());
@@ -589,6 +595,20 @@ TEST_P(WalletSendIn, TheReceiverPromptShowsWholeInItsField) {
   EXPECT_GE(DrawnTextWidth(edit), QFontMetrics(edit->font()).horizontalAdvance(prompt) - 3)
       << prompt.toStdString();
   EXPECT_GE(edit->font().pixelSize(), kTypeCaption);
+}
+
+// A prompt made smaller to show whole is the prompt's alone: what is typed
+// into the receiver's field reads at the amount's size, and emptied again the
+// field takes the prompt's size back.
+TEST_P(WalletSendIn, TheTypedReceiverReadsAtTheAmountsSize) {
+  TWalletForm* form = OpenSendPanel();
+  ASSERT_NE(form, nullptr);
+  QLineEdit* edit = form->Transfer->EnterAddressEdit;
+  const int prompt = edit->font().pixelSize();
+  QTest::keyClicks(edit, "99");
+  EXPECT_EQ(edit->font().pixelSize(), form->Transfer->AmountEdit->font().pixelSize());
+  edit->clear();
+  EXPECT_EQ(edit->font().pixelSize(), prompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WalletSendIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),

@@ -101,7 +101,8 @@ TEST_F(TokensListTest, TheListingTabKeepsTheTokensWithAListingByTheirLastState) 
 }
 
 // On a network without a DEX no listing state comes: the listing tab says
-// why it stays empty, the tokens tab needs no DEX and says nothing.
+// why it stays empty and offers no listing, the tokens tab needs no DEX and
+// says nothing.
 TEST_F(TokensListTest, TheListingTabSaysWhenTheNetworkHasNoDEX) {
   // Reported before the screen exists: the screen learns it as it is shown.
   UI->TUICore::SetDEXReady(kDexNotConfigured);
@@ -112,12 +113,14 @@ TEST_F(TokensListTest, TheListingTabSaysWhenTheNetworkHasNoDEX) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form));
   EXPECT_EQ(form->DEXNotConfiguredLabel->text().toStdString(), GetUIText(TUIText::DEXNotConfigured));
+  EXPECT_FALSE(form->ListTokenRectangle->isEnabled());
   ClickThroughWindow(form->MyTokensLabel);
   EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
   ClickThroughWindow(form->ListingLabel);
   EXPECT_TRUE(form->DEXNotConfiguredLabel->isVisibleTo(form));
   UI->TUICore::SetDEXReady("");
   EXPECT_FALSE(form->DEXNotConfiguredLabel->isVisibleTo(form));
+  EXPECT_TRUE(form->ListTokenRectangle->isEnabled());
 }
 
 TEST_F(TokensListTest, TheChooserOpensTheListingOfTheChosenTokenOnly) {

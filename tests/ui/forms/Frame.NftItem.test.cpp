@@ -166,6 +166,12 @@ TEST_F(NftTilesTest, TheMarketStatesLineUpWithTheTilesName) {
   QCoreApplication::processEvents();
   const int column = tile->lbNftName->mapTo(tile.get(), QPoint(0, 0)).x();
   EXPECT_EQ(tile->RectButtonOpen->mapTo(tile.get(), QPoint(0, 0)).x(), column);
+  // The Open button spans the column as the state buttons do (20 short of
+  // it on a desktop), in the pale fill of a second action.
+  const int right = tile->lbNftName->mapTo(tile.get(), QPoint(tile->lbNftName->width(), 0)).x() -
+                    (UI->IsDesktop() ? 20 : 0);
+  EXPECT_EQ(tile->RectButtonOpen->mapTo(tile.get(), QPoint(tile->RectButtonOpen->width(), 0)).x(), right);
+  EXPECT_EQ(tile->RectButtonOpen->FillColor, kSecondaryFill);
   for (const TNftMarketStateFrame* state : tile->StateFrames())
     EXPECT_EQ(state->Label1->mapTo(tile.get(), QPoint(0, 0)).x(), column)
         << state->Label1->text().toStdString();
