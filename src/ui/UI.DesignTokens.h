@@ -78,6 +78,8 @@ constexpr uint32_t kJsonTxidKey = kError;
 constexpr uint32_t kJsonTransactionsKey = kLink;
 // Veils of white and of the accent over coloured parts.
 constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
+// The shade at the foot of a wallet card's picture, under its white texts.
+constexpr uint32_t kCardFootShade = 0x82000000;
 constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
 constexpr uint32_t kAccentTint = 0x191167E7;
 // The light accent button beside a primary one (Back in the listing drawer).

@@ -17,9 +17,6 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// The shade's alpha at the card's foot.
-constexpr int kFootShade = 130;
-
 }  // namespace
 
 std::string DollarsOrNoRate(long double amount, long double rate) {
@@ -38,8 +35,10 @@ void TStretchedImage::paintEvent(QPaintEvent*) {
   // The pictures pale towards their foot, where the white balance is written:
   // a shade there keeps it readable on any of them.
   QLinearGradient shade(0, height() * 0.25, 0, height());
-  shade.setColorAt(0, QColor(0, 0, 0, 0));
-  shade.setColorAt(1, QColor(0, 0, 0, kFootShade));
+  QColor foot = ArgbColor(kCardFootShade);
+  shade.setColorAt(1, foot);
+  foot.setAlpha(0);
+  shade.setColorAt(0, foot);
   painter.fillRect(rect(), shade);
 }
 
