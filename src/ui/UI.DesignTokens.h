@@ -16,10 +16,6 @@ constexpr uint32_t kPageBackground = 0xFFF9FAFC;
 constexpr uint32_t kHairline = 0xFFDFE4EB;
 // The scroll indicator over a scrolling list: the inactive grey, half seen.
 constexpr uint32_t kScrollIndicator = 0x80A1AEC0;
-// The shade at a picture card's foot that keeps its white balance readable,
-// from nothing down to half dark.
-constexpr uint32_t kCardFootShadeTop = 0x00000000;
-constexpr uint32_t kCardFootShade = 0x82000000;
 // A secondary button: the accent's pale fill with the accent's text, so that
 // it reads as a button beside the primary one, never as a disabled one.
 constexpr uint32_t kSecondaryFill = 0xFFECF3FD;
@@ -82,6 +78,8 @@ constexpr uint32_t kJsonTxidKey = kError;
 constexpr uint32_t kJsonTransactionsKey = kLink;
 // Veils of white and of the accent over coloured parts.
 constexpr uint32_t kWhiteVeil = 0x96FFFFFF;
+// The shade at the foot of a wallet card's picture, under its white texts.
+constexpr uint32_t kCardFootShade = 0x82000000;
 constexpr uint32_t kWhiteCircle = 0x3CFFFFFF;
 constexpr uint32_t kAccentTint = 0x191167E7;
 // The light accent button beside a primary one (Back in the listing drawer).

@@ -35,8 +35,10 @@ void TStretchedImage::paintEvent(QPaintEvent*) {
   // The pictures pale towards their foot, where the white balance is written:
   // a shade there keeps it readable on any of them.
   QLinearGradient shade(0, height() * 0.25, 0, height());
-  shade.setColorAt(0, ArgbColor(kCardFootShadeTop));
-  shade.setColorAt(1, ArgbColor(kCardFootShade));
+  QColor foot = ArgbColor(kCardFootShade);
+  shade.setColorAt(1, foot);
+  foot.setAlpha(0);
+  shade.setColorAt(0, foot);
   painter.fillRect(rect(), shade);
 }
 
