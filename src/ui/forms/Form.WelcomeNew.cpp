@@ -184,10 +184,7 @@ QWidget* TWelcomeNew::MakePage(int index) {
   FillPage(index, rows);
   rows->addStretch();
   ScrollContents[index]->setWidget(content);
-  // The text ends on a whole row, a gap above the pinned button.
-  ScrollContents[index]->SetEndOnWholeRow(true);
   column->addWidget(ScrollContents[index], 1);
-  column->addSpacing(kSpaceMedium);
 
   TToolButton* next =
       new TFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);
