@@ -13,8 +13,10 @@ constexpr qreal kStroke = 2;
 
 // A shape made into one outline is flattened into straight lines at the
 // size it has; it is made this much larger first, so that its curves stay
-// round however large a screen draws the icon.
-constexpr qreal kFlattenScale = 64;
+// round up to the largest size a screen draws an icon (a 200-pixel logo).
+// Finer flattening costs every icon made: 64 times added a third to the
+// start-up.
+constexpr qreal kFlattenScale = 8;
 
 // Line art as a filled shape.
 QPainterPath Outlined(const QPainterPath& lines) {
