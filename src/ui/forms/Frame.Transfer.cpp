@@ -2,8 +2,6 @@
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -19,6 +17,7 @@
 #include "UI.FormHost.h"
 #include "UI.Helpers.h"
 #include "UI.KitLabel.h"
+#include "UI.PromptFit.h"
 
 namespace {
 
@@ -75,19 +74,6 @@ void PlaceEditButton(QLineEdit* edit, QLabel* label) {
   edit->setTextMargins(0, 0, width + 10, 0);
 }
 
-// The width a line edit leaves its text: inside its frame, padding and text
-// margins, less the two pixels Qt keeps each side.
-int TextRoom(const QLineEdit* edit) {
-  QStyleOptionFrame option;
-  option.initFrom(edit);
-  option.rect = edit->rect();
-  option.lineWidth =
-      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-  const QMargins margins = edit->textMargins();
-  return contents.width() - margins.left() - margins.right() - 4;
-}
-
 // Gives `edit`, while it is empty, the largest of the body, small and
 // caption sizes that shows its prompt whole (a long prompt in a narrow window
 // takes a smaller one); what is typed reads at the body size of the fields.
@@ -96,7 +82,7 @@ void FitPrompt(QLineEdit* edit) {
   for (const int size : {kTypeBody, kTypeSmall, kTypeCaption}) {
     SetFontSize(font, size);
     if (!edit->text().isEmpty() ||
-        QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= TextRoom(edit))
+        QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= EditTextRoom(edit))
       break;
   }
   if (font != edit->font()) edit->setFont(font);
