@@ -48,6 +48,7 @@ void TCoinWalletForm::SetSymbol(const std::string& symbol, const std::string& sy
   AccountBalanceValueLabel->clear();
   AccountDollarsBalanceValueLabel->clear();
   ShowBalanceLoading(true);
+  ShowCoinActions(false);
   FAmount = 0;
   FFeeSymbol = CloudFeeSymbol(symbol);
   Transfer->SetSymbol(symbol, FFeeSymbol, true);
@@ -72,11 +73,18 @@ void TCoinWalletForm::SetCloudBalance(const std::string& symbol, const std::stri
     AccountBalanceValueLabel->setText(
         QString::fromStdString(AppCore().FormatCloudAmount(symbol, amount, true)));
     ShowBalanceLoading(false);
+    ShowCoinActions(true);
     const long double rate = AppCore().GetRate(symbol, "USD");
     AccountDollarsBalanceValueLabel->setText(
         QString::fromStdString(rate > 0 ? FormatDollars(rate * amount) : GetUIText(TUIText::NoRate)));
   }
   Transfer->SetBalance(symbol, amount);
+}
+
+void TCoinWalletForm::ShowCoinActions(bool answered) {
+  // The deposit address and the balance to send from both come with the
+  // balance; the exchange screen needs neither.
+  for (TClickRectangle* button : {DepositLayout, TransferLayout}) button->setEnabled(answered);
 }
 
 void TCoinWalletForm::SetAddress(const std::string& address, bool answered) {

@@ -44,6 +44,8 @@ class TCoinWalletForm : public TWalletForm, public ICoinWalletForm {
   void SetAddress(const std::string& address, bool answered);
   // Shows FWalletAddress, and its QR code when one was received.
   void ShowAddress(bool received);
+  // Deposit and Transfer, on once the exchange has answered the balance.
+  void ShowCoinActions(bool answered);
   std::string FFeeSymbol;
   bool FAddressReceived = false;
   // The coin's chain has answered the history request of this card.

@@ -132,6 +132,23 @@ TEST_F(CoinWalletTest, WithoutAnAddressNoQRCodeNoCopyAndNoHistoryRequest) {
   EXPECT_EQ(UI->Calls.back(), std::string("Copy ") + kDepositAddress);
 }
 
+// Deposit shows the address and Transfer sends from the balance: both wait
+// for the exchange's answer, while the exchange screen is open at once.
+TEST_F(CoinWalletTest, DepositAndTransferWaitForTheBalanceExchangeDoesNot) {
+  EXPECT_FALSE(Form->DepositLayout->isEnabled());
+  EXPECT_FALSE(Form->TransferLayout->isEnabled());
+  EXPECT_TRUE(Form->ExchangeLayout->isEnabled());
+  // Another coin's balance is not this card's.
+  UI->SetCloudBalance("ETH", kDepositAddress, 1);
+  EXPECT_FALSE(Form->TransferLayout->isEnabled());
+  UI->SetCloudBalance("BTC", kDepositAddress, 1);
+  EXPECT_TRUE(Form->DepositLayout->isEnabled());
+  EXPECT_TRUE(Form->TransferLayout->isEnabled());
+  ShowCoin("LTC");
+  EXPECT_FALSE(Form->DepositLayout->isEnabled());
+  EXPECT_FALSE(Form->TransferLayout->isEnabled());
+}
+
 TEST_F(CoinWalletTest, ConfirmWithdrawsOnceThroughTheExchangeAndAsksForTheNewBalance) {
   UI->SetCloudDynamicCommission(0.0001L, 0.002L, 0.003L);
   UI->SetCloudBalance("BTC", kDepositAddress, 1);
@@ -314,6 +331,7 @@ TEST_F(CoinWalletTest, TheImitationsButtonsFadeWithoutATileAroundThem) {
 }
 
 TEST_F(CoinWalletTest, TheBackKeyClosesTheKeyboardOfTheFeeBeforeTheDrawer) {
+  UI->SetCloudBalance("BTC", kDepositAddress, 1);
   Tap(Form->TransferLayout);
   Form->Transfer->FeeEdit->setFocus();
   ASSERT_EQ(Form->focusWidget(), Form->Transfer->FeeEdit);
