@@ -51,9 +51,11 @@ TImportQVX3Form::TImportQVX3Form() : Page(MakeImportQVXPage(this, false)), FSymb
   rows->addWidget(CreateAccRectangle);
   Label3 = AddLinkButton(rows, TUIText::ButtonCancel, [] { UI().Cancel(); });
   SetTextWeightMediumAll({EnterLabel, Label7, CreateAccButtonLabel});
-  // Dashes until the balances came (the import is offered whatever they are).
+  // Dashes, and the import off, until the balances came; then it is offered
+  // whatever they are.
   const auto forget = [this] {
     for (QLabel* label : {Label4, Label5, Label9, Label10, Label7, Label8}) label->setText(kNoValue);
+    CreateAccRectangle->setEnabled(false);
   };
   forget();
   OnShow = forget;
@@ -73,6 +75,7 @@ void TImportQVX3Form::SetBalances(const TImportTokenBalance& balances) {
     row.Dollars->setText(rate > 0 ? QString::fromStdString(FormatDollars(row.Balance * rate))
                                   : UIText(TUIText::NoRate));
   }
+  CreateAccRectangle->setEnabled(true);
 }
 
 void RegisterImportQVX3Screen() {

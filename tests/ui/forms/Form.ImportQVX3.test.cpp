@@ -32,7 +32,7 @@ TEST_F(ImportQVX3FormTest, TheBalancesShowInQVXWithTheirDollarsOrWithoutARate) {
 }
 
 // The import is offered whatever the balances; a showing without balances
-// (their read failed) shows dashes, none of the last ones.
+// (their read failed) shows dashes, none of the last ones, and no import.
 TEST_F(ImportQVX3FormTest, TheCardGoesOnAtZeroAndAShowingStartsWithoutAmounts) {
   StartWizard();
   UI->TUICore::ShowImportQVX3();
@@ -43,6 +43,9 @@ TEST_F(ImportQVX3FormTest, TheCardGoesOnAtZeroAndAShowingStartsWithoutAmounts) {
   form->Show();
   for (const QLabel* label : {form->Label4, form->Label5, form->Label7, form->Label8})
     EXPECT_EQ(label->text(), QString(QChar(0x2014)));
+  for (const QWidget* control : std::initializer_list<const QWidget*>{
+           form->CreateAccRectangle, form->CreateAccButtonLabel->parentWidget()})
+    EXPECT_FALSE(control->isEnabled());
 }
 
 }  // namespace
