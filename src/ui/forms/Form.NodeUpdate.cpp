@@ -75,7 +75,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Rectangle4->XRadius = Rectangle4->YRadius = 6;
   Text2 = MakeLabel(Rectangle4, {}, kTypeFloor, kWhite);
   Text2->setAlignment(Qt::AlignCenter);
-  // A dash and no badge until the version is told.
+  // A dash, no badge and no update until the version is told.
   Label3->setText(kNoValue);
   Rectangle4->hide();
 
@@ -102,6 +102,7 @@ TNodeUpdateForm::TNodeUpdateForm() {
   Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Rectangle2->installEventFilter(this);
   Rectangle2->OnClick = [this] { GuardedCall([this] { Rectangle2Click(); }); };
+  Rectangle2->setEnabled(false);
   SetTextWeightMediumAll({TitleLabel, Label4, Text1});
 
   FloatAnimation1.Duration = 0.2;
@@ -123,6 +124,7 @@ void TNodeUpdateForm::SetVersionInfo(const std::string& version, TDateTime) {
   Text2->setText(QStringLiteral("64") + QStringLiteral("bit"));
   Label3->setText(version.empty() ? kNoValue : QString::fromStdString(version));
   Rectangle4->setVisible(!version.empty());
+  Rectangle2->setEnabled(!version.empty());
   Realign();
 }
 

@@ -40,14 +40,17 @@ TEST_F(NodeUpdateTest, ShowsTheRunningVersionAndTheBuildWidth) {
   EXPECT_EQ(Form->TForm::Tag, -1);
 }
 
-// Without a version told (a core that has none) the card shows a dash and
-// no empty badge.
+// Without a version told (a core that has none) the card shows a dash, no
+// empty badge and no update to start.
 TEST_F(NodeUpdateTest, WithoutAVersionItShowsADashAndNoBadge) {
+  EXPECT_TRUE(Form->Rectangle2->isEnabled());
   Form->SetVersionInfo({}, 0);
   EXPECT_EQ(Form->Label3->text(), QString(QChar(0x2014)));
   EXPECT_FALSE(Form->Rectangle4->isVisibleTo(Form));
+  EXPECT_FALSE(Form->Rectangle2->isEnabled());
   Form->SetVersionInfo(TShellCore::kVersion, 0);
   EXPECT_TRUE(Form->Rectangle4->isVisibleTo(Form));
+  EXPECT_TRUE(Form->Rectangle2->isEnabled());
 }
 
 // The network banner is drawn above the update screen, as above the others.
