@@ -39,8 +39,10 @@ TWalletsItemReplenishForm::TWalletsItemReplenishForm() {
   WalletsReplenish->AttentionDescriptionLabel->setText(
       QString::fromStdString(FormatUIText(TUIText::TransferOnlyCoinsToWallet, {"BTC"})));
   WalletsReplenish->CopyAddressRectangle->OnClick = [this] { CopyAddress(); };
-  // This chain is never given an address: there is none to wait for.
+  // This chain is never given an address: there is none to wait for, and
+  // none to copy.
   WalletsReplenish->AddressValueLabel->setText(kNoValue);
+  WalletsReplenish->CopyAddressRectangle->setEnabled(false);
   WalletsReplenish->setMinimumHeight(480);
   rows->addWidget(WalletsReplenish);
   rows->addStretch();

@@ -65,6 +65,7 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   ASSERT_TRUE(deposit && twoFA && mail && list && item);
   // Never given an address, the replenish screen does not claim to load one.
   EXPECT_EQ(item->WalletsReplenish->AddressValueLabel->text(), QString(QChar(0x2014)));
+  EXPECT_FALSE(item->WalletsReplenish->CopyAddressRectangle->isEnabled());
   // Each field of the withdraw page says what it takes.
   EXPECT_EQ(deposit->Deposit->edtEnter->placeholderText(), UIText(TUIText::WithdrawBTCAmount));
   EXPECT_EQ(deposit->Deposit->Edit1->placeholderText(), UIText(TUIText::EnterWalletAddress));
@@ -80,7 +81,6 @@ TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
       {mail->PopupMail->Rectangle5, "ShowMenu"},
       {list->DownloadedInStorageListBox, "ShowReplenishItem"},
       {list->Rectangle1->ActionButton, "ShowUnderConstruction"},
-      {item->WalletsReplenish->CopyAddressRectangle, "ShowListWallet"},
       {item->Rectangle1->BackButton, "Backward"},
   };
   for (const TCase& c : cases) {
