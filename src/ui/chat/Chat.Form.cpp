@@ -215,11 +215,11 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   MyIDValueText->setObjectName("MyIDValueText");
   SetTextWeightMedium(MyIDValueText);
   idRow->addWidget(MyIDValueText, 1);
-  TClickRectangle* copy = MakeIconButton("copy", kAccent, kIconButtonSide, kIconButtonInset);
-  copy->setObjectName("CopyIDLayout");
-  copy->setAccessibleName(UIText(TUIText::ButtonCopy));
-  copy->OnClick = [this] { CopyIDLayoutClick(); };
-  idRow->addWidget(copy);
+  CopyIDLayout = MakeIconButton("copy", kAccent, kIconButtonSide, kIconButtonInset);
+  CopyIDLayout->setObjectName("CopyIDLayout");
+  CopyIDLayout->setAccessibleName(UIText(TUIText::ButtonCopy));
+  CopyIDLayout->OnClick = [this] { CopyIDLayoutClick(); };
+  idRow->addWidget(CopyIDLayout);
   idColumn->addLayout(idRow);
   rows->addWidget(MyIDRectangle);
 
@@ -384,6 +384,7 @@ TSecretChatForm::~TSecretChatForm() {
 void TSecretChatForm::ShowOwnID() {
   FOwnID.ID = FClient.MyID();
   MyIDValueText->setText(Q(FOwnID.Shown()));
+  CopyIDLayout->setEnabled(!FOwnID.ID.empty());
   const auto mode = FOwnID.Hidden ? QLineEdit::Password : QLineEdit::Normal;
   for (QLineEdit* edit : {MyPasswordEdit, PartnerIDEdit, PartnerPasswordEdit}) edit->setEchoMode(mode);
   // The bar's action says what a tap does next.

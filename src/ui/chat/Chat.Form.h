@@ -84,8 +84,9 @@ class TSecretChatForm final : public TBaseForm, public ISecretChatForm {
   TTopBarFrame* ChatBar;       // the partner's ID and Close
   // The start page's word that no relay is configured; hidden with one.
   QLabel* RelayNotConfiguredLabel;
-  QWidget* MyIDRectangle;       // the own ID and its copy button
-  QWidget* PartnerIDRectangle;  // the fields
+  QWidget* MyIDRectangle;         // the own ID and its copy button
+  TClickRectangle* CopyIDLayout;  // on while the relay has given an ID
+  QWidget* PartnerIDRectangle;    // the fields
   TClickRectangle* StartChatButton;
   TClickRectangle* SendMessageButton;
 

@@ -167,6 +167,7 @@ TEST_F(SecretChatForm, WithoutARelayItSaysSoAndAsksForNothing) {
                                                        chat->PartnerPasswordEdit, chat->StartChatButton})
     EXPECT_FALSE(asks->isVisible()) << asks->objectName().toStdString();
   EXPECT_TRUE(chat->Bubbles().empty()) << "no error waits behind the start page";
+  EXPECT_FALSE(chat->CopyIDLayout->isEnabled()) << "no ID to copy";
   EXPECT_FALSE(chat->Client().Connected());
 }
 
@@ -185,6 +186,7 @@ TEST_F(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   ASSERT_TRUE(WaitFor([&] { return !form->Client().MyID().empty(); }));
   const std::string formID = form->Client().MyID();
   EXPECT_EQ(form->MyIDValueText->text().toStdString(), std::string(formID.size(), '*'));
+  EXPECT_TRUE(form->CopyIDLayout->isEnabled());
   ClickThroughWindow(form->InfoBar->ActionButton);
   EXPECT_EQ(form->MyIDValueText->text().toStdString(), formID);
   EXPECT_EQ(form->MyPasswordEdit->echoMode(), QLineEdit::Normal);
@@ -252,6 +254,7 @@ TEST_F(SecretChatForm, ConnectsOnShowAndExchangesBubbles) {
   EXPECT_NE(dynamic_cast<TProducts*>(Active()), nullptr);
   EXPECT_FALSE(form->Client().Connected());
   EXPECT_EQ(form->MyIDValueText->text().toStdString(), kChatNoValue) << "no ID without a connection";
+  EXPECT_FALSE(form->CopyIDLayout->isEnabled());
   relay.Stop();
 }
 
