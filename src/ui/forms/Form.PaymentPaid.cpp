@@ -47,6 +47,14 @@ TClickRectangle* SmallButton(QLabel*& caption) {
   return button;
 }
 
+// Whom the request pays and for which invoice: the contract, the detail when
+// there is one, and "No." joined to its number so that a wrap never parts them.
+QString PayeeLine(const TPayment& payment) {
+  QString line = QString::fromStdString(payment.PaymentContractName);
+  if (!payment.Detail.empty()) line += ' ' + QString::fromStdString(payment.Detail);
+  return line + QStringLiteral(" No.\u2060") + QString::number(payment.Invoice);
+}
+
 }  // namespace
 
 TFormPaymentPaid::TFormPaymentPaid() {
@@ -153,8 +161,7 @@ void TFormPaymentPaid::setInfo(const TPayment& payment) {
       SameTextAscii(payment.PaymentContractName, "zentalor nft") ? "logo_nft2" : "logo_pay";
   ContractImage->update();
   lblForPay->setText(UIText(TUIText::ForPay));
-  lblTitleDeFi->setText(QString::fromStdString(payment.PaymentContractName + " " + payment.Detail + " No." +
-                                               std::to_string(payment.Invoice)));
+  lblTitleDeFi->setText(PayeeLine(payment));
   lblAmount->setText(UIText(TUIText::Amount));
   lblAmountValue->setText(
       QString::fromStdString(AppCore().FormatAmount(payment.CurrencySymbol, payment.Amount, true)));

@@ -1,5 +1,7 @@
 #include "Form.PaymentPaid.h"
 
+#include <QTextLayout>
+
 #include "Frame.PageState.h"
 #include "Lib.UIText.h"
 #include "PaymentsTestSupport.h"
@@ -37,7 +39,7 @@ TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
     ASSERT_TRUE(receipt->isVisible());
     EXPECT_EQ(receipt->PaymentID(), c.ID);
     EXPECT_EQ(receipt->lblPaymentPaid->text().toStdString(), GetUIText(TUIText::Payment));
-    EXPECT_EQ(receipt->lblTitleDeFi->text().toStdString(), "Shop order No." + std::to_string(c.ID % 1000));
+    EXPECT_EQ(receipt->lblTitleDeFi->text(), "Shop order No.\u2060" + QString::number(c.ID % 1000));
     EXPECT_EQ(receipt->lblAmountValue->text(), "2.5 NUBX");
     EXPECT_EQ(receipt->PayRectangleLayout->isVisibleTo(receipt), c.Status);
     EXPECT_EQ(receipt->Layout1->isVisibleTo(receipt), c.Buttons);
@@ -51,6 +53,52 @@ TEST_F(PaymentScreensTest, TheReceiptShowsTheRequestsState) {
       EXPECT_EQ(receipt->Label2->text().toStdString(), changed);
     }
     EXPECT_EQ(receipt->ContractImage->StyleLookup, "logo_pay");
+  }
+}
+
+// The lines `label` shows its text in, at its width.
+QStringList ShownLines(const QLabel* label) {
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option(label->alignment());
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// Whom a request pays: one space between its parts, none left by an empty
+// detail, and "No." never parted from its number by a wrap.
+TEST_F(PaymentScreensTest, ThePayeeLineKeepsTheInvoiceNumberWithItsNo) {
+  const struct {
+    const char* Contract;
+    const char* Detail;
+    int32_t Invoice;
+    const char* Shown;
+  } cases[] = {
+      {"Shop", "order", 7, "Shop order No.\u20607"},
+      {"Zentalor marketplace", "", 0, "Zentalor marketplace No.\u20600"},
+      {"Zentalor marketplace", "#4294967295", 2147483647,
+       "Zentalor marketplace #4294967295 No.\u20602147483647"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    TPayment payment = SamplePayments()[0];
+    payment.PaymentContractName = c.Contract;
+    payment.Detail = c.Detail;
+    payment.Invoice = c.Invoice;
+    UI->TUICore::ShowPaymentPaid(payment);
+    TFormPaymentPaid* receipt = Receipt();
+    ASSERT_NE(receipt, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receipt->lblTitleDeFi->text(), QString::fromUtf8(c.Shown));
+    for (const QString& line : ShownLines(receipt->lblTitleDeFi))
+      EXPECT_FALSE(line.endsWith("No.")) << line.toStdString();
   }
 }
 
