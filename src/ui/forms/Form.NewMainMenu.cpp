@@ -409,6 +409,8 @@ void TNewMainMenuForm::BuildTabs(QVBoxLayout* rows) {
   for (QLabel* label : {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow}) {
     label->setGeometry(0, 0, 0, 28);
   }
+  TFrameZPayments::SetUpHead(PaymentsTitle,
+                             {lblUnpaidId, lblUnpaidDeFiName, lblUnpaidAmount, lblUnpaidPayNow});
   PaymentsTitle->installEventFilter(this);
   payments->addWidget(PaymentsTitle);
   PaymentsListBox = MakeScrollBox(new TRowsContent(1));

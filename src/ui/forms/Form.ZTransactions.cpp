@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t kColumnColor = kSecondaryDark;
 constexpr qreal kColumnTextSize = kTypeCaption;
-constexpr int kColumnPadding = 10;
 
 QLabel* ColumnLabel(const QString& text) { return MakeLabel(nullptr, text, kColumnTextSize, kColumnColor); }
 
@@ -98,8 +97,7 @@ QWidget* TFormZTransactions::MakeTab(TRectangle*& header, std::vector<QLabel*> l
   header = new TRectangle;
   header->FillColor = kBackground;
   header->setFixedHeight(kHeaderHeight);
-  // The rows' columns follow the header's, padding included.
-  header->setContentsMargins(kColumnPadding, 0, kColumnPadding, 0);
+  TFrameZPayments::SetUpHead(header, labels);
   for (QLabel* label : labels) {
     label->setParent(header);
     label->setGeometry(0, 0, 0, kHeaderHeight);

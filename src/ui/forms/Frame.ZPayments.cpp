@@ -73,6 +73,12 @@ TFrameZPayments::TFrameZPayments(QWidget* parent) : QWidget(parent) {
   }
 }
 
+void TFrameZPayments::SetUpHead(QWidget* head, const std::vector<QLabel*>& captions) {
+  // The rows' columns follow the head's, padding included.
+  head->setContentsMargins(kTablePadding, 0, kTablePadding, 0);
+  if (!captions.empty()) captions.back()->setAlignment(Qt::AlignCenter);
+}
+
 void TFrameZPayments::SetAlignedControl(QWidget* control) {
   FAlignedControl = control;
   MainRectangleResize();

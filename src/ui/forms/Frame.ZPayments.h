@@ -22,6 +22,12 @@ class TFrameZPayments : public QWidget {
   static inline const std::vector<qreal> kColumns{0.25, 0.22, 0.27, 0.26};
   // The room between a column's text and the next column.
   static constexpr int kColumnGap = 8;
+  // The room at either end of a table of requests: its first and last
+  // columns keep off the window's edges.
+  static constexpr int kTablePadding = 10;
+  // Sets `head` out as the head of a table of requests: its padding, and the
+  // status caption (the last) centred over the centred statuses.
+  static void SetUpHead(QWidget* head, const std::vector<QLabel*>& captions);
 
   explicit TFrameZPayments(QWidget* parent = nullptr);
 

@@ -318,6 +318,22 @@ TEST_F(NewMainMenuTest, TheBadgeCountsPayableRequestsUpTo99) {
   }
 }
 
+// The table of requests keeps off the window's edges, its number on the left
+// and its pay button on the right, and its status caption stands over the
+// centred statuses.
+TEST_F(NewMainMenuTest, ThePaymentTableKeepsOffTheWindowsEdges) {
+  Form->TabControl->setCurrentWidget(Form->TabItem4);
+  Ui().DoContractPayments(PaymentsOf(1, 0));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Form->PaymentRows().size(), 1u);
+  auto* row = static_cast<TFrameZPayments*>(Form->PaymentRows()[0]->TagObject);
+  const QRect pay(row->rctnglBackPay->mapTo(Form, QPoint()), row->rctnglBackPay->size());
+  EXPECT_GE(row->lblID->mapTo(Form, QPoint()).x(), TFrameZPayments::kTablePadding);
+  EXPECT_GE(Form->lblUnpaidId->mapTo(Form, QPoint()).x(), TFrameZPayments::kTablePadding);
+  EXPECT_LE(pay.right(), Form->width() - 1 - TFrameZPayments::kTablePadding);
+  EXPECT_TRUE(Form->lblUnpaidPayNow->alignment() & Qt::AlignHCenter);
+}
+
 TEST_F(NewMainMenuTest, PaymentRowsPayOpenWaitAndUpdateByID) {
   Form->TabControl->setCurrentWidget(Form->TabItem4);
   Ui().DoContractPayments(PaymentsOf(3, 2));

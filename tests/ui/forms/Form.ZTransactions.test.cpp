@@ -38,6 +38,8 @@ TEST_F(PaymentScreensTest, EachTabListsItsRequestsInTheOrderHandedOver) {
     const auto* header = first->AlignedControl();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(first->lblID->x(), header->findChildren<QLabel*>().front()->x());
+    // The status caption stands over the centred statuses.
+    EXPECT_TRUE(header->findChildren<QLabel*>().back()->alignment() & Qt::AlignHCenter);
   }
   // A new hand-over replaces every tab's rows.
   UI->DoContractPayments({MakePayment(20, TPaymentStatus::PAID, false)});
