@@ -61,6 +61,8 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   modes->setContentsMargins(0, 0, 0, 0);
   Label9 = MakeHeaderTextButton(TUIText::ButtonChange);
   Label9->OnClick = [this] { Label9Click(); };
+  // Nothing to change until the first wallet's row is there.
+  Label9->setEnabled(false);
   Label10 = MakeHeaderTextButton(TUIText::ButtonDone);
   Label10->OnClick = [this] { Label10Click(); };
   Label10->hide();
@@ -131,6 +133,7 @@ void TWalletsWidgetForm::SetWallet(const std::string& symbol, const std::string&
     // Before "Add wallet", which stays last.
     FRows->insertWidget(FRows->indexOf(WalletRect), row);
     FWallets.push_back(row);
+    Label9->setEnabled(true);
     if (FEditMode) row->AnimateEditMode(true);
     row->setVisible(FEditMode || !IsHidden(symbol));
   }

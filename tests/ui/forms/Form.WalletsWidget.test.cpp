@@ -45,6 +45,7 @@ TEST_F(WalletsWidgetTest, EachTickerHasOneRowAndAddWalletStaysLast) {
   TWalletsWidgetForm* form = Show();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Tickers(form), std::vector<std::string>{"Add"});
+  EXPECT_FALSE(form->Label9->isEnabled()) << "no wallet to change";
   const struct {
     const char* Ticker;
     std::vector<std::string> Rows;
@@ -59,6 +60,7 @@ TEST_F(WalletsWidgetTest, EachTickerHasOneRowAndAddWalletStaysLast) {
     Widget->SetWalletBalance(b.Ticker, "address", "1", 1);
     EXPECT_EQ(Tickers(form), b.Rows);
   }
+  EXPECT_TRUE(form->Label9->isEnabled());
   EXPECT_EQ(form->FWallets.size(), 3u);
   EXPECT_EQ(form->FWallets[0]->objectName(), "QVXWallet0");
   EXPECT_EQ(form->FWallets[0]->Label2->text(), "QVX");
