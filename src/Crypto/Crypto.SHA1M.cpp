@@ -354,18 +354,20 @@ void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   // The sums of the input are made first: the first stage runs long enough for
   // their stores to have reached the cache when they are read back.
   struct {
+    uint8_t rowSums[32];
     TLanes rows;
     uint32_t s[5];
   } w;
 
   // Byte k of the input lands on position (k mod 32) + 1: whole 32-byte rows
-  // are summed a lane at a time, then what is left of the last row.
-  w.rows = {};
-  size_t k = 0;
-  for (; k + 32 <= ALength; k += 32)
-    for (size_t lane = 0; lane < 4; ++lane)
-      w.rows[lane] = AddBytes(w.rows[lane], LoadLane(bytes + k + 8 * lane));
-  for (size_t lane = 0; k < ALength; ++lane, k += 8)
+  // are summed a byte at a time, which the compiler does a vector at a time,
+  // then what is left of the last row is added a lane at a time.
+  std::memset(w.rowSums, 0, sizeof w.rowSums);
+  const size_t whole = size_t(ALength) / 32 * 32;
+  for (size_t row = 0; row < whole; row += 32)
+    for (size_t j = 0; j < 32; ++j) w.rowSums[j] = uint8_t(w.rowSums[j] + bytes[row + j]);
+  for (size_t lane = 0; lane < 4; ++lane) w.rows[lane] = LoadLane(w.rowSums + 8 * lane);
+  for (size_t lane = 0, k = whole; k < ALength; ++lane, k += 8)
     w.rows[lane] = AddBytes(w.rows[lane],
                             ALength - k >= 8 ? LoadLane(bytes + k) : LoadPartialLane(bytes + k, ALength - k));
 
