@@ -226,17 +226,64 @@ TCompress CompressFor(TSHA1Code code) {
   return CompressPortable;
 }
 
-// The digest byte that work position i takes: |i - 52| mod kSHA1MSpreadModulus.
-constexpr auto kSpreadSource = [] {
-  std::array<uint8_t, 33> source{};
-  for (int i = kSHA1MSpreadStart; i <= 32; ++i) source[size_t(i)] = uint8_t((52 - i) % kSHA1MSpreadModulus);
-  return source;
-}();
+// The second stage works on its 32 work positions as four 64-bit lanes of
+// eight bytes, position i in byte (i - 1) mod 8 of lane (i - 1) / 8, so that
+// it never stores bytes one at a time only to load them again as a vector:
+// the processor cannot forward such stores, and waiting for them cost more
+// than the arithmetic.
+using TLanes = std::array<uint64_t, 4>;
 
-// i * i for work position i = 1..32, modulo 256.
-constexpr auto kSquares = [] {
-  std::array<uint8_t, 32> squares{};
-  for (int i = 1; i <= 32; ++i) squares[size_t(i - 1)] = uint8_t(i * i);
+uint64_t LoadLane(const uint8_t* bytes) {
+  uint64_t lane;
+  std::memcpy(&lane, bytes, sizeof lane);
+  if constexpr (std::endian::native == std::endian::big) lane = __builtin_bswap64(lane);
+  return lane;
+}
+
+// The `count` (below 8) bytes at `bytes` as the first bytes of a lane.
+uint64_t LoadPartialLane(const uint8_t* bytes, size_t count) {
+  uint64_t lane = 0;
+  for (size_t i = 0; i < count; ++i) lane |= uint64_t(bytes[i]) << (8 * i);
+  return lane;
+}
+
+void StoreLane(uint8_t* bytes, uint64_t lane) {
+  if constexpr (std::endian::native == std::endian::big) lane = __builtin_bswap64(lane);
+  std::memcpy(bytes, &lane, sizeof lane);
+}
+
+// The eight byte sums of two lanes, each modulo 256: the low seven bits of
+// every byte add without reaching the next byte, the top bit is their xor.
+constexpr uint64_t kTopBits = 0x8080808080808080;
+uint64_t AddBytes(uint64_t a, uint64_t b) {
+  return ((a & ~kTopBits) + (b & ~kTopBits)) ^ ((a ^ b) & kTopBits);
+}
+
+// The sum of a lane's eight bytes modulo 256, added in 16-bit pairs that
+// cannot overflow.
+uint8_t SumBytes(uint64_t lane) {
+  constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FF;
+  const uint64_t pairs = (lane & kLowBytes) + ((lane >> 8) & kLowBytes);
+  return uint8_t((pairs * 0x0001000100010001) >> 48);
+}
+
+// The 32-bit word of the first stage's state (the digest's bytes in big-endian
+// order) that each group of four work positions takes, low byte first:
+// positions 1..32 take digest bytes 11 down to 0, then 19 down to 0.
+constexpr std::array<int, 8> kSpreadWords = {2, 1, 0, 4, 3, 2, 1, 0};
+static_assert([] {
+  for (int i = kSHA1MSpreadStart; i <= 32; ++i) {
+    const int j = i - 1;
+    if ((52 - i) % kSHA1MSpreadModulus != 4 * kSpreadWords[size_t(j / 4)] + 3 - j % 4) return false;
+  }
+  return kSHA1MSpreadStart == 1;
+}());
+
+// i * i for work position i = 1..32, modulo 256, in lanes.
+constexpr TLanes kSquares = [] {
+  TLanes squares{};
+  for (int i = 1; i <= 32; ++i)
+    squares[size_t((i - 1) / 8)] |= uint64_t(uint8_t(i * i)) << (8 * ((i - 1) % 8));
   return squares;
 }();
 
@@ -255,13 +302,16 @@ constexpr uint8_t kPassesFactor = [] {
 }();
 static_assert(kPassesFactor == 40426 % 256);
 
-}  // namespace
-
-TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstants& constants,
-                        TSHA1Code code) {
+// The SHA-1 construction of SHA1MDigest, leaving the state words in `state`.
+void FirstStage(const void* data, size_t length, const TSHA1RoundConstants& constants, TSHA1Code code,
+                uint32_t (&state)[5]) {
   const TCompress compress = CompressFor(code);
   const auto* bytes = static_cast<const uint8_t*>(data);
-  uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+  state[0] = 0x67452301;
+  state[1] = 0xEFCDAB89;
+  state[2] = 0x98BADCFE;
+  state[3] = 0x10325476;
+  state[4] = 0xC3D2E1F0;
 
   // An input that fits in two blocks with its padding (a chain record) is
   // copied whole and compressed in one call; a longer one has its whole blocks
@@ -272,54 +322,82 @@ TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstan
   const size_t tail = length - inPlace;
   // The marker byte and the 64-bit bit count follow the tail, rounded up to a block.
   const size_t lastBlocks = (tail + 9 + 63) / 64;
-  std::memset(last, 0, lastBlocks * 64);
+  // Zeroed a block at a time: a 64-byte fill compiles to a few vector stores,
+  // a longer one to a string instruction that is slow to start.
+  std::memset(last, 0, 64);
+  std::memset(last + 64, 0, 64);
   if (tail > 0) std::memcpy(last, bytes + inPlace, tail);
   last[tail] = 0x80;
   const uint64_t bitCount = uint64_t(length) * 8;
   for (int i = 0; i < 8; ++i) last[lastBlocks * 64 - 1 - i] = uint8_t(bitCount >> (8 * i));
   compress(state, last, lastBlocks, constants);
+  // The hash also digests passwords: no trace of the input stays on the stack.
+  Wipe(last, lastBlocks * 64);
+}
 
+}  // namespace
+
+TSHA1Digest SHA1MDigest(const void* data, size_t length, const TSHA1RoundConstants& constants,
+                        TSHA1Code code) {
+  uint32_t state[5];
+  FirstStage(data, length, constants, code, state);
   TSHA1Digest digest;
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(state[i] >> (24 - 8 * j));
-  // The hash also digests passwords: no trace of the input stays on the stack.
-  Wipe(last, lastBlocks * 64);
   Wipe(state, sizeof state);
   return digest;
 }
 
 void THashSHA1_mod::Update(const void* AData, uint32_t ALength) {
   const auto* bytes = static_cast<const uint8_t*>(AData);
-  // Everything that holds the input or the digest, wiped at once at the end.
+  // What holds the input or the digest in memory, wiped at once at the end.
+  // The sums of the input are made first: the first stage runs long enough for
+  // their stores to have reached the cache when they are read back.
   struct {
-    TSHA1Digest d;
-    uint8_t t[33];
-    uint8_t rows[32];
-    uint8_t sum;
+    uint8_t rowSums[32];
+    TLanes rows;
+    uint32_t s[5];
   } w;
-  w.d = SHA1MDigest(bytes, ALength);
 
-  // t[i - 1] is work position i; position 33 stays zero.
-  std::memset(w.t, 0, sizeof w.t);
-  std::memcpy(w.t, w.d.data(), w.d.size());
-  for (int i = kSHA1MSpreadStart; i <= 32; ++i) w.t[i - 1] += w.d[kSpreadSource[size_t(i)]];
-  // Each position adds its successor's old value and the square of its number.
-  for (int i = 1; i <= 32; ++i) w.t[i - 1] = uint8_t(w.t[i - 1] + w.t[i] + kSquares[size_t(i - 1)]);
-  // The four passes of "s += sum of the positions; every position += s" add
-  // the same amount to every position: kPassesFactor times their first sum
-  // (all of it modulo 256).
-  w.sum = 0;
-  for (int i = 0; i < 32; ++i) w.sum += w.t[i];
-  const uint8_t passes = uint8_t(w.sum * kPassesFactor);
-
-  // Byte k of the input lands on position (k mod 32) + 1: summing whole 32-byte
-  // rows first lets the compiler add them a vector at a time.
-  std::memset(w.rows, 0, sizeof w.rows);
+  // Byte k of the input lands on position (k mod 32) + 1: whole 32-byte rows
+  // are summed a byte at a time, which the compiler does a vector at a time,
+  // then what is left of the last row is added a lane at a time.
+  std::memset(w.rowSums, 0, sizeof w.rowSums);
   const size_t whole = size_t(ALength) / 32 * 32;
   for (size_t row = 0; row < whole; row += 32)
-    for (int j = 0; j < 32; ++j) w.rows[j] += bytes[row + j];
-  for (size_t k = whole; k < ALength; ++k) w.rows[k - whole] += bytes[k];
-  for (int j = 0; j < 32; ++j) Hash[j] = uint8_t(w.t[j] + passes + w.rows[j]);
+    for (size_t j = 0; j < 32; ++j) w.rowSums[j] = uint8_t(w.rowSums[j] + bytes[row + j]);
+  for (size_t lane = 0; lane < 4; ++lane) w.rows[lane] = LoadLane(w.rowSums + 8 * lane);
+  for (size_t lane = 0, k = whole; k < ALength; ++lane, k += 8)
+    w.rows[lane] = AddBytes(w.rows[lane],
+                            ALength - k >= 8 ? LoadLane(bytes + k) : LoadPartialLane(bytes + k, ALength - k));
+
+  FirstStage(bytes, ALength, kSHA1MRoundConstants, TSHA1Code::Fastest, w.s);
+  // Position i holds digest byte i - 1 (zero past the 20th) plus its spread
+  // byte. Digest bytes are the state words' in big-endian order.
+  const auto word = [&w](size_t i) { return uint64_t(w.s[kSpreadWords[i]]); };
+  const auto digestWord = [&w](int i) { return uint64_t(__builtin_bswap32(w.s[i])); };
+  // Four lanes in four variables rather than an array, which the compiler
+  // would write out to load back as vectors.
+  uint64_t t0 = AddBytes(digestWord(0) | digestWord(1) << 32, word(0) | word(1) << 32);
+  uint64_t t1 = AddBytes(digestWord(2) | digestWord(3) << 32, word(2) | word(3) << 32);
+  uint64_t t2 = AddBytes(digestWord(4), word(4) | word(5) << 32);
+  uint64_t t3 = word(6) | word(7) << 32;
+  // Each position adds its successor's value (position 33's is zero) and the
+  // square of its number; then the four passes add the same amount to every
+  // position: kPassesFactor times their first sum (all of it modulo 256).
+  const auto step = [](uint64_t lane, uint64_t successors, uint64_t squares) {
+    return AddBytes(AddBytes(lane, successors), squares);
+  };
+  t0 = step(t0, t0 >> 8 | t1 << 56, kSquares[0]);
+  t1 = step(t1, t1 >> 8 | t2 << 56, kSquares[1]);
+  t2 = step(t2, t2 >> 8 | t3 << 56, kSquares[2]);
+  t3 = step(t3, t3 >> 8, kSquares[3]);
+  const uint8_t sum = uint8_t(SumBytes(t0) + SumBytes(t1) + SumBytes(t2) + SumBytes(t3));
+  const uint64_t passes = uint64_t(uint8_t(sum * kPassesFactor)) * 0x0101010101010101;
+  StoreLane(Hash, AddBytes(AddBytes(t0, passes), w.rows[0]));
+  StoreLane(Hash + 8, AddBytes(AddBytes(t1, passes), w.rows[1]));
+  StoreLane(Hash + 16, AddBytes(AddBytes(t2, passes), w.rows[2]));
+  StoreLane(Hash + 24, AddBytes(AddBytes(t3, passes), w.rows[3]));
   Hash[32] = 0;
   // Passwords pass through here: the sums of the input and the digest go too.
   Wipe(&w, sizeof w);

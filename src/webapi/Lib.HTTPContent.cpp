@@ -296,8 +296,12 @@ std::string ComposeHead(THeaders& headers, const TBytes& content, const std::str
                         const std::string& firstLine, std::string& composes) {
   if (!content.empty() && !contentType.empty()) headers.SetValue("Content-Type", contentType);
   headers.SetValue("Content-Length", std::to_string(content.size()));
-  composes = firstLine + "\r\n" + headers.Data();
-  return composes + "\r\n";
+  composes.clear();
+  composes.append(firstLine).append("\r\n").append(headers.Data());
+  std::string head;
+  head.reserve(composes.size() + 2);
+  head.append(composes).append("\r\n");
+  return head;
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ void THeaders::SetData(std::string_view text) {
   FData += "\r\n";
 }
 
+// Appended piece by piece: a reply adds several lines, each longer than a
+// string holds without allocating.
 void THeaders::AddValue(const std::string& name, const std::string& value) {
-  FData += name + ": " + value + "\r\n";
+  FData.append(name).append(": ").append(value).append("\r\n");
 }
 
 // Searched in place: this runs several times for every request and reply.

@@ -200,7 +200,9 @@ class TCache {
 
   // Appends `block`; returns its index.
   int64_t Add(const T& block) {
-    Additional.resize(Additional.size() + 1);
+    // Not resize, which would fill the new record with zeros first; the copy
+    // after the push takes the padding too.
+    Additional.push_back(block);
     CopyRecord(Additional.back(), block);
     return MemoryIndex + int64_t(Additional.size()) - 1;
   }
@@ -585,10 +587,18 @@ class TBaseChain : public TChain {
   // See TChainFile::SetExclusive.
   void SetExclusive() { F.SetExclusive(); }
 
-  // A block record of all zero bytes, padding included.
+  // A block record of all zero bytes, padding included. Copied from a zero
+  // record made once: the compiler writes a fixed-size copy as a few vector
+  // moves but a fixed-size fill as a string instruction, slow to start, and
+  // appends make one block each.
   T NewBlock() const {
+    static const T zero = [] {
+      T block;
+      std::memset(static_cast<void*>(&block), 0, sizeof(T));
+      return block;
+    }();
     T block;
-    std::memset(static_cast<void*>(&block), 0, sizeof(T));
+    CopyRecord(block, zero);
     return block;
   }
 

@@ -104,9 +104,10 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
 
   // block.GetHash(). The last block hashed is remembered with its hash, so that
   // a block appended and then linked to by the next one is hashed once; a
-  // remembered hash is used only for a byte-identical block.
+  // remembered hash is used only for a byte-identical block. The IDs are
+  // compared first: a run of appends hashes a new block each time.
   TBlockHash HashOf(const TBlock& block) {
-    if (!FHashed || std::memcmp(&FHashedBlock, &block, sizeof(TBlock)) != 0) {
+    if (!FHashed || block.ID != FHashedBlock.ID || std::memcmp(&FHashedBlock, &block, sizeof(TBlock)) != 0) {
       CopyRecord(FHashedBlock, block);
       FHashedHash = block.GetHash();
       FHashed = true;
