@@ -269,18 +269,32 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
 namespace {
 
 // While the node cannot execute, the card shows a warning, not the turning
-// arc of a wait; the arc comes back as the fault clears.
-TEST_F(BlockchainStatusTest, TheExecutionFaultShowsUnderTheCardUntilItClears) {
+// arc of a wait, and says why under its lines, wholly inside it; the arc
+// comes back as the fault clears.
+TEST_F(BlockchainStatusTest, TheExecutionFaultShowsInTheCardUntilItClears) {
   Form->SetNetwork("local");
+  Form->ShowWait(GetUIText(TUIText::WaitingForBlockchainData), nullptr);
+  Advance(0.3);
+  const int card = Form->Layout1->height();
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
-  Form->ShowExecutionFault("This node cannot write its chain");
+  const std::string fault = GetUIText(TUIText::NodeRecordUnreadable);
+  Form->ShowExecutionFault(fault);
+  Advance(0.3);
   EXPECT_TRUE(Form->ExecutionFault->isVisible());
-  EXPECT_EQ(Form->ExecutionFault->text().toStdString(), "This node cannot write its chain");
-  EXPECT_GT(Form->ExecutionFault->y(), Form->Layout1->y() + Form->Layout1->height() - 1);
+  EXPECT_EQ(Form->ExecutionFault->text().toStdString(), fault);
+  const auto onForm = [this](const QWidget* widget) {
+    return QRect(widget->mapTo(Form.get(), QPoint()), widget->size());
+  };
+  const QRect text = onForm(Form->ExecutionFault);
+  EXPECT_TRUE(onForm(Form->Layout1).adjusted(8, 0, -8, -8).contains(text));
+  EXPECT_GT(text.top(), onForm(Form->Label1).bottom());
+  EXPECT_GE(text.height(), Form->ExecutionFault->heightForWidth(text.width())) << "the reason is cut";
   EXPECT_FALSE(Form->Circle->isVisible());
   EXPECT_TRUE(SignAboveTheText());
   Form->ShowExecutionFault("");
+  Advance(0.3);
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card);
   EXPECT_TRUE(Form->Circle->isVisible());
   EXPECT_FALSE(SignAboveTheText());
 }
