@@ -1,5 +1,6 @@
 #include "Form.BlockchainStatus.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,6 +46,18 @@ class TPressArea final : public QWidget {
       OnClick();
   }
 };
+
+// A caption that would come closer than this to its button's sides at the
+// button type takes the body type instead.
+constexpr int kCaptionInset = kSpaceLarge;
+
+void FitCaption(QLabel* caption, int buttonWidth) {
+  QFont font = caption->font();
+  SetFontSize(font, kTypeButton);
+  if (QFontMetrics(font).horizontalAdvance(caption->text()) > buttonWidth - 2 * kCaptionInset)
+    SetFontSize(font, kTypeBody);
+  caption->setFont(font);
+}
 
 void AnimateHeight(TValueAnimation& animation, QWidget* widget, int height, bool animate) {
   animation.Stop();
@@ -297,6 +310,7 @@ void TBlockchainStatus::ShowChainDamaged(const std::string& chain, bool rebuilda
   Label2->setText(QString::fromStdString(FormatUIText(TUIText::ChainDamagedPart, {chain})));
   Label2->show();
   RepairButton->Text->setText(UIText(rebuildable ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
+  FitCaption(RepairButton->Text, kCardWidth - 2 * kButtonInset);
   RepairButton->show();
   ShowSign();
   UpdateLayout(true);

@@ -1,5 +1,6 @@
 #include "Form.BlockchainStatus.h"
 
+#include <QScopeGuard>
 #include <nlohmann/json.hpp>
 
 #include "FramesRecordingUI.h"
@@ -110,9 +111,17 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
   const struct {
     bool Rebuildable;
     TUIText Button;
-  } cases[] = {{true, TUIText::RebuildChainState}, {false, TUIText::DownloadChainAgain}};
+    int32_t Language;
+  } cases[] = {
+      {true, TUIText::RebuildChainState, kUILanguageEnglish},
+      {false, TUIText::DownloadChainAgain, kUILanguageEnglish},
+      {true, TUIText::RebuildChainState, kUILanguageRussian},
+      {false, TUIText::DownloadChainAgain, kUILanguageRussian},
+  };
+  const auto english = qScopeGuard([] { SetUILanguage(kUILanguageEnglish); });
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Rebuildable);
+    SCOPED_TRACE(testing::Message() << c.Rebuildable << " " << c.Language);
+    SetUILanguage(c.Language);
     Form->SetNetwork("local");
     Form->ShowChainDamaged("tokens-state", c.Rebuildable);
     Advance(0.3);
@@ -127,6 +136,11 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
     EXPECT_LE(button.right(), Form->Layout1->width() - 1 - 8);
     EXPECT_LE(button.bottom(), Form->Layout1->height() - 1 - 8);
     EXPECT_EQ(Form->RepairButton->Text->text().toStdString(), GetUIText(c.Button));
+    // Its caption on one line, clear of the button's sides.
+    const QLabel* caption = Form->RepairButton->Text;
+    const int room = button.width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    EXPECT_GE(room, 2 * kSpaceLarge) << "the caption crowds the button's sides";
+    EXPECT_GE(caption->font().pixelSize(), kTypeBody);
     ClickThroughWindow(Form->RepairButton);
     EXPECT_EQ(Scope.Core->CallCount("RepairBlockchain"), 1u);
     Scope.Core->Calls.clear();
