@@ -1,5 +1,6 @@
 #include "Form.BlockchainStatus.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +25,9 @@ constexpr int kSpaceHeight =
 constexpr double kMinSweep = 90;
 // The card's buttons keep off its sides and bottom edge.
 constexpr int kButtonInset = 8;
+constexpr int kCardWidth = 306;
+// The card's texts keep off its sides.
+constexpr int kLineInset = 10;
 constexpr double kLayoutDuration = 0.2;
 
 // The network name and its arrow: reports the press and the click apart, so
@@ -42,6 +46,18 @@ class TPressArea final : public QWidget {
       OnClick();
   }
 };
+
+// A caption that would come closer than this to its button's sides at the
+// button type takes the body type instead.
+constexpr int kCaptionInset = kSpaceLarge;
+
+void FitCaption(QLabel* caption, int buttonWidth) {
+  QFont font = caption->font();
+  SetFontSize(font, kTypeButton);
+  if (QFontMetrics(font).horizontalAdvance(caption->text()) > buttonWidth - 2 * kCaptionInset)
+    SetFontSize(font, kTypeBody);
+  caption->setFont(font);
+}
 
 void AnimateHeight(TValueAnimation& animation, QWidget* widget, int height, bool animate) {
   animation.Stop();
@@ -135,7 +151,7 @@ TBlockchainStatus::TBlockchainStatus() {
   Layout2 = new QWidget;
   Layout2->setFixedHeight(kTextBlockHeight);
   auto* lines = new QVBoxLayout(Layout2);
-  lines->setContentsMargins(10, 0, 10, 0);
+  lines->setContentsMargins(kLineInset, 0, kLineInset, 0);
   lines->setSpacing(0);
   Label1 = new TKitLabel;
   Label1->setFixedHeight(kLabel1Height);
@@ -149,6 +165,14 @@ TBlockchainStatus::TBlockchainStatus() {
   lines->addWidget(Label2);
   lines->addStretch();
   card->addWidget(Layout2);
+  // Why the node cannot execute, said in the card under its warning.
+  ExecutionFault = new TKitLabel;
+  ExecutionFault->setFixedWidth(kCardWidth - 2 * kLineInset);
+  ExecutionFault->setWordWrap(true);
+  ExecutionFault->setAlignment(Qt::AlignCenter);
+  SetLabelColor(ExecutionFault, kError);
+  ExecutionFault->hide();
+  card->addWidget(ExecutionFault, 0, Qt::AlignHCenter);
   card->addStretch();
   Rectangle1 = new TFilledButton(UIText(TUIText::ImportFromFile), kAccentColor);
   Rectangle1->setFixedHeight(kButtonHeight);
@@ -168,19 +192,11 @@ TBlockchainStatus::TBlockchainStatus() {
   card->addLayout(FButtons);
   column->addWidget(Layout1);
   column->setAlignment(Layout1, Qt::AlignHCenter);
-  Layout1->setFixedWidth(306);
-  ExecutionFault = new TKitLabel;
-  ExecutionFault->setFixedWidth(306);
-  ExecutionFault->setWordWrap(true);
-  ExecutionFault->setAlignment(Qt::AlignCenter);
-  SetLabelColor(ExecutionFault, kError);
-  ExecutionFault->hide();
-  column->addSpacing(12);
-  column->addWidget(ExecutionFault, 0, Qt::AlignHCenter);
+  Layout1->setFixedWidth(kCardWidth);
   column->addStretch();
 
   StartWorkRectangle = new TFilledButton(UIText(TUIText::Next), kAccentColor);
-  StartWorkRectangle->setFixedSize(306, 50);
+  StartWorkRectangle->setFixedSize(kCardWidth, 50);
   StartWorkRectangle->OnClick = [this] { StartWorkRectangleClick(); };
   StartWorkRectangle->hide();
   column->addWidget(StartWorkRectangle, 0, Qt::AlignHCenter);
@@ -267,6 +283,7 @@ void TBlockchainStatus::ShowExecutionFault(const std::string& text) {
   ExecutionFault->setFixedHeight(ExecutionFault->heightForWidth(ExecutionFault->width()));
   ExecutionFault->setVisible(!text.empty());
   ShowSign();
+  UpdateLayout(true);
 }
 
 // The arc stays behind the warning, still turning as it was, for the moment
@@ -293,6 +310,7 @@ void TBlockchainStatus::ShowChainDamaged(const std::string& chain, bool rebuilda
   Label2->setText(QString::fromStdString(FormatUIText(TUIText::ChainDamagedPart, {chain})));
   Label2->show();
   RepairButton->Text->setText(UIText(rebuildable ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
+  FitCaption(RepairButton->Text, kCardWidth - 2 * kButtonInset);
   RepairButton->show();
   ShowSign();
   UpdateLayout(true);
@@ -421,6 +439,7 @@ void TBlockchainStatus::UpdateLayout(bool animate) {
   int card = kSpaceHeight + h;
   if (!Rectangle1->isHidden()) card += kButtonHeight;
   if (!RepairButton->isHidden()) card += kButtonHeight;
+  if (!ExecutionFault->isHidden()) card += ExecutionFault->height() + kSpaceLarge;
   const int below = !Rectangle1->isHidden() || !RepairButton->isHidden() ? kButtonInset : 0;
   FButtons->setContentsMargins(kButtonInset, 0, kButtonInset, below);
   card += below;

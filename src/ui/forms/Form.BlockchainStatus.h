@@ -60,7 +60,8 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   TListFrame* NetworkPicker;
   TListFrame* ActionsPicker;
   TUpdateVersionFrame* UpdateVersion;
-  // Why the node cannot execute requests, under the card; hidden while it can.
+  // Why the node cannot execute requests, in the card under its lines; hidden
+  // while it can.
   QLabel* ExecutionFault;
 
   const std::string& Network() const { return FNetwork; }

@@ -1,6 +1,8 @@
 #include "Frame.ClosedBar.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <algorithm>
 
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
@@ -18,6 +20,10 @@ TClosedBarFrame::TClosedBarFrame(QWidget* parent) : QWidget(parent) {
   ActionNameLabel->setMinimumHeight(kHeight);
   ActionNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   SetTextWeightMedium(ActionNameLabel);
+  // A wrapped title starts where a one-line title stands, beside the cross,
+  // and keeps as far from the bar's bottom as from its top.
+  const int pad = std::max(0, (kHeight - QFontMetrics(ActionNameLabel->font()).height()) / 2);
+  ActionNameLabel->setContentsMargins(0, pad, 0, pad);
   BackButton = new TToolButton;
   BackButton->Image->StyleLookup = "path_close";
   BackButton->UseScale = false;

@@ -1,5 +1,6 @@
 #include "Form.BlockchainStatus.h"
 
+#include <QScopeGuard>
 #include <nlohmann/json.hpp>
 
 #include "FramesRecordingUI.h"
@@ -110,9 +111,17 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
   const struct {
     bool Rebuildable;
     TUIText Button;
-  } cases[] = {{true, TUIText::RebuildChainState}, {false, TUIText::DownloadChainAgain}};
+    int32_t Language;
+  } cases[] = {
+      {true, TUIText::RebuildChainState, kUILanguageEnglish},
+      {false, TUIText::DownloadChainAgain, kUILanguageEnglish},
+      {true, TUIText::RebuildChainState, kUILanguageRussian},
+      {false, TUIText::DownloadChainAgain, kUILanguageRussian},
+  };
+  const auto english = qScopeGuard([] { SetUILanguage(kUILanguageEnglish); });
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Rebuildable);
+    SCOPED_TRACE(testing::Message() << c.Rebuildable << " " << c.Language);
+    SetUILanguage(c.Language);
     Form->SetNetwork("local");
     Form->ShowChainDamaged("tokens-state", c.Rebuildable);
     Advance(0.3);
@@ -127,6 +136,11 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
     EXPECT_LE(button.right(), Form->Layout1->width() - 1 - 8);
     EXPECT_LE(button.bottom(), Form->Layout1->height() - 1 - 8);
     EXPECT_EQ(Form->RepairButton->Text->text().toStdString(), GetUIText(c.Button));
+    // Its caption on one line, clear of the button's sides.
+    const QLabel* caption = Form->RepairButton->Text;
+    const int room = button.width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    EXPECT_GE(room, 2 * kSpaceLarge) << "the caption crowds the button's sides";
+    EXPECT_GE(caption->font().pixelSize(), kTypeBody);
     ClickThroughWindow(Form->RepairButton);
     EXPECT_EQ(Scope.Core->CallCount("RepairBlockchain"), 1u);
     Scope.Core->Calls.clear();
@@ -269,18 +283,32 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStatusScreenOnItsNetwork) {
 namespace {
 
 // While the node cannot execute, the card shows a warning, not the turning
-// arc of a wait; the arc comes back as the fault clears.
-TEST_F(BlockchainStatusTest, TheExecutionFaultShowsUnderTheCardUntilItClears) {
+// arc of a wait, and says why under its lines, wholly inside it; the arc
+// comes back as the fault clears.
+TEST_F(BlockchainStatusTest, TheExecutionFaultShowsInTheCardUntilItClears) {
   Form->SetNetwork("local");
+  Form->ShowWait(GetUIText(TUIText::WaitingForBlockchainData), nullptr);
+  Advance(0.3);
+  const int card = Form->Layout1->height();
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
-  Form->ShowExecutionFault("This node cannot write its chain");
+  const std::string fault = GetUIText(TUIText::NodeRecordUnreadable);
+  Form->ShowExecutionFault(fault);
+  Advance(0.3);
   EXPECT_TRUE(Form->ExecutionFault->isVisible());
-  EXPECT_EQ(Form->ExecutionFault->text().toStdString(), "This node cannot write its chain");
-  EXPECT_GT(Form->ExecutionFault->y(), Form->Layout1->y() + Form->Layout1->height() - 1);
+  EXPECT_EQ(Form->ExecutionFault->text().toStdString(), fault);
+  const auto onForm = [this](const QWidget* widget) {
+    return QRect(widget->mapTo(Form.get(), QPoint()), widget->size());
+  };
+  const QRect text = onForm(Form->ExecutionFault);
+  EXPECT_TRUE(onForm(Form->Layout1).adjusted(8, 0, -8, -8).contains(text));
+  EXPECT_GT(text.top(), onForm(Form->Label1).bottom());
+  EXPECT_GE(text.height(), Form->ExecutionFault->heightForWidth(text.width())) << "the reason is cut";
   EXPECT_FALSE(Form->Circle->isVisible());
   EXPECT_TRUE(SignAboveTheText());
   Form->ShowExecutionFault("");
+  Advance(0.3);
   EXPECT_FALSE(Form->ExecutionFault->isVisible());
+  EXPECT_EQ(Form->Layout1->height(), card);
   EXPECT_TRUE(Form->Circle->isVisible());
   EXPECT_FALSE(SignAboveTheText());
 }

@@ -40,6 +40,17 @@ TEST_F(ClosedBarTest, TheTitleKeepsClearOfTheCrossAndWrapsWhole) {
     EXPECT_GE(bar->ActionNameLabel->height(),
               bar->ActionNameLabel->heightForWidth(bar->ActionNameLabel->width()))
         << "the title is cut";
+    // Its first line stands beside the cross, and a wrapped title keeps as
+    // far from the bar's bottom as from its top.
+    const QLabel* label = bar->ActionNameLabel;
+    const QRect room = label->contentsRect();
+    const QRect text = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap | Qt::AlignHCenter,
+                                         label->text());
+    const int textTop = label->mapTo(bar, room.topLeft()).y() + (room.height() - text.height()) / 2;
+    const int lineHeight = QFontMetrics(label->font()).height();
+    EXPECT_NEAR(textTop + lineHeight / 2, bar->BackButton->geometry().center().y(), 1);
+    EXPECT_NEAR(bar->height() - (textTop + text.height()), textTop, 1);
 
     ClickThroughWindow(bar->ActionNameLabel);
     EXPECT_EQ(closes, 0);
