@@ -78,28 +78,20 @@ void TAppCore::DEXAddListing(const std::string& token, const std::string& counte
                              const TDexTokenInfo& tokenInfo) {
   const bool priced = config.ListingPrice > 0 && !config.ListingCurrency.empty();
   // The screen's report waits for the DEX's answer to the listing sent.
-  const TRequestReportPtr report = FReport;
-  PayAndSend(*this, *DEXClient, "the listing", priced, true, config.ListingCurrency, config.ListingPrice,
-             [&] {
-               const bool sent = DEXClient->SendRequestAddListing(
-                   token, counter, tokenInfo, InSession([report](const std::string& refusal) {
-                     if (report) report->Close(refusal);
-                   }));
-               if (sent) FSentRequests.Hold(report);
-               return sent;
-             });
+  PayAndSend(
+      *this, *DEXClient, "the listing", priced, true, config.ListingCurrency, config.ListingPrice, [&] {
+        const bool sent = DEXClient->SendRequestAddListing(token, counter, tokenInfo, AnswerEnd(FReport));
+        if (sent) HoldReport();
+        return sent;
+      });
 }
 
 void TAppCore::DEXRequestListingInfo(const std::string& pair) { DEXClient->SendRequestListingInfo(pair); }
 
 void TAppCore::DEXUnListing(const std::string& token, const std::string& counter) {
   // The screen's report waits for the DEX's answer to the removal sent.
-  const TRequestReportPtr report = FReport;
-  Require(DEXClient->SendRequestUnListing(token, counter, InSession([report](const std::string& refusal) {
-                                            if (report) report->Close(refusal);
-                                          })),
-          kNotConnected);
-  FSentRequests.Hold(report);
+  Require(DEXClient->SendRequestUnListing(token, counter, AnswerEnd(FReport)), kNotConnected);
+  HoldReport();
 }
 
 void TAppCore::DEXViewListing() { DEXClient->SendRequestViewListing(); }
