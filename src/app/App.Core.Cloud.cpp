@@ -123,12 +123,7 @@ void TAppCore::CloudTransfer(const std::string& symbol, const std::string& addre
   Require(commission >= 0, "wrong commission");
   MarkCloudRequest();
   // The screen's report waits for the exchange's answer.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
-  CloudCore->SendRequestTransfer(symbol, address, amount, commission, confirms,
-                                 InSession([report](const std::string& refusal) {
-                                   if (report) report->Close(refusal);
-                                 }));
+  CloudCore->SendRequestTransfer(symbol, address, amount, commission, confirms, AnswerEnd(HoldReport()));
 }
 
 void TAppCore::CloudRequestRatio() {
@@ -175,13 +170,9 @@ void TAppCore::CloudCreateOffer(int32_t direction, const std::string& symbol1, c
   // The screen's report waits for the exchange's answer alone: the payment
   // the offer makes on the way, now or once the offer account is known, is
   // not one of its requests.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
+  TRequestReport::TEnded ended = AnswerEnd(HoldReport());
   RunReported(nullptr, [&] {
-    CloudCore->SendRequestCreateOffer(direction, symbol1, symbol2, amount, ratio, endDate,
-                                      InSession([report](const std::string& refusal) {
-                                        if (report) report->Close(refusal);
-                                      }));
+    CloudCore->SendRequestCreateOffer(direction, symbol1, symbol2, amount, ratio, endDate, std::move(ended));
   });
 }
 
@@ -194,11 +185,7 @@ void TAppCore::CloudKillOffers(const std::vector<int64_t>& offers) {
   RequireLoggedIn();
   MarkCloudRequest();
   // The screen's report waits for the exchange's answer.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
-  CloudCore->SendRequestKillOffers(offers, InSession([report](const std::string& refusal) {
-                                     if (report) report->Close(refusal);
-                                   }));
+  CloudCore->SendRequestKillOffers(offers, AnswerEnd(HoldReport()));
 }
 
 void TAppCore::CloudRequestActiveOffers() {

@@ -77,14 +77,21 @@ void TAppCore::DEXRequestPairConfig(const std::string& pair) { DEXClient->SendRe
 void TAppCore::DEXAddListing(const std::string& token, const std::string& counter, const TDexConfig& config,
                              const TDexTokenInfo& tokenInfo) {
   const bool priced = config.ListingPrice > 0 && !config.ListingCurrency.empty();
-  PayAndSend(*this, *DEXClient, "the listing", priced, true, config.ListingCurrency, config.ListingPrice,
-             [&] { return DEXClient->SendRequestAddListing(token, counter, tokenInfo); });
+  // The screen's report waits for the DEX's answer to the listing sent.
+  PayAndSend(
+      *this, *DEXClient, "the listing", priced, true, config.ListingCurrency, config.ListingPrice, [&] {
+        const bool sent = DEXClient->SendRequestAddListing(token, counter, tokenInfo, AnswerEnd(FReport));
+        if (sent) HoldReport();
+        return sent;
+      });
 }
 
 void TAppCore::DEXRequestListingInfo(const std::string& pair) { DEXClient->SendRequestListingInfo(pair); }
 
 void TAppCore::DEXUnListing(const std::string& token, const std::string& counter) {
-  DEXClient->SendRequestUnListing(token, counter);
+  // The screen's report waits for the DEX's answer to the removal sent.
+  Require(DEXClient->SendRequestUnListing(token, counter, AnswerEnd(FReport)), kNotConnected);
+  HoldReport();
 }
 
 void TAppCore::DEXViewListing() { DEXClient->SendRequestViewListing(); }

@@ -90,8 +90,7 @@ void TAppCore::SetStorageEnabled(bool enabled) {
 
 void TAppCore::DoDeleteStorage() {
   // The screen's report waits for the answer and the deletion it sends.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
+  const TRequestReportPtr report = HoldReport();
   UI().ShowMessageOKCancel(
       GetUIText(TUIText::RemoveStorage), WhileAlive([this, report](bool ok) {
         if (!ok) {

@@ -67,8 +67,7 @@ void TAppCore::AfterFeeAccepted(long double fee, const std::string& feeSymbol, T
   const std::string question =
       GetUIText(TUIText::YouWillBeCharged) + " " + FormatAmount(feeSymbol, fee, true);
   // The screen's report waits for the answer and what follows it.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
+  const TRequestReportPtr report = HoldReport();
   UI().ShowMessageOKCancel(question, InSession([this, fee, feeSymbol, action, declined, report](bool ok) {
                              // The lock closes the question as a Cancel; an OK that still comes
                              // through while the screen is locked is one too.
@@ -169,8 +168,7 @@ void TAppCore::AddTokenToAllAccounts(const std::string& symbol) {
   FAddTokenRun.Symbol = symbol;
   FAddTokenRun.Index = 1;
   // The screen's report waits for the last batch.
-  FAddTokenRun.Report = FReport;
-  FSentRequests.Hold(FReport);
+  FAddTokenRun.Report = HoldReport();
   SendAddTokenBatch();
 }
 
@@ -297,8 +295,7 @@ void TAppCore::DoPayment(int64_t paymentID, TPaymentStatus status) {
   // The status goes after the service's question: the screen's report waits
   // for the answer and what it sends, and an answer that sends nothing is
   // one not sent.
-  const TRequestReportPtr report = FReport;
-  FSentRequests.Hold(report);
+  const TRequestReportPtr report = HoldReport();
   const auto answered = InSession([this, report](const std::function<bool()>& send) {
     RunReported(report, [&] {
       if (!send() && report) report->Refuse(GetUIText(TUIText::RequestNotSent));

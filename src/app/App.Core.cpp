@@ -274,6 +274,17 @@ void TAppCore::RunReported(const TRequestReportPtr& report, const std::function<
   if (report) report->Close("");
 }
 
+TRequestReportPtr TAppCore::HoldReport() {
+  FSentRequests.Hold(FReport);
+  return FReport;
+}
+
+TRequestReport::TEnded TAppCore::AnswerEnd(TRequestReportPtr report) const {
+  return InSession([report = std::move(report)](const std::string& refusal) {
+    if (report) report->Close(refusal);
+  });
+}
+
 void TAppCore::RequestRefused(const std::string& digest, const std::string& refusal) {
   if (!FSentRequests.Take(digest, refusal) || NftCreationRefused(digest, refusal)) return;
   DoException(refusal);

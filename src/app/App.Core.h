@@ -304,6 +304,12 @@ class TAppCore : public IAppCore {
   // Runs `step` with FReport set to `report` as it was when the step was
   // queued; what the step raises closes the report as its refusal.
   void RunReported(const TRequestReportPtr& report, const std::function<void()>& step);
+  // FReport (null outside a screen's action), held open for a step that ends
+  // later with its Close; the session's end abandons it.
+  TRequestReportPtr HoldReport();
+  // The end of a request answered later: closes `report` (null: none) with
+  // the answer's refusal, unless the session it was sent in has ended.
+  TRequestReport::TEnded AnswerEnd(TRequestReportPtr report) const;
   // The account-change step: ends every flow, the signing key first, so that
   // nothing that runs afterwards signs for the account being left.
   void ResetFlows();

@@ -1,5 +1,6 @@
 #include "DEX.Client.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
@@ -185,11 +186,15 @@ TDEXClient::TDEXClient(IAppCore& appCore, TDEXClientReportsTarget reports, TDexC
   FTimer.OnTimer = [this] { ConnectAndLogin(); };
   FTimerUpdate.SetInterval(kDexAlertIntervalMs);
   FTimerUpdate.OnTimer = [this] { DoTimerUpdate(); };
+  FAnswerTimer.SetOneShot(true);
+  FAnswerTimer.SetInterval(kDexAnswerTimeoutMs);
+  FAnswerTimer.OnTimer = [this] { DoAnswerTimeout(); };
 }
 
 TDEXClient::~TDEXClient() {
   FTimer.SetEnabled(false);
   FTimerUpdate.SetEnabled(false);
+  FAnswerTimer.SetEnabled(false);
   // No event of the socket runs after Terminate.
   FTCPSocket->Terminate();
 }
@@ -220,6 +225,7 @@ void TDEXClient::Disconnect() {
   FIsReady = false;
   FRecvBuf.Clear();
   FTCPSocket->Disconnect();
+  EndAllAwaited();
 }
 
 void TDEXClient::ConnectAndLogin() {
@@ -281,16 +287,63 @@ void TDEXClient::SendRequestPairConfig(const std::string& pair) {
   SendRequest("t.p.c", DexToJSON(TDEXServerPairStr{pair}));
 }
 bool TDEXClient::SendRequestAddListing(const std::string& token, const std::string& counter,
-                                       const TDexTokenInfo& tokenInfo) {
-  return SendRequest("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}));
+                                       const TDexTokenInfo& tokenInfo, TRequestEnded ended) {
+  return SendAwaited("t.l.n", DexToJSON(TDexServerTokenInfoEx{token + "/" + counter, DexConvert(tokenInfo)}),
+                     std::move(ended));
 }
 void TDEXClient::SendRequestListingInfo(const std::string& pair) {
   SendRequest("t.l.i", DexToJSON(TDEXServerPairStr{pair}));
 }
-void TDEXClient::SendRequestUnListing(const std::string& token, const std::string& counter) {
-  SendRequest("t.l.d", DexToJSON(TDEXServerPairStr{token + "/" + counter}));
+bool TDEXClient::SendRequestUnListing(const std::string& token, const std::string& counter,
+                                      TRequestEnded ended) {
+  return SendAwaited("t.l.d", DexToJSON(TDEXServerPairStr{token + "/" + counter}), std::move(ended));
 }
 void TDEXClient::SendRequestViewListing() { SendRequest("t.l.v", ""); }
+
+// Requests waiting for their answers.
+
+bool TDEXClient::SendAwaited(const std::string& method, const std::string& data, TRequestEnded ended) {
+  if (!SendRequest(method, data)) return false;
+  TRequestEnded givenUp;
+  if (FAwaited.size() >= kDexMaxAwaited) {
+    givenUp = std::move(FAwaited.front().Ended);
+    FAwaited.pop_front();
+  }
+  FAwaited.push_back({method, std::move(ended)});
+  if (!FAnswerTimer.Enabled()) FAnswerTimer.SetEnabled(true);
+  if (givenUp) givenUp(kDexNoAnswer);
+  return true;
+}
+
+void TDEXClient::EndAwaited(const std::string& method, const std::string& refusal) {
+  const auto awaited =
+      std::find_if(FAwaited.begin(), FAwaited.end(), [&](const TAwaited& a) { return a.Method == method; });
+  if (awaited == FAwaited.end()) return;
+  const TRequestEnded ended = std::move(awaited->Ended);
+  FAwaited.erase(awaited);
+  // The time-out runs from the last answer: the DEX is still working through them.
+  FAnswerTimer.SetEnabled(false);
+  if (!FAwaited.empty()) FAnswerTimer.SetEnabled(true);
+  if (ended) ended(refusal);
+}
+
+void TDEXClient::EndAllAwaited() {
+  FAnswerTimer.SetEnabled(false);
+  // Told after the list is empty: one told may send again at once.
+  const std::deque<TAwaited> awaited = std::exchange(FAwaited, {});
+  for (const TAwaited& request : awaited)
+    if (request.Ended) request.Ended(kDexNoAnswer);
+}
+
+void TDEXClient::DoAnswerTimeout() {
+  if (FAwaited.empty()) return;
+  WriteLog(kLogTag, std::string(kDexNoAnswer) + ": the connection is closed");
+  // A late answer on this connection would end a later request: it goes as a
+  // dropped one does, its requests unanswered, and is tried again.
+  FRecvBuf.Clear();
+  FTCPSocket->Disconnect();
+  DoClose();
+}
 
 // Connection events.
 
@@ -306,6 +359,7 @@ void TDEXClient::DoConnect() {
 
 void TDEXClient::DoClose() {
   FIsReady = false;
+  EndAllAwaited();
   FTimer.SetEnabled(true);
   Report(Screens(), &IDEXClientReports::SetDEXReady, "Disconnect");
 }
@@ -313,6 +367,7 @@ void TDEXClient::DoClose() {
 void TDEXClient::DoExcept() {
   if (!FTCPSocket->Connected()) {
     FIsReady = false;
+    EndAllAwaited();
     FTimer.SetEnabled(true);
   }
   Report(Screens(), &IDEXClientReports::SetDEXReady, "Error");
@@ -341,6 +396,9 @@ void TDEXClient::DoReceive(const std::string& line) {
   WriteLog(kLogTag, "Recv: " + line);
   const TDEXResponse response = DexFromJSON<TDEXResponse>(line);
   const std::string& m = response.Method;
+  const std::string refusal =
+      response.Error.empty() ? std::string() : DexMethodLabel(m) + "\n" + DexErrorText(response.Error);
+  EndAwaited(m, refusal);
   try {
     if (m == kLogin) {
       FAccountDEX = response.Data;
@@ -359,7 +417,7 @@ void TDEXClient::DoReceive(const std::string& line) {
     // still says more.
     if (response.Error.empty()) throw EConvertError(DexMethodLabel(m) + "\n" + e.what());
   }
-  if (!response.Error.empty()) throw Exception(DexMethodLabel(m) + "\n" + DexErrorText(response.Error));
+  if (!refusal.empty()) throw Exception(refusal);
 }
 
 // Alerts.

@@ -13,8 +13,16 @@
 // the program's error handling (the method's label, LF, the error, a numeric
 // code of the server worded "DEX error N: text") and the lines
 // after it are handled at once.
+//
+// A listing and its removal wait for their answers, each taken for the oldest
+// request of its method, since answers carry no request number. What can no
+// longer be answered ends as unanswered: when the connection goes, and when
+// none of them is answered within the answer time-out, which also closes the
+// connection (a late answer would be taken for a later request's) and tries
+// it again as after a drop.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +42,10 @@ inline constexpr uint32_t kDexReconnectIntervalMs = 30000;
 inline constexpr uint32_t kDexAlertIntervalMs = 1000;
 // How long order and trade events are gathered into one alert.
 inline constexpr uint32_t kDexAlertDelayMs = 2000;
+inline constexpr uint32_t kDexAnswerTimeoutMs = 60000;
+// Requests waiting for their answers at most; past it the oldest is given up.
+inline constexpr size_t kDexMaxAwaited = 64;
+inline constexpr char kDexNoAnswer[] = "no answer from the DEX";
 
 // The server of each network ("devnet", "testnet", "mainnet"); a network not
 // listed has none.
@@ -78,9 +90,10 @@ class TDEXClient : public IDEXClient {
   void SendRequestCountActiveOrders() override;
   void SendRequestPairConfig(const std::string& pair) override;
   bool SendRequestAddListing(const std::string& token, const std::string& counter,
-                             const TDexTokenInfo& tokenInfo) override;
+                             const TDexTokenInfo& tokenInfo, TRequestEnded ended) override;
   void SendRequestListingInfo(const std::string& pair) override;
-  void SendRequestUnListing(const std::string& token, const std::string& counter) override;
+  bool SendRequestUnListing(const std::string& token, const std::string& counter,
+                            TRequestEnded ended) override;
   void SendRequestViewListing() override;
 
   // One line of the server, as the data event hands it on; raises what the
@@ -88,14 +101,23 @@ class TDEXClient : public IDEXClient {
   void DoReceive(const std::string& line);
   // One tick of the alert timer.
   void DoTimerUpdate();
+  // The answer time-out passing.
+  void DoAnswerTimeout();
   const std::string& Server() const { return FServer; }
   uint16_t Port() const { return FPort; }
   bool AlertTimerEnabled() const { return FTimerUpdate.Enabled(); }
   bool ReconnectTimerEnabled() const { return FTimer.Enabled(); }
+  bool AnswerTimerEnabled() const { return FAnswerTimer.Enabled(); }
 
  private:
   // False when the message could not be handed to the connection.
   bool SendRequest(const std::string& method, const std::string& data);
+  // SendRequest, `ended` then waiting for the method's answer.
+  bool SendAwaited(const std::string& method, const std::string& data, TRequestEnded ended);
+  // The oldest request of `method` waiting for its answer ends with `refusal`.
+  void EndAwaited(const std::string& method, const std::string& refusal);
+  // Every request waiting for its answer ends unanswered.
+  void EndAllAwaited();
   void DoConnect();
   void DoReceived();
   void DoClose();
@@ -114,6 +136,12 @@ class TDEXClient : public IDEXClient {
   std::unique_ptr<TTCPSocket> FTCPSocket;
   TTimer FTimer;
   TTimer FTimerUpdate;
+  struct TAwaited {
+    std::string Method;
+    TRequestEnded Ended;
+  };
+  std::deque<TAwaited> FAwaited;  // oldest first
+  TTimer FAnswerTimer;
   TCloudLineSplitter FRecvBuf;
   bool FIsReady = false;
   uint16_t FPort = kDexClientPort;

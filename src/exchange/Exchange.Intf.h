@@ -50,11 +50,15 @@ class IDEXClient {
   virtual void SendRequestCandles(const std::string& pair, int32_t period, int32_t begin, int32_t end) = 0;
   virtual void SendRequestCountActiveOrders() = 0;
   virtual void SendRequestPairConfig(const std::string& pair) = 0;
-  // False as SendRequestOrder.
+  // A listing and its removal: `ended` is told once how the DEX answered (empty
+  // when it took the request, else why not), also when no answer can come any
+  // more. False as SendRequestOrder; `ended` is then dropped untold.
+  using TRequestEnded = std::function<void(const std::string& refusal)>;
   virtual bool SendRequestAddListing(const std::string& token, const std::string& counter,
-                                     const TDexTokenInfo& tokenInfo) = 0;
+                                     const TDexTokenInfo& tokenInfo, TRequestEnded ended) = 0;
   virtual void SendRequestListingInfo(const std::string& pair) = 0;
-  virtual void SendRequestUnListing(const std::string& token, const std::string& counter) = 0;
+  virtual bool SendRequestUnListing(const std::string& token, const std::string& counter,
+                                    TRequestEnded ended) = 0;
   virtual void SendRequestViewListing() = 0;
 };
 

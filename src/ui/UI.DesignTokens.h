@@ -256,6 +256,9 @@ constexpr int kTypeButton = 18;
 constexpr int kTypeTitle = 20;
 constexpr int kTypeHeadline = 24;
 constexpr int kTypeDisplay = 32;
+// The whole scale, smallest first.
+constexpr int kTypeScale[] = {kTypeFloor,  kTypeCaption, kTypeSmall,    kTypeBody,
+                              kTypeButton, kTypeTitle,   kTypeHeadline, kTypeDisplay};
 // The size of a text whose screen gives none.
 constexpr int kBodyTextSize = kTypeSmall;
 
@@ -264,9 +267,9 @@ constexpr int kBodyTextSize = kTypeSmall;
 // not compile).
 struct TTypeStep {
   consteval TTypeStep(int size) : Size(size) {
-    if (size != kTypeFloor && size != kTypeCaption && size != kTypeSmall && size != kTypeBody &&
-        size != kTypeButton && size != kTypeTitle && size != kTypeHeadline && size != kTypeDisplay)
-      throw "a text size off the type scale";
+    bool onScale = false;
+    for (const int step : kTypeScale) onScale = onScale || step == size;
+    if (!onScale) throw "a text size off the type scale";
   }
   constexpr operator int() const { return Size; }
   int Size;

@@ -6,6 +6,7 @@
 #include "AppCoreDouble.h"
 #include "DEX.Server.Types.h"
 #include "DexCoreFixture.h"
+#include "Lib.UIText.h"
 #include "ScopedEnv.h"
 
 namespace {
@@ -30,6 +31,36 @@ class DexClient : public TDexCoreFixture {
     FLog.Clear();
   }
   std::vector<std::string> DexCalls() { return FLog.Starting("UI.S"); }
+  // Connects again after the connection went, and logs in.
+  void Reconnect() {
+    const int accepted = Server.Accepted();
+    FCore->DEXConnect();
+    ASSERT_TRUE(Wait([&] { return Server.Accepted() == accepted + 1 && Server.Lines().size() == 1; }));
+    LogIn();
+  }
+  // What a screen's action sends through the core, reported to `Ends`.
+  void SendReported(const std::function<void()>& send) {
+    FCore->SendReported(send, [this](const std::string& refusal) { Ends.push_back(refusal); });
+  }
+  void List(std::initializer_list<const char*> counters) {
+    SendReported([&] {
+      for (const char* counter : counters)
+        FCore->DEXAddListing("ABC", counter, TDexConfig{}, TDexTokenInfo{});
+    });
+  }
+  void Unlist(const char* counter) {
+    SendReported([&] { FCore->DEXUnListing("ABC", counter); });
+  }
+  // Waits until the DEX holds `count` requests of `method`.
+  bool Asked(const std::string& method, size_t count) {
+    return Wait([&] {
+      size_t asked = 0;
+      for (const std::string& line : Server.Lines())
+        if (DexFromJSON<TDEXRequest>(line).Method == method) ++asked;
+      return asked == count;
+    });
+  }
+  std::vector<std::string> Ends;
 };
 
 TEST_F(DexClient, LogsInWithoutEverLoggingTheLogIn) {
@@ -123,6 +154,97 @@ TEST_F(DexClient, AFailedLineIsReportedAndTheNextHandledAtOnce) {
   FLog.Clear();
   ASSERT_TRUE(Answer(Message("x.y", "", "") + Message("t.o.m", "", "3"), "UI.SetDEXCountActiveOrders"));
   EXPECT_FALSE(FLog.Has("UI.ShowException"));
+}
+
+// A listing or an unlisting ends with the DEX's answer to it; what one press
+// sent ends with the last answer, refused by the first refusal.
+TEST_F(DexClient, AListingOrUnlistingEndsWithTheDEXsAnswer) {
+  LogIn();
+  const struct {
+    const char* Case;
+    std::function<void()> Send;
+    const char* Method;
+    size_t Sent;
+    std::string Answers;
+    std::string End;
+  } rows[] = {
+      {"a listing taken", [this] { List({"NUBX"}); }, "t.l.n", 1, Message("t.l.n", "", ""), ""},
+      {"a listing refused", [this] { List({"NUBX"}); }, "t.l.n", 1, Message("t.l.n", "17: pair taken", ""),
+       "listing new\nDEX error 17: pair taken"},
+      {"two pairs, the second refused",
+       [this] {
+         List({"NUBX", "QVX"});
+       },
+       "t.l.n", 2, Message("t.l.n", "", "") + Message("t.l.n", "no such token", ""),
+       "listing new\nno such token"},
+      {"an unlisting taken", [this] { Unlist("NUBX"); }, "t.l.d", 1, Message("t.l.d", "", ""), ""},
+      {"an unlisting refused", [this] { Unlist("NUBX"); }, "t.l.d", 1, Message("t.l.d", "not listed", ""),
+       "listing del\nnot listed"},
+  };
+  size_t listings = 0, unlistings = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    Ends.clear();
+    row.Send();
+    size_t& asked = std::string(row.Method) == "t.l.n" ? listings : unlistings;
+    asked += row.Sent;
+    ASSERT_TRUE(Asked(row.Method, asked));
+    EXPECT_TRUE(Ends.empty()) << "ended before the DEX answered";
+    Server.Send(row.Answers);
+    ASSERT_TRUE(Wait([&] { return !Ends.empty(); }));
+    EXPECT_EQ(Ends, std::vector<std::string>{row.End});
+  }
+}
+
+// What the DEX never answers ends all the same: when the connection goes, and
+// when the answer is overdue (the connection then goes too, since a late
+// answer would be taken for the next request's); what could not be sent ends
+// refused at once.
+TEST_F(DexClient, AListingTheDEXNeverAnswersEndsUnanswered) {
+  const struct {
+    const char* Case;
+    std::function<void()> Lose;
+  } rows[] = {
+      {"the DEX closes the connection",
+       [this] {
+         Server.CloseClient();
+         ASSERT_TRUE(Wait([&] { return FLog.Has("UI.SetDEXReady Disconnect"); }));
+       }},
+      {"the answer is overdue",
+       [this] {
+         ASSERT_TRUE(Client->AnswerTimerEnabled());
+         Client->DoAnswerTimeout();
+         EXPECT_FALSE(FCore->IsDEXReady());
+         EXPECT_TRUE(Client->ReconnectTimerEnabled());
+       }},
+      {"the DEX is disconnected", [this] { FCore->DEXDisconnect(); }},
+  };
+  LogIn();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    Ends.clear();
+    List({"NUBX"});
+    ASSERT_TRUE(Asked("t.l.n", 1));
+    row.Lose();
+    ASSERT_TRUE(Wait([&] { return !Ends.empty(); }));
+    EXPECT_EQ(Ends, std::vector<std::string>{"no answer from the DEX"});
+    EXPECT_FALSE(Client->AnswerTimerEnabled());
+    Reconnect();
+  }
+  FCore->DEXDisconnect();
+  Ends.clear();
+  EXPECT_EQ(MessageOf([&] { Unlist("NUBX"); }), "the DEX is not connected");
+  EXPECT_EQ(Ends, std::vector<std::string>{"the DEX is not connected"});
+}
+
+// The session's end ends its listing; nothing of it is left for the next.
+TEST_F(DexClient, ALogOutEndsTheListingOutstanding) {
+  LogIn();
+  List({"NUBX"});
+  ASSERT_TRUE(Asked("t.l.n", 1));
+  FCore->Logout();
+  EXPECT_EQ(Ends, std::vector<std::string>{GetUIText(TUIText::RequestEndUnknown)});
+  EXPECT_FALSE(Client->AnswerTimerEnabled());
 }
 
 TEST_F(DexClient, ThrottlesOrderAndTradeAlertsOnAWrappingTick) {

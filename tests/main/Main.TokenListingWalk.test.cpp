@@ -7,10 +7,11 @@
 // the token list, "More" on a token, its screen "New", "List token", the NUBX
 // pair chosen, Continue in the pairs drawer, the terms accepted, Pay: one
 // transfer of 20 NUBX to the DEX's account in a block and one listing line,
-// then the result page and the token list, whose listing shows "Waiting".
+// then the result page, a toast once the DEX took it, and the token list,
+// whose listing shows "Waiting".
 // Once the server lists the pair, the token's screen offers "Go to DEX" and
 // "Edit pairs"; there the pair is removed after a confirmation: one
-// unlisting line.
+// unlisting line, and a toast once the DEX took it.
 // Pictures of the token screen and the terms are kept.
 #include "DEXWalk.h"
 #include "Form.ZToken.Congratulations.h"
@@ -129,6 +130,12 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   EXPECT_EQ(Sent("t.l.n").size(), 1u);
   EXPECT_EQ(PaymentsToDex(), 1u);
 
+  // The DEX took the listing: the toast says so, and is tapped away.
+  ASSERT_TRUE(RunUntil(
+      [&] { return ToastForm() != nullptr && ToastForm()->Text() == UIText(TUIText::RequestDone); }, 30s))
+      << Asked();
+  ASSERT_NO_FATAL_FAILURE(TapToastAway());
+
   // Continue: the token list, whose listing shows the token "Waiting".
   auto* result = Active<TZCongratulationsForm>();
   SettleAnimations();
@@ -180,6 +187,9 @@ TEST_F(TokenListingWalk, ATokenIsListedInOnePairForItsPrice) {
   SettleAnimations();
   ASSERT_TRUE(RunUntil([&] { return Sent("t.l.d").size() == 1; }, 30s)) << Asked();
   EXPECT_EQ(DexFromJSON<TDEXServerPairStr>(Sent("t.l.d")[0].Data).Pair, symbol + "/NUBX");
+  ASSERT_TRUE(RunUntil(
+      [&] { return ToastForm() != nullptr && ToastForm()->Text() == UIText(TUIText::RequestDone); }, 30s))
+      << Asked();
   RunUntil([] { return false; }, 1s);
   EXPECT_EQ(Sent("t.l.d").size(), 1u);
 }

@@ -120,13 +120,14 @@ class TDEXClientDouble : public IDEXClient, TRecorder {
   void SendRequestCountActiveOrders() override { Record("SendRequestCountActiveOrders"); }
   void SendRequestPairConfig(const std::string& pair) override { Record("SendRequestPairConfig", pair); }
   bool SendRequestAddListing(const std::string& token, const std::string& counter,
-                             const TDexTokenInfo& tokenInfo) override {
+                             const TDexTokenInfo& tokenInfo, TRequestEnded) override {
     Record("SendRequestAddListing", token + " " + counter + " " + tokenInfo.Email);
     return Doubles.DEXSends;
   }
   void SendRequestListingInfo(const std::string& pair) override { Record("SendRequestListingInfo", pair); }
-  void SendRequestUnListing(const std::string& token, const std::string& counter) override {
+  bool SendRequestUnListing(const std::string& token, const std::string& counter, TRequestEnded) override {
     Record("SendRequestUnListing", token + " " + counter);
+    return Doubles.DEXSends;
   }
   void SendRequestViewListing() override { Record("SendRequestViewListing"); }
 

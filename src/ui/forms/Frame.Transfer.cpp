@@ -74,20 +74,6 @@ void PlaceEditButton(QLineEdit* edit, QLabel* label) {
   edit->setTextMargins(0, 0, width + 10, 0);
 }
 
-// Gives `edit`, while it is empty, the largest of the body, small and
-// caption sizes that shows its prompt whole (a long prompt in a narrow window
-// takes a smaller one); what is typed reads at the body size of the fields.
-void FitPrompt(QLineEdit* edit) {
-  QFont font = edit->font();
-  for (const int size : {kTypeBody, kTypeSmall, kTypeCaption}) {
-    SetFontSize(font, size);
-    if (!edit->text().isEmpty() ||
-        QFontMetrics(font).horizontalAdvance(edit->placeholderText()) <= EditTextRoom(edit))
-      break;
-  }
-  if (font != edit->font()) edit->setFont(font);
-}
-
 void SetTextKeepingValue(QLineEdit* edit, const std::string& text) {
   // The value is already known: the edit's change handler must not read it
   // back from the rounded text.
@@ -131,13 +117,13 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   EnterAddressEdit = MakeEdit(false);
   QObject::connect(EnterAddressEdit, &QLineEdit::returnPressed, EnterAddressEdit,
                    [this] { ClearFormFocus(this); });
-  EnterAddressEdit->installEventFilter(this);
+  // A long prompt in a narrow window is drawn smaller; what is typed reads at
+  // the body size of the fields.
+  FitPromptToField(EnterAddressEdit, kTypeCaption);
   rows->addWidget(EnterAddressEdit);
   AddressErrorLabel = AddFaultLabel(rows);
   QObject::connect(EnterAddressEdit, &QLineEdit::textEdited, AddressErrorLabel,
                    [this] { SetFault(AddressErrorLabel, {}); });
-  QObject::connect(EnterAddressEdit, &QLineEdit::textChanged, EnterAddressEdit,
-                   [this] { FitPrompt(EnterAddressEdit); });
   AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
@@ -361,7 +347,6 @@ void TWalletsTransfer::AmountToTransferLabelResized() {
 
 bool TWalletsTransfer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
-    if (watched == EnterAddressEdit) FitPrompt(EnterAddressEdit);
     if (watched == AmountEdit) PlaceEditButton(AmountEdit, MaxLabel);
     if (watched == FeeEdit) PlaceEditButton(FeeEdit, Label1);
     if (watched == AmountToTransferLabel) AmountToTransferLabelResized();

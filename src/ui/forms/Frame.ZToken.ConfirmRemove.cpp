@@ -6,6 +6,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.SendingButton.h"
 #include "UI.TokenScreens.h"
 
 namespace {
@@ -46,6 +47,12 @@ void TZConfirmRemoveFrame::ShowAnimationFinish() {
   TDEXOverlayFrame::ShowAnimationFinish();
   if (!FlagConfirm) return;
   FlagConfirm = false;
-  for (const TDexToken& pair : FDexTokens) AppCore().DEXUnListing(pair.Token, pair.Counter);
-  UI().ShowListICOSafe(FDexPair, true);
+  // A removal that cannot be sent is shown, leaves the later pairs unsent and
+  // the screen where it is.
+  GuardedCall([this] {
+    SendAnnounced([this] {
+      for (const TDexToken& pair : FDexTokens) AppCore().DEXUnListing(pair.Token, pair.Counter);
+    });
+    UI().ShowListICOSafe(FDexPair, true);
+  });
 }

@@ -4,6 +4,7 @@
 #include "Lib.UIText.h"
 #include "UI.Application.h"
 #include "UI.Intf.h"
+#include "UI.SendingButton.h"
 
 TZTermsBaseFrame::TZTermsBaseFrame(QWidget* parent) : TBottomDrawer(parent) {
   DrawerHeight = [](int formHeight) { return formHeight - kTopGap; };
@@ -56,6 +57,9 @@ void TZTermsBaseFrame::Pay() {
     return;
   }
   // A refusal raises out of here to the user and leaves the later pairs unsent.
-  for (const TDexToken& pair : FDexTokens) AppCore().DEXAddListing(pair.Token, pair.Counter, FDexConfig, {});
+  SendAnnounced([this] {
+    for (const TDexToken& pair : FDexTokens)
+      AppCore().DEXAddListing(pair.Token, pair.Counter, FDexConfig, {});
+  });
   UI().ShowZTokenCongratulations();
 }

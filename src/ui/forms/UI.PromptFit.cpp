@@ -4,7 +4,9 @@
 #include <QFontInfo>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <iterator>
 
+#include "UI.DesignTokens.h"
 #include "UI.KitLabel.h"
 
 namespace {
@@ -27,12 +29,16 @@ class TPromptFit : public QObject {
   }
   void Fit() {
     QFont font = FEdit->font();
+    const auto fits = [&](int size) {
+      SetFontSize(font, size);
+      return QFontMetrics(font).horizontalAdvance(FEdit->placeholderText()) <= EditTextRoom(FEdit);
+    };
     int size = FOwnSize;
-    if (FEdit->text().isEmpty()) {
-      const int room = EditTextRoom(FEdit);
-      for (; size > FSmallest; --size) {
-        SetFontSize(font, size);
-        if (QFontMetrics(font).horizontalAdvance(FEdit->placeholderText()) <= room) break;
+    if (FEdit->text().isEmpty() && !fits(size)) {
+      for (auto step = std::rbegin(kTypeScale); step != std::rend(kTypeScale); ++step) {
+        if (*step >= size || *step < FSmallest) continue;
+        size = *step;
+        if (fits(size)) break;
       }
     }
     SetFontSize(font, size);

@@ -7,7 +7,7 @@
 // text margins and the cursor's margins taken off).
 int EditTextRoom(const QLineEdit* edit);
 
-// While `edit` is empty, its font steps down from the size it has now, to
-// `smallest` at the least, until its prompt fits EditTextRoom; typed text is
-// shown at the edit's own size. Follows the edit's resizes.
+// While `edit` is empty, its font steps down the type scale from the size it
+// has now, to `smallest` at the least, until its prompt fits EditTextRoom;
+// typed text is shown at the edit's own size. Follows the edit's resizes.
 void FitPromptToField(QLineEdit* edit, int smallest);

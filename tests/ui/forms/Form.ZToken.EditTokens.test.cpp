@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SendingButtonTestSupport.h"
 #include "TokenScreensTestSupport.h"
 
 namespace {
@@ -115,7 +116,39 @@ TEST_F(EditTokensTest, ConfirmingSendsOneUnlistingPerCheckedPairInRowOrderThenSh
   EXPECT_FALSE(Asking(form));
   EXPECT_EQ(JournalOf("DEXUnListing"),
             (std::vector<std::string>{"DEXUnListing ABC NUBX", "DEXUnListing ABC USDT"}));
-  EXPECT_EQ(CallsFrom(before), std::vector<std::string>{"ShowListICOSafe / true"});
+  EXPECT_EQ(CallsFrom(before),
+            (std::vector<std::string>{"ShowToastMessage " + GetUIText(TUIText::RequestSending),
+                                      "ShowListICOSafe / true"}));
+}
+
+// The question closes as it removes: toasts say that the removal went and,
+// once the DEX answered it, that it is done.
+TEST_F(EditTokensTest, ConfirmingShowsThatTheRemovalWentAndHowItEnded) {
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Tokens, UI->Calls,
+      [this] {
+        TZEditTokensForm* form = OpenWith({MakeListing("ABC", "NUBX", 1)});
+        ClickThroughWindow(form->Rows()[0]);
+        AskRemoval(form);
+        ClickThroughWindow(form->FZConfirmRemoveFrame->RemoveRectangle);
+        Advance(0.2);
+        EXPECT_FALSE(Asking(form));
+      },
+      "DEXUnListing");
+}
+
+// A removal the core cannot send is shown, and the screen stays for another try.
+TEST_F(EditTokensTest, ARemovalThatCannotBeSentIsShownAndTheScreenStays) {
+  TCaughtExceptions caught;
+  Tokens->RaiseOn["DEXUnListing"] = [] { Require(false, "the DEX is not connected"); };
+  TZEditTokensForm* form = OpenWith({MakeListing("ABC", "NUBX", 1)});
+  ClickThroughWindow(form->Rows()[0]);
+  AskRemoval(form);
+  const size_t before = UI->Calls.size();
+  ClickThroughWindow(form->FZConfirmRemoveFrame->RemoveRectangle);
+  Advance(0.2);
+  EXPECT_EQ(caught.Messages(), std::vector<std::string>{"the DEX is not connected"});
+  EXPECT_EQ(CallsFrom(before), std::vector<std::string>{});
 }
 
 TEST_F(EditTokensTest, EveryOtherWayOfDismissingTheQuestionSendsNothing) {

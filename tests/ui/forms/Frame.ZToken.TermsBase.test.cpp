@@ -2,6 +2,7 @@
 
 #include "Lib.UIText.h"
 #include "ListingDrawersTestSupport.h"
+#include "SendingButtonTestSupport.h"
 
 namespace {
 
@@ -122,6 +123,22 @@ TEST_F(TermsTest, ARefusedListingStopsThePaymentThereAndOpensNoResult) {
       << "the first sent, the second refused, the third never tried";
   EXPECT_EQ(PaymentPages(calls), std::vector<std::string>{});
   EXPECT_FALSE(terms->Shown());
+}
+
+// The drawer closes as it pays: toasts say that the listing went and, once
+// the DEX answered it, that it is done.
+TEST_F(TermsTest, PayShowsThatTheListingWentAndHowItEnded) {
+  Tokens->Balances["NUBX"] = 100;
+  ExpectAnnouncedUntilTheRequestEnds(
+      *Tokens, UI->Calls,
+      [this] {
+        TZTermsBaseFrame* terms = OpenTerms(Pairs({"NUBX"}), Terms(20));
+        ASSERT_NE(terms, nullptr);
+        AcceptTerms(terms);
+        ClickThroughWindow(terms->TermsAndRules->PayRectangle);
+        EXPECT_FALSE(terms->Shown());
+      },
+      "DEXAddListing");
 }
 
 TEST_F(TermsTest, PayActsOnceInAnOpeningAndATapBesideAfterwardsPaysNothing) {
