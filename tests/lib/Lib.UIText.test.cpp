@@ -204,6 +204,8 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::DiskShare, kUILanguageEnglish, "%s of the %s the disk can hold"},
       {TUIText::SwapTitle, kUILanguageRussian, "Обмен"},
       {TUIText::ButtonSwap, kUILanguageRussian, "Обменять"},
+      {TUIText::SmallestPriceIn24h, kUILanguageRussian, "Мин. цена за 24ч"},
+      {TUIText::HighestPriceIn24h, kUILanguageRussian, "Макс. цена за 24ч"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
