@@ -180,7 +180,7 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::MBFrom, kUILanguageRussian, "МБ из"},
       {TUIText::ImageTooBig, kUILanguageRussian, "Размер файла должен быть не более 50 КБ"},
       {TUIText::NftUploadCostPerMb, kUILanguageRussian,
-       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1$ за 1 МБ."},
+       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1\u00a0$ за 1\u00a0МБ."},
       {TUIText::TermsAndRulesTitle, kUILanguageRussian, "Условия и правила"},
       {TUIText::EnterPhraseShort, kUILanguageRussian, "Ввести фразу"},
       {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию закрытого ключа"},
