@@ -207,6 +207,7 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::SmallestPriceIn24h, kUILanguageRussian, "Мин. цена за 24ч"},
       {TUIText::HighestPriceIn24h, kUILanguageRussian, "Макс. цена за 24ч"},
       {TUIText::LoginExample, kUILanguageRussian, "Логин, например x@x.x"},
+      {TUIText::EnterWalletAddress, kUILanguageRussian, "Введите адрес"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
