@@ -208,6 +208,7 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::HighestPriceIn24h, kUILanguageRussian, "Макс. цена за 24ч"},
       {TUIText::LoginExample, kUILanguageRussian, "Логин, например x@x.x"},
       {TUIText::EnterWalletAddress, kUILanguageRussian, "Введите адрес"},
+      {TUIText::EnterWalletAddressOrAccountID, kUILanguageRussian, "Введите адрес или ID аккаунта"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
