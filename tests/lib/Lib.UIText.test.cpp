@@ -183,7 +183,7 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
        "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1\u00a0$ за 1\u00a0МБ."},
       {TUIText::TermsAndRulesTitle, kUILanguageRussian, "Условия и правила"},
       {TUIText::EnterPhraseShort, kUILanguageRussian, "Ввести фразу"},
-      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию закрытого ключа"},
+      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию ключа"},
       {TUIText::Ask, kUILanguageRussian, "Аск"},
       {TUIText::Bid, kUILanguageRussian, "Бид"},
       {TUIText::UnknownReceiver, kUILanguageRussian, "Нет аккаунта с таким номером или адресом"},
