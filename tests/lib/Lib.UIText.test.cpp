@@ -209,6 +209,10 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::LoginExample, kUILanguageRussian, "Логин, например x@x.x"},
       {TUIText::EnterWalletAddress, kUILanguageRussian, "Введите адрес"},
       {TUIText::EnterWalletAddressOrAccountID, kUILanguageRussian, "Введите адрес или ID аккаунта"},
+      {TUIText::PassphraseKeepPrivate, kUILanguageEnglish,
+       "Keep this passphrase in a place only you have access to, so that you always have access to your "
+       "account "
+       "and your money"},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
