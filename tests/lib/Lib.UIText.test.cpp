@@ -213,6 +213,9 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
        "Keep this passphrase in a place only you have access to, so that you always have access to your "
        "account "
        "and your money"},
+      {TUIText::YouDontHaveNFT, kUILanguageEnglish, "You don’t have any NFTs"},
+      {TUIText::ManageNftProNetwork, kUILanguageEnglish,
+       "Manage, pay and control all your NFTs in the Zentalor Pro network."},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;
