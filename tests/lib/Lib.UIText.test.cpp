@@ -180,10 +180,10 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::MBFrom, kUILanguageRussian, "МБ из"},
       {TUIText::ImageTooBig, kUILanguageRussian, "Размер файла должен быть не более 50 КБ"},
       {TUIText::NftUploadCostPerMb, kUILanguageRussian,
-       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1$ за 1 МБ."},
+       "Стоимость загрузки файла при создании NFT рассчитывается из соотношения 1\u00a0$ за 1\u00a0МБ."},
       {TUIText::TermsAndRulesTitle, kUILanguageRussian, "Условия и правила"},
       {TUIText::EnterPhraseShort, kUILanguageRussian, "Ввести фразу"},
-      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию закрытого ключа"},
+      {TUIText::SaveCopyPrivateKey, kUILanguageRussian, "Сохранить копию ключа"},
       {TUIText::Ask, kUILanguageRussian, "Аск"},
       {TUIText::Bid, kUILanguageRussian, "Бид"},
       {TUIText::UnknownReceiver, kUILanguageRussian, "Нет аккаунта с таким номером или адресом"},
@@ -204,6 +204,18 @@ TEST_F(UIText, MendedWordingReadsAsWritten) {
       {TUIText::DiskShare, kUILanguageEnglish, "%s of the %s the disk can hold"},
       {TUIText::SwapTitle, kUILanguageRussian, "Обмен"},
       {TUIText::ButtonSwap, kUILanguageRussian, "Обменять"},
+      {TUIText::SmallestPriceIn24h, kUILanguageRussian, "Мин. цена за 24ч"},
+      {TUIText::HighestPriceIn24h, kUILanguageRussian, "Макс. цена за 24ч"},
+      {TUIText::LoginExample, kUILanguageRussian, "Логин, например x@x.x"},
+      {TUIText::EnterWalletAddress, kUILanguageRussian, "Введите адрес"},
+      {TUIText::EnterWalletAddressOrAccountID, kUILanguageRussian, "Введите адрес или ID аккаунта"},
+      {TUIText::PassphraseKeepPrivate, kUILanguageEnglish,
+       "Keep this passphrase in a place only you have access to, so that you always have access to your "
+       "account "
+       "and your money"},
+      {TUIText::YouDontHaveNFT, kUILanguageEnglish, "You don’t have any NFTs"},
+      {TUIText::ManageNftProNetwork, kUILanguageEnglish,
+       "Manage, pay and control all your NFTs in the Zentalor Pro network."},
   };
   for (const auto& [text, language, reads] : cases)
     EXPECT_EQ(GetUIText(text, language), reads) << int32_t(text) << "/" << language;

@@ -253,7 +253,7 @@ void TNftListForm::NftOwnedUpdate(const TNftItems& nfts) {
   });
   FOwnedStatic = {nfts.empty() ? static_cast<QWidget*>(FDontHaveFrame) : OwnedLabel};
   OwnedView->Content->SetControlsCount(static_cast<int32_t>(1 + FOwnedNfts.size()));
-  // An empty list shows the "You don't have NFT" card instead.
+  // An empty list shows the "You don't have any NFTs" card instead.
   OwnedStates->ShowAnswer(false);
 }
 

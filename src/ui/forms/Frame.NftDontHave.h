@@ -1,5 +1,5 @@
 #pragma once
-// The card of an empty Owned tab: "You don't have NFT", a line on what NFTs
+// The card of an empty Owned tab: "You don't have any NFTs", a line on what NFTs
 // are for and "Go to marketplace", which has no action. Main thread only.
 
 #include <QLabel>

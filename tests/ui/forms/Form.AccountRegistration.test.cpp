@@ -166,6 +166,20 @@ TEST_F(RussianRegistrationFormTest, EveryPromptIsWholeAndTypedTextHasTheFieldsTy
   EXPECT_EQ(CutPrompts(), "");
 }
 
+// No Russian prompt needs a smaller type to stay whole: each reads at the
+// size of what is typed in its field.
+TEST_F(RussianRegistrationFormTest, EveryPromptReadsAtTheSizeOfTypedText) {
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  for (QLineEdit* edit : {Form->AccNameEdit, Form->PasswordEdit, Form->RepeatPasswordEdit}) {
+    SCOPED_TRACE(edit->placeholderText().toStdString());
+    const int prompt = edit->font().pixelSize();
+    Type(edit, "a");
+    EXPECT_EQ(prompt, edit->font().pixelSize());
+  }
+}
+
 // Under the network's banner the card with its four-line Russian agreement
 // ends whole above the pinned Create.
 TEST_F(RussianRegistrationFormTest, TheCardEndsWholeAboveCreate) {

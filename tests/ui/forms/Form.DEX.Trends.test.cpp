@@ -66,6 +66,17 @@ TDexCandleUpdate Update(const char* pair, int32_t period, long double low, long 
   return update;
 }
 
+// A trends screen of the window's size, shown, with ZBTC/TRON_USDT at
+// `price` for its last, smallest and highest prices.
+std::unique_ptr<TDEXTrendsForm> ShownPairScreen(long double price) {
+  auto form = std::make_unique<TDEXTrendsForm>();
+  form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
+  form->SetPair({"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, price, price, price});
+  form->show();
+  QCoreApplication::processEvents();
+  return form;
+}
+
 class DEXTrends : public DEXFormsTest {
  protected:
   void SetUp() override {
@@ -487,12 +498,8 @@ TEST_F(DEXTrends, ThePairsFigureCaptionsKeepOneLineBesideTheirFigures) {
   for (const int language : {kUILanguageEnglish, kUILanguageRussian}) {
     SCOPED_TRACE(language);
     SetUILanguage(language);
-    TDEXTrendsForm form;
-    form.resize(TBaseForm::kWidth, TBaseForm::kHeight);
-    form.SetPair(
-        {"ZBTC", "TRON_USDT", 123456789.12L, -12.34L, 9876543210.98L, 9876543210.98L, 9876543210.98L});
-    form.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TDEXTrendsForm> shown = ShownPairScreen(9876543210.98L);
+    const TDEXTrendsForm& form = *shown;
     const int half = (TBaseForm::kWidth - 2 * kScreenMargin) / 2;
     const std::pair<const QLabel*, const QLabel*> lines[] = {
         {form.LastPriceLabel, form.LastPricePriceLabel},
@@ -506,6 +513,23 @@ TEST_F(DEXTrends, ThePairsFigureCaptionsKeepOneLineBesideTheirFigures) {
         EXPECT_LT(caption->height(), 2 * caption->fontMetrics().lineSpacing());
       }
       EXPECT_EQ(static_cast<const TFigureLabel*>(figure)->ShownLines().size(), 1);
+    }
+  }
+  SetUILanguage(kUILanguageEnglish);
+}
+
+// Beside figures of fourteen digits with a long quote ticker, as a pair
+// usually shows them, every caption keeps one line in either language, so
+// that each figure stays level with its caption.
+TEST_F(DEXTrends, TheCaptionsKeepOneLineBesideUsualFigures) {
+  for (const int language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SCOPED_TRACE(language);
+    SetUILanguage(language);
+    const std::unique_ptr<TDEXTrendsForm> form = ShownPairScreen(98765987654.321L);
+    for (const QLabel* caption : {form->LastPriceLabel, form->PriceChange24hLabel,
+                                  form->PriceReduction24hLabel, form->PriceIncrease24hLabel}) {
+      SCOPED_TRACE(caption->text().toStdString());
+      EXPECT_LT(caption->height(), 2 * caption->fontMetrics().lineSpacing());
     }
   }
   SetUILanguage(kUILanguageEnglish);

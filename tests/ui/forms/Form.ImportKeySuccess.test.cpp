@@ -43,4 +43,30 @@ TEST_F(ImportSuccessFormTest, TheScreenWarnsThatTheOldKeyIsInvalidAndOffersANewE
   }
 }
 
+// The Russian captions are the longer ones.
+class RussianImportSuccessFormTest : public ImportSuccessFormTest {
+ protected:
+  void SetUp() override {
+    SetUILanguage(kUILanguageRussian);
+    ImportSuccessFormTest::SetUp();
+  }
+  void TearDown() override {
+    ImportSuccessFormTest::TearDown();
+    SetUILanguage(kUILanguageEnglish);
+  }
+};
+
+// At the window's size each button's caption keeps one line, so that the two
+// buttons at the bottom have one height.
+TEST_F(RussianImportSuccessFormTest, EachButtonCaptionKeepsOneLine) {
+  Form->resize(346, 614);
+  Form->show();
+  QCoreApplication::processEvents();
+  for (const QLabel* caption : {Form->CreateAccButtonLabel, Form->Label6}) {
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_LT(caption->height(), 2 * caption->fontMetrics().lineSpacing());
+  }
+  EXPECT_EQ(Form->CreateAccRectangle->height(), Form->Rectangle1->height());
+}
+
 }  // namespace

@@ -507,8 +507,9 @@ TEST_F(NftDetailTest, TheDetailsEndOnAWholeRowAboveThePinnedAction) {
   EXPECT_EQ(RowsCutAtTheFold(form->VertScrollBox), std::vector<std::string>{});
 }
 
-// The receiver's prompt is longer than its field in both languages: it is
-// drawn whole, a little smaller, and what is typed comes at the field's size.
+// The receiver's prompt is drawn whole in both languages: at the field's
+// size where it fits, else a little smaller (never below the body size of the
+// screens' other fields); what is typed comes at the field's size.
 TEST_F(NftDetailTest, TheSendPanelsPromptShowsWholeInItsFieldInBothLanguages) {
   struct TEnglishAfter {
     ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
@@ -527,7 +528,10 @@ TEST_F(NftDetailTest, TheSendPanelsPromptShowsWholeInItsFieldInBothLanguages) {
     const int promptSize = QFontInfo(edit->font()).pixelSize();
     Type(edit, "42");
     EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), kTypeButton);
-    EXPECT_LT(promptSize, kTypeButton) << prompt.toStdString();
+    // Measured at the typed size, the field's own.
+    const bool longer = QFontMetrics(edit->font()).horizontalAdvance(prompt) > EditTextRoom(edit);
+    EXPECT_EQ(promptSize < kTypeButton, longer) << prompt.toStdString();
+    EXPECT_GE(promptSize, kTypeBody) << prompt.toStdString();
     edit->clear();
     EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), promptSize);
   }

@@ -611,6 +611,16 @@ TEST_P(WalletSendIn, TheTypedReceiverReadsAtTheAmountsSize) {
   EXPECT_EQ(edit->font().pixelSize(), prompt);
 }
 
+// The receiver's prompt is short enough to need no smaller type than the
+// amount's: the panel's two prompts read at one size.
+TEST_P(WalletSendIn, BothPromptsReadAtOneSize) {
+  TWalletForm* form = OpenSendPanel();
+  ASSERT_NE(form, nullptr);
+  const QLineEdit* receiver = form->Transfer->EnterAddressEdit;
+  EXPECT_EQ(receiver->font().pixelSize(), form->Transfer->AmountEdit->font().pixelSize())
+      << receiver->placeholderText().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WalletSendIn, testing::Values(kUILanguageEnglish, kUILanguageRussian),
                          [](const testing::TestParamInfo<int32_t>& info) {
                            return info.param == kUILanguageRussian ? std::string("Russian")
