@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -223,8 +224,25 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     form->resize(kWindow);
     QCoreApplication::processEvents();
     Advance(1);
+    MovePointerAway(form);
     QCoreApplication::processEvents();
+    ExpectNoHover(form, name);
     Judge(form, name, ContextOf(name), form->grab());
+  }
+  // The pointer leaves the window as the system reports it: the test's own
+  // clicks leave no control hovered.
+  static void MovePointerAway(const QWidget* form) {
+    QWindow* window = form->window()->windowHandle();
+    QEvent leave(QEvent::Leave);
+    if (window != nullptr) QCoreApplication::sendEvent(window, &leave);
+  }
+  // No control is drawn under the pointer: the picture is the screen as a
+  // user sees it before moving the mouse over it.
+  static void ExpectNoHover(const QWidget* form, const std::string& name) {
+    for (const QWidget* control : form->findChildren<QWidget*>())
+      EXPECT_FALSE(control->isVisible() && control->underMouse())
+          << name << " (" << GetUILanguageCode() << ") shows " << control->metaObject()->className() << " \""
+          << control->objectName().toStdString() << "\" under the pointer";
   }
   // The toast over `host` once faded in: it lies inside the host's window and
   // fits its own pill; the picture shows it over the host.
@@ -233,7 +251,9 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     ASSERT_NE(toast, nullptr);
     QCoreApplication::processEvents();
     Advance(TToastForm::kFadeSeconds);
+    MovePointerAway(host);
     QCoreApplication::processEvents();
+    ExpectNoHover(host, name);
     const QRect place(toast->pos() - host->mapToGlobal(QPoint(0, 0)), toast->size());
     EXPECT_TRUE(host->rect().contains(place))
         << name << " (" << GetUILanguageCode() << ") lies outside its window";
