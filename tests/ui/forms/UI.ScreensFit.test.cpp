@@ -1188,10 +1188,14 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   UI->TUICore::ShowGameCoin();
   auto* coin = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(coin, nullptr);
-  coin->WinOrLose->setWin("QVX", 123456.1234567891L, 118518.1234567891L);
+  // As after a round: the side and the stake the bet was made with, the
+  // result in the coin it was played in.
+  coin->ChooseSide(TCoinSide::Head);
+  coin->Stake.Edit->setText("10000.12345678");
+  coin->WinOrLose->setWin(coin->FSymbol, 10000.12345678L, 9600.11851851L);
   coin->WinOrLose->ShowOver(coin);
   Check(coin, "TGameCoinForm-win");
-  coin->WinOrLose->setLose("QVX", 123456.1234567891L);
+  coin->WinOrLose->setLose(coin->FSymbol, 10000.12345678L);
   Check(coin, "TGameCoinForm-lose");
   coin->WinOrLose->Remove();
   UI->TUICore::ShowVoteA();
