@@ -99,6 +99,9 @@
 namespace {
 
 constexpr QSize kWindow(346, 614);
+// The day the states' orders, trades and payments are dated: a recent one,
+// past the twelfth, so that a month written before the day shows.
+constexpr TDateTime kDataDay = 46380;  // 24/12/2026
 
 // The main action of each state that has one, by the numbers of its
 // caption's texts (a caption may go on with a symbol: "Buy ZBTC").
@@ -533,7 +536,7 @@ TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
     payment.Invoice = 2147483647;
     payment.Amount = 12345.6789L;
     payment.CurrencySymbol = "NUBX";
-    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payment.PaymentDate = payment.ChangeDate = kDataDay + 0.75;
     payments.push_back(payment);
   }
   UI->TUICore::ShowZTransactions();
@@ -707,7 +710,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
   offer.Ratio = 12345.1234567891L;
   offer.StrtAmount = 123456789.123456789L;
   offer.CrrntAmount = 1234567.123456789L;
-  offer.StartDate = offer.LastDate = 46000.999;
+  offer.StartDate = offer.LastDate = kDataDay + 0.999;
   UI->SetCloudActiveOffers({offer, offer});
   UI->SetCloudClosedOffers({offer});
   UI->SetCloudHistoryOffers({offer});
@@ -722,7 +725,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
 // The DEX history with rows at their widest figures, and its filter drawer.
 TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
   TDexFilterOrder filter;
-  filter.FromDate = filter.ToDate = 45000;
+  filter.FromDate = filter.ToDate = kDataDay;
   filter.CheckBuy = filter.CheckSell = true;
   UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
   auto* form = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
@@ -740,8 +743,8 @@ TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
     order.Price = 98765.9876543219L;
     order.PriceAvg = 98765.9876543211L;
     order.Status = status;
-    order.dtCreate = 45000.99;
-    order.dtClose = status >= 2 ? 45001.99 : 0;
+    order.dtCreate = kDataDay + 0.99;
+    order.dtClose = status >= 2 ? kDataDay + 0.995 : 0;
     orders.push_back(order);
   }
   form->SetPairs({{"ZBTC", "TRON_USDT"}, {"QVX", "NUBX"}});
@@ -789,8 +792,8 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
     order.Balance = 0.0000000001L;
     order.Price = 98765.9876543219L;
     order.Status = status;
-    order.dtCreate = 45000.99;
-    order.dtClose = status >= 2 ? 45001.99 : 0;
+    order.dtCreate = kDataDay + 0.99;
+    order.dtClose = status >= 2 ? kDataDay + 0.995 : 0;
     orders.push_back(order);
   }
   form->SetDEXActiveOrders("ZBTC/TRON_USDT", orders);
@@ -828,7 +831,7 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   TDexCandles candles;
   for (int i = 0; i < 31; ++i) {
     TDexCandle candle;
-    candle.DateTime = 45000.5 - i / 24.0;
+    candle.DateTime = kDataDay + 0.5 - i / 24.0;
     // The price falls to the newest candle, most candles falling with it.
     candle.Close = 98765.5 + 2 * i;
     candle.Open = candle.Close + (i % 3 == 0 ? -1.5 : 1.5);
@@ -857,7 +860,7 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   trade.Side = "s";
   trade.Price = 98765.9876543219L;
   trade.Amount = 123456.1234567891L;
-  trade.dtCreate = 45000.99;
+  trade.dtCreate = kDataDay + 0.99;
   UI->SetDEXHistoryTrades("ZBTC/TRON_USDT", {trade, trade, trade});
   ASSERT_EQ(form->CandleSeries->PointCount(), 31);
   Check(form, "TDEXTrendsForm-orders");
@@ -881,7 +884,7 @@ TEST_P(ScreensFit, TheDEXOrderDetailsFilledFitTheWindow) {
   order.Price = 98765.9876543219L;
   order.Fee = 0.001L;
   order.Status = 1;
-  order.dtCreate = 45000.99;
+  order.dtCreate = kDataDay + 0.99;
   UI->TUICore::ShowDEXTradeInfo(order, {"ZBTC", "TRON_USDT"});
   auto* form = dynamic_cast<TDEXTradeInfoForm*>(UI->ScreenForm(TScreenSlot::DEXTradeInfo));
   ASSERT_NE(form, nullptr);
@@ -893,7 +896,7 @@ TEST_P(ScreensFit, TheDEXOrderDetailsFilledFitTheWindow) {
   trade.Side = "s";
   trade.Price = 98765.9876543219L;
   trade.Amount = 123456.1234567891L;
-  trade.dtCreate = 45000.99;
+  trade.dtCreate = kDataDay + 0.99;
   form->SetDEXOrderTrades(7, {trade, trade, trade});
   QCoreApplication::processEvents();
   ASSERT_EQ(form->TradeRows().size(), 3u);
@@ -974,7 +977,7 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   UI->SetCloudOffers(offers);
   TDataTrades trades;
   for (int i = 0; i < 10; ++i)
-    trades.push_back({12345.1234567891L, 123456.1234567891L, 46000.999 - i, 1 + i % 2});
+    trades.push_back({12345.1234567891L, 123456.1234567891L, kDataDay + 0.999 - i, 1 + i % 2});
   UI->SetCloudTradingHistory("JXT", "BTC", trades);
   for (int tab : {1, 0}) {
     form->TabControl->setCurrentIndex(tab);
@@ -1008,7 +1011,7 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
     file.FileID = i;
     file.FileName = "a-rather-long-name-of-a-stored-file-number-" + std::to_string(i) + ".docx";
     file.FileSize = int64_t{99} << 30;
-    file.CreationTime = 46000.999 + i;
+    file.CreationTime = kDataDay - 12 + 0.999 + i;
     files.push_back(file);
   }
   explorer->SetFiles(files);
@@ -1438,7 +1441,7 @@ TEST_P(ScreensFit, TheListsAnsweredWithNothingFitTheWindow) {
   }
 
   TDexFilterOrder filter;
-  filter.FromDate = filter.ToDate = 45000;
+  filter.FromDate = filter.ToDate = kDataDay;
   filter.CheckBuy = filter.CheckSell = true;
   UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
   auto* history = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
@@ -1507,7 +1510,7 @@ TNewMainMenuForm* ShowFilledMenu(TWalletUICore& ui, TWalletCore& core) {
     Balances::TTransaction transaction;
     transaction.Amount = i % 2 == 0 ? -123456.12345678L : 98765.4321L;
     transaction.Token = "QVX";
-    transaction.Date = 46000.999 - i;
+    transaction.Date = kDataDay + 0.999 - i;
     transaction.Address = "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE";
     transactions.push_back(transaction);
   }
@@ -1522,7 +1525,7 @@ TNewMainMenuForm* ShowFilledMenu(TWalletUICore& ui, TWalletCore& core) {
     payment.Detail = "#4294967295";
     payment.Amount = 12345.6789L;
     payment.CurrencySymbol = "NUBX";
-    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payment.PaymentDate = payment.ChangeDate = kDataDay + 0.75;
     payments.push_back(payment);
   }
   ui.DoContractPayments(payments);
