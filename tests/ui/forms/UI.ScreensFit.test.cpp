@@ -1119,7 +1119,7 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
     stakings[i].Unstaked = i >= 3;
     stakings[i].Amount = 123456789.12345678L;
     stakings[i].Symbol = "QVX";
-    stakings[i].StakeDate = 46000;
+    stakings[i].StakeDate = kDataDay - 30;
     stakings[i].StakeDays = 365;
   }
   UI->SetWalletBalance("QVX", "address", "", 123456789.12345678L);
