@@ -500,7 +500,7 @@ TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {
 
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
   UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX",
-                                      DateTimeToStr(45657 + 86399.0 / 86400),
+                                      DateTimeToStr(kDataDay + 86399.0 / 86400),
                                       "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
   TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
   ASSERT_NE(form, nullptr);
