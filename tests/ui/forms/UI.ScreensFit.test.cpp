@@ -1010,7 +1010,8 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
     Queries::TFileItem file;
     file.FileID = i;
     file.FileName = "a-rather-long-name-of-a-stored-file-number-" + std::to_string(i) + ".docx";
-    file.FileSize = int64_t{99} << 30;
+    // Twelve files that together take what the storage says it uses.
+    file.FileSize = storage.UsedKb / 12 << 10;
     file.CreationTime = kDataDay - 12 + 0.999 + i;
     files.push_back(file);
   }
