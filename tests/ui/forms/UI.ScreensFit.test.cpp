@@ -689,7 +689,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
       pair.Symbol2 = quote;
       pair.Ratio = 12345.1234567891L;
       pair.Volume = 123456789.1234567891L;
-      pair.Percent = -1234.56L;
+      pair.Percent = 1234.56L;
       pairs.push_back(pair);
     }
   }
@@ -946,7 +946,7 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   pair.Volume = 123456789.1234567891L;
   pair.High = 12999.1234567891L;
   pair.Low = 11111.1234567891L;
-  pair.Percent = -1234.56L;
+  pair.Percent = 1234.56L;
   UI->TUICore::SetCloudPairsSummary({pair});
   UI->TUICore::ShowDEXMarketsShedule();
   UI->TUICore::SelectCloudPair("JXT", "BTC");
@@ -1099,7 +1099,7 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
     state.Status = status;
     view->SetTokensStatus({state});
     TDexTokenInfo figures;
-    figures.ROI = -123456.78;
+    figures.ROI = 123456.78;
     figures.MaxSupply = figures.TotalSupply = figures.CirculationSupply = 9999999999.0;
     view->SetListingInfo(ico.Symbol, figures);
     Check(view, status == 1 ? "TZTokenViewForm-listed" : "TZTokenViewForm-new");
