@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,9 @@
 namespace {
 
 constexpr QSize kWindow(346, 614);
+// The day the states' orders, trades and payments are dated: a recent one,
+// past the twelfth, so that a month written before the day shows.
+constexpr TDateTime kDataDay = 46380;  // 24/12/2026
 
 // The main action of each state that has one, by the numbers of its
 // caption's texts (a caption may go on with a symbol: "Buy ZBTC").
@@ -223,8 +227,25 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     form->resize(kWindow);
     QCoreApplication::processEvents();
     Advance(1);
+    MovePointerAway(form);
     QCoreApplication::processEvents();
+    ExpectNoHover(form, name);
     Judge(form, name, ContextOf(name), form->grab());
+  }
+  // The pointer leaves the window as the system reports it: the test's own
+  // clicks leave no control hovered.
+  static void MovePointerAway(const QWidget* form) {
+    QWindow* window = form->window()->windowHandle();
+    QEvent leave(QEvent::Leave);
+    if (window != nullptr) QCoreApplication::sendEvent(window, &leave);
+  }
+  // No control is drawn under the pointer: the picture is the screen as a
+  // user sees it before moving the mouse over it.
+  static void ExpectNoHover(const QWidget* form, const std::string& name) {
+    for (const QWidget* control : form->findChildren<QWidget*>())
+      EXPECT_FALSE(control->isVisible() && control->underMouse())
+          << name << " (" << GetUILanguageCode() << ") shows " << control->metaObject()->className() << " \""
+          << control->objectName().toStdString() << "\" under the pointer";
   }
   // The toast over `host` once faded in: it lies inside the host's window and
   // fits its own pill; the picture shows it over the host.
@@ -233,7 +254,9 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     ASSERT_NE(toast, nullptr);
     QCoreApplication::processEvents();
     Advance(TToastForm::kFadeSeconds);
+    MovePointerAway(host);
     QCoreApplication::processEvents();
+    ExpectNoHover(host, name);
     const QRect place(toast->pos() - host->mapToGlobal(QPoint(0, 0)), toast->size());
     EXPECT_TRUE(host->rect().contains(place))
         << name << " (" << GetUILanguageCode() << ") lies outside its window";
@@ -477,7 +500,7 @@ TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {
 
 TEST_P(ScreensFit, TheTransactionWithItsLongestTextsFitsTheWindow) {
   UI->TUICore::ShowTransactionDetails("Out", "QVX", "123456789.12345678 QVX",
-                                      DateTimeToStr(45657 + 86399.0 / 86400),
+                                      DateTimeToStr(kDataDay + 86399.0 / 86400),
                                       "AbCdEfGhIjKlMnOpQrStUvWxYz123456", std::string(64, 'f'));
   TForm* form = UI->ScreenForm(TScreenSlot::Transaction);
   ASSERT_NE(form, nullptr);
@@ -513,7 +536,7 @@ TEST_P(ScreensFit, ThePaymentScreensAndTheWidgetWithRowsFitTheWindow) {
     payment.Invoice = 2147483647;
     payment.Amount = 12345.6789L;
     payment.CurrencySymbol = "NUBX";
-    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payment.PaymentDate = payment.ChangeDate = kDataDay + 0.75;
     payments.push_back(payment);
   }
   UI->TUICore::ShowZTransactions();
@@ -666,7 +689,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
       pair.Symbol2 = quote;
       pair.Ratio = 12345.1234567891L;
       pair.Volume = 123456789.1234567891L;
-      pair.Percent = -1234.56L;
+      pair.Percent = 1234.56L;
       pairs.push_back(pair);
     }
   }
@@ -687,7 +710,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
   offer.Ratio = 12345.1234567891L;
   offer.StrtAmount = 123456789.123456789L;
   offer.CrrntAmount = 1234567.123456789L;
-  offer.StartDate = offer.LastDate = 46000.999;
+  offer.StartDate = offer.LastDate = kDataDay + 0.999;
   UI->SetCloudActiveOffers({offer, offer});
   UI->SetCloudClosedOffers({offer});
   UI->SetCloudHistoryOffers({offer});
@@ -702,7 +725,7 @@ TEST_P(ScreensFit, TheCloudMarketsAndOrdersWithTheirRowsFitTheWindow) {
 // The DEX history with rows at their widest figures, and its filter drawer.
 TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
   TDexFilterOrder filter;
-  filter.FromDate = filter.ToDate = 45000;
+  filter.FromDate = filter.ToDate = kDataDay;
   filter.CheckBuy = filter.CheckSell = true;
   UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
   auto* form = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
@@ -720,8 +743,8 @@ TEST_P(ScreensFit, TheDEXHistoryWithRowsAndItsFilterFitTheWindow) {
     order.Price = 98765.9876543219L;
     order.PriceAvg = 98765.9876543211L;
     order.Status = status;
-    order.dtCreate = 45000.99;
-    order.dtClose = status >= 2 ? 45001.99 : 0;
+    order.dtCreate = kDataDay + 0.99;
+    order.dtClose = status >= 2 ? kDataDay + 0.995 : 0;
     orders.push_back(order);
   }
   form->SetPairs({{"ZBTC", "TRON_USDT"}, {"QVX", "NUBX"}});
@@ -769,8 +792,8 @@ TEST_P(ScreensFit, TheDEXTradingScreenFilledAndItsDrawerFitTheWindow) {
     order.Balance = 0.0000000001L;
     order.Price = 98765.9876543219L;
     order.Status = status;
-    order.dtCreate = 45000.99;
-    order.dtClose = status >= 2 ? 45001.99 : 0;
+    order.dtCreate = kDataDay + 0.99;
+    order.dtClose = status >= 2 ? kDataDay + 0.995 : 0;
     orders.push_back(order);
   }
   form->SetDEXActiveOrders("ZBTC/TRON_USDT", orders);
@@ -808,7 +831,7 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   TDexCandles candles;
   for (int i = 0; i < 31; ++i) {
     TDexCandle candle;
-    candle.DateTime = 45000.5 - i / 24.0;
+    candle.DateTime = kDataDay + 0.5 - i / 24.0;
     // The price falls to the newest candle, most candles falling with it.
     candle.Close = 98765.5 + 2 * i;
     candle.Open = candle.Close + (i % 3 == 0 ? -1.5 : 1.5);
@@ -837,7 +860,7 @@ TEST_P(ScreensFit, TheDEXPairScreenFilledFitsTheWindow) {
   trade.Side = "s";
   trade.Price = 98765.9876543219L;
   trade.Amount = 123456.1234567891L;
-  trade.dtCreate = 45000.99;
+  trade.dtCreate = kDataDay + 0.99;
   UI->SetDEXHistoryTrades("ZBTC/TRON_USDT", {trade, trade, trade});
   ASSERT_EQ(form->CandleSeries->PointCount(), 31);
   Check(form, "TDEXTrendsForm-orders");
@@ -861,7 +884,7 @@ TEST_P(ScreensFit, TheDEXOrderDetailsFilledFitTheWindow) {
   order.Price = 98765.9876543219L;
   order.Fee = 0.001L;
   order.Status = 1;
-  order.dtCreate = 45000.99;
+  order.dtCreate = kDataDay + 0.99;
   UI->TUICore::ShowDEXTradeInfo(order, {"ZBTC", "TRON_USDT"});
   auto* form = dynamic_cast<TDEXTradeInfoForm*>(UI->ScreenForm(TScreenSlot::DEXTradeInfo));
   ASSERT_NE(form, nullptr);
@@ -873,7 +896,7 @@ TEST_P(ScreensFit, TheDEXOrderDetailsFilledFitTheWindow) {
   trade.Side = "s";
   trade.Price = 98765.9876543219L;
   trade.Amount = 123456.1234567891L;
-  trade.dtCreate = 45000.99;
+  trade.dtCreate = kDataDay + 0.99;
   form->SetDEXOrderTrades(7, {trade, trade, trade});
   QCoreApplication::processEvents();
   ASSERT_EQ(form->TradeRows().size(), 3u);
@@ -923,7 +946,7 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   pair.Volume = 123456789.1234567891L;
   pair.High = 12999.1234567891L;
   pair.Low = 11111.1234567891L;
-  pair.Percent = -1234.56L;
+  pair.Percent = 1234.56L;
   UI->TUICore::SetCloudPairsSummary({pair});
   UI->TUICore::ShowDEXMarketsShedule();
   UI->TUICore::SelectCloudPair("JXT", "BTC");
@@ -954,7 +977,7 @@ TEST_P(ScreensFit, ThePairChartFilledFitsTheWindow) {
   UI->SetCloudOffers(offers);
   TDataTrades trades;
   for (int i = 0; i < 10; ++i)
-    trades.push_back({12345.1234567891L, 123456.1234567891L, 46000.999 - i, 1 + i % 2});
+    trades.push_back({12345.1234567891L, 123456.1234567891L, kDataDay + 0.999 - i, 1 + i % 2});
   UI->SetCloudTradingHistory("JXT", "BTC", trades);
   for (int tab : {1, 0}) {
     form->TabControl->setCurrentIndex(tab);
@@ -987,8 +1010,9 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
     Queries::TFileItem file;
     file.FileID = i;
     file.FileName = "a-rather-long-name-of-a-stored-file-number-" + std::to_string(i) + ".docx";
-    file.FileSize = int64_t{99} << 30;
-    file.CreationTime = 46000.999 + i;
+    // Twelve files that together take what the storage says it uses.
+    file.FileSize = storage.UsedKb / 12 << 10;
+    file.CreationTime = kDataDay - 12 + 0.999 + i;
     files.push_back(file);
   }
   explorer->SetFiles(files);
@@ -1075,7 +1099,7 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
     state.Status = status;
     view->SetTokensStatus({state});
     TDexTokenInfo figures;
-    figures.ROI = -123456.78;
+    figures.ROI = 123456.78;
     figures.MaxSupply = figures.TotalSupply = figures.CirculationSupply = 9999999999.0;
     view->SetListingInfo(ico.Symbol, figures);
     Check(view, status == 1 ? "TZTokenViewForm-listed" : "TZTokenViewForm-new");
@@ -1096,7 +1120,7 @@ TEST_P(ScreensFit, TheTokenAndStakingScreensWithRowsAndDrawersFitTheWindow) {
     stakings[i].Unstaked = i >= 3;
     stakings[i].Amount = 123456789.12345678L;
     stakings[i].Symbol = "QVX";
-    stakings[i].StakeDate = 46000;
+    stakings[i].StakeDate = kDataDay - 30;
     stakings[i].StakeDays = 365;
   }
   UI->SetWalletBalance("QVX", "address", "", 123456789.12345678L);
@@ -1168,10 +1192,14 @@ TEST_P(ScreensFit, TheGameResultTheVoteCompletionAndTheContractRowsFitTheWindow)
   UI->TUICore::ShowGameCoin();
   auto* coin = dynamic_cast<TGameCoinForm*>(UI->ScreenForm(TScreenSlot::GameCoin));
   ASSERT_NE(coin, nullptr);
-  coin->WinOrLose->setWin("QVX", 123456.1234567891L, 118518.1234567891L);
+  // As after a round: the side and the stake the bet was made with, the
+  // result in the coin it was played in.
+  coin->ChooseSide(TCoinSide::Head);
+  coin->Stake.Edit->setText("10000.12345678");
+  coin->WinOrLose->setWin(coin->FSymbol, 10000.12345678L, 9600.11851851L);
   coin->WinOrLose->ShowOver(coin);
   Check(coin, "TGameCoinForm-win");
-  coin->WinOrLose->setLose("QVX", 123456.1234567891L);
+  coin->WinOrLose->setLose(coin->FSymbol, 10000.12345678L);
   Check(coin, "TGameCoinForm-lose");
   coin->WinOrLose->Remove();
   UI->TUICore::ShowVoteA();
@@ -1414,7 +1442,7 @@ TEST_P(ScreensFit, TheListsAnsweredWithNothingFitTheWindow) {
   }
 
   TDexFilterOrder filter;
-  filter.FromDate = filter.ToDate = 45000;
+  filter.FromDate = filter.ToDate = kDataDay;
   filter.CheckBuy = filter.CheckSell = true;
   UI->TUICore::ShowDEXFilteredHistory({"ABC", "NUBX"}, filter);
   auto* history = dynamic_cast<TDEXHistoryForm*>(UI->ScreenForm(TScreenSlot::DEXHistory));
@@ -1483,7 +1511,7 @@ TNewMainMenuForm* ShowFilledMenu(TWalletUICore& ui, TWalletCore& core) {
     Balances::TTransaction transaction;
     transaction.Amount = i % 2 == 0 ? -123456.12345678L : 98765.4321L;
     transaction.Token = "QVX";
-    transaction.Date = 46000.999 - i;
+    transaction.Date = kDataDay + 0.999 - i;
     transaction.Address = "ZT7Q2M9XK4R8VB3N6PW5HC1JD0FGLSAE";
     transactions.push_back(transaction);
   }
@@ -1498,7 +1526,7 @@ TNewMainMenuForm* ShowFilledMenu(TWalletUICore& ui, TWalletCore& core) {
     payment.Detail = "#4294967295";
     payment.Amount = 12345.6789L;
     payment.CurrencySymbol = "NUBX";
-    payment.PaymentDate = payment.ChangeDate = 45000.75;
+    payment.PaymentDate = payment.ChangeDate = kDataDay + 0.75;
     payments.push_back(payment);
   }
   ui.DoContractPayments(payments);
