@@ -94,9 +94,11 @@ TStakingStatisticFrame::TStakingStatisticFrame(QWidget* parent)
   ShowWaiting();
 }
 
+// Nothing to cancel from until the stake's figures say it is still there.
 void TStakingStatisticFrame::ShowWaiting() {
   Loading->show();
   Figures->hide();
+  CancelStakingRectangle->setEnabled(false);
 }
 
 void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
@@ -126,6 +128,7 @@ void TStakingStatisticFrame::ShowStaking(const TStaking& staking) {
         DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(-daysAgo), QTime(12, 0))))));
   Loading->hide();
   Figures->show();
+  CancelStakingRectangle->setEnabled(true);
   DaysLayoutResize();
 }
 

@@ -191,6 +191,7 @@ TEST_F(StakingListTest, TheStatisticsDrawerWaitsForItsStakeAndSaysWhenItEarnedNo
   EXPECT_TRUE(content->Loading->isVisible());
   EXPECT_FALSE(content->TotalProfitTextLabel->isVisible());
   EXPECT_FALSE(content->DaysLayout->isVisible());
+  EXPECT_FALSE(content->CancelStakingRectangle->isEnabled()) << "no cancel before the stake is known";
 
   content->Today = [] { return QDate(2027, 6, 16); };
   UI->DoUpdateStakings({MakeStake(5, 1, 20)});
@@ -198,6 +199,7 @@ TEST_F(StakingListTest, TheStatisticsDrawerWaitsForItsStakeAndSaysWhenItEarnedNo
   EXPECT_FALSE(content->Loading->isVisible());
   EXPECT_TRUE(content->TotalProfitTextLabel->isVisible());
   EXPECT_EQ(content->QVXProfitLabel->text().toStdString(), "+ 0 QVX");
+  EXPECT_TRUE(content->CancelStakingRectangle->isEnabled());
   EXPECT_TRUE(content->NoProfitFrame->isVisible()) << "nothing earned: a line, not a baseline";
   EXPECT_FALSE(content->DaysLayout->isVisible());
 
@@ -216,6 +218,7 @@ TEST_F(StakingListTest, TheStatisticsDrawerWaitsForItsStakeAndSaysWhenItEarnedNo
   drawer->Close();
   UI->TUICore::ShowStakingStatistic(9);
   EXPECT_TRUE(content->Loading->isVisibleTo(content));
+  EXPECT_FALSE(content->CancelStakingRectangle->isEnabled());
 }
 
 TEST_F(StakingListTest, TheStatisticsDrawerShowsTheStakesOwnFigures) {
