@@ -37,7 +37,8 @@ constexpr int kHeaderGap = 8;
 
 // The header's captions in the largest size, down to the type floor, at
 // which each column's captions and marks leave half the gap on every side
-// that meets another column: the longest captions (Russian) then read apart.
+// that meets another column, and on both sides of a centred caption: the
+// longest captions (Russian) then read apart.
 void FitHeaderCaptions(TDEXExchangesForm::THeader& header) {
   const auto fits = [&header](int size) {
     std::array<int, 3> needed{};
@@ -50,7 +51,7 @@ void FitHeaderCaptions(TDEXExchangesForm::THeader& header) {
     }
     for (size_t column = 0; column < needed.size(); ++column) {
       const QMargins margins = header.Columns[column]->layout()->contentsMargins();
-      const int inner = column == 1 ? kHeaderGap : kHeaderGap / 2;
+      const int inner = column == 0 ? kHeaderGap / 2 : kHeaderGap;
       if (needed[column] + margins.left() + margins.right() + inner > header.Columns[column]->width())
         return false;
     }
@@ -228,12 +229,15 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     header.Buttons[c] = button;
     QWidget* holder = header.Columns[static_cast<size_t>(c < 2 ? 0 : c - 1)];
     auto* line0 = static_cast<QHBoxLayout*>(holder->layout());
-    line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
+    // The name's captions start where the rows' names do; the price's and
+    // the change's stand over the middle of their figures.
+    if (c < 2)
+      line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
+    else
+      line0->addWidget(button, 1, Qt::AlignCenter);
   }
   header.Columns[0]->layout()->setContentsMargins(TMarketItemFrame::kSide, 0, 0, 0);
   header.Columns[2]->layout()->setContentsMargins(0, 0, TMarketItemFrame::kSide, 0);
-  static_cast<QHBoxLayout*>(header.Columns[1]->layout())->setAlignment(Qt::AlignCenter);
-  static_cast<QHBoxLayout*>(header.Columns[2]->layout())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rows->addWidget(header.Rectangle);
   box = MakeRowList();
   // The rows' white runs on under the last one, down to the bottom bar.

@@ -62,6 +62,25 @@ TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
         << caption->text().toStdString();
 }
 
+// The price and the change stand under the middle of their captions (the
+// caption with its marks), before the summary and after it.
+TEST_F(CloudScreensTest, EachFigureStandsUnderItsCaption) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  const auto middle = [form](const QWidget* widget) {
+    return widget->mapTo(form, QPoint(0, 0)).x() + widget->width() / 2;
+  };
+  const auto& header = form->Headers[0];
+  for (const bool summary : {false, true}) {
+    SCOPED_TRACE(summary ? "with the summary" : "before the summary");
+    if (summary) UI->TUICore::SetCloudPairsSummary(BTCSummary());
+    QCoreApplication::processEvents();
+    const TMarketItemFrame* row = form->ShownRows(0).front();
+    EXPECT_NEAR(middle(header.Buttons[2]), middle(row->LastPriceText), 2);
+    EXPECT_NEAR(middle(header.Buttons[3]), middle(row->ColorRectangle), 2);
+  }
+}
+
 // A row's name, alone before the summary and over its volume after it,
 // stands in the middle of the row, on the line of its price and change.
 TEST_F(CloudScreensTest, ARowsNameStandsOnTheLineOfItsFigures) {
