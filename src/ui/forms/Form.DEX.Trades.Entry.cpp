@@ -314,12 +314,13 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
 
 void TDEXTradesForm::BuildActionBar() {
   // Pinned under the scrolling entry, book and lists, above the tab bar: the
-  // order is placed from wherever the screen was scrolled to.
+  // order is placed from wherever the screen was scrolled to. Its figures
+  // and button keep the sides of the entry and the book above them.
   ActionBar = new TRectangle;
   ActionBar->FillColor = kSurface;
   MarkKitPiece(ActionBar, TKitPiece::ActionBar);
   auto* rows = new QVBoxLayout(ActionBar);
-  rows->setContentsMargins(kSpaceScreen, kSpaceSmall, kSpaceScreen, kSpaceSmall);
+  rows->setContentsMargins(kEntrySide, kSpaceSmall, kEntrySide, kSpaceSmall);
   rows->setSpacing(kSpaceTight);
   // The fee, then the total paid (buying) or received (selling), each after
   // its caption.
