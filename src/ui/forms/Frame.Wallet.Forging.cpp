@@ -269,8 +269,11 @@ void TForging::ValuesChange(const QObject* sender) {
 void TForging::UpdateView() {
   // The coin the chooser is put on below.
   const std::string& coin = Converter.CryptoSymbol;
+  // Until the chain has a wrapped token there is nothing to swap the coin to,
+  // so neither a rate to state nor a swap to send.
+  const bool token = cbbFrom->Count() > 0;
   lblNumberEchangeRate->setText(
-      QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
+      token ? QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)) : kNoValue);
   lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
   if (Forging()) {
     SetTextQuietly(edtAmountToGet,
@@ -282,9 +285,10 @@ void TForging::UpdateView() {
     MaxLabel->setText(QString::fromStdString(Converter.CryptoSymbol));
     pthArrow->SetFillColor(kRefundArrow);
   }
-  rctnglBackExchange->setEnabled(Converter.TokenAmount > 0);
-  const std::string& token = Converter.TokenSymbol;
-  cbbTo->setEnabled(!(!Forging() && token != kExchangeSymbol && !token.empty() && token[0] == 'Z'));
+  rctnglBackExchange->setEnabled(token && Converter.TokenAmount > 0);
+  const std::string& tokenSymbol = Converter.TokenSymbol;
+  cbbTo->setEnabled(
+      !(!Forging() && tokenSymbol != kExchangeSymbol && !tokenSymbol.empty() && tokenSymbol[0] == 'Z'));
   FInView = true;
   SelectText(cbbTo, Converter.CryptoSymbol);
   SelectText(cbbFrom, Converter.TokenSymbol);

@@ -124,6 +124,20 @@ TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "2");
 }
 
+// Without a wrapped token to receive there is no rate to state and nothing
+// to swap, whatever amount is typed or coin chosen.
+TEST_F(ForgingDrawerTest, WithoutAWrappedTokenThereIsNoRateAndNoSwap) {
+  Forging->Wrapped.clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (const char* coin : {"BTC", "LTC"}) {
+    SCOPED_TRACE(coin);
+    ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbTo, coin));
+    ASSERT_NO_FATAL_FAILURE(Type(Drawer->edtTo, "0.5"));
+    EXPECT_EQ(Drawer->lblNumberEchangeRate->text().toStdString(), kNoValue.toStdString());
+    EXPECT_FALSE(Drawer->rctnglBackExchange->isEnabled());
+  }
+}
+
 TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {
   ASSERT_NO_FATAL_FAILURE(Open());
   for (const char* call : {"UpdateWallets", "CloudRequestRatio", "CloudRequestCommission"})
