@@ -213,6 +213,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
 }
 
 void TForging::PlaceBlocks() {
+  FitTokenNote();
   const int width = Layout2->width();
   for (QWidget* block : {CryptoLayout, TokenLayout}) block->setGeometry(0, block->y(), width, kBlockHeight);
   Layout1->setGeometry(0, kBlockHeight, width, kArrowHeight);
@@ -224,7 +225,8 @@ void TForging::PlaceCaptions() {
   // Beside the balances, which take the right end of each block's top, on
   // the line of their captions. Both blocks are built alike, so either
   // block's caption gives the line of both places.
-  const int captionWidth = std::max(0, Layout2->width() - kBalanceWidth - 8);
+  const int balanceWidth = std::max(lytToBalance->maximumWidth(), lytFromBalance->maximumWidth());
+  const int captionWidth = std::max(0, Layout2->width() - balanceWidth - kSpaceSmall);
   const int captionHeight = lblFrom->sizeHint().height();
   const QFontMetrics balanceMetrics = lblBalanceR->fontMetrics();
   const int balanceLine = lblBalanceR->mapTo(CryptoLayout, QPoint(0, 0)).y() +
@@ -317,16 +319,33 @@ void TForging::FillTokens() {
   if (cbbFrom->Count() > 0) return;
   for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
     cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
-  // The line takes the figure's row too: it may need two.
-  const bool none = cbbFrom->Count() == 0;
-  lblBalanceB->setWordWrap(none);
-  lblCurrentBalanceB->parentWidget()->setVisible(!none);
-  if (!none) {
+  if (cbbFrom->Count() > 0) {
+    FitTokenNote();
     cbbFromChange();
     return;
   }
   lblBalanceB->setText(UIText(TUIText::NotOnThisNetwork));
   lblCurrentBalanceB->clear();
+  FitTokenNote();
+}
+
+void TForging::FitTokenNote() {
+  int width = kBalanceWidth;
+  bool oneLine = true;
+  if (cbbFrom->Count() == 0) {
+    // Either caption may stand beside the token's side once the blocks
+    // have changed places.
+    const int captions = std::max(lblFrom->fontMetrics().horizontalAdvance(lblFrom->text()),
+                                  lblTo->fontMetrics().horizontalAdvance(lblTo->text()));
+    const int room = Layout2->width() - captions - kSpaceSmall;
+    const int note = lblBalanceB->fontMetrics().horizontalAdvance(lblBalanceB->text());
+    oneLine = note <= room;
+    width = std::clamp(note, kBalanceWidth, std::max(kBalanceWidth, room));
+  }
+  lytFromBalance->setFixedWidth(width);
+  // A note too long for one line takes the figure's row too.
+  lblBalanceB->setWordWrap(!oneLine);
+  lblCurrentBalanceB->parentWidget()->setVisible(oneLine);
 }
 
 void TForging::RequestCloudBalance() {

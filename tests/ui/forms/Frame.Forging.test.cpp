@@ -82,24 +82,36 @@ class ForgingDrawerTest : public WalletScreensTest {
   TForging* Drawer = nullptr;
 };
 
-// Each side's caption stands on the line of its balance caption.
+// Each side's caption stands on the line of its balance caption, and so
+// does the note of a chain without wrapped tokens, in one line clear of the
+// caption beside it.
 TEST_F(ForgingDrawerTest, TheSideCaptionsStandOnTheLineOfTheBalances) {
-  Open();
-  const QWidget* panel = Drawer->Layout2;
-  const auto baseline = [panel](const QLabel* label) {
+  const auto baseline = [this](const QLabel* label) {
     const QFontMetrics metrics = label->fontMetrics();
-    return label->mapTo(panel, QPoint(0, 0)).y() + (label->height() - metrics.height()) / 2 +
+    return label->mapTo(Drawer->Layout2, QPoint(0, 0)).y() + (label->height() - metrics.height()) / 2 +
            metrics.ascent();
   };
-  const struct {
-    const char* Side;
-    const QLabel* Caption;
-    const QLabel* Balance;
-  } cases[] = {{"given", Drawer->lblFrom, Drawer->lblBalanceR},
-               {"received", Drawer->lblTo, Drawer->lblBalanceB}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Side);
-    EXPECT_NEAR(baseline(c.Caption), baseline(c.Balance), 1);
+  // The tokens are looked for at each show until there are some.
+  const std::vector<std::string> wrapped = Forging->Wrapped;
+  for (const bool tokens : {false, true}) {
+    SCOPED_TRACE(tokens ? "with wrapped tokens" : "without");
+    Forging->Wrapped = tokens ? wrapped : std::vector<std::string>{};
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const struct {
+      const char* Side;
+      const QLabel* Caption;
+      const QLabel* Balance;
+    } cases[] = {{"given", Drawer->lblFrom, Drawer->lblBalanceR},
+                 {"received", Drawer->lblTo, Drawer->lblBalanceB}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Side);
+      EXPECT_NEAR(baseline(c.Caption), baseline(c.Balance), 1);
+      const int text = c.Balance->fontMetrics().horizontalAdvance(c.Balance->text());
+      EXPECT_LE(text, c.Balance->width()) << c.Balance->text().toStdString();
+      EXPECT_LE(c.Caption->geometry().right(), c.Balance->mapTo(Drawer->Layout2, QPoint(0, 0)).x());
+    }
+    Tap(Drawer->ClosedBar->BackButton);
+    Advance(1);
   }
 }
 
