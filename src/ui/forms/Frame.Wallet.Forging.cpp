@@ -203,7 +203,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
     if (!Forging()) ValuesChange(edtAmountToGet);
   });
 
-  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin);
+  // A coin shows the logo its wrapped token shows in the other choice.
+  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin, TokenLogo(coin));
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
   cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };

@@ -115,6 +115,19 @@ TEST_F(ForgingDrawerTest, TheSideCaptionsStandOnTheLineOfTheBalances) {
   }
 }
 
+// Every coin and every token is chosen with its logo beside its ticker.
+TEST_F(ForgingDrawerTest, EachOptionOfBothChoicesShowsItsLogo) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (TKitChoice* choice : {Drawer->cbbTo, Drawer->cbbFrom}) {
+    for (int i = 0; i < choice->Count(); ++i) {
+      const std::string option = choice->ItemText(i).toStdString();
+      SCOPED_TRACE(option);
+      ASSERT_NO_FATAL_FAILURE(Choose(choice, option));
+      EXPECT_TRUE(choice->Icon->isVisibleTo(choice));
+    }
+  }
+}
+
 // The drawer outlives the chain's state: wrapped coins made after its first
 // show are offered at the next one, and until then the token side says why
 // it is empty.
