@@ -48,6 +48,24 @@ TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
   EXPECT_EQ(row->ColorRectangle->FillColor, 0u);
 }
 
+// Every tab, before any tap on its header, shows its idle marks in the idle
+// colour beside the one dark mark of its sort column.
+TEST_F(CloudScreensTest, EveryTabShowsItsIdleMarks) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  for (int tab : {0, 1, 2}) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    OpenTab(form->TabControl, tab);
+    QCoreApplication::processEvents();
+    std::vector<uint32_t> colours;
+    for (const auto& marks : form->Headers[static_cast<size_t>(tab)].Arrows)
+      for (const TSortArrow* mark : marks)
+        if (mark != nullptr) colours.push_back(mark->Color);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), kSecondaryDark), 1);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), kInactive), colours.size() - 1);
+  }
+}
+
 // The header's first caption starts where the rows' names start, not at the
 // window's edge, and every caption has room for its text.
 TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
