@@ -43,8 +43,9 @@ constexpr int kEntrySmallestFontSize = kTypeFloor;
 // What a line edit keeps between its text and each of its sides.
 constexpr int kEntryEditTextInset = 2;
 constexpr int kEntryModeTabHeight = 32;
-// What a mode's caption keeps clear of each rounded end of its tab.
-constexpr int kEntryModeCaptionInset = 5;
+// What a mode's caption keeps clear of each rounded end of its tab: most of
+// the corner's radius, so that it never seems to touch the tab's ends.
+constexpr int kEntryModeCaptionInset = kButtonRadius - 1;
 constexpr int kEntryActionHeight = 40;
 constexpr int kEntrySegmentHeight = 4;
 constexpr int kEntrySegmentGap = 5;
@@ -216,7 +217,7 @@ void TDEXTradesForm::FitModeCaptions(int tabWidth) {
   };
   // Both captions in one size, stepping down rather than touching the ends.
   int size = kEntryFontSize;
-  while (size > kTypeCaption && !(fits(BuyUpLabel, size) && fits(SellUpLabel, size))) --size;
+  while (size > kTypeFloor && !(fits(BuyUpLabel, size) && fits(SellUpLabel, size))) --size;
   for (QLabel* label : {BuyUpLabel, SellUpLabel}) SetWidgetFontSize(label, size);
 }
 
@@ -314,12 +315,13 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
 
 void TDEXTradesForm::BuildActionBar() {
   // Pinned under the scrolling entry, book and lists, above the tab bar: the
-  // order is placed from wherever the screen was scrolled to.
+  // order is placed from wherever the screen was scrolled to. Its figures
+  // and button keep the sides of the entry and the book above them.
   ActionBar = new TRectangle;
   ActionBar->FillColor = kSurface;
   MarkKitPiece(ActionBar, TKitPiece::ActionBar);
   auto* rows = new QVBoxLayout(ActionBar);
-  rows->setContentsMargins(kSpaceScreen, kSpaceSmall, kSpaceScreen, kSpaceSmall);
+  rows->setContentsMargins(kEntrySide, kSpaceSmall, kEntrySide, kSpaceSmall);
   rows->setSpacing(kSpaceTight);
   // The fee, then the total paid (buying) or received (selling), each after
   // its caption.

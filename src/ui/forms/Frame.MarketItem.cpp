@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kMarketRowSide = TMarketItemFrame::kSide;
 constexpr QSize kMarketBadge(84, 32);
+constexpr int kMarketBadgeSide = 8;
+constexpr int kMarketFigureSide = 4;
 
 QString MarketLower(const std::string& text) { return QString::fromStdString(text).toLower(); }
 
@@ -29,9 +31,10 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ThirdLayout = new QWidget(MainRectangle);
 
   // The name, with its volume under it once there is one, stands in the
-  // middle of the row, on the line of the price and the change.
+  // middle of the row, on the line of the price and the change. The volume
+  // and the price keep twice the price's side room between them.
   auto* first = new QVBoxLayout(FirstLayout);
-  first->setContentsMargins(kMarketRowSide, 8, 0, 8);
+  first->setContentsMargins(kMarketRowSide, 8, kMarketFigureSide, 8);
   first->setSpacing(2);
   first->addStretch();
   auto* name = new QHBoxLayout;
@@ -47,7 +50,7 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   first->addStretch();
 
   auto* second = new QVBoxLayout(SecondLayout);
-  second->setContentsMargins(4, 0, 4, 0);
+  second->setContentsMargins(kMarketFigureSide, 0, kMarketFigureSide, 0);
   LastPriceText = MakeFigure(nullptr, {}, kTypeSmall, kHeadline);
   LastPriceText->setAlignment(Qt::AlignCenter);
   second->addWidget(LastPriceText);
@@ -63,7 +66,8 @@ TMarketItemFrame::TMarketItemFrame(QWidget* parent) : TListBoxItem(parent) {
   ColorRectangle->FillColor = kCloudSell;
   ColorRectangle->setFixedSize(kMarketBadge);
   auto* badge = new QVBoxLayout(ColorRectangle);
-  badge->setContentsMargins(4, 0, 4, 0);
+  // The change stays clear of the badge's rounded ends.
+  badge->setContentsMargins(kMarketBadgeSide, 0, kMarketBadgeSide, 0);
   ChIn24Text = MakeFigure(nullptr, {}, kTypeBody, kWhite);
   ChIn24Text->setAlignment(Qt::AlignCenter);
   badge->addWidget(ChIn24Text);

@@ -203,7 +203,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
     if (!Forging()) ValuesChange(edtAmountToGet);
   });
 
-  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin);
+  // A coin shows the logo its wrapped token shows in the other choice.
+  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin, TokenLogo(coin));
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
   cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };
@@ -213,6 +214,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
 }
 
 void TForging::PlaceBlocks() {
+  FitTokenNote();
   const int width = Layout2->width();
   for (QWidget* block : {CryptoLayout, TokenLayout}) block->setGeometry(0, block->y(), width, kBlockHeight);
   Layout1->setGeometry(0, kBlockHeight, width, kArrowHeight);
@@ -224,7 +226,8 @@ void TForging::PlaceCaptions() {
   // Beside the balances, which take the right end of each block's top, on
   // the line of their captions. Both blocks are built alike, so either
   // block's caption gives the line of both places.
-  const int captionWidth = std::max(0, Layout2->width() - kBalanceWidth - 8);
+  const int balanceWidth = std::max(lytToBalance->maximumWidth(), lytFromBalance->maximumWidth());
+  const int captionWidth = std::max(0, Layout2->width() - balanceWidth - kSpaceSmall);
   const int captionHeight = lblFrom->sizeHint().height();
   const QFontMetrics balanceMetrics = lblBalanceR->fontMetrics();
   const int balanceLine = lblBalanceR->mapTo(CryptoLayout, QPoint(0, 0)).y() +
@@ -269,8 +272,11 @@ void TForging::ValuesChange(const QObject* sender) {
 void TForging::UpdateView() {
   // The coin the chooser is put on below.
   const std::string& coin = Converter.CryptoSymbol;
+  // Until the chain has a wrapped token there is nothing to swap the coin to,
+  // so neither a rate to state nor a swap to send.
+  const bool token = cbbFrom->Count() > 0;
   lblNumberEchangeRate->setText(
-      QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)));
+      token ? QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)) : kNoValue);
   lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
   if (Forging()) {
     SetTextQuietly(edtAmountToGet,
@@ -282,9 +288,10 @@ void TForging::UpdateView() {
     MaxLabel->setText(QString::fromStdString(Converter.CryptoSymbol));
     pthArrow->SetFillColor(kRefundArrow);
   }
-  rctnglBackExchange->setEnabled(Converter.TokenAmount > 0);
-  const std::string& token = Converter.TokenSymbol;
-  cbbTo->setEnabled(!(!Forging() && token != kExchangeSymbol && !token.empty() && token[0] == 'Z'));
+  rctnglBackExchange->setEnabled(token && Converter.TokenAmount > 0);
+  const std::string& tokenSymbol = Converter.TokenSymbol;
+  cbbTo->setEnabled(
+      !(!Forging() && tokenSymbol != kExchangeSymbol && !tokenSymbol.empty() && tokenSymbol[0] == 'Z'));
   FInView = true;
   SelectText(cbbTo, Converter.CryptoSymbol);
   SelectText(cbbFrom, Converter.TokenSymbol);
@@ -313,16 +320,33 @@ void TForging::FillTokens() {
   if (cbbFrom->Count() > 0) return;
   for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
     cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
-  // The line takes the figure's row too: it may need two.
-  const bool none = cbbFrom->Count() == 0;
-  lblBalanceB->setWordWrap(none);
-  lblCurrentBalanceB->parentWidget()->setVisible(!none);
-  if (!none) {
+  if (cbbFrom->Count() > 0) {
+    FitTokenNote();
     cbbFromChange();
     return;
   }
   lblBalanceB->setText(UIText(TUIText::NotOnThisNetwork));
   lblCurrentBalanceB->clear();
+  FitTokenNote();
+}
+
+void TForging::FitTokenNote() {
+  int width = kBalanceWidth;
+  bool oneLine = true;
+  if (cbbFrom->Count() == 0) {
+    // Either caption may stand beside the token's side once the blocks
+    // have changed places.
+    const int captions = std::max(lblFrom->fontMetrics().horizontalAdvance(lblFrom->text()),
+                                  lblTo->fontMetrics().horizontalAdvance(lblTo->text()));
+    const int room = Layout2->width() - captions - kSpaceSmall;
+    const int note = lblBalanceB->fontMetrics().horizontalAdvance(lblBalanceB->text());
+    oneLine = note <= room;
+    width = std::clamp(note, kBalanceWidth, std::max(kBalanceWidth, room));
+  }
+  lytFromBalance->setFixedWidth(width);
+  // A note too long for one line takes the figure's row too.
+  lblBalanceB->setWordWrap(!oneLine);
+  lblCurrentBalanceB->parentWidget()->setVisible(oneLine);
 }
 
 void TForging::RequestCloudBalance() {

@@ -95,6 +95,9 @@ class TForging : public TDrawerPanel {
   void RequestCloudBalance();
   void SwapAnimationProcess(double progress);
   void PlaceBlocks();
+  // Gives the token's balance its width: its own, or for the note of a chain
+  // without wrapped tokens the room the side captions leave.
+  void FitTokenNote();
   // Puts the two side captions on the line of the balance captions.
   void PlaceCaptions();
   bool Forging() const { return Converter.Direction == TDirection::Forging; }

@@ -45,7 +45,8 @@ TKitChoice::TKitChoice(QWidget* parent) : TClickRectangle(parent) {
   Icon->setFixedSize(kChoiceIconSide, kChoiceIconSide);
   Icon->hide();
   line->addWidget(Icon);
-  Caption = MakeLabel(nullptr, {}, kTypeSmall, kTextPrimary);
+  // With no option yet the choice reads as any value not come yet.
+  Caption = MakeLabel(nullptr, kNoValue, kTypeSmall, kTextPrimary);
   line->addWidget(Caption, 1);
   Arrow = MakeDropMark();
   line->addWidget(Arrow);
@@ -67,7 +68,7 @@ void TKitChoice::AddItem(const QString& text, const QIcon& icon) {
 void TKitChoice::Clear() {
   FItems.clear();
   FCurrent = -1;
-  Caption->clear();
+  Caption->setText(kNoValue);
   Icon->hide();
   updateGeometry();
 }

@@ -3,7 +3,8 @@
 // would stand: a button that shows the option chosen (its icon and caption,
 // with a drop-down mark) and, pressed, drops the options down under itself in
 // the kit's picker over the dimmed form; a tap on an option chooses it and
-// closes the picker. OnChange runs whenever the chosen option changes.
+// closes the picker. OnChange runs whenever the chosen option changes. With
+// no option it reads as a value not come yet ("—") and drops nothing down.
 
 #include <QIcon>
 #include <QPointer>

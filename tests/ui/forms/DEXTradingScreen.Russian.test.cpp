@@ -75,6 +75,9 @@ TEST_F(DEXTradingRussian, EveryTableTextShowsItsRussianEntry) {
 // captions stay clear of their tabs' rounded ends, and the order question's
 // figures keep one line, in one size, beside the longest caption.
 TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine) {
+  // What a mode caption keeps clear of each end of its tab: most of the
+  // tab's corner radius.
+  constexpr int kModeCaptionRoom = kButtonRadius - 1;
   Form->resize(TBaseForm::kWidth, TBaseForm::kHeight);
   QCoreApplication::processEvents();
   for (const TClickRectangle* tab : {Form->BuyUpLayout, Form->SellUpLayout}) {
@@ -82,7 +85,7 @@ TEST_F(DEXTradingRussian, TheModeTabsAndTheOrderQuestionKeepTheirTextsInOneLine)
     ASSERT_NE(caption, nullptr);
     SCOPED_TRACE(caption->text().toStdString());
     EXPECT_GE(caption->font().pixelSize(), kTypeFloor);
-    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * 5, tab->width());
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * kModeCaptionRoom, tab->width());
   }
   const TDexOrder order{.Side = true, .Pair = "ZBTC/TRON_USDT", .Amount = 1234.5678L, .Price = 98765.4321L};
   Form->FConfirmOrderBaseFrame = new TConfirmOrderBaseFrame(Form);

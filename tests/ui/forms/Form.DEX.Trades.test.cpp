@@ -192,6 +192,16 @@ TEST_F(DEXTrades, PromptsNameTheSymbolWhileTheEntryIsWideEnough) {
   }
 }
 
+// The pinned fee and total start on the entry column's edge, under the
+// balance, and the order's button spans the screen's content.
+TEST_F(DEXTrades, ThePinnedFiguresLineUpWithTheBalance) {
+  Form->SetPair(Pair(), true);
+  QCoreApplication::processEvents();
+  const auto left = [this](const QWidget* widget) { return widget->mapTo(Form, QPoint(0, 0)).x(); };
+  EXPECT_EQ(left(Form->ComissionLabel), left(Form->AvailableLabel));
+  EXPECT_EQ(left(Form->BuyRectangle), left(Form->AvailableLabel));
+}
+
 TEST_F(DEXTrades, TheHeaderButtonsOpenTheChartAndTheHistoryAndCloseLeaves) {
   ClickThroughWindow(Form->TrendsFormButton);
   ClickThroughWindow(Form->HistoryFormButton);

@@ -82,24 +82,49 @@ class ForgingDrawerTest : public WalletScreensTest {
   TForging* Drawer = nullptr;
 };
 
-// Each side's caption stands on the line of its balance caption.
+// Each side's caption stands on the line of its balance caption, and so
+// does the note of a chain without wrapped tokens, in one line clear of the
+// caption beside it.
 TEST_F(ForgingDrawerTest, TheSideCaptionsStandOnTheLineOfTheBalances) {
-  Open();
-  const QWidget* panel = Drawer->Layout2;
-  const auto baseline = [panel](const QLabel* label) {
+  const auto baseline = [this](const QLabel* label) {
     const QFontMetrics metrics = label->fontMetrics();
-    return label->mapTo(panel, QPoint(0, 0)).y() + (label->height() - metrics.height()) / 2 +
+    return label->mapTo(Drawer->Layout2, QPoint(0, 0)).y() + (label->height() - metrics.height()) / 2 +
            metrics.ascent();
   };
-  const struct {
-    const char* Side;
-    const QLabel* Caption;
-    const QLabel* Balance;
-  } cases[] = {{"given", Drawer->lblFrom, Drawer->lblBalanceR},
-               {"received", Drawer->lblTo, Drawer->lblBalanceB}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Side);
-    EXPECT_NEAR(baseline(c.Caption), baseline(c.Balance), 1);
+  // The tokens are looked for at each show until there are some.
+  const std::vector<std::string> wrapped = Forging->Wrapped;
+  for (const bool tokens : {false, true}) {
+    SCOPED_TRACE(tokens ? "with wrapped tokens" : "without");
+    Forging->Wrapped = tokens ? wrapped : std::vector<std::string>{};
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const struct {
+      const char* Side;
+      const QLabel* Caption;
+      const QLabel* Balance;
+    } cases[] = {{"given", Drawer->lblFrom, Drawer->lblBalanceR},
+                 {"received", Drawer->lblTo, Drawer->lblBalanceB}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Side);
+      EXPECT_NEAR(baseline(c.Caption), baseline(c.Balance), 1);
+      const int text = c.Balance->fontMetrics().horizontalAdvance(c.Balance->text());
+      EXPECT_LE(text, c.Balance->width()) << c.Balance->text().toStdString();
+      EXPECT_LE(c.Caption->geometry().right(), c.Balance->mapTo(Drawer->Layout2, QPoint(0, 0)).x());
+    }
+    Tap(Drawer->ClosedBar->BackButton);
+    Advance(1);
+  }
+}
+
+// Every coin and every token is chosen with its logo beside its ticker.
+TEST_F(ForgingDrawerTest, EachOptionOfBothChoicesShowsItsLogo) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (TKitChoice* choice : {Drawer->cbbTo, Drawer->cbbFrom}) {
+    for (int i = 0; i < choice->Count(); ++i) {
+      const std::string option = choice->ItemText(i).toStdString();
+      SCOPED_TRACE(option);
+      ASSERT_NO_FATAL_FAILURE(Choose(choice, option));
+      EXPECT_TRUE(choice->Icon->isVisibleTo(choice));
+    }
   }
 }
 
@@ -122,6 +147,20 @@ TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
   EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::Balance) + " ZBTC");
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "2");
+}
+
+// Without a wrapped token to receive there is no rate to state and nothing
+// to swap, whatever amount is typed or coin chosen.
+TEST_F(ForgingDrawerTest, WithoutAWrappedTokenThereIsNoRateAndNoSwap) {
+  Forging->Wrapped.clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (const char* coin : {"BTC", "LTC"}) {
+    SCOPED_TRACE(coin);
+    ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbTo, coin));
+    ASSERT_NO_FATAL_FAILURE(Type(Drawer->edtTo, "0.5"));
+    EXPECT_EQ(Drawer->lblNumberEchangeRate->text().toStdString(), kNoValue.toStdString());
+    EXPECT_FALSE(Drawer->rctnglBackExchange->isEnabled());
+  }
 }
 
 TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {

@@ -1,31 +1,41 @@
 #include <QLabel>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "Frame.Picker.h"
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
+#include "UI.Helpers.h"
 #include "UI.KitChoice.h"
 
 namespace {
 
-class KitChoiceTest : public FramesTest {};
+class KitChoiceTest : public FramesTest {
+ protected:
+  // A choice of `options` at the top of a shown window-sized form.
+  TKitChoice* ShowChoice(std::initializer_list<const char*> options) {
+    Form.resize(346, 614);
+    QVBoxLayout* column = MakeScreenColumn(Form);
+    auto* choice = new TKitChoice;
+    choice->setFixedHeight(40);
+    for (const char* text : options) choice->AddItem(QString::fromUtf8(text));
+    column->addWidget(choice);
+    column->addStretch();
+    Form.show();
+    column->activate();
+    return choice;
+  }
+
+  TBaseForm Form;
+};
 
 // The choice drops its options down under itself; a tap on one takes it,
 // closes the options and tells the owner once; the same option again tells
 // nothing.
 TEST_F(KitChoiceTest, ATapOnAnOptionChoosesItAndClosesTheOptions) {
-  TBaseForm form;
-  form.resize(346, 614);
-  QVBoxLayout* column = MakeScreenColumn(form);
-  auto* choice = new TKitChoice;
-  choice->setFixedHeight(40);
-  for (const char* text : {"Name", "Date", "Size"}) choice->AddItem(QString::fromUtf8(text));
-  column->addWidget(choice);
-  column->addStretch();
+  TKitChoice* choice = ShowChoice({"Name", "Date", "Size"});
   int changes = 0;
   choice->OnChange = [&] { ++changes; };
-  form.show();
-  column->activate();
   EXPECT_EQ(choice->CurrentIndex(), 0);
   EXPECT_EQ(choice->Caption->text(), "Name");
 
@@ -46,6 +56,28 @@ TEST_F(KitChoiceTest, ATapOnAnOptionChoosesItAndClosesTheOptions) {
   ClickThroughWindow(choice);
   ClickThroughWindow(choice->OptionRows()[2]);
   EXPECT_EQ(changes, 1);
+}
+
+// A choice with no options, before its first or after a clear, reads as a
+// missing value and drops nothing down.
+TEST_F(KitChoiceTest, AnEmptyChoiceReadsAsAMissingValueAndOpensNothing) {
+  TKitChoice* choice = ShowChoice({});
+  const struct {
+    const char* State;
+    std::function<void()> Step;
+    QString Shown;
+  } cases[] = {
+      {"before an option", [] {}, kNoValue},
+      {"with an option", [choice] { choice->AddItem("Name"); }, "Name"},
+      {"cleared", [choice] { choice->Clear(); }, kNoValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    c.Step();
+    EXPECT_EQ(choice->Caption->text(), c.Shown);
+  }
+  ClickThroughWindow(choice);
+  EXPECT_TRUE(choice->Picker() == nullptr || !choice->Picker()->isVisible());
 }
 
 }  // namespace

@@ -35,30 +35,64 @@ constexpr int kTabWalk[3] = {kTabBTC, kTabETH, kTabLTC};
 // The least room between the captions of two columns of a header.
 constexpr int kHeaderGap = 8;
 
+// The width of `text` broken at its best blank into two lines; its own
+// width when it has no blank.
+int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
+  int best = metrics.horizontalAdvance(text);
+  for (qsizetype at = text.indexOf(' '); at > 0; at = text.indexOf(' ', at + 1))
+    best = std::min(best, std::max(metrics.horizontalAdvance(text.left(at)),
+                                   metrics.horizontalAdvance(text.mid(at + 1))));
+  return best;
+}
+
 // The header's captions in the largest size, down to the type floor, at
 // which each column's captions and marks leave half the gap on every side
-// that meets another column: the longest captions (Russian) then read apart.
+// that meets another column, and on both sides of a centred caption: the
+// longest captions (Russian) then read apart. At each size the centred
+// captions first try one line, then two, which the header's height holds.
 void FitHeaderCaptions(TDEXExchangesForm::THeader& header) {
-  const auto fits = [&header](int size) {
+  const auto fits = [&header](int size, bool twoLines) {
     std::array<int, 3> needed{};
     for (size_t c = 0; c < header.Texts.size(); ++c) {
       QFont font = header.Texts[c]->font();
       SetFontSize(font, size);
+      const QFontMetrics metrics(font);
+      const QString& text = header.Texts[c]->text();
+      const int width = twoLines && c >= 2 ? TwoLineWidth(metrics, text) : metrics.horizontalAdvance(text);
       // The text, the layout's one pixel and the marks beside it.
-      needed[c < 2 ? 0 : c - 1] +=
-          QFontMetrics(font).horizontalAdvance(header.Texts[c]->text()) + 1 + kSortArrowSide;
+      needed[c < 2 ? 0 : c - 1] += width + 1 + kSortArrowSide;
     }
     for (size_t column = 0; column < needed.size(); ++column) {
       const QMargins margins = header.Columns[column]->layout()->contentsMargins();
-      const int inner = column == 1 ? kHeaderGap : kHeaderGap / 2;
+      const int inner = column == 0 ? kHeaderGap / 2 : kHeaderGap;
       if (needed[column] + margins.left() + margins.right() + inner > header.Columns[column]->width())
         return false;
     }
     return true;
   };
   int size = kTypeCaption;
-  while (size > kTypeFloor && !fits(size)) --size;
+  bool twoLines = false;
+  for (; size > kTypeFloor; --size) {
+    if (fits(size, false)) break;
+    if (fits(size, true)) {
+      twoLines = true;
+      break;
+    }
+  }
   for (QLabel* text : header.Texts) SetWidgetFontSize(text, size);
+  for (size_t c = 2; c < header.Texts.size(); ++c) {
+    QLabel* text = header.Texts[c];
+    text->setWordWrap(twoLines);
+    if (twoLines) {
+      // One pixel over the longer line, so that the label breaks where the
+      // fit was measured.
+      const int width = TwoLineWidth(text->fontMetrics(), text->text()) + 1;
+      text->setFixedSize(width, text->heightForWidth(width));
+    } else {
+      text->setMinimumSize(0, 0);
+      text->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+  }
 }
 
 std::optional<long double> NumberOf(const std::string& text) {
@@ -210,6 +244,8 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(1);
     header.Texts[c] = MakeLabel(nullptr, texts[c], kTypeCaption, kInactive);
+    // A centred caption broken into two lines keeps them centred.
+    if (c >= 2) header.Texts[c]->setAlignment(Qt::AlignCenter);
     line->addWidget(header.Texts[c], 1);
     header.Arrows[c] = {new TSortArrow,
                         c >= static_cast<int>(TTypeSort::FLastPrice) ? new TSortArrow : nullptr};
@@ -218,22 +254,28 @@ QWidget* TDEXExchangesForm::MakeTab(int tabIndex, TScrollBox*& box) {
     } else {
       // The upper mark points up, the lower one down.
       header.Arrows[c][0]->Rotated = true;
+      // Together in the middle of a caption of one line or two.
       auto* marks = new QVBoxLayout;
       marks->setSpacing(0);
+      marks->addStretch();
       marks->addWidget(header.Arrows[c][0]);
       marks->addWidget(header.Arrows[c][1]);
+      marks->addStretch();
       line->addLayout(marks);
     }
     button->OnClick = [this, c] { HeaderClick(static_cast<TTypeSort>(c)); };
     header.Buttons[c] = button;
     QWidget* holder = header.Columns[static_cast<size_t>(c < 2 ? 0 : c - 1)];
     auto* line0 = static_cast<QHBoxLayout*>(holder->layout());
-    line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
+    // The name's captions start where the rows' names do; the price's and
+    // the change's stand over the middle of their figures.
+    if (c < 2)
+      line0->addWidget(button, c == 0 ? 0 : 1, Qt::AlignLeft);
+    else
+      line0->addWidget(button, 1, Qt::AlignCenter);
   }
   header.Columns[0]->layout()->setContentsMargins(TMarketItemFrame::kSide, 0, 0, 0);
   header.Columns[2]->layout()->setContentsMargins(0, 0, TMarketItemFrame::kSide, 0);
-  static_cast<QHBoxLayout*>(header.Columns[1]->layout())->setAlignment(Qt::AlignCenter);
-  static_cast<QHBoxLayout*>(header.Columns[2]->layout())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rows->addWidget(header.Rectangle);
   box = MakeRowList();
   // The rows' white runs on under the last one, down to the bottom bar.

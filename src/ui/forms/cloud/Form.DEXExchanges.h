@@ -18,6 +18,7 @@
 #include "Frame.NavigationTextBar.h"
 #include "UI.BaseForm.h"
 #include "UI.CloudBottomBar.h"
+#include "UI.DesignTokens.h"
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
 
@@ -45,7 +46,8 @@ bool MarketRowLess(const TMarketRow& a, const TMarketRow& b, TTypeSort column, T
 class TSortArrow : public QWidget {
  public:
   explicit TSortArrow(QWidget* parent = nullptr);
-  uint32_t Color = 0;
+  // Idle until its column is the sort column.
+  uint32_t Color = kInactive;
   bool Rotated = false;
 
  protected:

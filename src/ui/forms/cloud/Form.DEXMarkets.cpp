@@ -95,7 +95,8 @@ QWidget* MakeTab(QVBoxLayout*& rows) {
 
 TDEXMarketsForm::TDEXMarketsForm() {
   QVBoxLayout* column = MakeFormPage(this);
-  NavigationBar = AddCaptionBar(column, {});
+  // Until the chart hands a pair over, the bar's pair reads as a missing figure.
+  NavigationBar = AddCaptionBar(column, kNoValue);
 
   QVBoxLayout* rows = nullptr;
   VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Both, {0, 0, 0, 0});
@@ -262,7 +263,7 @@ void TDEXMarketsForm::SetCloudPairSummary(const TPair& pair) {
   const QString symbol1 = QString::fromStdString(pair.Symbol1);
   const QString symbol2 = QString::fromStdString(pair.Symbol2);
   // The bar names the pair, once there is one: a lone "/" is no name.
-  NavigationBar->SetCaption(symbol1.isEmpty() || symbol2.isEmpty() ? QString() : symbol1 + "/" + symbol2);
+  NavigationBar->SetCaption(symbol1.isEmpty() || symbol2.isEmpty() ? kNoValue : symbol1 + "/" + symbol2);
   ShowCloudPairFigures({HighLabel, LowLabel, VolLabel, HighNumberLabel, LowNumberLabel, VolNumberLabel},
                        pair);
   RIseText->setText(Balance(pair.Ratio));

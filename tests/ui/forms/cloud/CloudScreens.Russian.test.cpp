@@ -75,9 +75,18 @@ TEST_F(CloudScreensRussian, EveryTableTextShowsItsRussianEntry) {
   }
 }
 
-// At the window's width the Russian captions, the longest, are whole at the
-// type floor: the first column's two stay inside it, and every caption with
-// its marks keeps a clear gap to the next one.
+// The room a label's text takes as drawn: one line, or the lines a
+// word-wrapped label breaks it into at its width.
+QSize DrawnText(const QLabel* label) {
+  const QFontMetrics metrics = label->fontMetrics();
+  if (!label->wordWrap()) return {metrics.horizontalAdvance(label->text()), metrics.height()};
+  return metrics.boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text()).size();
+}
+
+// At the window's width the Russian captions, the longest, are whole in the
+// captions' size, the two centred ones broken into two lines: the first
+// column's two stay inside it, and every caption with its marks keeps a
+// clear gap to the next one.
 TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
   TDEXExchangesForm* form = ShowMarkets();
   ASSERT_NE(form, nullptr);
@@ -89,9 +98,12 @@ TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
     QCoreApplication::processEvents();
     const auto& header = form->Headers[static_cast<size_t>(tab)];
     for (const QLabel* caption : header.Texts) {
-      EXPECT_GE(caption->font().pixelSize(), kTypeFloor) << caption->text().toStdString();
-      EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
-          << caption->text().toStdString();
+      SCOPED_TRACE(caption->text().toStdString());
+      EXPECT_EQ(caption->font().pixelSize(), kTypeCaption);
+      EXPECT_LE(DrawnText(caption).width(), caption->width());
+      EXPECT_LE(DrawnText(caption).height(), caption->height());
+      EXPECT_LE(caption->mapTo(header.Rectangle, QPoint(0, caption->height())).y(),
+                header.Rectangle->height());
     }
     const QWidget* first = header.Columns[0];
     for (const TClickRectangle* button : {header.Buttons[0], header.Buttons[1]})
@@ -101,14 +113,13 @@ TEST_F(CloudScreensRussian, TheMarketsHeaderCaptionsAreWholeAtTheWindowsWidth) {
       int end = 0;
       for (const QWidget* part : button->findChildren<QWidget*>()) {
         const auto* label = qobject_cast<const QLabel*>(part);
-        const int width =
-            label != nullptr ? label->fontMetrics().horizontalAdvance(label->text()) : part->width();
+        const int width = label != nullptr ? DrawnText(label).width() : part->width();
         end = std::max(end, part->mapTo(form, QPoint(width, 0)).x());
       }
       return end;
     };
     const auto textStart = [form](const QLabel* label) {
-      const int free = label->width() - label->fontMetrics().horizontalAdvance(label->text());
+      const int free = label->width() - DrawnText(label).width();
       const int lead = label->alignment() & Qt::AlignHCenter ? free / 2
                        : label->alignment() & Qt::AlignRight ? free
                                                              : 0;

@@ -8,6 +8,7 @@
 #include "CloudExchangeTestSupport.h"
 #include "Lib.UIText.h"
 #include "UI.DesignTokens.h"
+#include "UI.FigureLabel.h"
 
 namespace {
 
@@ -47,6 +48,24 @@ TEST_F(CloudScreensTest, TheBTCTabFirstListsItsPairsByNameDescending) {
   EXPECT_EQ(row->ColorRectangle->FillColor, 0u);
 }
 
+// Every tab, before any tap on its header, shows its idle marks in the idle
+// colour beside the one dark mark of its sort column.
+TEST_F(CloudScreensTest, EveryTabShowsItsIdleMarks) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  for (int tab : {0, 1, 2}) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    OpenTab(form->TabControl, tab);
+    QCoreApplication::processEvents();
+    std::vector<uint32_t> colours;
+    for (const auto& marks : form->Headers[static_cast<size_t>(tab)].Arrows)
+      for (const TSortArrow* mark : marks)
+        if (mark != nullptr) colours.push_back(mark->Color);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), kSecondaryDark), 1);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), kInactive), colours.size() - 1);
+  }
+}
+
 // The header's first caption starts where the rows' names start, not at the
 // window's edge, and every caption has room for its text.
 TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
@@ -60,6 +79,66 @@ TEST_F(CloudScreensTest, TheHeaderLinesUpWithTheRows) {
   for (const QLabel* caption : form->Headers[0].Texts)
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
         << caption->text().toStdString();
+}
+
+// The price and the change stand under the middle of their captions (the
+// caption with its marks), before the summary and after it.
+TEST_F(CloudScreensTest, EachFigureStandsUnderItsCaption) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  const auto middle = [form](const QWidget* widget) {
+    return widget->mapTo(form, QPoint(0, 0)).x() + widget->width() / 2;
+  };
+  const auto& header = form->Headers[0];
+  for (const bool summary : {false, true}) {
+    SCOPED_TRACE(summary ? "with the summary" : "before the summary");
+    if (summary) UI->TUICore::SetCloudPairsSummary(BTCSummary());
+    QCoreApplication::processEvents();
+    const TMarketItemFrame* row = form->ShownRows(0).front();
+    EXPECT_NEAR(middle(header.Buttons[2]), middle(row->LastPriceText), 2);
+    EXPECT_NEAR(middle(header.Buttons[3]), middle(row->ColorRectangle), 2);
+  }
+}
+
+// Where a figure's drawn text starts and ends across the form, at the size
+// and in the lines it is drawn in.
+std::pair<int, int> DrawnSpan(const QWidget* form, const QLabel* label) {
+  const auto* figure = dynamic_cast<const TFigureLabel*>(label);
+  QFont font = label->font();
+  QStringList lines{label->text()};
+  if (figure != nullptr) {
+    font.setPixelSize(figure->ShownPixelSize());
+    lines = figure->ShownLines();
+  }
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
+  const QRect content = label->contentsRect();
+  const int free = content.width() - width;
+  const int lead = label->alignment() & Qt::AlignHCenter ? free / 2
+                   : label->alignment() & Qt::AlignRight ? free
+                                                         : 0;
+  const int start = label->mapTo(form, content.topLeft()).x() + lead;
+  return {start, start + width};
+}
+
+// With the widest figures of a summary the volume keeps a clear gap to the
+// price, and the change keeps side room on its badge.
+TEST_F(CloudScreensTest, TheWidestFiguresKeepRoomAroundThem) {
+  TDEXExchangesForm* form = ShowMarkets();
+  ASSERT_NE(form, nullptr);
+  form->resize(346, 614);
+  UI->TUICore::SetCloudPairsSummary(
+      {MakePair("JXT", "BTC", 12345.1234567891L, 123456789.1234567891L, -1234.56L)});
+  QCoreApplication::processEvents();
+  const TMarketItemFrame* row = nullptr;
+  for (TMarketItemFrame* shown : form->ShownRows(0))
+    if (shown->Symbol1() == "JXT") row = shown;
+  ASSERT_NE(row, nullptr);
+  EXPECT_GE(DrawnSpan(form, row->LastPriceText).first - DrawnSpan(form, row->AmountText).second, 8);
+  const auto change = DrawnSpan(form, row->ChIn24Text);
+  const int badgeStart = row->ColorRectangle->mapTo(form, QPoint(0, 0)).x();
+  EXPECT_GE(change.first - badgeStart, 8);
+  EXPECT_GE(badgeStart + row->ColorRectangle->width() - change.second, 8);
 }
 
 // A row's name, alone before the summary and over its volume after it,

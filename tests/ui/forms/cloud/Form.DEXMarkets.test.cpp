@@ -71,7 +71,9 @@ TEST_F(DEXMarketsTest, BeforeAPairItShowsDashesAndPlacesNoOrder) {
   for (const QLabel* figure : {form->RIseText, form->HighNumberLabel, form->lblBalanceNumberE, form->Label28})
     EXPECT_EQ(figure->text(), kNoValue);
   for (TClickRectangle* place : {form->rctnglBackSell, form->Rectangle16}) EXPECT_FALSE(place->isEnabled());
-  EXPECT_FALSE(form->NavigationBar->Caption->isVisible());
+  // The bar's pair is as missing as the figures, and says so the same way.
+  EXPECT_TRUE(form->NavigationBar->Caption->isVisible());
+  EXPECT_EQ(form->NavigationBar->Caption->text(), kNoValue);
   ClickThroughWindow(form->rctnglBackSell);
   EXPECT_TRUE(Sent({"CloudCreateOffer"}).empty());
   form->SetCloudPairSummary(Pair("JXT", "BTC"));
