@@ -315,6 +315,24 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   EXPECT_EQ(Form.TokensLogoImageList[3].Bitmap(8)->size(), QSize(80, 80));
 }
 
+// A stored file's icon tells what it holds: "Load photo" and "Load file", and
+// the rows of a picture, a video, music, a document and any other file, each
+// show a picture of their own, small and large.
+TEST_F(ResourcesFormTest, EachKindOfStoredFileHasAPictureOfItsOwn) {
+  for (const char* size : {"", "large"}) {
+    std::vector<std::pair<std::string, QImage>> seen;
+    for (const char* kind : {"image", "video", "music", "doc", "other"}) {
+      const std::string name = std::string(kind) + "file" + size;
+      auto* image = dynamic_cast<TImageObject*>(Form.StorageResources.Find(name));
+      ASSERT_NE(image, nullptr) << name;
+      const QImage picture = *image->MultiResBitmap.Bitmap(1);
+      for (const auto& [other, otherPicture] : seen)
+        EXPECT_NE(picture, otherPicture) << name << " and " << other;
+      seen.emplace_back(name, picture);
+    }
+  }
+}
+
 TEST(StyleSheetColors, ATokenNamedInASheetIsWrittenAsItsColourAndAnUnknownNameIsLeft) {
   struct TCase {
     const char* Sheet;
