@@ -221,6 +221,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "nft_multipletoken",
                                 "wallets_emblem_NUBX",
                                 "wallet_emblem_NUBX",
+                                "NUBX",
                                 "marketplace_default",
                                 "logo_nft",
                                 "logo_storage",
@@ -274,7 +275,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   const char* const paths[] = {"path_close",          "path_dropdown",   "path_dropdown2",  "path_menu",
                                "path_back",           "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
-  EXPECT_EQ(Form.Resources.Count(), 114u);
+  EXPECT_EQ(Form.Resources.Count(), 115u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;
