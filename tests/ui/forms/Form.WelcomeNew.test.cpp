@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EachUILanguage.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
-#include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "ScopedEnv.h"
 #include "ScrollFoldTestSupport.h"
@@ -275,14 +275,10 @@ TEST_F(FramesTest, HoldingSkipDimsAndNarrowsItAndReleasingRestoresIt) {
 // of its view blank: what shows of a text the button would cut tells that
 // it goes on.
 TEST_F(FramesTest, EveryPageEndsOnAWholeLineAGapAboveItsButton) {
-  struct TEnglishAfter {
-    ~TEnglishAfter() { SetUILanguage(kUILanguageEnglish); }
-  } englishAfter;
   QFont body;
   SetFontSize(body, kTypeBody);
   const int line = QFontMetrics(body).lineSpacing();
-  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
-    SetUILanguage(language);
+  InEachUILanguage([line] {
     TWelcomeNew form;
     form.resize(346, 614);
     form.show();
@@ -291,7 +287,7 @@ TEST_F(FramesTest, EveryPageEndsOnAWholeLineAGapAboveItsButton) {
     for (bool agreed : {false, true}) {
       for (QCheckBox* box : form.TermsAndRulesCheckBoxes) box->setChecked(agreed);
       for (int page = 0; page < TWelcomeNew::kPageCount; ++page) {
-        SCOPED_TRACE(std::to_string(language) + " page " + std::to_string(page) + (agreed ? " agreed" : ""));
+        SCOPED_TRACE("page " + std::to_string(page) + (agreed ? " agreed" : ""));
         form.TabControl->setCurrentIndex(page);
         for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
         const TScrollBox* box = form.ScrollContents[static_cast<size_t>(page)];
@@ -302,7 +298,7 @@ TEST_F(FramesTest, EveryPageEndsOnAWholeLineAGapAboveItsButton) {
                   kSpaceMedium);
       }
     }
-  }
+  });
 }
 
 }  // namespace
