@@ -3,15 +3,60 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.FormHost.h"
 #include "UI.PlatformServices.h"
+
+namespace {
+
+// Where a view whose lower edge lies `fold` pixels below `label`'s top must
+// end to cut none of the lines of its wrapped plain text: at the top of the
+// line the edge cuts, else at `fold`; none when the label is no such text.
+// The lines lie as the label draws them: each on a whole pixel after the
+// font's leading, the text placed in the contents by its vertical alignment.
+std::optional<int> WholeLinesEnd(const QLabel& label, int fold) {
+  const bool rich = label.textFormat() == Qt::RichText ||
+                    (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+  if (!label.wordWrap() || rich) return std::nullopt;
+  const int margin = label.margin();
+  const QRect room = label.contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
+  // The label breaks its lines at a newline too, as a line separator does.
+  QTextLayout layout(QString(label.text()).replace(u'\n', QChar::LineSeparator), label.font());
+  QTextOption option(label.alignment());
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const qreal leading = QFontMetricsF(label.font()).leading();
+  std::vector<std::pair<qreal, qreal>> lines;  // the top and bottom of each
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room.width());
+    height = std::ceil(height + leading);
+    lines.emplace_back(height, height + line.ascent() + line.descent());
+    height = lines.back().second;
+  }
+  layout.endLayout();
+  qreal offset = room.top();
+  if (label.alignment() & Qt::AlignBottom)
+    offset += room.height() - height;
+  else if (label.alignment() & Qt::AlignVCenter)
+    offset += (room.height() - height) / 2;
+  for (const auto& [top, bottom] : lines)
+    if (offset + bottom > fold && offset + top < fold) return static_cast<int>(std::floor(offset + top));
+  return fold;
+}
+
+}  // namespace
 
 TScrollIndicator::TScrollIndicator(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -112,12 +157,22 @@ void TScrollBox::PlaceFold() {
   const auto cut = [fold](const QRect& place) {
     return place.top() < fold && place.bottom() >= fold + kSpaceHair;
   };
+  // Ends the view on the last whole line of `row` when it is a wrapped text
+  // (true), however much of it lies above; `offset` is where its parent lies
+  // in the content.
+  const auto endOnWholeLine = [&](const QWidget* row, QPoint offset) {
+    auto* label = qobject_cast<const QLabel*>(row);
+    const int top = row->geometry().translated(offset).top();
+    const std::optional<int> end = label == nullptr ? std::nullopt : WholeLinesEnd(*label, fold - top);
+    if (end) margin = std::max(margin, fold - top - *end);
+    return end.has_value();
+  };
   // Leaves `row` below the edge when the edge would cut it with no more than a
-  // third of the box above; `offset` is where its parent lies in the content.
-  // A field's caption (the label whose buddy it is) goes below with it.
+  // third of the box above. A field's caption (the label whose buddy it is)
+  // goes below with it.
   const auto leaveBelow = [&](const QWidget* row, QPoint offset) {
     const QRect place = row->geometry().translated(offset);
-    if (!cut(place) || fold - place.top() > fold / 3) return;
+    if (!cut(place) || endOnWholeLine(row, offset) || fold - place.top() > fold / 3) return;
     int top = place.top();
     for (const QObject* sibling : row->parentWidget()->children()) {
       auto* caption = qobject_cast<const QLabel*>(sibling);
@@ -130,7 +185,7 @@ void TScrollBox::PlaceFold() {
     auto* row = qobject_cast<const QWidget*>(child);
     if (row == nullptr || row->isHidden()) continue;
     const QRect place = row->geometry();
-    if (!cut(place)) continue;
+    if (!cut(place) || endOnWholeLine(row, QPoint(0, 0))) continue;
     if (fold - place.top() <= fold / 3) {
       leaveBelow(row, QPoint(0, 0));
       continue;

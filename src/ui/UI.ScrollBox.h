@@ -60,7 +60,8 @@ class TScrollBox : public QScrollArea {
   // above the box's lower edge (a pinned action under it): a row of the
   // content, or of a card of rows in it, that the edge would cut is left
   // wholly below it (with its caption, a label whose buddy it is), and the
-  // band it leaves stays empty. Off by default.
+  // band it leaves stays empty. A wrapped text ends on its last whole line
+  // instead, so that what shows of it tells that it goes on. Off by default.
   void SetEndOnWholeRow(bool on);
 
  protected:

@@ -221,6 +221,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
                                 "nft_multipletoken",
                                 "wallets_emblem_NUBX",
                                 "wallet_emblem_NUBX",
+                                "NUBX",
                                 "marketplace_default",
                                 "logo_nft",
                                 "logo_storage",
@@ -274,7 +275,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   const char* const paths[] = {"path_close",          "path_dropdown",   "path_dropdown2",  "path_menu",
                                "path_back",           "path_back_white", "path_menu_white", "path_share",
                                "path_exchange_white", "path_eye"};
-  EXPECT_EQ(Form.Resources.Count(), 114u);
+  EXPECT_EQ(Form.Resources.Count(), 115u);
   for (const char* name : images) {
     const TMultiResBitmap* bitmap = Form.GetMultiResBitmap(name);
     ASSERT_NE(bitmap, nullptr) << name;
@@ -313,6 +314,24 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   EXPECT_EQ(Form.TokensLogoImageList[0].Bitmap(1)->size(), QSize(22, 22));
   EXPECT_EQ(Form.TokensLogoImageList[3].Scales(), (std::vector<double>{2, 3, 8}));
   EXPECT_EQ(Form.TokensLogoImageList[3].Bitmap(8)->size(), QSize(80, 80));
+}
+
+// A stored file's icon tells what it holds: "Load photo" and "Load file", and
+// the rows of a picture, a video, music, a document and any other file, each
+// show a picture of their own, small and large.
+TEST_F(ResourcesFormTest, EachKindOfStoredFileHasAPictureOfItsOwn) {
+  for (const char* size : {"", "large"}) {
+    std::vector<std::pair<std::string, QImage>> seen;
+    for (const char* kind : {"image", "video", "music", "doc", "other"}) {
+      const std::string name = std::string(kind) + "file" + size;
+      auto* image = dynamic_cast<TImageObject*>(Form.StorageResources.Find(name));
+      ASSERT_NE(image, nullptr) << name;
+      const QImage picture = *image->MultiResBitmap.Bitmap(1);
+      for (const auto& [other, otherPicture] : seen)
+        EXPECT_NE(picture, otherPicture) << name << " and " << other;
+      seen.emplace_back(name, picture);
+    }
+  }
 }
 
 TEST(StyleSheetColors, ATokenNamedInASheetIsWrittenAsItsColourAndAnUnknownNameIsLeft) {

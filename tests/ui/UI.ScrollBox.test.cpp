@@ -7,10 +7,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UI.BaseForm.h"
 #include "UI.ScrollBox.h"
 #include "WindowClick.h"
+#include "forms/ScrollFoldTestSupport.h"
 
 namespace {
 
@@ -177,6 +180,53 @@ TEST(ScrollBox, EndingOnAWholeRowLeavesAFieldsCaptionBelowWithIt) {
   page.box->SetEndOnWholeRow(true);
   QCoreApplication::processEvents();
   EXPECT_EQ(page.box->viewport()->height(), caption->y());
+}
+
+// A wrapped text the lower edge would cut ends on its last whole line, from
+// the first to one far below a third of the box: what shows of it tells that
+// it goes on, and the band left is less than a line.
+TEST(ScrollBox, EndingOnAWholeRowEndsAWrappedTextOnItsLastWholeLine) {
+  const struct {
+    const char* What;
+    bool InCard;
+    int LinesAbove;  // whole lines of the text above the edge
+    bool Newlines;   // the text's lines end in newlines, not at its width
+  } cases[] = {
+      {"its first line", false, 0, false},
+      {"its third line", false, 2, false},
+      {"its twenty-first line", false, 20, false},
+      {"its first line, in a card", true, 0, false},
+      {"its third line, in a card", true, 2, false},
+      {"its twenty-first line, in a card", true, 20, false},
+      {"its twenty-first line, each ending in a newline", false, 20, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScrollPage page(0, c.InCard);
+    QWidget* content = page.box->widget();
+    const int fold = page.box->contentsRect().height();
+    auto* above = new QWidget;
+    auto* text = new QLabel(c.Newlines ? QString("a short line\n").repeated(40)
+                                       : QString("words that wrap ").repeated(80));
+    text->setWordWrap(true);
+    for (QWidget* row : {above, static_cast<QWidget*>(text)}) {
+      page.RowsColumn->insertWidget(page.RowsColumn->count() - (c.InCard ? 0 : 1), row);
+      row->show();
+    }
+    // The edge halfway down the line after `LinesAbove` whole ones.
+    const int line = text->fontMetrics().lineSpacing();
+    above->setFixedHeight(0);
+    QCoreApplication::processEvents();
+    above->setFixedHeight(fold - line * c.LinesAbove - line / 2 - text->mapTo(content, QPoint(0, 0)).y());
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    const int top = text->mapTo(content, QPoint(0, 0)).y();
+    ASSERT_GT(text->height(), fold - top + 2 * line);
+    ASSERT_TRUE(LabelTextCutAt(text, fold - top));
+    page.box->SetEndOnWholeRow(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RowsCutAtTheFold(page.box), std::vector<std::string>{});
+    EXPECT_LT(fold - page.box->viewport()->height(), line) << "less than a line is left blank";
+  }
 }
 
 }  // namespace

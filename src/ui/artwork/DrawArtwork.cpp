@@ -84,6 +84,7 @@ const char* const kResourceNames[] = {"ETH",
                                       "nft_multipletoken",
                                       "wallets_emblem_NUBX",
                                       "wallet_emblem_NUBX",
+                                      "NUBX",
                                       "path_dropdown",
                                       "marketplace_default",
                                       "logo_nft",
@@ -385,6 +386,48 @@ void PaintBackground(QPainter& p, QRectF r, const std::string& name) {
   p.fillRect(r, gradient);
 }
 
+// A stored file's sheet in `sheet`, marked with what the file holds: a
+// picture (a hill under the sun), a video (a play sign), music (a note), a
+// document (lines of text); any other file is the sheet with a folded corner.
+// The marks are filled: thin strokes would blur at the rows' size.
+void PaintFileSheet(QPainter& p, QRectF sheet, const std::string& name) {
+  QPen pen = p.pen();
+  pen.setJoinStyle(Qt::RoundJoin);
+  pen.setCapStyle(Qt::RoundCap);
+  p.setPen(pen);
+  const double w = sheet.width();
+  const double h = sheet.height();
+  const auto point = [&](double x, double y) { return sheet.topLeft() + QPointF(w * x, h * y); };
+  if (StartsWith(name, "other")) {
+    const double fold = w * 0.4;
+    const QPointF corner = sheet.topRight();
+    p.drawPolygon(QPolygonF({sheet.topLeft(), corner - QPointF(fold, 0), corner + QPointF(0, fold),
+                             sheet.bottomRight(), sheet.bottomLeft()}));
+    p.drawPolyline(
+        QPolygonF({corner - QPointF(fold, 0), corner + QPointF(-fold, fold), corner + QPointF(0, fold)}));
+    return;
+  }
+  p.drawRoundedRect(sheet, 2, 2);
+  p.setBrush(pen.color());
+  p.setPen(Qt::NoPen);
+  if (StartsWith(name, "image")) {
+    p.drawEllipse(point(0.66, 0.3), w * 0.1, w * 0.1);
+    p.drawPolygon(QPolygonF(
+        {point(0.22, 0.8), point(0.44, 0.5), point(0.6, 0.66), point(0.68, 0.58), point(0.8, 0.8)}));
+  } else if (StartsWith(name, "video")) {
+    p.drawPolygon(QPolygonF({point(0.36, 0.34), point(0.7, 0.5), point(0.36, 0.66)}));
+  } else if (StartsWith(name, "music")) {
+    p.drawEllipse(point(0.4, 0.7), w * 0.14, h * 0.08);
+    p.drawPolygon(QPolygonF({point(0.48, 0.7), point(0.48, 0.26), point(0.76, 0.32), point(0.76, 0.42),
+                             point(0.56, 0.37), point(0.56, 0.7)}));
+  } else {
+    p.setPen(pen);
+    for (double f : {0.35, 0.55, 0.75}) p.drawLine(point(0.25, f), point(0.75, f));
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(pen);
+}
+
 void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
   const QColor color = name == "error" ? QColor::fromRgba(kError) : QColor::fromRgba(kSecondary);
   p.setPen(QPen(color, r.width() / 12));
@@ -423,11 +466,7 @@ void PaintIcon(QPainter& p, QRectF r, const std::string& name) {
     p.drawRoundedRect(box.adjusted(0, box.height() * 0.2, 0, 0), 3, 3);
     p.drawLine(box.topLeft() + QPointF(0, box.height() * 0.2), box.topLeft() + QPointF(box.width() * 0.4, 0));
   } else if (Contains(name, "file")) {
-    p.drawRoundedRect(box.adjusted(box.width() * 0.1, 0, -box.width() * 0.1, 0), 2, 2);
-    for (double f : {0.35, 0.55, 0.75}) {
-      const double y = box.top() + box.height() * f;
-      p.drawLine(QPointF(box.left() + box.width() * 0.25, y), QPointF(box.right() - box.width() * 0.25, y));
-    }
+    PaintFileSheet(p, box.adjusted(box.width() * 0.1, 0, -box.width() * 0.1, 0), name);
   } else {
     p.drawEllipse(box);
   }

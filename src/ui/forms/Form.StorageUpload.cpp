@@ -106,10 +106,9 @@ TStorageUploadForm::TStorageUploadForm() {
   ExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage("can't cancel"); }); };
 
   Rectangle5->OnClick = [this] { GuardedCall([this] { Rectangle5Click(); }); };
-  Rectangle5->setEnabled(false);
   OnShow = [this] { FormShow(); };
   OnVirtualKeyboard(this, [this](bool shown, int height) { FormVirtualKeyboardShown(shown, height); });
-  PreviewLayout->hide();
+  ShowAddFile({}, 0);
   ShowWait(false);
 }
 
@@ -123,7 +122,8 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
     lblFileSize->clear();
     lblFileSize->hide();
     PreviewLayout->hide();
-    imgFile->hide();
+    // The file's place shows a plain file, the one yet to come.
+    ShowFileIcon(filePath);
     return;
   }
   lblFileName->setText(QString::fromStdString(std::filesystem::path(filePath).filename().string()));
@@ -145,10 +145,14 @@ void TStorageUploadForm::ShowAddFile(const std::string& filePath, int32_t fileCa
   } else {
     PreviewRectangle->Picture = QImage();
     PreviewLayout->hide();
-    imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(filePath, true);
-    imgFile->update();
-    imgFile->show();
+    ShowFileIcon(filePath);
   }
+}
+
+void TStorageUploadForm::ShowFileIcon(const std::string& filePath) {
+  imgFile->StyleLookup = TResourcesForm::GetFileImageStyle(filePath, true);
+  imgFile->update();
+  imgFile->show();
 }
 
 void TStorageUploadForm::ShowWait(bool wait) { Rectangle5->ShowWait(wait); }

@@ -73,6 +73,8 @@ class TStorageUploadForm : public TBaseForm, public IStorageUploadForm {
 
  private:
   void FormVirtualKeyboardShown(bool shown, int height);
+  // Shows the icon of `filePath`'s type in the file's place.
+  void ShowFileIcon(const std::string& filePath);
 };
 
 void RegisterStorageUploadScreen();

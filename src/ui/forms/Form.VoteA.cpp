@@ -13,6 +13,7 @@
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.PinnedAction.h"
 #include "UI.SendingButton.h"
 #include "UI.VoteReceivers.h"
 
@@ -25,8 +26,9 @@ constexpr int kSpinnerSide = 28;
 TVoteAForm::TVoteAForm() {
   QVBoxLayout* column = MakeFormPage(this);
   QVBoxLayout* rows = nullptr;
-  AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
-                         {kScreenMargin, 40, kScreenMargin, kScreenMargin});
+  // The pinned vote button keeps its own margin above it.
+  VertScrollBox = AddControlledScrollBox(this, column, rows, TPageScroll::Vertical,
+                                         {kScreenMargin, kScreenMargin, kScreenMargin, 0});
   rows->setSpacing(12);
   SetTextWeightMedium(AddWrappedLabel(rows, UIText(TUIText::Voting), kTypeDisplay, kHeadline));
   AddWrappedLabel(rows, UIText(TUIText::TakePartInVoting), kTypeBody, kSecondary);
@@ -82,9 +84,10 @@ TVoteAForm::TVoteAForm() {
   Circle->move(12, 11);
   Circle->hide();
   CreateAccRectangle->OnClick = [this] { GuardedCall([this] { CreateAccRectangleClick(); }); };
-  rows->addWidget(CreateAccRectangle);
+  // Pinned under the rows with the line that tells how the vote ended: both
+  // stay in view however long the texts above them run.
   VoteStatus = MakeSendingStatus();
-  rows->addWidget(VoteStatus);
+  PinActions(column, CreateAccRectangle, nullptr, true)->layout()->addWidget(VoteStatus);
 
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();

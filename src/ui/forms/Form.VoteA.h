@@ -16,6 +16,7 @@
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
+#include "UI.ScrollBox.h"
 
 class TVoteAForm : public TBaseForm, public IVoteAForm {
  public:
@@ -23,6 +24,7 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
   TVoteAForm();
 
   QWidget* DataRectangle;
+  TScrollBox* VertScrollBox;
   QLabel* Label3;
   QLabel* ProposalLabel;
   // The side to vote for: one of two, chosen by a tap; none at first.

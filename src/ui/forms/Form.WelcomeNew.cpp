@@ -184,7 +184,10 @@ QWidget* TWelcomeNew::MakePage(int index) {
   FillPage(index, rows);
   rows->addStretch();
   ScrollContents[index]->setWidget(content);
+  // A text the button would cut ends on its last whole line, a gap above it.
+  ScrollContents[index]->SetEndOnWholeRow(true);
   column->addWidget(ScrollContents[index], 1);
+  column->addSpacing(kSpaceMedium);
 
   TToolButton* next =
       new TFilledButton(UIText(index == kLastPage ? TUIText::WelcomeStartWork : TUIText::Next), kAccent);

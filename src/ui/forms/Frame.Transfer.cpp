@@ -160,13 +160,6 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   SetLabelColor(AmountToTransferLabel, kHeadline);
   AmountToTransferLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   rows->addWidget(AmountToTransferLabel);
-  // Hidden while the amount cannot be read, keeping their room: the button
-  // under them stays where it is.
-  for (QLabel* label : {YouWillTransferLabel, AmountToTransferLabel}) {
-    QSizePolicy policy = label->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    label->setSizePolicy(policy);
-  }
   AmountToTransferLabel->installEventFilter(this);
   TransferRectangle = new TClickRectangle;
   TransferRectangle->FillColor = kAccent;

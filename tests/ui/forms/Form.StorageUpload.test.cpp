@@ -87,6 +87,24 @@ TEST_F(StorageUploadTest, WithoutAFileTheScreenSaysSoAndUploadAsksNothing) {
   EXPECT_EQ(form->lblFileName->text(), "a.txt");
 }
 
+// Before a file is chosen, and when none is handed over, the file's place
+// shows a plain file: no blank band stands over "No file chosen".
+TEST_F(StorageUploadTest, WithoutAFileItsPlaceShowsAPlainFile) {
+  TStorageUploadForm fresh;
+  TStorageUploadForm* handed = Show(WritePicture("photo.png", 64, 48));
+  ASSERT_NE(handed, nullptr);
+  handed->ShowAddFile("", 0);
+  const std::pair<const char*, TStorageUploadForm*> cases[] = {{"a new screen", &fresh},
+                                                               {"none handed over", handed}};
+  for (const auto& [what, form] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(form->PreviewLayout->isVisibleTo(form));
+    EXPECT_TRUE(form->imgFile->isVisibleTo(form));
+    EXPECT_EQ(form->imgFile->StyleLookup, "otherfilelarge");
+    EXPECT_EQ(form->lblFileName->text().toStdString(), GetUIText(TUIText::NoFileChosen));
+  }
+}
+
 // The name, description and password fields stand as one column: their
 // prompts and what is typed in them read at one size.
 TEST_F(StorageUploadTest, TheThreeFieldsReadAtOneSize) {

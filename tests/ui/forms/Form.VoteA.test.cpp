@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "EachUILanguage.h"
 #include "FeatureScreensTestSupport.h"
 #include "SendingButtonTestSupport.h"
 
@@ -74,6 +75,27 @@ TEST_F(VoteScreenTest, VoteIsBusyUntilTheTransferEndsAndARefusalEndsTheWait) {
   ClickThroughWindow(form->FCompletedFrame->RectButtonOK);
   form = ShowVote("testnet");
   EXPECT_FALSE(form->VoteStatus->isVisible());
+}
+
+// In both languages, with a refusal two lines long under it, the vote button
+// and its status line stand whole under the scrolling rows.
+TEST_F(VoteScreenTest, TheVoteButtonAndItsStatusStayWholeUnderTheRows) {
+  InEachUILanguage([] {
+    TVoteAForm form;
+    form.resize(346, 614);
+    form.show();
+    form.VoteStatus->setText(
+        QString("forbidden sender: the contract takes this request only from account 1"));
+    form.VoteStatus->show();
+    QCoreApplication::processEvents();
+    const int rowsBottom = form.VertScrollBox->mapTo(&form, QPoint(0, form.VertScrollBox->height())).y();
+    for (const QWidget* below :
+         {static_cast<QWidget*>(form.CreateAccRectangle), static_cast<QWidget*>(form.VoteStatus)}) {
+      const QRect place(below->mapTo(&form, QPoint(0, 0)), below->size());
+      EXPECT_GE(place.top(), rowsBottom);
+      EXPECT_LE(place.bottom(), form.height() - 1);
+    }
+  });
 }
 
 TEST_F(VoteScreenTest, NoSideIsAWrongVoteAndTheSidesAreOneChoice) {

@@ -80,6 +80,19 @@ TEST_F(WalletsWidgetTest, AnImageMissingFallsBackToPRS) {
   EXPECT_EQ(TWalletsWidgetForm::GetImage("NO_SUCH_TICKER"), nullptr);
 }
 
+// Each of the platform's own tokens shows its card in its row.
+TEST_F(WalletsWidgetTest, EachOfThePlatformsTokensShowsItsCard) {
+  TWalletsWidgetForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  for (const char* ticker : {"QVX", "JXT", "NUBX"}) {
+    Widget->SetWalletBalance(ticker, "address", "1", 1);
+    const TWalletWidgetFrame* row = form->FWallets.back();
+    ASSERT_EQ(row->FSymbol, ticker);
+    EXPECT_FALSE(row->Image3->pixmap().isNull()) << ticker;
+    EXPECT_NE(ResourcesForm->GetStyleResource(ticker), nullptr) << ticker << " has a card of its own";
+  }
+}
+
 // The "Add wallet" row has no ticker under its title: the title stands on
 // the row's middle, level with the arrow, beside a sign in the emblem's place
 // (a plus where the resources have no picture for it).

@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EachUILanguage.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
 #include "ScopedEnv.h"
+#include "ScrollFoldTestSupport.h"
 #include "TempFolder.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
+#include "UI.KitLabel.h"
 #include "WindowClick.h"
 #include "WindowWait.h"
 
@@ -264,6 +268,37 @@ TEST_F(FramesTest, HoldingSkipDimsAndNarrowsItAndReleasingRestoresIt) {
   QTest::mouseRelease(skip, Qt::LeftButton, {}, QPoint(-5, 5));
   EXPECT_EQ(skip->Opacity(), 1);
   EXPECT_EQ(skip->ScaleX(), 1);
+}
+
+// In both languages every page's text ends on a whole line a gap above its
+// pinned button, the agreements ticked or not, and leaves less than a line
+// of its view blank: what shows of a text the button would cut tells that
+// it goes on.
+TEST_F(FramesTest, EveryPageEndsOnAWholeLineAGapAboveItsButton) {
+  QFont body;
+  SetFontSize(body, kTypeBody);
+  const int line = QFontMetrics(body).lineSpacing();
+  InEachUILanguage([line] {
+    TWelcomeNew form;
+    form.resize(346, 614);
+    form.show();
+    form.DoShow();
+    ASSERT_TRUE(WaitForWindowEvent([&] { return form.TabControl->count() == TWelcomeNew::kPageCount; }));
+    for (bool agreed : {false, true}) {
+      for (QCheckBox* box : form.TermsAndRulesCheckBoxes) box->setChecked(agreed);
+      for (int page = 0; page < TWelcomeNew::kPageCount; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page) + (agreed ? " agreed" : ""));
+        form.TabControl->setCurrentIndex(page);
+        for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
+        const TScrollBox* box = form.ScrollContents[static_cast<size_t>(page)];
+        EXPECT_EQ(RowsCutAtTheFold(box), std::vector<std::string>{});
+        EXPECT_LT(box->height() - box->viewport()->height(), line);
+        const QWidget* button = form.NextButtons[static_cast<size_t>(page)];
+        EXPECT_GE(button->mapTo(&form, QPoint(0, 0)).y() - box->mapTo(&form, QPoint(0, box->height())).y(),
+                  kSpaceMedium);
+      }
+    }
+  });
 }
 
 }  // namespace

@@ -57,6 +57,23 @@ TEST_F(TransferFrameTest, TypedAmountsTakeACommaOrAPointAndAnythingElseCountsAsZ
   }
 }
 
+// The send button is pinned under the rows: a total hidden while the amount
+// cannot be read leaves no blank room under the amount for the rows to scroll.
+TEST_F(TransferFrameTest, AHiddenTotalLeavesNoRoomBehind) {
+  Frame->SetSymbol("TICK", {}, false);
+  Frame->SetBalance("TICK", 10);
+  const auto rowsHeight = [this] {
+    QCoreApplication::processEvents();
+    return Frame->VertScrollBox->widget()->sizeHint().height();
+  };
+  QTest::keyClicks(Frame->AmountEdit, "1.5");
+  const int withTotal = rowsHeight();
+  Frame->AmountEdit->clear();
+  QTest::keyClicks(Frame->AmountEdit, "abc");
+  ASSERT_TRUE(Frame->AmountToTransferLabel->isHidden());
+  EXPECT_LT(rowsHeight(), withTotal);
+}
+
 TEST_F(TransferFrameTest, TheFeeFieldsFollowTheFeeTicker) {
   struct TCase {
     const char* Symbol;
