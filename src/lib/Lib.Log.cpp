@@ -434,9 +434,9 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
 // Counts the lines of a failure, inside its catch block; the tag's file is
 // closed and opened afresh for the next line. The first failure of a run is
 // reported on standard error and written with the next line that goes out.
-void LoseLines(TLogState& state, const std::string& tag, uint64_t count) {
+void LoseLines(TLogState& state, std::string_view tag, uint64_t count) {
   state.Lost += count;
-  state.Files.erase(tag);
+  if (const auto file = state.Files.find(tag); file != state.Files.end()) state.Files.erase(file);
   state.LastFile = nullptr;
   const bool first = state.LostInRun == 0;
   state.LostInRun += count;
@@ -448,8 +448,8 @@ void LoseLines(TLogState& state, const std::string& tag, uint64_t count) {
   } catch (...) {
     state.FirstFailure = "unknown error";
   }
-  std::fprintf(stderr, "The %s log cannot be written (%s); its lines are counted and dropped\n", tag.c_str(),
-               state.FirstFailure.c_str());
+  std::fprintf(stderr, "The %.*s log cannot be written (%s); its lines are counted and dropped\n",
+               int(tag.size()), tag.data(), state.FirstFailure.c_str());
 }
 
 // Writes out every file's waiting lines; the caller holds the log lock.
@@ -481,14 +481,15 @@ void FlushLater(TLogState& state) {
 
 // Sets `committed` once the line is in the file's buffer, whose lines a failed
 // flush counts.
-void WriteLine(TLogState& state, const std::string& tag, const std::string& text, bool& committed) {
+void WriteLine(TLogState& state, std::string_view tag, std::string_view text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
   if (last == nullptr || now > state.NextReset || last->Full(now, RollOverSize(state))) {
     state.LastFile = nullptr;
-    CheckLogFiles(state, tag, now);
-    last = &OpenLogFile(state, tag, now);
-    state.LastTag = tag;
+    const std::string name(tag);
+    CheckLogFiles(state, name, now);
+    last = &OpenLogFile(state, name, now);
+    state.LastTag = name;
     state.LastFile = last;
   }
   TLogFile& file = *last;
@@ -554,7 +555,7 @@ std::string GetLogFolder() {
   return state.Folder;
 }
 
-void WriteLog(const std::string& tag, const std::string& text) {
+void WriteLog(std::string_view tag, std::string_view text) {
   TLogState& state = State();
   if (!state.On) return;
   std::lock_guard<std::mutex> guard(state.Lock);
