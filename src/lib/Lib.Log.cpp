@@ -223,6 +223,12 @@ class TLogFile {
   uint64_t FBufferedLines = 0, FLostLines = 0;
 };
 
+// The folder's bound and the tags in use as last seen, and what follows from them.
+struct TLogShare {
+  int64_t Limit = -1, Tags = 0;
+  int64_t TagBytes = 0, RollOverSize = 0;
+};
+
 struct TLogState {
   std::mutex Lock;
   std::string Folder;
@@ -240,6 +246,7 @@ struct TLogState {
   // The tags with files in the folder when it was last looked at, which share
   // its bound.
   int64_t TagsInUse = 1;
+  TLogShare Share;
   // Lines lost since the process started, and those of the current run of
   // failures with its first reason.
   std::atomic<uint64_t> Lost{0};
@@ -274,14 +281,21 @@ TLogState& State() {
 
 TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
 
-// What one tag's files may hold: its share of the folder's bound.
-int64_t TagShare(const TLogState& state) {
-  return std::max(kMinLogShare, TotalLimit.load() / state.TagsInUse);
+// What one tag's files may hold, its share of the folder's bound, and a file's
+// size at which it rolls over: a part is a quarter of its tag's share at most,
+// so that a tag at its share still keeps some parts. Worked out again only when
+// the bound or the tags that share it change, not for every line.
+const TLogShare& Share(TLogState& state) {
+  const int64_t limit = TotalLimit.load();
+  TLogShare& share = state.Share;
+  if (limit != share.Limit || state.TagsInUse != share.Tags) {
+    share.Limit = limit;
+    share.Tags = state.TagsInUse;
+    share.TagBytes = std::max(kMinLogShare, limit / share.Tags);
+    share.RollOverSize = std::min(kMaxLogSize, share.TagBytes / 4);
+  }
+  return share;
 }
-
-// A file's size at which it rolls over: a part is a quarter of its tag's share
-// at most, so that a tag at its share still keeps some parts.
-int64_t RollOverSize(const TLogState& state) { return std::min(kMaxLogSize, TagShare(state) / 4); }
 
 // "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day are
 // worked out once per second.
@@ -368,13 +382,13 @@ void DeleteOverLimit(TLogState& state, const std::string& tag, bool rolling) {
   // What waits in the buffers goes to the current files soon.
   for (const auto& [fileTag, file] : state.Files) tags[fileTag].Size += file->Size() - file->WrittenSize();
   state.TagsInUse = int64_t(tags.size());
-  const int64_t share = TagShare(state);
+  const TLogShare& share = Share(state);
   for (auto& [fileTag, files] : tags) {
     int64_t& lastPart = state.LastPart[fileTag];
     lastPart = std::max(lastPart, files.LastSequence);
     // A tag that rolls over leaves room for the new file it begins.
     const bool rolls = rolling && fileTag == tag;
-    const int64_t bound = rolls ? share - RollOverSize(state) : share;
+    const int64_t bound = rolls ? share.TagBytes - share.RollOverSize : share.TagBytes;
     if (files.Size <= bound) continue;
     std::sort(files.Parts.begin(), files.Parts.end(), [](const TPart& a, const TPart& b) {
       return std::tie(a.Order, a.FileName) < std::tie(b.Order, b.FileName);
@@ -408,7 +422,7 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
                 .emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"), now))
                 .first;
   std::unique_ptr<TLogFile>& file = found->second;
-  if (!file->Full(now, RollOverSize(state))) return *file;
+  if (!file->Full(now, Share(state).RollOverSize)) return *file;
   file->Flush();
   DeleteOverLimit(state, tag, true);
   // Named by the clock and numbered after the tag's last part, so that parts
@@ -484,7 +498,7 @@ void FlushLater(TLogState& state) {
 void WriteLine(TLogState& state, std::string_view tag, std::string_view text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
-  if (last == nullptr || now > state.NextReset || last->Full(now, RollOverSize(state))) {
+  if (last == nullptr || now > state.NextReset || last->Full(now, Share(state).RollOverSize)) {
     state.LastFile = nullptr;
     const std::string name(tag);
     CheckLogFiles(state, name, now);
