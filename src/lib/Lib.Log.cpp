@@ -255,7 +255,9 @@ struct TLogState {
   // The tag of the last line and its file, until the files change.
   std::string LastTag;
   TLogFile* LastFile = nullptr;
-  // "[dd.mm.yyyy hh:nn:ss.zzz] " of the last line.
+  // "[dd.mm.yyyy hh:nn:ss.zzz] " of the last line, which holds from StampFrom
+  // to before StampTo (its millisecond), and the second it was worked out for.
+  TClock::time_point StampFrom{}, StampTo{};
   int64_t StampSecond = INT64_MIN;
   std::string Stamp;
   // The thread that writes out lines that waited kLogFlushDelay; Waiting is set
@@ -297,9 +299,9 @@ const TLogShare& Share(TLogState& state) {
   return share;
 }
 
-// "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day are
-// worked out once per second.
-std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
+// Works the last line's stamp out for `time`: the date and time of day once
+// per second, the milliseconds once per millisecond.
+[[gnu::noinline]] void ChangeTimeStamp(TLogState& state, TClock::time_point time) {
   const auto sinceEpoch = time.time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
   if (seconds.count() != state.StampSecond) {
@@ -311,12 +313,19 @@ std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
         {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec});
     state.StampSecond = seconds.count();
   }
-  const int milliseconds =
-      int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count());
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
+  state.StampFrom = TClock::time_point(seconds + milliseconds);
+  state.StampTo = state.StampFrom + std::chrono::milliseconds(1);
+  const int count = int(milliseconds.count());
   char* digits = state.Stamp.data() + state.Stamp.size() - 5;
-  digits[0] = char('0' + milliseconds / 100);
-  digits[1] = char('0' + milliseconds / 10 % 10);
-  digits[2] = char('0' + milliseconds % 10);
+  digits[0] = char('0' + count / 100);
+  digits[1] = char('0' + count / 10 % 10);
+  digits[2] = char('0' + count % 10);
+}
+
+// "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the lines of a burst share it.
+std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
+  if (time < state.StampFrom || time >= state.StampTo) ChangeTimeStamp(state, time);
   return state.Stamp;
 }
 
