@@ -502,28 +502,48 @@ void FlushLater(TLogState& state) {
   }
 }
 
+// The tag's file for a line at `now` when it is not the last line's, or
+// housekeeping or a roll-over is due. Out of the way of the lines that follow
+// one another into one file, like the other rare turns of a line below.
+[[gnu::noinline]] TLogFile& ChangeLogFile(TLogState& state, std::string_view tag, TClock::time_point now) {
+  state.LastFile = nullptr;
+  const std::string name(tag);
+  CheckLogFiles(state, name, now);
+  TLogFile& file = OpenLogFile(state, name, now);
+  state.LastTag = name;
+  state.LastFile = &file;
+  return file;
+}
+
+// Tells how many lines the last failures lost and why, before the next line.
+[[gnu::noinline]] void AppendLostNotice(TLogState& state, TLogFile& file, TClock::time_point now) {
+  std::string notice(LocalTimeStamp(state, now));
+  notice += FormatString("%d log lines were lost: ", {state.LostInRun});
+  AppendEscapedControls(notice, state.FirstFailure);
+  notice += "\r\n";
+  file.Append(notice);
+  state.LostInRun = 0;
+}
+
+// A line whose text is escaped or cut; `committed` as for WriteLine.
+[[gnu::noinline]] void AppendExcerptLine(TLogFile& file, std::string_view stamp, std::string_view text,
+                                         bool& committed) {
+  std::string line(stamp);
+  AppendExcerpt(line, text, kMaxLogLineBytes);
+  line += "\r\n";
+  committed = true;
+  file.Append(line);
+}
+
 // Sets `committed` once the line is in the file's buffer, whose lines a failed
 // flush counts.
 void WriteLine(TLogState& state, std::string_view tag, std::string_view text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
-  if (last == nullptr || now > state.NextReset || last->Full(now, Share(state).RollOverSize)) {
-    state.LastFile = nullptr;
-    const std::string name(tag);
-    CheckLogFiles(state, name, now);
-    last = &OpenLogFile(state, name, now);
-    state.LastTag = name;
-    state.LastFile = last;
-  }
-  TLogFile& file = *last;
-  if (state.LostInRun > 0) {
-    std::string notice(LocalTimeStamp(state, now));
-    notice += FormatString("%d log lines were lost: ", {state.LostInRun});
-    AppendEscapedControls(notice, state.FirstFailure);
-    notice += "\r\n";
-    file.Append(notice);
-    state.LostInRun = 0;
-  }
+  TLogFile& file = last == nullptr || now > state.NextReset || last->Full(now, Share(state).RollOverSize)
+                       ? ChangeLogFile(state, tag, now)
+                       : *last;
+  if (state.LostInRun > 0) AppendLostNotice(state, file, now);
   const std::string_view stamp = LocalTimeStamp(state, now);
   // A text of printable ASCII within the bound, nearly every one, goes
   // straight to the buffer as it is checked.
@@ -536,11 +556,7 @@ void WriteLine(TLogState& state, std::string_view tag, std::string_view text, bo
     committed = true;
     file.Commit(size);
   } else {
-    std::string line(stamp);
-    AppendExcerpt(line, text, kMaxLogLineBytes);
-    line += "\r\n";
-    committed = true;
-    file.Append(line);
+    AppendExcerptLine(file, stamp, text, committed);
   }
   if (!state.Waiting && file.Waiting()) {
     state.Waiting = true;
