@@ -223,6 +223,12 @@ class TLogFile {
   uint64_t FBufferedLines = 0, FLostLines = 0;
 };
 
+// The folder's bound and the tags in use as last seen, and what follows from them.
+struct TLogShare {
+  int64_t Limit = -1, Tags = 0;
+  int64_t TagBytes = 0, RollOverSize = 0;
+};
+
 struct TLogState {
   std::mutex Lock;
   std::string Folder;
@@ -240,6 +246,7 @@ struct TLogState {
   // The tags with files in the folder when it was last looked at, which share
   // its bound.
   int64_t TagsInUse = 1;
+  TLogShare Share;
   // Lines lost since the process started, and those of the current run of
   // failures with its first reason.
   std::atomic<uint64_t> Lost{0};
@@ -248,7 +255,9 @@ struct TLogState {
   // The tag of the last line and its file, until the files change.
   std::string LastTag;
   TLogFile* LastFile = nullptr;
-  // "[dd.mm.yyyy hh:nn:ss.zzz] " of the last line.
+  // "[dd.mm.yyyy hh:nn:ss.zzz] " of the last line, which holds from StampFrom
+  // to before StampTo (its millisecond), and the second it was worked out for.
+  TClock::time_point StampFrom{}, StampTo{};
   int64_t StampSecond = INT64_MIN;
   std::string Stamp;
   // The thread that writes out lines that waited kLogFlushDelay; Waiting is set
@@ -274,18 +283,25 @@ TLogState& State() {
 
 TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
 
-// What one tag's files may hold: its share of the folder's bound.
-int64_t TagShare(const TLogState& state) {
-  return std::max(kMinLogShare, TotalLimit.load() / state.TagsInUse);
+// What one tag's files may hold, its share of the folder's bound, and a file's
+// size at which it rolls over: a part is a quarter of its tag's share at most,
+// so that a tag at its share still keeps some parts. Worked out again only when
+// the bound or the tags that share it change, not for every line.
+const TLogShare& Share(TLogState& state) {
+  const int64_t limit = TotalLimit.load();
+  TLogShare& share = state.Share;
+  if (limit != share.Limit || state.TagsInUse != share.Tags) {
+    share.Limit = limit;
+    share.Tags = state.TagsInUse;
+    share.TagBytes = std::max(kMinLogShare, limit / share.Tags);
+    share.RollOverSize = std::min(kMaxLogSize, share.TagBytes / 4);
+  }
+  return share;
 }
 
-// A file's size at which it rolls over: a part is a quarter of its tag's share
-// at most, so that a tag at its share still keeps some parts.
-int64_t RollOverSize(const TLogState& state) { return std::min(kMaxLogSize, TagShare(state) / 4); }
-
-// "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the date and time of day are
-// worked out once per second.
-std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
+// Works the last line's stamp out for `time`: the date and time of day once
+// per second, the milliseconds once per millisecond.
+[[gnu::noinline]] void ChangeTimeStamp(TLogState& state, TClock::time_point time) {
   const auto sinceEpoch = time.time_since_epoch();
   const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
   if (seconds.count() != state.StampSecond) {
@@ -297,12 +313,19 @@ std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
         {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec});
     state.StampSecond = seconds.count();
   }
-  const int milliseconds =
-      int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count());
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds);
+  state.StampFrom = TClock::time_point(seconds + milliseconds);
+  state.StampTo = state.StampFrom + std::chrono::milliseconds(1);
+  const int count = int(milliseconds.count());
   char* digits = state.Stamp.data() + state.Stamp.size() - 5;
-  digits[0] = char('0' + milliseconds / 100);
-  digits[1] = char('0' + milliseconds / 10 % 10);
-  digits[2] = char('0' + milliseconds % 10);
+  digits[0] = char('0' + count / 100);
+  digits[1] = char('0' + count / 10 % 10);
+  digits[2] = char('0' + count % 10);
+}
+
+// "[dd.mm.yyyy hh:nn:ss.zzz] " in local time; the lines of a burst share it.
+std::string_view LocalTimeStamp(TLogState& state, TClock::time_point time) {
+  if (time < state.StampFrom || time >= state.StampTo) ChangeTimeStamp(state, time);
   return state.Stamp;
 }
 
@@ -368,13 +391,13 @@ void DeleteOverLimit(TLogState& state, const std::string& tag, bool rolling) {
   // What waits in the buffers goes to the current files soon.
   for (const auto& [fileTag, file] : state.Files) tags[fileTag].Size += file->Size() - file->WrittenSize();
   state.TagsInUse = int64_t(tags.size());
-  const int64_t share = TagShare(state);
+  const TLogShare& share = Share(state);
   for (auto& [fileTag, files] : tags) {
     int64_t& lastPart = state.LastPart[fileTag];
     lastPart = std::max(lastPart, files.LastSequence);
     // A tag that rolls over leaves room for the new file it begins.
     const bool rolls = rolling && fileTag == tag;
-    const int64_t bound = rolls ? share - RollOverSize(state) : share;
+    const int64_t bound = rolls ? share.TagBytes - share.RollOverSize : share.TagBytes;
     if (files.Size <= bound) continue;
     std::sort(files.Parts.begin(), files.Parts.end(), [](const TPart& a, const TPart& b) {
       return std::tie(a.Order, a.FileName) < std::tie(b.Order, b.FileName);
@@ -408,7 +431,7 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
                 .emplace(tag, std::make_unique<TLogFile>(TFolder::Combine(state.Folder, tag + ".log"), now))
                 .first;
   std::unique_ptr<TLogFile>& file = found->second;
-  if (!file->Full(now, RollOverSize(state))) return *file;
+  if (!file->Full(now, Share(state).RollOverSize)) return *file;
   file->Flush();
   DeleteOverLimit(state, tag, true);
   // Named by the clock and numbered after the tag's last part, so that parts
@@ -434,9 +457,9 @@ TLogFile& OpenLogFile(TLogState& state, const std::string& tag, TClock::time_poi
 // Counts the lines of a failure, inside its catch block; the tag's file is
 // closed and opened afresh for the next line. The first failure of a run is
 // reported on standard error and written with the next line that goes out.
-void LoseLines(TLogState& state, const std::string& tag, uint64_t count) {
+void LoseLines(TLogState& state, std::string_view tag, uint64_t count) {
   state.Lost += count;
-  state.Files.erase(tag);
+  if (const auto file = state.Files.find(tag); file != state.Files.end()) state.Files.erase(file);
   state.LastFile = nullptr;
   const bool first = state.LostInRun == 0;
   state.LostInRun += count;
@@ -448,8 +471,8 @@ void LoseLines(TLogState& state, const std::string& tag, uint64_t count) {
   } catch (...) {
     state.FirstFailure = "unknown error";
   }
-  std::fprintf(stderr, "The %s log cannot be written (%s); its lines are counted and dropped\n", tag.c_str(),
-               state.FirstFailure.c_str());
+  std::fprintf(stderr, "The %.*s log cannot be written (%s); its lines are counted and dropped\n",
+               int(tag.size()), tag.data(), state.FirstFailure.c_str());
 }
 
 // Writes out every file's waiting lines; the caller holds the log lock.
@@ -479,27 +502,48 @@ void FlushLater(TLogState& state) {
   }
 }
 
+// The tag's file for a line at `now` when it is not the last line's, or
+// housekeeping or a roll-over is due. Out of the way of the lines that follow
+// one another into one file, like the other rare turns of a line below.
+[[gnu::noinline]] TLogFile& ChangeLogFile(TLogState& state, std::string_view tag, TClock::time_point now) {
+  state.LastFile = nullptr;
+  const std::string name(tag);
+  CheckLogFiles(state, name, now);
+  TLogFile& file = OpenLogFile(state, name, now);
+  state.LastTag = name;
+  state.LastFile = &file;
+  return file;
+}
+
+// Tells how many lines the last failures lost and why, before the next line.
+[[gnu::noinline]] void AppendLostNotice(TLogState& state, TLogFile& file, TClock::time_point now) {
+  std::string notice(LocalTimeStamp(state, now));
+  notice += FormatString("%d log lines were lost: ", {state.LostInRun});
+  AppendEscapedControls(notice, state.FirstFailure);
+  notice += "\r\n";
+  file.Append(notice);
+  state.LostInRun = 0;
+}
+
+// A line whose text is escaped or cut; `committed` as for WriteLine.
+[[gnu::noinline]] void AppendExcerptLine(TLogFile& file, std::string_view stamp, std::string_view text,
+                                         bool& committed) {
+  std::string line(stamp);
+  AppendExcerpt(line, text, kMaxLogLineBytes);
+  line += "\r\n";
+  committed = true;
+  file.Append(line);
+}
+
 // Sets `committed` once the line is in the file's buffer, whose lines a failed
 // flush counts.
-void WriteLine(TLogState& state, const std::string& tag, const std::string& text, bool& committed) {
+void WriteLine(TLogState& state, std::string_view tag, std::string_view text, bool& committed) {
   const TClock::time_point now = Now(state);
   TLogFile* last = tag == state.LastTag ? state.LastFile : nullptr;
-  if (last == nullptr || now > state.NextReset || last->Full(now, RollOverSize(state))) {
-    state.LastFile = nullptr;
-    CheckLogFiles(state, tag, now);
-    last = &OpenLogFile(state, tag, now);
-    state.LastTag = tag;
-    state.LastFile = last;
-  }
-  TLogFile& file = *last;
-  if (state.LostInRun > 0) {
-    std::string notice(LocalTimeStamp(state, now));
-    notice += FormatString("%d log lines were lost: ", {state.LostInRun});
-    AppendEscapedControls(notice, state.FirstFailure);
-    notice += "\r\n";
-    file.Append(notice);
-    state.LostInRun = 0;
-  }
+  TLogFile& file = last == nullptr || now > state.NextReset || last->Full(now, Share(state).RollOverSize)
+                       ? ChangeLogFile(state, tag, now)
+                       : *last;
+  if (state.LostInRun > 0) AppendLostNotice(state, file, now);
   const std::string_view stamp = LocalTimeStamp(state, now);
   // A text of printable ASCII within the bound, nearly every one, goes
   // straight to the buffer as it is checked.
@@ -512,11 +556,7 @@ void WriteLine(TLogState& state, const std::string& tag, const std::string& text
     committed = true;
     file.Commit(size);
   } else {
-    std::string line(stamp);
-    AppendExcerpt(line, text, kMaxLogLineBytes);
-    line += "\r\n";
-    committed = true;
-    file.Append(line);
+    AppendExcerptLine(file, stamp, text, committed);
   }
   if (!state.Waiting && file.Waiting()) {
     state.Waiting = true;
@@ -554,7 +594,7 @@ std::string GetLogFolder() {
   return state.Folder;
 }
 
-void WriteLog(const std::string& tag, const std::string& text) {
+void WriteLog(std::string_view tag, std::string_view text) {
   TLogState& state = State();
   if (!state.On) return;
   std::lock_guard<std::mutex> guard(state.Lock);

@@ -47,7 +47,7 @@ std::string GetLogFolder();
 // that cannot be written (when it is written out) is lost and counted, the first failure of a run is
 // reported once on standard error, and the next line written tells how many
 // were lost.
-void WriteLog(const std::string& tag, const std::string& text);
+void WriteLog(std::string_view tag, std::string_view text);
 
 // Writes out the lines that wait; for the points where a line must be on disk
 // (a fatal error, a reader in the same process). Never raises.

@@ -104,14 +104,14 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
-// Eight bytes at a time: a byte below 0x20 borrows into its top bit when 0x20
-// is taken from it, one above 0x7E carries into it when 0x01 is added, and a
-// byte of 0x80 or more has it already. Each test tells exactly whether any byte
-// of the word is out of range (a borrow or carry only crosses from a byte that
-// is itself out of range).
+// A byte is printable ASCII when, 0x20 taken from it, it is below 0x5F as an
+// unsigned byte. Sixteen bytes are checked at a time, with the compiler's
+// vectors; eight at a time in a text of 8 to 15 bytes, where a byte below 0x20
+// borrows into its top bit when 0x20 is taken from it, one above 0x7E carries
+// into it when 0x01 is added, and a byte of 0x80 or more has it already (a
+// borrow or carry only crosses from a byte that is itself out of range). The
+// last block or word of a text overlaps bytes already done.
 bool CopyPrintableAscii(char* out, std::string_view text) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
-  const auto outside = [](uint64_t word) { return ((word - 0x20 * kOnes) & ~word) | (word + kOnes) | word; };
   const char* in = text.data();
   const size_t size = text.size();
   if (size < 8) {
@@ -121,25 +121,32 @@ bool CopyPrintableAscii(char* out, std::string_view text) {
     }
     return true;
   }
-  uint64_t a, b;
-  size_t i = 0;
-  for (; i + 16 <= size; i += 16) {
-    std::memcpy(&a, in + i, 8);
-    std::memcpy(&b, in + i + 8, 8);
-    if (((outside(a) | outside(b)) & kTops) != 0) return false;
-    std::memcpy(out + i, &a, 8);
-    std::memcpy(out + i + 8, &b, 8);
+  if (size < 16) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+    const auto outside = [](uint64_t word) {
+      return ((word - 0x20 * kOnes) & ~word) | (word + kOnes) | word;
+    };
+    uint64_t first, last;
+    std::memcpy(&first, in, 8);
+    std::memcpy(&last, in + size - 8, 8);
+    if (((outside(first) | outside(last)) & kTops) != 0) return false;
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + size - 8, &last, 8);
+    return true;
   }
-  // The last one or two words, the last one overlapping bytes already done.
-  if (i + 8 <= size) {
-    std::memcpy(&a, in + i, 8);
-    if ((outside(a) & kTops) != 0) return false;
-    std::memcpy(out + i, &a, 8);
-  }
-  std::memcpy(&b, in + size - 8, 8);
-  if ((outside(b) & kTops) != 0) return false;
-  std::memcpy(out + size - 8, &b, 8);
-  return true;
+  using TBlock = uint8_t __attribute__((vector_size(16)));
+  using THalves = uint64_t __attribute__((vector_size(16)));
+  const auto copy = [&](size_t at) {
+    TBlock block;
+    std::memcpy(&block, in + at, 16);
+    const THalves outside = THalves(TBlock(block - 0x20) >= 0x5F);
+    if ((outside[0] | outside[1]) != 0) return false;
+    std::memcpy(out + at, &block, 16);
+    return true;
+  };
+  for (size_t at = 0; at + 16 < size; at += 16)
+    if (!copy(at)) return false;
+  return copy(size - 16);
 }
 
 void AppendEscapedControls(std::string& out, std::string_view text) {

@@ -97,6 +97,31 @@ TEST_F(LogTest, LineHasLocalTimeAndCrLf) {
   EXPECT_EQ(Logged("net.log"), "[05.03.2024 14:07:09.045] x\r\n[05.03.2024 14:07:09.045] two\\x0Alines\r\n");
 }
 
+// Lines in quick succession share a time stamp only while it is theirs: the
+// millisecond, second or day moves on, and the clock may go back.
+TEST_F(LogTest, EachLineIsStampedWithItsOwnTime) {
+  const struct {
+    system_clock::time_point Time;
+    const char* Stamp;
+  } lines[] = {
+      {LocalTime(2024, 3, 5, 14, 7, 9, 45), "[05.03.2024 14:07:09.045] "},
+      {LocalTime(2024, 3, 5, 14, 7, 9, 45) + microseconds(999), "[05.03.2024 14:07:09.045] "},
+      {LocalTime(2024, 3, 5, 14, 7, 9, 46), "[05.03.2024 14:07:09.046] "},
+      {LocalTime(2024, 3, 5, 14, 7, 9, 999) + microseconds(999), "[05.03.2024 14:07:09.999] "},
+      {LocalTime(2024, 3, 5, 14, 7, 10, 0), "[05.03.2024 14:07:10.000] "},
+      {LocalTime(2024, 3, 5, 14, 7, 9, 46), "[05.03.2024 14:07:09.046] "},
+      {LocalTime(2024, 3, 5, 14, 7, 8, 46), "[05.03.2024 14:07:08.046] "},
+      {LocalTime(2024, 3, 6, 14, 7, 8, 46), "[06.03.2024 14:07:08.046] "},
+  };
+  std::string expected;
+  for (const auto& line : lines) {
+    FNow = line.Time;
+    WriteLog("net", "x");
+    expected += std::string(line.Stamp) + "x\r\n";
+  }
+  EXPECT_EQ(Logged("net.log"), expected);
+}
+
 TEST(LogExcerpt, WritesOneLineOfPrintableTextCutAtTheLength) {
   const struct {
     const char* Sentence;
