@@ -59,7 +59,10 @@ TEST_F(TokenListingRussian, EveryDrawerTextShowsItsRussianEntry) {
        FormatUIText(TUIText::AmountDeductedFromWallet, {"40 NUBX"}, kUILanguageRussian)},
       {"payment: pay", content.PayLabel->text(), ru(526)},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.Shown.toStdString(), c.Expected) << c.Where;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.Shown.toStdString(), c.Expected) << c.Where;
+    EXPECT_FALSE(c.Shown.contains("  ")) << c.Where << ": two blanks where sentences meet";
+  }
   QString declaration;
   ParseLinks(QString::fromStdString(ru(942)), declaration);
   EXPECT_EQ(content.TextFrame1->TextLinks.DisplayText.trimmed().toStdString(), declaration.toStdString());
