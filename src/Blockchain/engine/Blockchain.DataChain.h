@@ -69,7 +69,8 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     TBlockHash previousHash{};
     int64_t previousIndex = -1;
     for (auto blocks = this->GetEnumerator(); blocks.MoveNext();) {
-      const TBlock block = blocks.GetCurrent();
+      // Read in place: the record stays valid until the enumeration moves on.
+      const TBlock& block = blocks.GetCurrent();
       const int64_t index = blocks.Index();
       PanicIf(block.ID != index, " wrong block index");
       PanicIf(index == previousIndex + 1 && block.PreviousHash != previousHash, " wrong previous hash");

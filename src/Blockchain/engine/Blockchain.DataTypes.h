@@ -25,7 +25,9 @@ struct TBlockHash {
   std::string ToString() const;
   TBytes ToBytes() const;
 
-  bool operator==(const TBlockHash&) const = default;
+  // Compared whole rather than a byte at a time, as the defaulted operator
+  // compiles: chain validation compares two hashes a block.
+  bool operator==(const TBlockHash& other) const { return std::memcmp(Data, other.Data, sizeof Data) == 0; }
   // Equal only to an array of exactly 32 bytes that match.
   bool operator==(const TBytes& Bytes) const;
 };
