@@ -22,31 +22,32 @@ namespace {
 constexpr char kPictures[] = ":/artwork/pictures/";
 constexpr char kStyles[] = ":/artwork/styles/";
 
-// Every "name[@<n>x].png" of a folder, by name: the scale of each file.
-std::map<std::string, std::map<double, QString>> PicturesIn(const QString& folder) {
-  static const QRegularExpression kFile(R"(^(.+?)(?:@(\d+)x)?\.png$)");
-  std::map<std::string, std::map<double, QString>> result;
+// The scales a picture is offered at: the screens' 1, 2 and 3.
+constexpr double kScales[] = {1, 2, 3};
+// The fourth coin logo is drawn 10 x 10, so it is offered finer.
+constexpr double kSmallLogoScales[] = {2, 3, 8};
+
+// Every "name.svg" of a folder, by name.
+std::map<std::string, QString> PicturesIn(const QString& folder) {
+  std::map<std::string, QString> result;
   const QDir dir(folder);
-  for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
-    const QRegularExpressionMatch m = kFile.match(file);
-    if (!m.hasMatch()) continue;
-    const double scale = m.captured(2).isEmpty() ? 1 : m.captured(2).toDouble();
-    result[m.captured(1).toStdString()][scale] = dir.filePath(file);
-  }
+  for (const QString& file : dir.entryList({"*.svg"}, QDir::Files, QDir::Name))
+    result[file.chopped(4).toStdString()] = dir.filePath(file);
   return result;
 }
 
-TMultiResBitmap BitmapOf(const std::map<double, QString>& files) {
+template <size_t N>
+TMultiResBitmap BitmapOf(const QString& file, const double (&scales)[N]) {
   TMultiResBitmap bitmap;
-  for (const auto& [scale, file] : files) bitmap.AddSource(scale, file);
+  for (double scale : scales) bitmap.AddSource(scale, file);
   return bitmap;
 }
 
 void LoadBook(TStyleBook& book, const char* folder) {
-  for (auto& [name, files] : PicturesIn(QString(kPictures) + folder)) {
+  for (auto& [name, file] : PicturesIn(QString(kPictures) + folder)) {
     auto object = std::make_unique<TImageObject>();
     object->StyleName = name;
-    object->MultiResBitmap = BitmapOf(files);
+    object->MultiResBitmap = BitmapOf(file, kScales);
     book.Add(std::move(object));
   }
 }
@@ -116,8 +117,9 @@ void LoadArtwork(TResourcesForm& form) {
   LoadBook(form.sbLogos, "sbLogos");
   LoadBook(form.sbFooterIcons, "sbFooterIcons");
   // Named "<index>_<ticker>", so that the name order is the index order.
-  for (const auto& [name, files] : PicturesIn(QString(kPictures) + "TokensLogoImageList"))
-    form.TokensLogoImageList.push_back(BitmapOf(files));
+  for (const auto& [name, file] : PicturesIn(QString(kPictures) + "TokensLogoImageList"))
+    form.TokensLogoImageList.push_back(form.TokensLogoImageList.size() == 3 ? BitmapOf(file, kSmallLogoScales)
+                                                                            : BitmapOf(file, kScales));
 
   const QDir styles(kStyles);
   for (const QString& file : styles.entryList({"*.qss"}, QDir::Files, QDir::Name)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The application's own pictures and control styles, compiled in as Qt
-// resources (drawn by artwork/DrawArtwork.cpp): one PNG per style name and
-// screen scale, one style sheet per control style. Only the names are fixed.
+// resources: one SVG file per style name, drawn at each screen scale when a
+// screen first asks for it, and one style sheet per control style. Only the
+// names are fixed.
 
 class TResourcesForm;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The coin of the heads-and-tails game as our artwork draws it: a face with
 // a ring struck near its edge and the side's mark in the middle, a star on
-// heads and a "1" on tails, the same in every language. The game's coin and
-// the game's emblem both draw it.
+// heads and a "1" on tails, the same in every language. The game's coin draws
+// it as it turns, pressed to the height each moment of the turn leaves it, and
+// its marks of the two sides.
 
 #include <QColor>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // What the drawn emblems show: the round pictures of coins, mini-apps and
-// features ("logo_dex", "wallet_emblem_QVX", "emblem_nft"). The artwork tool
-// draws them by these rules and the screens' checks read them, so that a disc
+// features ("logo_dex", "wallet_emblem_QVX", "emblem_nft"). Their SVG files
+// are drawn by these rules and the screens' checks read them, so that a disc
 // that would carry only letters is known without looking at its pixels.
 
 #include <string>

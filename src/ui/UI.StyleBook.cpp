@@ -1,5 +1,26 @@
 #include "UI.StyleBook.h"
 
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+// The SVG `file` drawn at `scale` times its own size; a null image when it
+// does not read as SVG.
+QImage Render(const QString& file, double scale) {
+  QSvgRenderer renderer(file);
+  if (!renderer.isValid()) return {};
+  QImage image((QSizeF(renderer.defaultSize()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+}  // namespace
+
 void TMultiResBitmap::Add(double scale, QImage image) {
   FItems.push_back({scale, QString(), std::move(image), true});
 }
@@ -28,7 +49,7 @@ const QImage* TMultiResBitmap::Bitmap(double scale) const {
   if (best == nullptr) return nullptr;
   if (!best->Loaded) {
     best->Loaded = true;
-    if (best->Image.load(best->File)) best->Image.setDevicePixelRatio(best->Scale);
+    best->Image = Render(best->File, best->Scale);
   }
   return best->Image.isNull() ? nullptr : &best->Image;
 }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// One picture at several scales (1, 2, 3 ...). A picture given by its file
-// (a compiled-in resource) is decoded when it is first asked for.
+// One picture at several scales (1, 2, 3 ...). A picture given by its SVG
+// file (a compiled-in resource) is drawn at a scale when that scale is first
+// asked for, at the file's own size times the scale.
 class TMultiResBitmap {
  public:
   void Add(double scale, QImage image);
@@ -26,7 +27,7 @@ class TMultiResBitmap {
   struct TItem {
     double Scale;
     QString File;
-    // Decoded on first use; Bitmap is const to its callers.
+    // Drawn on first use; Bitmap is const to its callers.
     mutable QImage Image;
     mutable bool Loaded;
   };

@@ -1,5 +1,5 @@
-// What each drawn emblem carries: the artwork tool draws by these answers and
-// the fit test flags an emblem that would carry letters only.
+// What each emblem carries: its SVG file is drawn by these answers and the
+// fit test flags an emblem that would carry letters only.
 #include <gtest/gtest.h>
 
 #include "UI.EmblemArt.h"

@@ -9,6 +9,25 @@
 
 namespace {
 
+// Every icon the screens name has its shape, drawn in the 24 x 24 box; a name
+// the kit does not know has none.
+TEST(KitIcons, EachNamedIconHasAShapeInItsBox) {
+  for (const char* name :
+       {"back",    "close",    "menu",       "dropdown", "share",        "exchange",     "eye",
+        "eye_off", "tab_home", "tab_crypto", "tab_swap", "tab_products", "tab_settings", "dex",
+        "chat",    "import",   "storage",    "games",    "pay",          "person",       "lock",
+        "check",   "copy",     "star",       "clock",    "filter",       "power",        "forward",
+        "picture", "network",  "warning",    "alert",    "plus",         "minus",        "trends"}) {
+    SCOPED_TRACE(name);
+    const QPainterPath shape = KitIcon(name);
+    EXPECT_FALSE(shape.isEmpty());
+    EXPECT_TRUE(QRectF(0, 0, 24, 24).contains(shape.boundingRect()));
+  }
+  EXPECT_TRUE(KitIcon("no_such_icon").isEmpty());
+  // The swap tab shows the exchange arrows.
+  EXPECT_EQ(KitIcon("tab_swap"), KitIcon("exchange"));
+}
+
 // Drawn large (a screen's 200-pixel logo), a line icon keeps its round
 // corners round: the outer edge of the card's corner arc is filled all along,
 // not cut by the chords of a shape flattened at the icon's own small size.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QWidget>
 #include <fstream>
 
@@ -87,6 +89,14 @@ class ResourcesFormTest : public testing::Test {
   TTempFolder Folder{"zt_ui_resources"};
   TResourcesForm Form;
 };
+
+// Something of the picture is drawn: not every pixel is clear.
+bool Painted(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) return true;
+  return false;
+}
 
 TEST_F(ResourcesFormTest, LooksUpResourcesFirstThenTheCache) {
   EXPECT_FALSE(Form.CanShow());
@@ -283,6 +293,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
       const QImage* image = bitmap->Bitmap(scale);
       ASSERT_NE(image, nullptr) << name << " at " << scale;
       EXPECT_EQ(image->devicePixelRatio(), scale) << name;
+      EXPECT_TRUE(Painted(*image)) << name << " at " << scale;
     }
     EXPECT_GE(bitmap->Count(), 2u) << name;
   }
@@ -296,7 +307,7 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   // The nearest scale at or above the screen's, else the largest.
   const TMultiResBitmap* card = Form.GetMultiResBitmap("BTC");
   EXPECT_EQ(card->Bitmap(1.5)->devicePixelRatio(), 2);
-  EXPECT_EQ(card->Bitmap(3)->devicePixelRatio(), 2);
+  EXPECT_EQ(card->Bitmap(4)->devicePixelRatio(), 3);
   EXPECT_EQ(card->Bitmap(1)->size(), QSize(300, 180));
 
   const std::pair<const TStyleBook*, size_t> books[] = {
@@ -314,6 +325,31 @@ TEST_F(ResourcesFormTest, HoldsEveryNamedPictureAtEachScale) {
   EXPECT_EQ(Form.TokensLogoImageList[0].Bitmap(1)->size(), QSize(22, 22));
   EXPECT_EQ(Form.TokensLogoImageList[3].Scales(), (std::vector<double>{2, 3, 8}));
   EXPECT_EQ(Form.TokensLogoImageList[3].Bitmap(8)->size(), QSize(80, 80));
+}
+
+// Every picture the screens can name is one SVG file, drawn at whichever
+// scale is asked for at its own size times that scale.
+TEST_F(ResourcesFormTest, EveryPictureIsAnSvgFileThatDrawsAtEveryScale) {
+  QDirIterator files(":/artwork/pictures", QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_TRUE(file.endsWith(".svg"));
+    const QSize size = QSvgRenderer(file).defaultSize();
+    EXPECT_FALSE(size.isEmpty());
+    for (double scale : {1.0, 2.0, 3.0}) {
+      TMultiResBitmap bitmap;
+      bitmap.AddSource(scale, file);
+      const QImage* image = bitmap.Bitmap(scale);
+      ASSERT_NE(image, nullptr) << scale;
+      EXPECT_EQ(image->size(), size * scale);
+      EXPECT_TRUE(Painted(*image)) << scale;
+    }
+  }
+  // A file that is no SVG gives no picture.
+  TMultiResBitmap broken;
+  broken.AddSource(1, QString::fromStdString(WritePicture("plain.png", QSize(4, 4))));
+  EXPECT_EQ(broken.Bitmap(1), nullptr);
 }
 
 // A stored file's icon tells what it holds: "Load photo" and "Load file", and

@@ -107,9 +107,9 @@ TEST_F(ProductsTest, TabReachesEveryRowInReadingOrderAndEnterOpensIt) {
 TEST_F(ProductsTest, TheCoinAndTheDiceHaveEachTheirOwnLineAndEmblem) {
   EXPECT_EQ(Form->CoinItem->Label1->text(), UIText(TUIText::TossCoinToIncome));
   EXPECT_EQ(Form->DiceItem->Label1->text(), UIText(TUIText::GuessDieFace));
-  const QImage coin(QString(":/artwork/pictures/Resources/%1.png")
+  const QImage coin(QString(":/artwork/pictures/Resources/%1.svg")
                         .arg(QString::fromStdString(Form->CoinItem->imgSymbol->StyleLookup)));
-  const QImage dice(QString(":/artwork/pictures/Resources/%1.png")
+  const QImage dice(QString(":/artwork/pictures/Resources/%1.svg")
                         .arg(QString::fromStdString(Form->DiceItem->imgSymbol->StyleLookup)));
   ASSERT_FALSE(coin.isNull());
   ASSERT_FALSE(dice.isNull());
