@@ -236,7 +236,7 @@ TEST(ScrollBox, EndingOnAWholeRowEndsAWrappedTextOnItsLastWholeLine) {
 // Drags through the window on the manual clock: the content follows the
 // finger, a flick glides on and comes to rest further on, a finger held
 // still before it lifts leaves the content where it is, and content pulled
-// past its top springs back.
+// past its top springs back. The row pressed on never gets a click.
 using ScrollBoxGlideTest = ManualClockTest;
 
 TEST_F(ScrollBoxGlideTest, DragsThroughTheWindowGlideOnlyWhenFlicked) {
@@ -285,6 +285,8 @@ TEST_F(ScrollBoxGlideTest, DragsThroughTheWindowGlideOnlyWhenFlicked) {
     } else {
       EXPECT_EQ(rest, dragged);
     }
+    // The row the finger pressed on was carried along, and is not clicked.
+    EXPECT_TRUE(page.clicked.empty());
   }
 }
 
