@@ -166,6 +166,18 @@ bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
   return handled;
 }
 
+bool TScrollBox::viewportEvent(QEvent* event) {
+  const bool handled = QScrollArea::viewportEvent(event);
+  // Drags scroll up and down only: a sideways drag is left to the carousel or
+  // slider under the finger, and wider content moves by the wheel alone.
+  if (event->type() == QEvent::ScrollPrepare && event->isAccepted()) {
+    auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+    const QRectF range = prepare->contentPosRange();
+    prepare->setContentPosRange(QRectF(prepare->contentPos().x(), range.top(), 0, range.height()));
+  }
+  return handled;
+}
+
 void TScrollBox::SetEndOnWholeRow(bool on) {
   if (on && !FEndOnWholeRow)
     QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

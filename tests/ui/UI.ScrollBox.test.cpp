@@ -290,6 +290,40 @@ TEST_F(ScrollBoxGlideTest, DragsThroughTheWindowGlideOnlyWhenFlicked) {
   }
 }
 
+// Content wider than the box does not follow a sideways drag, which is the
+// carousel's or the slider's under the finger; an upward one still scrolls.
+TEST_F(ScrollBoxGlideTest, ADragScrollsUpAndDownOnly) {
+  const struct {
+    const char* Name;
+    QPoint Step;
+    bool Scrolls;
+  } cases[] = {{"sideways", QPoint(-20, 0), false}, {"upwards", QPoint(0, -20), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScrollPage page(40);
+    page.box->widget()->setMinimumWidth(800);
+    QCoreApplication::processEvents();
+    ASSERT_GT(page.box->horizontalScrollBar()->maximum(), 0);
+    QWindow* window = page.form.windowHandle();
+    const QPoint from = page.box->mapTo(&page.form, page.box->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i) {
+      Clock.Advance(0.05);
+      QTest::mouseMove(window, from + c.Step * i);
+    }
+    QScrollBar* bar = page.box->verticalScrollBar();
+    EXPECT_EQ(page.box->Scroller()->state() == QScroller::Dragging, c.Scrolls);
+    if (c.Scrolls) {
+      EXPECT_TRUE(ProcessEventsUntil([bar] { return bar->value() > 0; }));
+    }
+    Clock.Advance(0.3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + c.Step * 6);
+    ASSERT_TRUE(WaitForGlideEnd(*page.box));
+    EXPECT_EQ(page.box->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(bar->value() > 0, c.Scrolls);
+  }
+}
+
 // A wheel turn during a glide takes over from it: the view moves by the turn
 // and stays there.
 TEST_F(ScrollBoxGlideTest, AWheelTurnDuringAGlideTakesOverFromIt) {
