@@ -1,11 +1,14 @@
 #pragma once
-// The inertial calculator behind every scroll box (and later the slider and
-// the switch): the content follows the pointer beyond a dead zone, glides on
-// with the release velocity, slows down, and springs back when it was pulled
-// past its bounds. It works in content coordinates: the viewport position is
-// the content point at the viewport's top-left corner. Steps of 8 ms are taken
-// on the UI clock, so a glide is the same whatever the timer's jitter.
-// Main thread only.
+// The inertial calculator of the slider and the switch: the content follows
+// the pointer beyond a dead zone, glides on with the release velocity, slows
+// down by a fixed rate per second, and a spring of a given stiffness pulls it
+// back when it was pulled past its bounds. Their settings are given as such a
+// rate and stiffness, which Qt's kinetic scroller cannot take (its glide is an
+// easing curve over a time of its own, its bounce a fixed-time return), so the
+// scroll boxes glide by QScroller and these two by this calculator. It works
+// in content coordinates: the viewport position is the content point at the
+// viewport's top-left corner. Steps of 8 ms are taken on the UI clock, so a
+// glide is the same whatever the timer's jitter. Main thread only.
 
 #include <QPointF>
 #include <deque>
@@ -59,8 +62,6 @@ class TAniCalculations final : public IAniTickable {
   QPointF ViewportPosition() const { return FPosition; }
   // Moves the view at once, clamped to the bounds; stops any glide.
   void SetViewportPosition(QPointF value);
-  // Follows a change made elsewhere (a wheel, a scroll bar) without a glide stop.
-  void SyncViewportPosition(QPointF value) { FPosition = value; }
 
   // Pointer positions in widget coordinates (any fixed origin).
   void MouseDown(QPointF point);

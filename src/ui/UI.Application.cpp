@@ -244,8 +244,13 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
     form->SetCapturedControl(widget);
   }
   if (left && !synthetic) {
-    if (TScrollBox* box = EnclosingScrollBox(widget); box != nullptr && !PanSwallowed(widget, box))
+    if (TScrollBox* box = EnclosingScrollBox(widget); box != nullptr && !PanSwallowed(widget, box)) {
+      const bool held = form != nullptr && form->CapturedControl() == widget;
       box->TrackPointer(type, global);
+      // A drag that took the control's press takes the rest of its gesture
+      // too: the finger lifts over the control it carried along.
+      if (held && form->CapturedControl() == nullptr) FDivertedFrom = widget;
+    }
   }
   if (left && widget == FDivertedFrom) {
     if (type == QEvent::MouseButtonRelease) FDivertedFrom = nullptr;

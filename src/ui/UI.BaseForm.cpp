@@ -17,11 +17,7 @@ QWidget* Divert(TScrollBox* box, TForm* root, QPoint screenPoint) {
 
 }  // namespace
 
-bool IsScrollMoving(const TScrollBox* box) {
-  if (box == nullptr) return false;
-  const TAniCalculations& ani = box->AniCalculations();
-  return ani.Moved() && ani.Enabled() && ani.LastTimeCalc() > 0;
-}
+bool IsScrollMoving(const TScrollBox* box) { return box != nullptr && box->Flinging(); }
 
 TBaseForm::TBaseForm(QWidget* parent) : TForm(parent) {
   setWindowTitle("Form1");

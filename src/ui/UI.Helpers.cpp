@@ -18,19 +18,11 @@ QRectF ContentArea(const QWidget* parent) { return QRectF(parent->contentsRect()
 }  // namespace
 
 void StopScrollMoving(TScrollBox* box) {
-  if (box == nullptr) return;
-  box->AniCalculations().SetAnimation(false);
-  box->AniCalculations().SetAnimation(true);
+  if (box != nullptr) box->StopGlide();
 }
 
 void ScrollBoxScrollTo(TScrollBox* box, qreal x, qreal y, bool animated) {
-  if (box == nullptr) return;
-  if (animated) {
-    StopScrollMoving(box);
-    box->AniCalculations().MouseTarget(TAniCalculations::TTargetKind::Other, QPointF(x, y));
-  } else {
-    box->AniCalculations().SetViewportPosition(QPointF(x, y));
-  }
+  if (box != nullptr) box->ScrollTo(QPointF(x, y), animated);
 }
 
 void ScrollIntoView(QWidget* control, TScrollBox* box, QMarginsF margins, bool animated) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "UI.Clock.h"
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
 #include "UI.FormHost.h"
@@ -77,22 +78,25 @@ TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FIndicator = new TScrollIndicator(this);
   const TScrollingBehaviours behaviours = ScrollingBehaviour();
-  FAni.SetAnimation(behaviours.Animation);
-  FAni.TouchTracking = behaviours.TouchTracking;
-  FAni.OnChanged = [this] { ApplyPosition(); };
-  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-    UpdateTargets();
+  FAnimation = behaviours.Animation;
+  FTouchTracking = behaviours.TouchTracking;
+  QScroller* scroller = Scroller();
+  connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+    if (state != QScroller::Scrolling) FFlinging = false;
+  });
+  // Content that grows or shrinks under a drag or a glide bounds it anew.
+  auto rebound = [this] {
+    if (Scroller()->state() != QScroller::Inactive) Scroller()->resendPrepareEvent();
+  };
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, rebound] {
+    rebound();
     PlaceIndicator();
   });
-  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateTargets(); });
-  // Wheels and scroll bars move the view directly; the calculator follows.
-  auto follow = [this] {
-    if (!FApplying) FAni.SyncViewportPosition(ViewportPosition());
-  };
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, rebound);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceIndicator(); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
+
+QScroller* TScrollBox::Scroller() const { return QScroller::scroller(viewport()); }
 
 QPointF TScrollBox::ViewportPosition() const {
   return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -102,28 +106,52 @@ bool TScrollBox::PointInObject(QPoint screenPoint) const {
   return rect().contains(mapFromGlobal(screenPoint));
 }
 
+void TScrollBox::Feed(QScroller::Input input, QPoint screenPoint) {
+  if (!FTouchTracking) return;
+  QScroller* scroller = Scroller();
+  const QScroller::State before = scroller->state();
+  scroller->handleInput(input, viewport()->mapFromGlobal(screenPoint), static_cast<qint64>(UITickCount()));
+  const QScroller::State after = scroller->state();
+  if (before != QScroller::Dragging && after == QScroller::Dragging) {
+    if (auto* form = dynamic_cast<TForm*>(FormOf(this))) form->ReleaseCapturedControl();
+  }
+  if (input != QScroller::InputRelease || after != QScroller::Scrolling) return;
+  if (FAnimation)
+    FFlinging = before == QScroller::Dragging;
+  else
+    scroller->stop();
+}
+
 void TScrollBox::TrackPointer(QEvent::Type type, QPoint screenPoint) {
-  const QPointF point = mapFromGlobal(screenPoint);
   switch (type) {
-    case QEvent::MouseButtonPress: FAni.MouseDown(point); break;
-    case QEvent::MouseMove: {
-      const bool wasMoved = FAni.Moved();
-      FAni.MouseMove(point);
-      if (!wasMoved && FAni.Moved()) {
-        if (auto* form = dynamic_cast<TForm*>(FormOf(this))) form->ReleaseCapturedControl();
-      }
-      break;
-    }
-    case QEvent::MouseButtonRelease: FAni.MouseUp(point); break;
+    case QEvent::MouseButtonPress: Feed(QScroller::InputPress, screenPoint); break;
+    case QEvent::MouseMove: Feed(QScroller::InputMove, screenPoint); break;
+    case QEvent::MouseButtonRelease: Feed(QScroller::InputRelease, screenPoint); break;
     default: break;
   }
 }
 
-void TScrollBox::DivertedPress(QPoint screenPoint) { FAni.MouseDown(mapFromGlobal(screenPoint)); }
+void TScrollBox::DivertedPress(QPoint screenPoint) { Feed(QScroller::InputPress, screenPoint); }
+
+void TScrollBox::EndTracking() {
+  const QScroller::State state = Scroller()->state();
+  if (state == QScroller::Pressed || state == QScroller::Dragging) StopGlide();
+}
+
+void TScrollBox::StopGlide() { Scroller()->stop(); }
+
+void TScrollBox::ScrollTo(QPointF point, bool animated) {
+  StopGlide();
+  if (animated && FAnimation) {
+    Scroller()->scrollTo(point);
+    return;
+  }
+  horizontalScrollBar()->setValue(static_cast<int>(std::lround(point.x())));
+  verticalScrollBar()->setValue(static_cast<int>(std::lround(point.y())));
+}
 
 void TScrollBox::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  UpdateTargets();
   PlaceIndicator();
   PlaceFold();
 }
@@ -135,6 +163,18 @@ bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::Resize)
     QMetaObject::invokeMethod(
         this, [this] { PlaceFold(); }, Qt::QueuedConnection);
+  return handled;
+}
+
+bool TScrollBox::viewportEvent(QEvent* event) {
+  const bool handled = QScrollArea::viewportEvent(event);
+  // Drags scroll up and down only: a sideways drag is left to the carousel or
+  // slider under the finger, and wider content moves by the wheel alone.
+  if (event->type() == QEvent::ScrollPrepare && event->isAccepted()) {
+    auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+    const QRectF range = prepare->contentPosRange();
+    prepare->setContentPosRange(QRectF(prepare->contentPos().x(), range.top(), 0, range.height()));
+  }
   return handled;
 }
 
@@ -225,20 +265,7 @@ void TScrollBox::wheelEvent(QWheelEvent* event) {
     event->ignore();
     return;
   }
+  // The wheel takes over from a glide rather than fight it.
+  StopGlide();
   QScrollArea::wheelEvent(event);
-}
-
-void TScrollBox::UpdateTargets() {
-  FAni.SetTargets(QPointF(horizontalScrollBar()->minimum(), verticalScrollBar()->minimum()),
-                  QPointF(horizontalScrollBar()->maximum(), verticalScrollBar()->maximum()));
-}
-
-void TScrollBox::ApplyPosition() {
-  // Past the bounds the scroll bars stop at their ends; the spring back is the
-  // calculator's own.
-  FApplying = true;
-  const QPointF p = FAni.ViewportPosition();
-  horizontalScrollBar()->setValue(static_cast<int>(std::lround(p.x())));
-  verticalScrollBar()->setValue(static_cast<int>(std::lround(p.y())));
-  FApplying = false;
 }

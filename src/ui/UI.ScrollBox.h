@@ -1,15 +1,18 @@
 #pragma once
 // A scroll box that scrolls like a touch list: dragging its content beyond the
-// dead zone moves it, a release glides on (TAniCalculations), and a touch
-// during the glide stops it. The application object feeds it every left-button
-// pointer event of the widgets inside it (TrackPointer), so dragging works on
-// buttons and rows too; once a drag has moved the content, the control under
-// the finger gets a release outside itself and never its click.
+// drag distance moves it, a release glides on, and a touch during the glide
+// stops it; Qt's kinetic scroller (QScroller on the viewport) does all three.
+// The application object feeds it every left-button pointer event of the
+// widgets inside it (TrackPointer), so dragging works on buttons and rows too;
+// once a drag has moved the content, the control under the finger gets a
+// release outside itself and never its click. The pointer's times are read on
+// the UI clock, so the release velocity of a drag is the same however the
+// events are delivered.
 
 #include <QEvent>
+#include <QPointF>
 #include <QScrollArea>
-
-#include "UI.AniCalculations.h"
+#include <QScroller>
 
 // A control inside a scroll box that follows a drag itself while SwallowsPan
 // is true: the box then neither follows that drag nor glides after it.
@@ -46,8 +49,20 @@ class TScrollBox : public QScrollArea {
 
   TScrollIndicator* Indicator() const { return FIndicator; }
 
-  TAniCalculations& AniCalculations() { return FAni; }
-  const TAniCalculations& AniCalculations() const { return FAni; }
+  // The kinetic scroller of the viewport; its stateChanged tells when a drag
+  // starts and when a glide comes to rest.
+  QScroller* Scroller() const;
+  // A release has set the content gliding, and it still glides.
+  bool Flinging() const { return FFlinging; }
+  // Cancels the current drag, which another control has taken: the content
+  // stays where it is (inside its bounds) and the rest of the drag moves
+  // nothing.
+  void EndTracking();
+  // Stops a glide (or a drag) where the content is, back inside its bounds.
+  void StopGlide();
+  // Shows the content point at the viewport's top-left corner, gliding there
+  // when animated and the platform animates scrolling.
+  void ScrollTo(QPointF point, bool animated);
   QPointF ViewportPosition() const;
 
   // True when the screen point lies inside the box.
@@ -67,16 +82,17 @@ class TScrollBox : public QScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  void UpdateTargets();
-  void ApplyPosition();
+  void Feed(QScroller::Input input, QPoint screenPoint);
   void PlaceIndicator();
   void PlaceFold();
   bool FEndOnWholeRow = false;
 
-  TAniCalculations FAni;
-  bool FApplying = false;
+  bool FAnimation = true;
+  bool FTouchTracking = true;
+  bool FFlinging = false;
   TScrollIndicator* FIndicator;
 };

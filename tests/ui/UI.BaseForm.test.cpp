@@ -73,8 +73,7 @@ TEST_F(BaseFormTest, DuringAGlideOnlyTouchesInsideTheBoxAreDiverted) {
   EXPECT_EQ(HeaderClicks, 1);
   EXPECT_TRUE(IsScrollMoving(box));
   // The glide ends by itself; then rows are tapped again.
-  Clock.Advance(20);
-  ProcessAniTicks();
+  ASSERT_TRUE(WaitForGlideEnd(*box));
   EXPECT_FALSE(IsScrollMoving(box));
   QTest::mouseClick(Row, Qt::LeftButton);
   EXPECT_EQ(RowClicks, 1);
@@ -124,7 +123,9 @@ TEST_F(BaseFormTest, AFrameOnAFormDivertsToItsOwnBox) {
   StartGlide(*box, Clock);
   QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_FALSE(Row->isDown());
-  EXPECT_FALSE(box->AniCalculations().Enabled());
+  EXPECT_FALSE(IsScrollMoving(box));
+  // The finger holds the content where the glide stopped.
+  EXPECT_EQ(box->Scroller()->state(), QScroller::Dragging);
   QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_EQ(RowClicks, 0);
 }
@@ -147,8 +148,9 @@ TEST_F(BaseFormTest, DraggingTheContentScrollsAndCancelsTheRowsClick) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Row, &move);
   }
-  EXPECT_TRUE(box->AniCalculations().Moved());
-  EXPECT_GT(box->ViewportPosition().y(), 0);
+  EXPECT_EQ(box->Scroller()->state(), QScroller::Dragging);
+  // It follows the finger on the scroller's frames.
+  EXPECT_TRUE(ProcessEventsUntil([box] { return box->ViewportPosition().y() > 0; }));
   QTest::mouseRelease(Row, Qt::LeftButton, {}, QPoint(50, 5));
   EXPECT_EQ(RowClicks, 0);
 }
@@ -175,16 +177,12 @@ TEST_F(BaseFormTest, StoppingAGlideKeepsTheViewWhereItIs) {
   const qreal y = box->ViewportPosition().y();
   StopScrollMoving(box);
   EXPECT_FALSE(IsScrollMoving(box));
-  EXPECT_EQ(box->AniCalculations().Velocity(), QPointF(0, 0));
-  Clock.Advance(1);
-  ProcessAniTicks();
+  EXPECT_EQ(box->Scroller()->state(), QScroller::Inactive);
+  QCoreApplication::processEvents();
   EXPECT_EQ(box->ViewportPosition().y(), y);
   // Scrolling still works afterwards, by a glide or at once.
   ScrollBoxScrollTo(box, 0, 700, true);
-  for (int i = 0; i < 500 && box->ViewportPosition().y() != 700; ++i) {
-    Clock.Advance(0.008);
-    ProcessAniTicks();
-  }
+  ASSERT_TRUE(WaitForGlideEnd(*box));
   EXPECT_EQ(box->ViewportPosition().y(), 700);
   ScrollBoxScrollTo(box, 0, 100, false);
   EXPECT_EQ(box->ViewportPosition().y(), 100);

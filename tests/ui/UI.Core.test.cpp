@@ -256,14 +256,13 @@ TEST_F(UICoreTest, DuringAGlideAPressGoesToTheScrollBoxAndNoClickFires) {
   // The row holds the pointer while the list is flicked.
   QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 20));
   ASSERT_TRUE(button->isDown());
-  TAniCalculations& ani = box->AniCalculations();
   StartGlide(*box, Clock);
   ASSERT_TRUE(IsScrollMoving(box));
 
   QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_FALSE(button->isDown());
-  EXPECT_FALSE(ani.Enabled());
-  EXPECT_TRUE(ani.Down());
+  EXPECT_FALSE(IsScrollMoving(box));
+  EXPECT_EQ(box->Scroller()->state(), QScroller::Dragging);
   QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_EQ(clicks, 0);
   // Once the glide has stopped, a tap on the row is a click again.

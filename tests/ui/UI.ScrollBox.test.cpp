@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QScroller>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "UI.BaseForm.h"
 #include "UI.ScrollBox.h"
+#include "UiTestSupport.h"
 #include "WindowClick.h"
 #include "forms/ScrollFoldTestSupport.h"
 
@@ -227,6 +231,115 @@ TEST(ScrollBox, EndingOnAWholeRowEndsAWrappedTextOnItsLastWholeLine) {
     EXPECT_EQ(RowsCutAtTheFold(page.box), std::vector<std::string>{});
     EXPECT_LT(fold - page.box->viewport()->height(), line) << "less than a line is left blank";
   }
+}
+
+// Drags through the window on the manual clock: the content follows the
+// finger, a flick glides on and comes to rest further on, a finger held
+// still before it lifts leaves the content where it is, and content pulled
+// past its top springs back. The row pressed on never gets a click.
+using ScrollBoxGlideTest = ManualClockTest;
+
+TEST_F(ScrollBoxGlideTest, DragsThroughTheWindowGlideOnlyWhenFlicked) {
+  struct TCase {
+    const char* Name;
+    int Step;         // pixels the finger moves each time, up < 0
+    double StepTime;  // seconds between two moves
+    double Hold;      // seconds held still before the finger lifts
+    bool Glides;
+  };
+  const TCase cases[] = {
+      {"a flick", -20, 0.01, 0, true},
+      {"a drag held still", -20, 0.05, 0.3, false},
+      {"a pull past the top", 20, 0.05, 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScrollPage page(40);
+    QWindow* window = page.form.windowHandle();
+    const QPoint from = page.box->mapTo(&page.form, page.box->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    int moved = 0;
+    for (int i = 0; i < 6; ++i) {
+      Clock.Advance(c.StepTime);
+      moved += c.Step;
+      QTest::mouseMove(window, from + QPoint(0, moved));
+    }
+    // The content follows the finger on the scroller's frames; pulled down
+    // at the top, the view itself moves down.
+    EXPECT_EQ(page.box->Scroller()->state(), QScroller::Dragging);
+    QScrollBar* bar = page.box->verticalScrollBar();
+    QWidget* view = page.box->viewport();
+    const int top = view->y();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return c.Step < 0 ? bar->value() > 0 : view->y() > top; }));
+    const int dragged = bar->value();
+    Clock.Advance(c.Hold);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, moved));
+    EXPECT_EQ(IsScrollMoving(page.box), c.Glides);
+    ASSERT_TRUE(WaitForGlideEnd(*page.box));
+    const int rest = bar->value();
+    if (c.Step > 0) {
+      EXPECT_EQ(rest, 0);
+      EXPECT_EQ(view->y(), top);
+    } else if (c.Glides) {
+      EXPECT_GT(rest, dragged);
+    } else {
+      EXPECT_EQ(rest, dragged);
+    }
+    // The row the finger pressed on was carried along, and is not clicked.
+    EXPECT_TRUE(page.clicked.empty());
+  }
+}
+
+// Content wider than the box does not follow a sideways drag, which is the
+// carousel's or the slider's under the finger; an upward one still scrolls.
+TEST_F(ScrollBoxGlideTest, ADragScrollsUpAndDownOnly) {
+  const struct {
+    const char* Name;
+    QPoint Step;
+    bool Scrolls;
+  } cases[] = {{"sideways", QPoint(-20, 0), false}, {"upwards", QPoint(0, -20), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScrollPage page(40);
+    page.box->widget()->setMinimumWidth(800);
+    QCoreApplication::processEvents();
+    ASSERT_GT(page.box->horizontalScrollBar()->maximum(), 0);
+    QWindow* window = page.form.windowHandle();
+    const QPoint from = page.box->mapTo(&page.form, page.box->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i) {
+      Clock.Advance(0.05);
+      QTest::mouseMove(window, from + c.Step * i);
+    }
+    QScrollBar* bar = page.box->verticalScrollBar();
+    EXPECT_EQ(page.box->Scroller()->state() == QScroller::Dragging, c.Scrolls);
+    if (c.Scrolls) {
+      EXPECT_TRUE(ProcessEventsUntil([bar] { return bar->value() > 0; }));
+    }
+    Clock.Advance(0.3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + c.Step * 6);
+    ASSERT_TRUE(WaitForGlideEnd(*page.box));
+    EXPECT_EQ(page.box->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(bar->value() > 0, c.Scrolls);
+  }
+}
+
+// A wheel turn during a glide takes over from it: the view moves by the turn
+// and stays there.
+TEST_F(ScrollBoxGlideTest, AWheelTurnDuringAGlideTakesOverFromIt) {
+  TScrollPage page(40);
+  StartGlide(*page.box, Clock);
+  ASSERT_TRUE(IsScrollMoving(page.box));
+  const int before = page.box->verticalScrollBar()->value();
+  const QPointF at(page.box->viewport()->rect().center());
+  QWheelEvent wheel(at, page.box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(page.box->viewport(), &wheel);
+  EXPECT_FALSE(IsScrollMoving(page.box));
+  const int turned = page.box->verticalScrollBar()->value();
+  EXPECT_GT(turned, before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.box->verticalScrollBar()->value(), turned);
 }
 
 }  // namespace

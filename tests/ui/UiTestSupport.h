@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
+#include <QScroller>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -53,18 +54,23 @@ class ManualClockTest : public testing::Test {
   TManualUIClock Clock;
 };
 
-// Flicks the box's content upwards and computes the first step of the glide,
-// so that IsScrollMoving(box) holds.
+// Flicks the box's content upwards, so that IsScrollMoving(box) holds: the
+// glide runs on Qt's own timer for a second or more.
 inline void StartGlide(TScrollBox& box, TManualUIClock& clock) {
-  TAniCalculations& ani = box.AniCalculations();
-  ani.MouseDown(QPointF(50, 400));
+  const QPoint from = box.mapToGlobal(box.rect().center());
+  box.TrackPointer(QEvent::MouseButtonPress, from);
   for (int i = 1; i <= 4; ++i) {
     clock.Advance(0.01);
-    ani.MouseMove(QPointF(50, 400 - 20 * i));
+    box.TrackPointer(QEvent::MouseMove, from - QPoint(0, 20 * i));
   }
-  ani.MouseUp(QPointF(50, 320));
-  clock.Advance(0.02);
-  ProcessAniTicks();
+  box.TrackPointer(QEvent::MouseButtonRelease, from - QPoint(0, 80));
+}
+
+// Runs the events (once at least) until the box's glide has come to rest;
+// false when it still glides after the window wait's cap.
+inline bool WaitForGlideEnd(const TScrollBox& box) {
+  QCoreApplication::processEvents();
+  return ProcessEventsUntil([&box] { return box.Scroller()->state() == QScroller::Inactive; });
 }
 
 // The pixels of `screen` (a window, or a screen shown in the program's one

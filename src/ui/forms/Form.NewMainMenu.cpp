@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -219,10 +220,11 @@ TNewMainMenuForm::TNewMainMenuForm() {
   PercentsText->adjustSize();
   // A glide of the page locks the carousels' taps until it rests; a swipe a
   // carousel took ends the vertical scroll, and a vertical move ends theirs.
-  VertScrollBox->AniCalculations().OnStop = [this] {
+  QObject::connect(VertScrollBox->Scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
+    if (state != QScroller::Inactive) return;
     WalletsSlider->Lock(false);
     dAppsSlider->Lock(false);
-  };
+  });
   QObject::connect(VertScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     const bool gliding = IsScrollMoving(VertScrollBox);
     for (TSliderFrame* slider : {WalletsSlider, dAppsSlider}) {
@@ -231,7 +233,7 @@ TNewMainMenuForm::TNewMainMenuForm() {
     }
   });
   for (TSliderFrame* slider : {WalletsSlider, dAppsSlider}) {
-    slider->FOnGestureHandled = [this] { VertScrollBox->AniCalculations().MouseLeave(); };
+    slider->FOnGestureHandled = [this] { VertScrollBox->EndTracking(); };
   }
   Ani = std::make_unique<TTouchAnimation>();
   TabControl->setCurrentWidget(TabItem2);
@@ -256,7 +258,6 @@ TNewMainMenuForm::TNewMainMenuForm() {
 TNewMainMenuForm::~TNewMainMenuForm() {
   // The press effect may sit on a row that goes with the form.
   Ani->Cancel();
-  VertScrollBox->AniCalculations().OnStop = nullptr;
 }
 
 void TNewMainMenuForm::BuildMiddle(QVBoxLayout* rows) {

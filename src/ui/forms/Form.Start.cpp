@@ -131,7 +131,7 @@ TStartForm::TStartForm() {
   // ends the vertical one.
   QObject::connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { Slider->Leave(); });
-  Slider->FOnGestureHandled = [this] { ScrollBox->AniCalculations().MouseLeave(); };
+  Slider->FOnGestureHandled = [this] { ScrollBox->EndTracking(); };
 
   UpdateVersion = new TUpdateVersionFrame(this);
   UpdateVersion->UpdateButtonRectangle->OnClick = [this] {

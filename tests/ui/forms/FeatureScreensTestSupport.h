@@ -83,6 +83,7 @@ class FeatureScreensTest : public WalletScreensTest {
     ASSERT_TRUE(c.Field->hasFocus());
     c.Show(QRectF(0, 614 - c.Keyboard, 346, c.Keyboard));
     Advance(1);
+    ASSERT_TRUE(WaitForGlideEnd(*c.Box));
     EXPECT_EQ(c.Spacer->height(), c.Room);
     const QRect place(c.Field->mapTo(c.Box, QPoint(0, 0)), c.Field->size());
     EXPECT_GE(place.top(), 0);

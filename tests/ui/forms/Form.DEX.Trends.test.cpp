@@ -713,6 +713,7 @@ TEST_F(DEXTrends, ADragOnThePriceChartMovesItsCrosshairAndNotTheScreen) {
     crosshair = Candles().AxisX()->IsHot();
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 120));
     Advance(2);
+    EXPECT_TRUE(WaitForGlideEnd(*Form->VertScrollBox));
     return Form->VertScrollBox->verticalScrollBar()->value();
   };
   bool crosshair = false;

@@ -210,7 +210,7 @@ TEST_F(ExportFormTest, NoButtonReactsWhileTheScrollBoxGlides) {
   EXPECT_EQ(reactions(), before) << testing::PrintToString(UI->Calls);
   // Once the glide has ended the keyboard reaches the button again.
   Advance(20);
-  ASSERT_FALSE(IsScrollMoving(Form->VertScrollBox));
+  ASSERT_TRUE(WaitForGlideEnd(*Form->VertScrollBox));
   QTest::keyClick(Form->rctnglBackSkip, Qt::Key_Space);
   EXPECT_EQ(UI->Calls.back(), "Backward");
 }

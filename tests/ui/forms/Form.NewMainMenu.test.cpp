@@ -593,7 +593,7 @@ TEST_F(NewMainMenuTest, ASlowDragAcrossTheTilesSwipesTheRowAndOpensNoTile) {
     SCOPED_TRACE(dx);
     ASSERT_TRUE(row->AniCalculations().Down()) << "the row let go of the drag";
     EXPECT_LT(row->Content->x(), before - dx / 2);
-    EXPECT_FALSE(Form->VertScrollBox->AniCalculations().Moved());
+    EXPECT_NE(Form->VertScrollBox->Scroller()->state(), QScroller::Dragging);
   }
   Clock.Advance(0.3);
   QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(distance, 0));

@@ -125,7 +125,7 @@ TEST_F(PaymentScreensTest, ARowOpensItsReceiptUnlessTheListGlides) {
   EXPECT_TRUE(Answers().empty());
 
   Advance(10);
-  ASSERT_FALSE(IsScrollMoving(form->lstAll));
+  ASSERT_TRUE(WaitForGlideEnd(*form->lstAll));
   TListBoxItem* last = form->Rows(form->lstAll).back();
   ClickThroughWindow(last, QPoint(5, last->height() / 2));
   ASSERT_NE(Receipt(), nullptr);

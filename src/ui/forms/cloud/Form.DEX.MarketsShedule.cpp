@@ -181,7 +181,7 @@ void TDEXMarketsShedule::BuildBody(QVBoxLayout* rows) {
   Chart->OnCandleSelect = [this](const TCandle& candle) { ShowCandle(candle); };
   Chart->OnCandleDeselect = [this] { Summary->Hide(); };
   // A drag or a pinch on the chart does not also scroll the page.
-  Chart->OnGestureHandled = [this] { VertScrollBox->AniCalculations().MouseLeave(); };
+  Chart->OnGestureHandled = [this] { VertScrollBox->EndTracking(); };
   Chart->SetBullColor(kChartBull);
   Chart->SetBearColor(kChartBear);
 
