@@ -24,16 +24,16 @@ constexpr char kKitButtonProperty[] = "ztKitButton";
 // Set while the button has the focus from the keyboard.
 constexpr char kKeyboardFocusProperty[] = "ztKeyboardFocus";
 
-// What assistive tools see of a kit button: a button (a check when it
-// toggles) named by its captions, whose press action clicks it. Qt's own
+// What assistive tools see of a kit button: a button (or its own role)
+// named by its captions, whose press action clicks it. Qt's own
 // button interface names a button by its text, which a kit button leaves
 // empty: its captions are labels of its own.
 class TKitButtonAccessible final : public QAccessibleWidget {
  public:
   explicit TKitButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
   QAccessible::Role role() const override {
-    auto* button = qobject_cast<QAbstractButton*>(widget());
-    return button != nullptr && button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    auto* kit = dynamic_cast<TKitButton*>(widget());
+    return kit != nullptr ? kit->AccessibleRole : QAccessible::Button;
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return KitCaption(widget());

@@ -8,6 +8,7 @@
 // disabled.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,8 @@ class TKitButton : public QAbstractButton {
   explicit TKitButton(QWidget* parent = nullptr);
   // Run by every click, whether by the mouse, a key, a list or a call.
   std::function<void()> OnClick;
+  // What assistive tools take it for: a button, or a tab of a tab bar.
+  QAccessible::Role AccessibleRole = QAccessible::Button;
   // A user's click (QAbstractButton::click): nothing while disabled.
   void Click() { click(); }
 
