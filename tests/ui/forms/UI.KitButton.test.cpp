@@ -11,6 +11,7 @@
 #include "Form.NewMainMenu.h"
 #include "Form.Wallet.h"
 #include "Frame.AccountItem.h"
+#include "Frame.DEX.CandlesTiming.h"
 #include "Frame.ToolButton.h"
 #include "Frame.Wallet.h"
 #include "UI.KitButton.h"
@@ -207,6 +208,25 @@ TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name).toStdString(), c.Name);
   }
+}
+
+// A button a screen builds from the kit's is a kit button once: Space puts
+// it down and its release clicks it, as on every other button.
+TEST_F(AccountFormsTest, AnIntervalOfTheChartTakesSpaceAsEveryKitButton) {
+  TForm window;
+  window.resize(346, 300);
+  auto* timing = new TDEXTimingFrame(&window);
+  int selected = 0;
+  timing->OnSelect = [&] { ++selected; };
+  ASSERT_NO_FATAL_FAILURE(Activate(&window));
+  TClickRectangle* interval = timing->Intervals[1].Rect;
+  interval->setFocus(Qt::TabFocusReason);
+  QTest::keyPress(interval, Qt::Key_Space);
+  EXPECT_TRUE(interval->isDown());
+  EXPECT_EQ(selected, 0);
+  QTest::keyRelease(interval, Qt::Key_Space);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(interval->findChildren<QWidget*>("ztFocusRing", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "Frame.ToolButton.h"
