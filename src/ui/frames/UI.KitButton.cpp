@@ -57,6 +57,9 @@ class TKitButtonAccessible final : public QAccessibleWidget {
 QAccessibleInterface* KitButtonAccessible(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr || !widget->property(kKitButtonProperty).toBool()) return nullptr;
+  // A Qt button the kit rings is named by its text, as Qt names it.
+  if (qobject_cast<QAbstractButton*>(widget) != nullptr && dynamic_cast<TKitButton*>(widget) == nullptr)
+    return nullptr;
   return new TKitButtonAccessible(widget);
 }
 
@@ -93,7 +96,10 @@ class TFocusRing final : public QWidget {
   }
 };
 
-// Enter and Space click the focused kit button; its ring follows the focus.
+bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Enter and Space click the focused kit button (a Qt button takes Space on
+// its own path); its ring follows the focus.
 class TKitButtonKeys final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -101,8 +107,8 @@ class TKitButtonKeys final : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
-          return false;
+        const bool space = key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(button) == nullptr;
+        if (!IsEnterKey(key) && !space) return false;
         if (!key->isAutoRepeat() && button->isEnabled()) DeliverClick(button);
         return true;
       }
@@ -140,8 +146,6 @@ class TKitButtonKeys final : public QObject {
     }
   }
 };
-
-bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 }  // namespace
 
