@@ -25,8 +25,10 @@ QPainterPath RoundedRectPath(QRectF r, qreal rx, qreal ry, uint8_t corners) {
   return path;
 }
 
-void TRectangle::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void TRectangleLooks::PaintLooks(QWidget* widget) const {
+  QPainter painter(widget);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(RoundedRectPath(rect(), XRadius, YRadius, Corners), QColor::fromRgba(FillColor));
+  painter.fillPath(RoundedRectPath(widget->rect(), XRadius, YRadius, Corners), QColor::fromRgba(FillColor));
 }
+
+void TRectangle::paintEvent(QPaintEvent*) { PaintLooks(this); }

@@ -18,14 +18,25 @@ inline constexpr uint8_t kAllCorners = 15;
 class QPainterPath;
 QPainterPath RoundedRectPath(QRectF rect, qreal xRadius, qreal yRadius, uint8_t corners);
 
-class TRectangle : public QWidget {
+// The looks of a rounded rectangle, held by the plain rectangles and by the
+// kit's buttons alike: code that needs "a rectangle" (the focus ring, the
+// veils, the touch highlight) reads these.
+class TRectangleLooks {
  public:
-  explicit TRectangle(QWidget* parent = nullptr) : QWidget(parent) {}
-
   qreal XRadius = 0;
   qreal YRadius = 0;
   uint8_t Corners = kAllCorners;
   uint32_t FillColor = kWhite;
+
+ protected:
+  ~TRectangleLooks() = default;
+  // Fills all of `widget` in FillColor with the corners rounded.
+  void PaintLooks(QWidget* widget) const;
+};
+
+class TRectangle : public QWidget, public TRectangleLooks {
+ public:
+  explicit TRectangle(QWidget* parent = nullptr) : QWidget(parent) {}
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -95,8 +95,6 @@ TNftUploadFrame::TNftUploadFrame(QWidget* parent) : QWidget(parent) {
   chooseRows->addWidget(RectButtonUploadNewFile);
   chooseRows->addStretch(1);
   inside->addWidget(LayChooseFile);
-  MakeKitButton(RectButtonChooseInStorage);
-  MakeKitButton(RectButtonUploadNewFile);
   Clear();
 }
 

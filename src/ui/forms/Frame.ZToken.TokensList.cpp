@@ -59,7 +59,6 @@ void TTokensListFrame::CreateListIco() {
       FlagCheck = true;
       if (OnChoose) OnChoose();
     };
-    MakeKitButton(row);
     FTokenRows->addWidget(row);
   }
   FilterRows(SearchEdit->text());

@@ -322,8 +322,8 @@ void TWaitButton::ShowWait(bool wait) {
   if (wait) Circle->raise();
 }
 
-void TWaitButton::Click() {
-  if (!FWaiting) TClickRectangle::Click();
+void TWaitButton::Clicked() {
+  if (!FWaiting) TClickRectangle::Clicked();
 }
 
 void TWaitButton::resizeEvent(QResizeEvent*) {

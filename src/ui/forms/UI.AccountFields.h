@@ -133,9 +133,9 @@ class TWaitButton : public TClickRectangle {
   // clicks exactly while it does not wait.
   void ShowWait(bool wait);
   bool Waiting() const { return FWaiting; }
-  void Click() override;
 
  protected:
+  void Clicked() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

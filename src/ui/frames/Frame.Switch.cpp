@@ -6,8 +6,10 @@
 
 #include "UI.KitScroll.h"
 
-TSwitchFrame::TSwitchFrame(QWidget* parent) : QWidget(parent) {
+TSwitchFrame::TSwitchFrame(QWidget* parent) : TKitButton(parent) {
   resize(114, 40);
+  setCheckable(true);
+  AccessibleRole = QAccessible::CheckBox;
   SetUpKitCalculator(FAniCalc);
   FAniCalc.OnChanged = [this] { UpdatePosition(); };
   UpdateTargets();
@@ -66,6 +68,7 @@ void TSwitchFrame::UpdatePosition() {
 void TSwitchFrame::MoveTo(bool on) {
   const qreal x = on ? ContentSize.x() : 0;
   FAniCalc.MouseTarget(TAniCalculations::TTargetKind::Other, QPointF(ContentSize.x() - x, 0));
+  setChecked(on);
   if (on == FIsChecked) return;
   FIsChecked = on;
   if (FOnChange) FOnChange();
@@ -96,9 +99,13 @@ void TSwitchFrame::FrameMouseLeave() {
 void TSwitchFrame::FrameClick() {
   if (FGesture.Moved) return;
   FGesture.Settled = true;
-  MoveTo(!FIsChecked);
+  click();
 }
 
+void TSwitchFrame::Clicked() { MoveTo(isChecked()); }
+
+// The thumb's drag and its settling are the switch's own; a tap ends in
+// Qt's click.
 void TSwitchFrame::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FrameMouseDown(event->position());
 }

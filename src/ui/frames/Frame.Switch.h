@@ -4,14 +4,16 @@
 // middle), a flick by its direction. The frame draws nothing: a descendant
 // supplies the thumb and the two backgrounds (active shown while the thumb
 // is in the right half). The calculator's viewport runs opposite to the
-// thumb: 0 is on (thumb right), the travel is off (thumb left).
+// thumb: 0 is on (thumb right), the travel is off (thumb left). It is a
+// checkable kit button: Space, Return and a tap toggle it on Qt's click path.
 
 #include <QWidget>
 #include <functional>
 
+#include "UI.KitButton.h"
 #include "UI.KitScroll.h"
 
-class TSwitchFrame : public QWidget {
+class TSwitchFrame : public TKitButton {
  public:
   explicit TSwitchFrame(QWidget* parent = nullptr);
   ~TSwitchFrame() override;
@@ -44,6 +46,8 @@ class TSwitchFrame : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Qt has toggled the check: the thumb follows.
+  void Clicked() override;
 
  private:
   qreal Travel() const;

@@ -25,6 +25,9 @@ TTabBarFrame::TTabBarFrame(const std::vector<TTabBarTab>& tabs, QWidget* parent,
   for (size_t i = 0; i < tabs.size(); ++i) {
     auto* tab = new TClickRectangle;
     tab->FillColor = 0;
+    // A tab, checked while it is the chosen one.
+    tab->AccessibleRole = QAccessible::PageTab;
+    tab->setCheckable(true);
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(kSpaceHair, kSpaceTight, kSpaceHair, kSpaceTight);
     column->setSpacing(kSpaceHair);
@@ -79,6 +82,7 @@ bool TTabBarFrame::eventFilter(QObject* watched, QEvent* event) {
 void TTabBarFrame::SetActiveTab(int index) {
   FActive = index;
   for (size_t i = 0; i < Tabs.size(); ++i) {
+    Tabs[i]->setChecked(static_cast<int>(i) == index);
     const uint32_t color = static_cast<int>(i) == index ? FActiveColor : kTextSecondary;
     SetLabelColor(Captions[i], color);
     if (Icons[i] != nullptr) Icons[i]->SetFillColor(color);

@@ -1,7 +1,7 @@
 #include "Frame.ToolButton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 #include "UI.DesignTokens.h"
@@ -10,6 +10,11 @@
 #include "UI.KitButton.h"
 #include "UI.KitLabel.h"
 
+void TPressableWidget::SetOpacity(double value) {
+  FOpacity = value;
+  ApplyOpacity(this, value);
+}
+
 void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
   FScaleX = scaleX;
   FPaddingLeft = paddingLeft;
@@ -17,7 +22,7 @@ void TPressableWidget::SetPressTransform(double scaleX, double paddingLeft) {
 }
 
 void TPressableWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  TKitButton::resizeEvent(event);
   LayoutContent();
 }
 
@@ -39,7 +44,11 @@ void TPressAnimation::Restore() {
 
 TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   resize(kWidth, kHeight);
-  MakeKitButton(this);
+  connect(this, &QAbstractButton::pressed, this, [this] {
+    FPressShown = true;
+    OpacityAnimation.Start();
+  });
+  connect(this, &QAbstractButton::released, this, [this] { EndPressLook(); });
   Image = new TImagePanel(this);
   Text = new TKitLabel({}, this);
   QFont font = Text->font();
@@ -52,6 +61,21 @@ TToolButton::TToolButton(QWidget* parent) : TPressableWidget(parent) {
   Text->setAttribute(Qt::WA_TransparentForMouseEvents);
   Text->installEventFilter(this);
   LayoutContent();
+}
+
+bool TToolButton::event(QEvent* event) {
+  // A click may close its screen, and a deferred delete frees the button.
+  const QPointer<TToolButton> alive = this;
+  const bool handled = TPressableWidget::event(event);
+  if (!alive) return handled;
+  // A release outside the button ends its press without Qt's released.
+  if (!isDown() && FPressShown) EndPressLook();
+  return handled;
+}
+
+void TToolButton::EndPressLook() {
+  FPressShown = false;
+  OpacityAnimation.Restore();
 }
 
 bool TToolButton::eventFilter(QObject* watched, QEvent* event) {
@@ -78,28 +102,6 @@ void TToolButton::LayoutContent() {
   Text->setGeometry(r.adjusted(kTextInset, 0, centred ? -kTextInset : 0, 0));
   // Any other button that shows its text is a text button: its icon would lie under the text.
   if (!Text->isHidden()) Image->hide();
-}
-
-void TToolButton::Click() {
-  FPressed = false;
-  OpacityAnimation.Restore();
-  if (OnClick) OnClick();
-}
-
-void TToolButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  FPressed = true;
-  OpacityAnimation.Start();
-}
-
-void TToolButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const bool pressed = FPressed;
-  FPressed = false;
-  OpacityAnimation.Restore();
-  // A release outside the button (or the captured control's release at
-  // (-1, -1) when a drag took over) is no click.
-  if (pressed && rect().contains(event->position().toPoint())) Click();
 }
 
 TActionButton::TActionButton(QWidget* parent) : TToolButton(parent) {

@@ -9,12 +9,15 @@
 #include "UI.Animation.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 
 // A widget with a horizontal press scale: its content is laid out in a
 // rectangle PaddingLeft from the left edge and ScaleX times as wide.
-class TPressableWidget : public TFadeWidget {
+class TPressableWidget : public TKitButton {
  public:
-  explicit TPressableWidget(QWidget* parent = nullptr) : TFadeWidget(parent) {}
+  explicit TPressableWidget(QWidget* parent = nullptr) : TKitButton(parent) {}
+  double Opacity() const { return FOpacity; }
+  void SetOpacity(double value);
   double ScaleX() const { return FScaleX; }
   double PaddingLeft() const { return FPaddingLeft; }
   void SetPressTransform(double scaleX, double paddingLeft);
@@ -26,6 +29,7 @@ class TPressableWidget : public TFadeWidget {
   QRectF ContentRect() const;
 
  private:
+  double FOpacity = 1;
   double FScaleX = 1;
   double FPaddingLeft = 0;
 };
@@ -49,7 +53,8 @@ class TPressAnimation : public TAnimation {
   TPressableWidget& FTarget;
 };
 
-class TToolButton : public TPressableWidget, public IClickable {
+// Pressed it dims (and narrows); a release or a click restores it.
+class TToolButton : public TPressableWidget {
  public:
   static constexpr int kWidth = 69;
   static constexpr int kHeight = 60;
@@ -63,20 +68,15 @@ class TToolButton : public TPressableWidget, public IClickable {
   TPressAnimation OpacityAnimation{*this};
   // Whether the press also narrows the button (true after creation).
   bool& UseScale = OpacityAnimation.UseScale;
-  std::function<void()> OnClick;
-
-  // Restores the button, then fires OnClick (the path of a user's click).
-  void Click() override;
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void LayoutContent() override;
 
  private:
-  // A press of this button whose release has not come and that no click ended.
-  bool FPressed = false;
+  void EndPressLook();
+  bool FPressShown = false;
 };
 
 // A tool button with its text shown, centred under the icon.

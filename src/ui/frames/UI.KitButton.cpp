@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "UI.DesignTokens.h"
@@ -23,14 +24,29 @@ constexpr char kKitButtonProperty[] = "ztKitButton";
 // Set while the button has the focus from the keyboard.
 constexpr char kKeyboardFocusProperty[] = "ztKeyboardFocus";
 
-// What assistive tools see of a kit button: a button named by its captions
-// whose press action clicks it.
+// What assistive tools see of a kit button: a button (or its own role)
+// named by its captions, whose press action clicks it. Qt's own
+// button interface names a button by its text, which a kit button leaves
+// empty: its captions are labels of its own.
 class TKitButtonAccessible final : public QAccessibleWidget {
  public:
   explicit TKitButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QAccessible::Role role() const override {
+    auto* kit = dynamic_cast<TKitButton*>(widget());
+    return kit != nullptr ? kit->AccessibleRole : QAccessible::Button;
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return KitCaption(widget());
     return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
+      state.pressed = button->isDown();
+      state.checkable = button->isCheckable();
+      state.checked = button->isChecked();
+    }
+    return state;
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
@@ -41,7 +57,17 @@ class TKitButtonAccessible final : public QAccessibleWidget {
 QAccessibleInterface* KitButtonAccessible(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr || !widget->property(kKitButtonProperty).toBool()) return nullptr;
+  // A Qt button the kit rings is named by its text, as Qt names it.
+  if (qobject_cast<QAbstractButton*>(widget) != nullptr && dynamic_cast<TKitButton*>(widget) == nullptr)
+    return nullptr;
   return new TKitButtonAccessible(widget);
+}
+
+void InstallKitButtonAccessible() {
+  [[maybe_unused]] static const bool installed = [] {
+    QAccessible::installFactory(KitButtonAccessible);
+    return true;
+  }();
 }
 
 // The ring over a focused kit button, laid over it while it has the focus.
@@ -58,7 +84,7 @@ class TFocusRing final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto* shape = dynamic_cast<const TRectangle*>(parentWidget());
+    const auto* shape = dynamic_cast<const TRectangleLooks*>(parentWidget());
     const qreal inset = kFocusRingWidth / 2.0;
     const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.setPen(QPen(ArgbColor(kFocusRing), kFocusRingWidth));
@@ -70,7 +96,10 @@ class TFocusRing final : public QWidget {
   }
 };
 
-// Enter and Space click the focused kit button; its ring follows the focus.
+bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Enter and Space click the focused kit button (a Qt button takes Space on
+// its own path); its ring follows the focus.
 class TKitButtonKeys final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -78,8 +107,8 @@ class TKitButtonKeys final : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
-          return false;
+        const bool space = key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(button) == nullptr;
+        if (!IsEnterKey(key) && !space) return false;
         if (!key->isAutoRepeat() && button->isEnabled()) DeliverClick(button);
         return true;
       }
@@ -121,10 +150,8 @@ class TKitButtonKeys final : public QObject {
 }  // namespace
 
 void MakeKitButton(QWidget* control) {
-  static TKitButtonKeys* const keys = [] {
-    QAccessible::installFactory(KitButtonAccessible);
-    return new TKitButtonKeys;
-  }();
+  InstallKitButtonAccessible();
+  static auto* const keys = new TKitButtonKeys;
   control->setProperty(kKitButtonProperty, true);
   // The keyboard reaches it by Tab; a click does not take the focus away
   // from a field being typed in.
@@ -151,20 +178,82 @@ QString KitCaption(const QWidget* control) {
   return {};
 }
 
-TClickRectangle::TClickRectangle(QWidget* parent) : TRectangle(parent) {
-  MakeKitButton(this);
+TKitButton::TKitButton(QWidget* parent) : QAbstractButton(parent) {
+  InstallKitButtonAccessible();
+  setProperty(kKitButtonProperty, true);
+  // Laid out and coloured as the plain widget it replaces, not as a push
+  // button of fixed height (whose labels would take the button text colour).
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
+  // The keyboard reaches it by Tab; a click does not take the focus away
+  // from a field being typed in.
+  setFocusPolicy(Qt::TabFocus);
+  FRing = new TFocusRing(this);
+  connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
+}
+
+void TKitButton::Clicked() {
+  if (OnClick) OnClick();
+}
+
+void TKitButton::paintEvent(QPaintEvent*) {}
+
+void TKitButton::keyPressEvent(QKeyEvent* event) {
+  if (!IsEnterKey(event)) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) click();
+}
+
+void TKitButton::focusInEvent(QFocusEvent* event) {
+  // A window that opens gives its first control the focus; a button takes it
+  // only from the keyboard (or back when its window returns), so that Enter
+  // on a new screen presses nothing.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+    FKeyboardFocus = true;
+  } else if (reason == Qt::ActiveWindowFocusReason && !FKeyboardFocus) {
+    FTakingFocusBack = true;
+    clearFocus();
+    FTakingFocusBack = false;
+    return;
+  }
+  QAbstractButton::focusInEvent(event);
+  ShowRing();
+}
+
+void TKitButton::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason) FKeyboardFocus = false;
+  // The focus the kit takes back as a window opens ends no press.
+  if (FTakingFocusBack)
+    QWidget::focusOutEvent(event);
+  else
+    QAbstractButton::focusOutEvent(event);
+  ShowRing();
+}
+
+bool TKitButton::event(QEvent* event) {
+  if (event->type() == QEvent::Resize) ShowRing();
+  return QAbstractButton::event(event);
+}
+
+void TKitButton::ShowRing() {
+  FRing->setGeometry(rect());
+  FRing->setVisible(hasFocus());
+  FRing->raise();
+}
+
+TClickRectangle::TClickRectangle(QWidget* parent) : TKitButton(parent) {
   setAttribute(Qt::WA_Hover);
   FVeil = new TRectangle(this);
   FVeil->FillColor = 0;
   FVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TClickRectangle::Click() {
-  if (isEnabled() && OnClick) OnClick();
-}
-
-void TClickRectangle::paintEvent(QPaintEvent* event) {
-  TRectangle::paintEvent(event);
+void TClickRectangle::paintEvent(QPaintEvent*) {
+  PaintLooks(this);
   if (StrokeColor == 0) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -178,26 +267,32 @@ void TClickRectangle::SetLooksShape(TRectangle* shape) {
   FVeil->setParent(shape);
   FVeil->setGeometry(shape->rect());
   FVeil->show();
+  UpdateFade();
   UpdateVeil();
+}
+
+void TClickRectangle::UpdateFade() {
+  const bool faded = !isEnabled() && FShape != nullptr;
+  if (faded && graphicsEffect() == nullptr) {
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(kDisabledOpacity);
+    setGraphicsEffect(fade);
+  } else if (!faded && FShape != nullptr && graphicsEffect() != nullptr) {
+    setGraphicsEffect(nullptr);
+  }
 }
 
 void TClickRectangle::UpdateVeil() {
   const bool faded = !isEnabled() && FShape != nullptr;
   const uint32_t veil = faded          ? 0
                         : !isEnabled() ? kDisabledVeil
-                        : FPressed     ? kPressedVeil
+                        : isDown()     ? kPressedVeil
                         : underMouse() ? kHoverVeil
                                        : 0;
-  if (FShape != nullptr) {
-    if (faded && graphicsEffect() == nullptr) {
-      auto* fade = new QGraphicsOpacityEffect(this);
-      fade->setOpacity(kDisabledOpacity);
-      setGraphicsEffect(fade);
-    } else if (!faded && graphicsEffect() != nullptr) {
-      setGraphicsEffect(nullptr);
-    }
-  }
-  const TRectangle& shape = FShape != nullptr ? *FShape : *this;
+  const TRectangleLooks& shape = FShape != nullptr ? static_cast<const TRectangleLooks&>(*FShape) : *this;
+  if (FVeil->FillColor == veil && FVeil->XRadius == shape.XRadius && FVeil->YRadius == shape.YRadius &&
+      FVeil->Corners == shape.Corners)
+    return;
   FVeil->FillColor = veil;
   FVeil->XRadius = shape.XRadius;
   FVeil->YRadius = shape.YRadius;
@@ -211,57 +306,17 @@ void TClickRectangle::UpdateVeil() {
   FVeil->update();
 }
 
-void TClickRectangle::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    FPressed = true;
-    UpdateVeil();
-  }
-  TRectangle::mousePressEvent(event);
-}
-
-void TClickRectangle::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  // Only a release that ends the button's own press clicks it: a press taken
-  // by a gliding list never reached it.
-  const bool pressed = FPressed;
-  EndPress();
-  if (pressed && rect().contains(event->position().toPoint())) Click();
-}
-
-void TClickRectangle::EndPress() {
-  FPressed = false;
-  UpdateVeil();
-}
-
-void TClickRectangle::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange) {
-    FPressed = false;
-    // The captions fade with it: the veil lies over the whole button.
-    UpdateVeil();
-  }
-  TRectangle::changeEvent(event);
-}
-
 bool TClickRectangle::event(QEvent* event) {
-  if (event->type() == QEvent::Resize && FShape == nullptr) FVeil->setGeometry(rect());
-  return TRectangle::event(event);
-}
-
-void TClickRectangle::focusOutEvent(QFocusEvent* event) {
-  // A window that loses the pointer to another ends its press; the focus a
-  // window gives and the kit takes back as it opens does not.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) EndPress();
-  TRectangle::focusOutEvent(event);
-}
-
-void TClickRectangle::enterEvent(QEnterEvent* event) {
-  TRectangle::enterEvent(event);
-  UpdateVeil();
-}
-
-void TClickRectangle::leaveEvent(QEvent* event) {
-  TRectangle::leaveEvent(event);
-  UpdateVeil();
+  if (event->type() == QEvent::Resize && FShape == nullptr && FVeil != nullptr) FVeil->setGeometry(rect());
+  // A click may close its screen, and a deferred delete frees the button.
+  const QPointer<TClickRectangle> alive = this;
+  const bool handled = TKitButton::event(event);
+  if (!alive) return handled;
+  if (event->type() == QEvent::EnabledChange) UpdateFade();
+  // Qt's press, hover and enabled paths all end in an event here; setDown
+  // does in its repaint. (None while the veil is being made.)
+  if (FVeil != nullptr) UpdateVeil();
+  return handled;
 }
 
 TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset, TPath** path) {

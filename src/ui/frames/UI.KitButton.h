@@ -1,34 +1,63 @@
 #pragma once
-// The kit's button. Every control that acts as a button is made a keyboard
-// button by MakeKitButton: reached by Tab, clicked by Enter or Space while it
-// has the focus, ringed in the focus colour then, and shown to assistive tools
-// as a button named by its captions. TClickRectangle is the screens' text
-// button and card: a rounded rectangle, with an optional stroke, holding its
-// caption labels, that also looks hovered, pressed and disabled.
+// The kit's button. TKitButton is a QAbstractButton: reached by Tab, pressed
+// by the mouse or Space on Qt's own paths, clicked also by Return or Enter
+// while it has the focus, ringed in the focus colour then, and shown to
+// assistive tools as a button named by its captions. TClickRectangle is
+// the screens' text button and card: a rounded rectangle, with an optional
+// stroke, holding its caption labels, that also looks hovered, pressed and
+// disabled.
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QString>
 #include <functional>
 
 #include "UI.FrameHelpers.h"
 #include "UI.Rectangle.h"
 
-// Makes `control` (an IClickable or a Qt button) a keyboard button; its focus
-// ring follows its corners when it is a TRectangle.
+// Makes `control` (an IClickable or a Qt button the kit does not make) a
+// keyboard button; its focus ring follows its corners when it has rectangle
+// looks.
 void MakeKitButton(QWidget* control);
 // A label's text; for any other control the texts of its visible labels,
 // in order, joined by spaces, else the name of its icon ("menu").
 QString KitCaption(const QWidget* control);
 
+class TKitButton : public QAbstractButton {
+ public:
+  explicit TKitButton(QWidget* parent = nullptr);
+  // Run by every click, whether by the mouse, a key, a list or a call.
+  std::function<void()> OnClick;
+  // What assistive tools take it for: a button, or a tab of a tab bar.
+  QAccessible::Role AccessibleRole = QAccessible::Button;
+  // A user's click (QAbstractButton::click): nothing while disabled.
+  void Click() { click(); }
+
+ protected:
+  // What a click does: OnClick, unless a subclass holds it back.
+  virtual void Clicked();
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void ShowRing();
+  QWidget* FRing;
+  // Whether the focus came from the keyboard: a window that opens or returns
+  // gives it back only then.
+  bool FKeyboardFocus = false;
+  bool FTakingFocusBack = false;
+};
+
 // Its looks lie over its children, so that a row whose children fill it
 // (a white card) shows them too.
-class TClickRectangle : public TRectangle, public IClickable {
+class TClickRectangle : public TKitButton, public TRectangleLooks {
  public:
   explicit TClickRectangle(QWidget* parent = nullptr);
   uint32_t StrokeColor = 0;  // 0: no stroke
-  std::function<void()> OnClick;
-  // Runs OnClick; nothing while the button is disabled.
-  void Click() override;
-  bool Pressed() const { return FPressed; }
+  bool Pressed() const { return isDown(); }
   // The looks lie over `shape` alone (a child, such as a round button's
   // circle), with its corners; disabled, the whole button fades instead of
   // being veiled, so that no square shows around the shape.
@@ -36,25 +65,19 @@ class TClickRectangle : public TRectangle, public IClickable {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  // Keeps the veil over the whole button before any resize handler runs: a
-  // subclass that lays out its children on resize need not hand it on.
+  // Keeps the veil over the whole button before any resize handler runs (a
+  // subclass that lays out its children on resize need not hand it on), and
+  // in step with the button's state however that changed.
   bool event(QEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
   // Ends a press without a click: for rows whose list delivers their click.
-  void EndPress();
+  void EndPress() { setDown(false); }
 
  private:
+  void UpdateFade();
   void UpdateVeil();
-  bool FPressed = false;
-  TRectangle* FVeil;
+  TRectangle* FVeil = nullptr;
   TRectangle* FShape = nullptr;
 };
-
 // The looks of a text button: the screen's main action (the accent filled,
 // white caption), a second action beside it (pale accent, accent caption:
 // plainly enabled), and a destructive one (the danger colour).

@@ -3,7 +3,9 @@
 // clicks the focused one; a disabled button takes no click and looks faded.
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 #include "AccountFormsTestSupport.h"
@@ -11,8 +13,10 @@
 #include "Form.NewMainMenu.h"
 #include "Form.Wallet.h"
 #include "Frame.AccountItem.h"
+#include "Frame.DEX.CandlesTiming.h"
 #include "Frame.ToolButton.h"
 #include "Frame.Wallet.h"
+#include "UI.AccountFields.h"
 #include "UI.KitButton.h"
 #include "WalletTestSupport.h"
 #include "WindowWait.h"
@@ -207,6 +211,48 @@ TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name).toStdString(), c.Name);
   }
+}
+
+// A button a screen builds from the kit's is a kit button once: Space puts
+// it down and its release clicks it, as on every other button.
+TEST_F(AccountFormsTest, AnIntervalOfTheChartTakesSpaceAsEveryKitButton) {
+  TForm window;
+  window.resize(346, 300);
+  auto* timing = new TDEXTimingFrame(&window);
+  int selected = 0;
+  timing->OnSelect = [&] { ++selected; };
+  ASSERT_NO_FATAL_FAILURE(Activate(&window));
+  TClickRectangle* interval = timing->Intervals[1].Rect;
+  interval->setFocus(Qt::TabFocusReason);
+  QTest::keyPress(interval, Qt::Key_Space);
+  EXPECT_TRUE(interval->isDown());
+  EXPECT_EQ(selected, 0);
+  QTest::keyRelease(interval, Qt::Key_Space);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(interval->findChildren<QWidget*>("ztFocusRing", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// A Qt button the kit rings keeps Qt's own keys and its own accessible
+// interface: Space puts the password's eye down and its release toggles it.
+TEST_F(AccountFormsTest, ThePasswordsEyeTakesSpaceOnQtsPath) {
+  TForm window;
+  window.resize(346, 300);
+  auto* edit = new QLineEdit(&window);
+  edit->setGeometry(10, 10, 300, 40);
+  QToolButton* eye = AddRevealButton(edit);
+  ASSERT_NO_FATAL_FAILURE(Activate(&window));
+  eye->setFocus(Qt::TabFocusReason);
+  QTest::keyPress(eye, Qt::Key_Space);
+  EXPECT_TRUE(eye->isDown());
+  EXPECT_FALSE(eye->isChecked());
+  QTest::keyRelease(eye, Qt::Key_Space);
+  EXPECT_TRUE(eye->isChecked());
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+  QTest::keyClick(eye, Qt::Key_Return);
+  EXPECT_FALSE(eye->isChecked());
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(eye);
+  EXPECT_EQ(access->text(QAccessible::Name), eye->text());
+  EXPECT_TRUE(access->state().checkable);
 }
 
 }  // namespace

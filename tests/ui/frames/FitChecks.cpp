@@ -139,12 +139,18 @@ int FigureWithUnitEnd(const QString& text, const TSpan& figure) {
   return match.hasMatch() ? static_cast<int>(match.capturedEnd()) : figure.End;
 }
 
+bool IsKitButton(const QWidget* widget) { return widget->property("ztKitButton").toBool(); }
+// A Qt button that draws its own text; a kit button's captions are its labels.
+const QAbstractButton* QtButton(const QWidget* widget) {
+  return IsKitButton(widget) ? nullptr : qobject_cast<const QAbstractButton*>(widget);
+}
+
 // A widget's text as a message shows it.
 std::string Describe(const QWidget* widget) {
   QString text;
   if (auto* label = qobject_cast<const QLabel*>(widget)) {
     text = label->text();
-  } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+  } else if (auto* button = QtButton(widget)) {
     text = button->text();
   } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
     text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
@@ -168,8 +174,6 @@ struct TText {
   bool Hidden = false;  // under a card or a sheet drawn over it
 };
 
-bool IsKitButton(const QWidget* widget) { return widget->property("ztKitButton").toBool(); }
-
 // A small picture that is drawn: a known bitmap or shape, or a path with a
 // shape in a colour.
 bool IsIcon(const QWidget* widget) {
@@ -188,7 +192,7 @@ bool IsIcon(const QWidget* widget) {
 bool IsOpaqueButton(const QWidget* widget) {
   if (auto* rectangle = dynamic_cast<const TClickRectangle*>(widget))
     return qAlpha(rectangle->FillColor) >= 0x40 || rectangle->StrokeColor != 0;
-  return qobject_cast<const QAbstractButton*>(widget) != nullptr;
+  return QtButton(widget) != nullptr;
 }
 
 // A sheet or a popup laid over the whole form: the kit's marked sheets, its
@@ -287,7 +291,7 @@ TScan Scan(const QWidget* form, const TFitContext& context) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
       text = PlainText(label).trimmed();
       if (!text.isEmpty()) drawn = LabelDrawn(label, form);
-    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    } else if (auto* button = QtButton(widget)) {
       text = button->text().trimmed();
       if (!text.isEmpty())
         drawn = button->fontMetrics().boundingRect(RectIn(button, form), Qt::AlignCenter, text) &
@@ -429,7 +433,7 @@ void CheckCut(const TScan& scan, TFaults& faults) {
       if (kit != nullptr && kit->Elided() && IsOwnText(scan.Context, text))
         Add(faults, TFitRule::TextCut, label,
             "shows our own text cut as \"" + ShownText(label).toStdString() + "\"");
-    } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    } else if (auto* button = QtButton(widget)) {
       if (button->text().isEmpty()) continue;
       // An icon button shows its icon alone; without one it shows nothing.
       if (auto* tool = qobject_cast<const QToolButton*>(button);
@@ -446,8 +450,7 @@ void CheckOutside(const TScan& scan, TFaults& faults) {
     const bool text = (qobject_cast<const QLabel*>(widget) != nullptr &&
                        !static_cast<const QLabel*>(widget)->text().isEmpty() && widget->width() > 0 &&
                        widget->height() > 0) ||
-                      (qobject_cast<const QAbstractButton*>(widget) != nullptr &&
-                       !static_cast<const QAbstractButton*>(widget)->text().isEmpty());
+                      (QtButton(widget) != nullptr && !QtButton(widget)->text().isEmpty());
     if (!text && !IsKitButton(widget)) continue;
     if (const std::string outside = OutsideOf(widget, scan.Form); !outside.empty())
       Add(faults, TFitRule::Outside, widget, "lies outside " + outside);
@@ -565,10 +568,9 @@ void CheckPrimary(const TScan& scan, TFaults& faults) {
   std::vector<const QWidget*> actions;
   for (const QWidget* widget : form->findChildren<QWidget*>()) {
     const bool button = IsKitButton(widget) || qobject_cast<const QAbstractButton*>(widget) != nullptr;
-    const bool registered = button && MatchesCaption(qobject_cast<const QAbstractButton*>(widget) != nullptr
-                                                         ? static_cast<const QAbstractButton*>(widget)->text()
-                                                         : KitCaption(widget),
-                                                     scan.Context.PrimaryCaptions);
+    const bool registered =
+        button && MatchesCaption(QtButton(widget) != nullptr ? QtButton(widget)->text() : KitCaption(widget),
+                                 scan.Context.PrimaryCaptions);
     registeredFound = registeredFound || registered;
     if ((registered || Role(widget) == QLatin1String("primaryAction")) && scan.Order.count(widget) != 0)
       actions.push_back(widget);
@@ -1186,7 +1188,7 @@ bool IsPressable(const QWidget* widget) {
   if (dynamic_cast<const TSwitchFrame*>(widget) != nullptr) return true;
   if (widget->height() > 64) return false;  // a card that opens, not a button
   // A kit button with a faint face or only a caption is pressed all the same.
-  return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+  return QtButton(widget) != nullptr ||
          (dynamic_cast<const TClickRectangle*>(widget) != nullptr &&
           (qAlpha(static_cast<const TClickRectangle*>(widget)->FillColor) > 0 || IsOpaqueButton(widget) ||
            !KitCaption(widget).isEmpty()));
@@ -1264,9 +1266,7 @@ std::string CutBy(const TScan& scan, const QWidget* widget, const QRect& rect) {
 void CheckActionCut(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     // The primary action is held to its own rule.
-    const QString caption = qobject_cast<const QAbstractButton*>(widget) != nullptr
-                                ? static_cast<const QAbstractButton*>(widget)->text()
-                                : KitCaption(widget);
+    const QString caption = QtButton(widget) != nullptr ? QtButton(widget)->text() : KitCaption(widget);
     if (!IsPressable(widget) || InListRow(widget, scan.Form) || InButtonList(widget) ||
         Role(widget) == QLatin1String("primaryAction") ||
         MatchesCaption(caption, scan.Context.PrimaryCaptions))

@@ -1,5 +1,8 @@
 #include "Frame.ShapeSwitch.h"
 
+#include <QAccessible>
+#include <QTest>
+
 #include "FramesTestSupport.h"
 
 namespace {
@@ -27,6 +30,30 @@ TEST_F(SwitchTest, ATapTogglesOnceWithOneChange) {
   EXPECT_EQ(Switch.ThumbControl()->x(), Travel());
   EXPECT_TRUE(Switch.ActiveControl()->isVisibleTo(&Switch));
   EXPECT_FALSE(Switch.InactiveControl()->isVisibleTo(&Switch));
+}
+
+// From the keyboard and for assistive tools the switch is a check: Space
+// (on its release) and Return toggle it with one change each, and its
+// accessible state follows.
+TEST_F(SwitchTest, SpaceAndReturnToggleItAsACheck) {
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&Switch);
+  ASSERT_NE(access, nullptr);
+  EXPECT_EQ(access->role(), QAccessible::CheckBox);
+  Switch.setFocus(Qt::TabFocusReason);
+  QTest::keyPress(&Switch, Qt::Key_Space);
+  EXPECT_TRUE(Switch.isDown());
+  EXPECT_EQ(Changes, 0);
+  QTest::keyRelease(&Switch, Qt::Key_Space);
+  EXPECT_TRUE(Switch.IsChecked());
+  EXPECT_TRUE(access->state().checked);
+  EXPECT_EQ(Changes, 1);
+  QTest::keyClick(&Switch, Qt::Key_Return);
+  EXPECT_FALSE(Switch.IsChecked());
+  EXPECT_FALSE(access->state().checked);
+  EXPECT_EQ(Changes, 2);
+  Advance(1);
+  EXPECT_EQ(Switch.ThumbControl()->x(), 0);
+  EXPECT_TRUE(Switch.InactiveControl()->isVisibleTo(&Switch));
 }
 
 TEST_F(SwitchTest, AReleaseSettlesByPositionWhenSlowAndByDirectionWhenFast) {

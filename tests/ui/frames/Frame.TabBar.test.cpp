@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,6 +52,11 @@ TEST_F(TabBarTest, AClickedTabBecomesTheChosenOneAndEveryCaptionShowsWhole) {
       for (size_t i = 0; i < c.Tabs.size(); ++i) {
         const uint32_t color = static_cast<int>(i) == tab ? kAccent : kTextSecondary;
         EXPECT_EQ(CaptionColor(bar->Captions[i]), color) << i;
+        // Assistive tools read a tab, checked when chosen, by its caption.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar->Tabs[i]);
+        EXPECT_EQ(access->role(), QAccessible::PageTab) << i;
+        EXPECT_EQ(access->state().checked, static_cast<int>(i) == tab) << i;
+        EXPECT_EQ(access->text(QAccessible::Name), c.Tabs[i].Caption) << i;
         if (bar->Icons[i] != nullptr) {
           EXPECT_EQ(bar->Icons[i]->FillColor, color) << i;
         }

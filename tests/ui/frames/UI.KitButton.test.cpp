@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
+#include "Frame.ToolButton.h"
 #include "FramesTestSupport.h"
+#include "UI.Form.h"
 #include "UI.KitButton.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -67,6 +72,82 @@ TEST(KitButton, ACaptionOnTwoLinesKeepsClearOfTheEdges) {
     if (lines == 1) {
       EXPECT_EQ(button->height(), kButtonHeight) << width;
     }
+  }
+}
+
+// Every kit button, whatever it looks like, is one of Qt's buttons: Tab
+// reaches it, Space presses it down and clicks it on the release, Return
+// clicks it, and disabled it takes nothing, whether clicked, keyed or called.
+TEST(KitButton, EveryKindTakesTheKeyboardAsQtButtonsDoAndNothingWhileDisabled) {
+  const struct {
+    const char* Kind;
+    std::function<TKitButton*()> Make;
+    const char* Name;  // none: its screen names it
+  } cases[] = {
+      {"text button",
+       [] {
+         auto* button = new TClickRectangle;
+         StyleTextButton(button, "Send", TButtonRole::Primary);
+         return button;
+       },
+       "Send"},
+      {"icon button", [] { return MakeIconButton("menu", kAccent, 40, 8); }, nullptr},
+      {"bar button",
+       [] {
+         auto* button = new TToolButton;
+         button->Image->StyleLookup = "path_menu_white";
+         return button;
+       },
+       "menu"},
+      {"action button",
+       [] {
+         auto* button = new TActionButton;
+         button->Text->setText("Receive");
+         return button;
+       },
+       "Receive"},
+      {"filled button", [] { return new TFilledButton("Buy", kAccent); }, "Buy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TForm window;
+    window.resize(346, 200);
+    TKitButton* button = c.Make();
+    button->setParent(&window);
+    button->setGeometry(10, 10, 120, 48);
+    int clicks = 0;
+    button->OnClick = [&] { ++clicks; };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_TRUE(button->isDown());
+    EXPECT_EQ(clicks, 0);
+    QTest::keyRelease(button, Qt::Key_Space);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(clicks, 3);
+
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    if (c.Name != nullptr) {
+      EXPECT_EQ(access->text(QAccessible::Name).toStdString(), c.Name);
+    }
+
+    button->setEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    button->Click();
+    EXPECT_EQ(clicks, 3);
   }
 }
 

@@ -160,7 +160,6 @@ void TDEXMarketsShedule::BuildHeader(QVBoxLayout* rows) {
   Line1Stroke = new TRectangle(Line1);
   Line1Stroke->FillColor = kAccent;
   Line1->installEventFilter(this);
-  MakeKitButton(Line1);
   auto* selector = new QHBoxLayout;
   selector->addWidget(Line1);
   selector->addStretch();

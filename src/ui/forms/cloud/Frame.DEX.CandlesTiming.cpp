@@ -44,7 +44,6 @@ TDEXTimingFrame::TDEXTimingFrame(QWidget* parent) : QWidget(parent) {
     button.Underline->setPalette(fill);
     button.Underline->setGeometry(0, height - kTimingUnderline, button.Text->width(), kTimingUnderline);
     button.Underline->hide();
-    MakeKitButton(button.Rect);
     button.Rect->OnClick = [this, i] { Interval1mRectClick(Intervals[static_cast<size_t>(i)]); };
   }
   SetIntervalCode(FIntervalCode);
