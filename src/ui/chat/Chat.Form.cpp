@@ -494,6 +494,11 @@ void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
   frame->OnClick = [this](TChatBubbleFrame& clicked) { ToPopupMenu(clicked); };
   frame->OnEnter = [this](TChatBubbleFrame& entered) { HighlightOnly(&entered); };
   FColumn->addWidget(frame);
+  // The message reads above the field: Tab reaches it before the field and its button.
+  if (frame->focusPolicy() != Qt::NoFocus) {
+    QWidget::setTabOrder(frame, MessageMemo);
+    QWidget::setTabOrder(MessageMemo, SendMessageButton);
+  }
   FFrames.push_back(frame);
   if (ChatBubbleScrolls(kind, viewTop, contentHeight, frame->minimumHeight(), FScroll->viewport()->height()))
     QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
