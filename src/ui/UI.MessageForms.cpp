@@ -92,6 +92,8 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   ApplyAppStyle(FField, "UEditStyle");
   FField->setFixedHeight(44);
   FField->hide();
+  // The question names its answer's field.
+  FMessage->setBuddy(FField);
   layout->addSpacing(10);
   layout->addWidget(FField);
   FOk = MakeBoxButton(box, "OK", kAccent, kWhite);

@@ -29,6 +29,7 @@ zt_test(ui/frames DEPS zt_ui_frames Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMEN
 target_sources(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 # The fit checks' helpers keep their short names out of the other tests' unity files.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/UI.FitChecks.test.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/frames/AccessWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/UI.AccessWalk.test.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(test_frames PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 if(ZT_XVFB)
@@ -60,7 +61,8 @@ target_include_directories(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # to follow it.
 zt_test(ui/forms DEPS zt_ui_forms zt_ui_chat Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
         ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
-target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp)
+target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/frames/AccessWalk.cpp)
 target_include_directories(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/frames)
 # The cloud exchange's screens, in a folder of their own as in src/.
 file(GLOB zt_forms_cloud_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/forms/cloud/*.cpp)

@@ -55,6 +55,11 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
       FKind(bubble.Kind),
       FText(QString::fromStdString(bubble.Text).trimmed().toStdString()) {
   setObjectName(Q(bubble.Name));
+  // An error takes no click: a click there reaches what lies under it.
+  if (FKind != TChatBubbleKind::Error)
+    MakeKitButton(this);
+  else
+    setAttribute(Qt::WA_TransparentForMouseEvents);
   FCallout = new QWidget(this);
   FCallout->setObjectName("CalloutRectangle");
   FCallout->setAutoFillBackground(true);
@@ -102,9 +107,13 @@ void TChatBubbleFrame::resizeEvent(QResizeEvent* event) {
   Relayout();
 }
 
+void TChatBubbleFrame::Click() {
+  if (OnClick && FKind != TChatBubbleKind::Error) OnClick(*this);
+}
+
 void TChatBubbleFrame::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
-  if (OnClick && FKind != TChatBubbleKind::Error) OnClick(*this);
+  Click();
 }
 
 void TChatBubbleFrame::enterEvent(QEnterEvent* event) {
@@ -294,6 +303,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   messageRow->setContentsMargins(kScreenMargin, 8, kScreenMargin, kScreenMargin);
   MessageMemo = new QPlainTextEdit(chat);
   MessageMemo->setObjectName("MessageMemo");
+  MessageMemo->setAccessibleName(UIText(TUIText::ChatMessage));
   SetWidgetFontSize(MessageMemo, kTypeBody);
   ApplyAppStyle(MessageMemo, "UMultiEditStyle");
   // The field grows with its text up to a few lines, then scrolls.
@@ -484,6 +494,11 @@ void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
   frame->OnClick = [this](TChatBubbleFrame& clicked) { ToPopupMenu(clicked); };
   frame->OnEnter = [this](TChatBubbleFrame& entered) { HighlightOnly(&entered); };
   FColumn->addWidget(frame);
+  // The message reads above the field: Tab reaches it before the field and its button.
+  if (frame->focusPolicy() != Qt::NoFocus) {
+    QWidget::setTabOrder(frame, MessageMemo);
+    QWidget::setTabOrder(MessageMemo, SendMessageButton);
+  }
   FFrames.push_back(frame);
   if (ChatBubbleScrolls(kind, viewTop, contentHeight, frame->minimumHeight(), FScroll->viewport()->height()))
     QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });

@@ -24,8 +24,9 @@ class QScrollArea;
 class TPopupFrame;
 class TTopBarFrame;
 
-// One bubble; its object name is the model's ("MyMsg1", …).
-class TChatBubbleFrame final : public QWidget {
+// One bubble; its object name is the model's ("MyMsg1", …). A bubble other
+// than an error is a kit button: its click opens its popup.
+class TChatBubbleFrame final : public QWidget, public IClickable {
  public:
   TChatBubbleFrame(const TChatBubble& bubble, const std::string& time, QWidget* parent);
   TChatBubbleKind Kind() const { return FKind; }
@@ -33,6 +34,8 @@ class TChatBubbleFrame final : public QWidget {
   // Lays the bubble out for its width (the model's cases).
   void Relayout();
   std::function<void(TChatBubbleFrame&)> OnClick;
+  // Runs OnClick; nothing for an error.
+  void Click() override;
   // The pointer came onto the bubble.
   std::function<void(TChatBubbleFrame&)> OnEnter;
   // A grey background marks the bubble under the pointer or with the popup open.

@@ -10,6 +10,7 @@
 #include "Lib.Folders.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -45,7 +46,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
   data->setSpacing(6);
   AccountNameLabel = AddTextLabel(data, TUIText::AccountName, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
-  AccNameEdit->setPlaceholderText(UIText(TUIText::LoginExample));
+  SetPrompt(AccNameEdit, UIText(TUIText::LoginExample));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
   SetFontSize(font, kTypeButton);
@@ -72,6 +73,7 @@ TAccountRegistrationForm::TAccountRegistrationForm() {
     if (OnOpenURL) OnOpenURL(link.toStdString());
   };
   agree->addWidget(TextFrame, 1);
+  NameAfter(IAgreeBox, TextFrame);
   data->addWidget(IAgreeLayout);
   rows->addWidget(DataRectangle);
 

@@ -14,6 +14,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
 #include "UI.Path.h"
@@ -30,12 +31,18 @@ constexpr int kCardWidth = 306;
 constexpr int kLineInset = 10;
 constexpr double kLayoutDuration = 0.2;
 
-// The network name and its arrow: reports the press and the click apart, so
-// that the time held between them can be measured.
-class TPressArea final : public QWidget {
+// The network name and its arrow: a kit button that reports the press and
+// the click apart, so that the time held between them can be measured; from
+// the keyboard it is a press let go at once.
+class TPressArea final : public QWidget, public IClickable {
  public:
   std::function<void()> OnMouseDown;
   std::function<void()> OnClick;
+  TPressArea() { MakeKitButton(this); }
+  void Click() override {
+    if (OnMouseDown) OnMouseDown();
+    if (OnClick) OnClick();
+  }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {

@@ -9,6 +9,7 @@
 #include "Lib.Format.h"
 #include "Lib.Math.h"
 #include "Lib.UIText.h"
+#include "UI.ControlNames.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.QRCode.h"
@@ -17,9 +18,9 @@
 TCoinWalletForm::TCoinWalletForm() {
   FRowTouchFeedback = false;
   // Receivers are outside addresses only: no account IDs here.
-  Transfer->EnterAddressEdit->setPlaceholderText(UIText(TUIText::EnterWalletAddress));
+  SetPrompt(Transfer->EnterAddressEdit, UIText(TUIText::EnterWalletAddress));
   Transfer->FeeLabel->setText(UIText(TUIText::Fee));
-  Transfer->FeeEdit->setPlaceholderText(UIText(TUIText::EnterFee));
+  SetPrompt(Transfer->FeeEdit, UIText(TUIText::EnterFee));
   Transfer->FeeEdit->clear();
 }
 

@@ -28,6 +28,7 @@ QLineEdit* AddField(QBoxLayout* rows, TUIText captionText, QLabel*& caption) {
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
   rows->addWidget(edit);
   rows->addSpacing(8);
+  caption->setBuddy(edit);
   return edit;
 }
 

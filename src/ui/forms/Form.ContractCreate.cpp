@@ -5,6 +5,7 @@
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
@@ -17,7 +18,7 @@ QLineEdit* CreateEdit(QBoxLayout* rows, TUIText promptText) {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(44);
   edit->setMaxLength(TContractCreateForm::kMaxLength);
-  edit->setPlaceholderText(UIText(promptText));
+  SetPrompt(edit, UIText(promptText));
   ApplyAppStyle(edit, "UEditStyle");
   FitPromptToField(edit, kTypeCaption);
   rows->addWidget(edit);

@@ -15,6 +15,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DEXNumberText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -137,9 +138,7 @@ QLineEdit* EntryEdit(int maxLength) {
 }
 
 TClickRectangle* EntryStepButton(const char* icon) {
-  TClickRectangle* button = MakeIconButton(icon, kDexSecondary, kEntryStepSide, kEntryStepInset);
-  button->setAccessibleName(icon == std::string("plus") ? "PlusIcon" : "MinusIcon");
-  return button;
+  return MakeIconButton(icon, kDexSecondary, kEntryStepSide, kEntryStepInset);
 }
 
 // An edit on a light chip, with optional step buttons, + over -, at its right end.
@@ -203,7 +202,7 @@ TClickRectangle* EntryActionButton(uint32_t fill, QLabel*& label) {
 }  // namespace
 
 void TDEXTradesForm::SetEntryPrompt(QLineEdit* edit, const QString& prompt) {
-  edit->setPlaceholderText(prompt);
+  SetPrompt(edit, prompt);
   for (QObject* child : edit->children())
     if (auto* fit = dynamic_cast<TEntryFigureFit*>(child)) fit->Fit();
 }
@@ -283,6 +282,8 @@ void TDEXTradesForm::BuildEntry(QHBoxLayout* columns) {
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(label);
+    // The bar's segment does what its share under it does.
+    segment->setAccessibleName(label->text());
     segment->OnClick =
         percent->OnClick = [this, i] { GuardedCall([this, i] { ProgressRectangleClick(i + 1); }); };
     ProgressRectangles[static_cast<size_t>(i)] = segment;

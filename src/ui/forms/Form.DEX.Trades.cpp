@@ -147,7 +147,6 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
   pair->addWidget(ChangePercentLabel);
   pair->addStretch();
   StarToolButton = TradesIconButton("star", kInactiveText, &StarIcon);
-  StarToolButton->setAccessibleName("StarIcon");
   StarToolButton->OnClick = [this] { GuardedCall([this] { StarToolButtonClick(); }); };
   pair->addWidget(StarToolButton);
   header->addLayout(pair);
@@ -155,7 +154,6 @@ void TDEXTradesForm::BuildHeader(QVBoxLayout* rows) {
   VolumeLabel = MakeLabel(nullptr, {}, kTypeBody, kDexSecondary);
   volume->addWidget(VolumeLabel, 1);
   TrendsFormButton = TradesIconButton("trends", kAccent);
-  TrendsFormButton->setAccessibleName("TrendsIcon");
   TrendsFormButton->OnClick = [this] { GuardedCall([this] { TrendsFormButtonClick(); }); };
   volume->addWidget(TrendsFormButton);
   header->addLayout(volume);
@@ -216,7 +214,6 @@ void TDEXTradesForm::BuildLists(QVBoxLayout* rows) {
   tabs->addWidget(HistoryLayout);
   tabs->addStretch();
   HistoryFormButton = TradesIconButton("clock", kAccent);
-  HistoryFormButton->setAccessibleName("HistoryIcon");
   HistoryFormButton->OnClick = [this] { GuardedCall([this] { HistoryFormButtonClick(); }); };
   tabs->addWidget(HistoryFormButton);
   rows->addLayout(tabs);

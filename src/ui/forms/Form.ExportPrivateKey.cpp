@@ -11,6 +11,7 @@
 #include "App.Intf.h"
 #include "Lib.Folders.h"
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -65,6 +66,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   card->setSpacing(kKeyCardGap);
   lblPin = AddTextLabel(card, TUIText::PinFourToEightDigits, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
+  lblPin->setBuddy(edtPin);
   card->addWidget(edtPin);
   rctnglBackExport = new TClickRectangle;
   lblBtnExport = SetUpTextButton(rctnglBackExport, UIText(TUIText::ButtonGenerate), kAccent, kWhite);
@@ -75,6 +77,7 @@ TExportPrivateKeyForm::TExportPrivateKeyForm() {
   Rectangle3->XRadius = Rectangle3->YRadius = kButtonRadius;
   MemoKey = new QTextEdit(Rectangle3);
   MemoKey->setReadOnly(true);
+  NameAfter(MemoKey, lblPrivateKey);
   MemoKey->setFrameShape(QFrame::NoFrame);
   MemoKey->setLineWrapMode(QTextEdit::NoWrap);
   MemoKey->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

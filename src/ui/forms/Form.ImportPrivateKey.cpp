@@ -4,6 +4,7 @@
 
 #include "App.Intf.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -47,11 +48,12 @@ TImportPrivateKeyForm::TImportPrivateKeyForm() {
   MemoKey->setFixedHeight(kImportMemoHeight);
   SetUpKeyMemo(MemoKey);
   // Named inside, so that the empty box says what goes in it.
-  MemoKey->setPlaceholderText(UIText(TUIText::EnterPrivateKey));
+  SetPrompt(MemoKey, UIText(TUIText::EnterPrivateKey));
   memoPanel->addWidget(MemoKey);
   card->addWidget(Rectangle1);
   lblPin = AddTextLabel(card, TUIText::PinFourToEightDigits, kTypeBody, kSecondary);
   edtPin = MakePinEdit();
+  lblPin->setBuddy(edtPin);
   card->addWidget(edtPin);
   rctnglBackExport = new TWaitButton(UIText(TUIText::Import));
   lblBtnExport = rctnglBackExport->Label;

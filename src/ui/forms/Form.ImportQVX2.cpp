@@ -6,6 +6,7 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -18,7 +19,7 @@ TImportQVX2Form::TImportQVX2Form() : Page(MakeImportQVXPage(this, true)) {
   EnterLabel = AddTextLabel(rows, TUIText::Authorization, kTypeDisplay, kHeadline);
   Label2 = AddTextLabel(rows, TUIText::ImportQVXStart, kTypeBody, kSecondary);
   AccNameEdit = new QLineEdit;
-  AccNameEdit->setPlaceholderText(UIText(TUIText::AccountName));
+  SetPrompt(AccNameEdit, UIText(TUIText::AccountName));
   AccNameEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QFont font = AccNameEdit->font();
   SetFontSize(font, kTypeButton);

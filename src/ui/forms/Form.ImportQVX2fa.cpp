@@ -8,6 +8,7 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -33,6 +34,7 @@ TImportQVX2faForm::TImportQVX2faForm() : Page(MakeImportQVXPage(this, true)) {
   codeArea->setContentsMargins(0, 0, 0, 0);
   TwoFactorCodeEdit = new QLineEdit;
   TwoFactorCodeEdit->setFixedWidth(kCodeWidth);
+  NameAfter(TwoFactorCodeEdit, EnterLabel);
   TwoFactorCodeEdit->setAlignment(Qt::AlignCenter);
   TwoFactorCodeEdit->setInputMethodHints(Qt::ImhDigitsOnly);
   QFont font = TwoFactorCodeEdit->font();

@@ -6,6 +6,7 @@
 #include "App.Intf.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -23,6 +24,7 @@ QCheckBox* AddAgreement(QBoxLayout* column, QWidget* text) {
   layout->addWidget(box, 0, Qt::AlignTop);
   layout->addWidget(text, 1);
   column->addWidget(row);
+  NameAfter(box, text);
   return box;
 }
 

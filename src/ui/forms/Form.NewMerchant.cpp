@@ -76,8 +76,9 @@ TNewMerchantForm::TNewMerchantForm() {
   }
   rates->setColumnStretch(1, 1);
   rows->addLayout(rates);
-  Caption(rows, UIText(TUIText::Amount) + ":");
+  QLabel* amount = Caption(rows, UIText(TUIText::Amount) + ":");
   AmountEdit = new QLineEdit;
+  amount->setBuddy(AmountEdit);
   AmountEdit->setFixedHeight(40);
   AmountEdit->setMaxLength(20);
   ApplyAppStyle(AmountEdit, "UEditStyle");

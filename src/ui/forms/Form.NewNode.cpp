@@ -87,7 +87,7 @@ TNewNodeForm::TNewNodeForm() {
   PowerLayout->FillColor = 0;
   PowerLayout->XRadius = PowerLayout->YRadius = kPowerSide / 2.0;
   PowerLayout->setFixedSize(kPowerSide, kPowerSide);
-  PowerLayout->setAccessibleName("power");
+  PowerLayout->setAccessibleName(UIText(TUIText::NodeConnectSwitch));
   PowerLayout->OnClick = [this] { GuardedCall([this] { PowerLayoutClick(); }); };
   centre->addWidget(PowerLayout, 0, 0, Qt::AlignCenter);
   rows->addWidget(Rings, 0, Qt::AlignHCenter);

@@ -11,6 +11,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -118,7 +119,7 @@ TProducts::TProducts() {
   upper->setSpacing(12);
   lblApplications = AddTextLabel(upper, TUIText::Applications, kTypeDisplay, kHeadline);
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
+  SetPrompt(SearchEdit, UIText(TUIText::Search));
   QFont font = SearchEdit->font();
   SetFontSize(font, kTypeBody);
   SearchEdit->setFont(font);

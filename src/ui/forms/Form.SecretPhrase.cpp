@@ -61,6 +61,24 @@ TSecretPhraseForm::TSecretPhraseForm() {
   setWindowTitle("Zentalor");
   resize(TBaseForm::kWidth, TBaseForm::kHeight);
 
+  // The header comes first, so that Tab reaches Back before the page under it.
+  Rectangle8 = new TClickRectangle(this);
+  Rectangle8->FillColor = 0;
+  auto* header = new QHBoxLayout(Rectangle8);
+  header->setContentsMargins(20, 0, 20, 0);
+  header->setSpacing(kSpaceTight);
+  Image1 = new TPath;
+  Image1->Data = KitIcon("back");
+  Image1->FillColor = kAccent;
+  Image1->setFixedSize(TToolButton::kIconBesideText, TToolButton::kIconBesideText);
+  Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  header->addWidget(Image1);
+  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Back)), kTypeBody, kAccent);
+  Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
+  header->addWidget(Label5);
+  header->addStretch();
+  Rectangle8->OnClick = [this] { Label5Click(); };
+
   MainRectangle = new TFadeWidget(this);
   auto* first = new QVBoxLayout(MainRectangle);
   first->setContentsMargins(20, kHeaderHeight + 10, 20, 20);
@@ -95,23 +113,6 @@ TSecretPhraseForm::TSecretPhraseForm() {
   second->addWidget(Rectangle2);
   Rectangle1->SetOpacity(0);
   Rectangle1->lower();
-
-  Rectangle8 = new TClickRectangle(this);
-  Rectangle8->FillColor = 0;
-  auto* header = new QHBoxLayout(Rectangle8);
-  header->setContentsMargins(20, 0, 20, 0);
-  header->setSpacing(kSpaceTight);
-  Image1 = new TPath;
-  Image1->Data = KitIcon("back");
-  Image1->FillColor = kAccent;
-  Image1->setFixedSize(TToolButton::kIconBesideText, TToolButton::kIconBesideText);
-  Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
-  header->addWidget(Image1);
-  Label5 = MakeLabel(nullptr, QString::fromStdString(GetUIText(TUIText::Back)), kTypeBody, kAccent);
-  Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
-  header->addWidget(Label5);
-  header->addStretch();
-  Rectangle8->OnClick = [this] { Label5Click(); };
 
   SetUpFade(Hide1stStageAnimation, MainRectangle, 1, 0);
   SetUpFade(Show1stStageAnimation, MainRectangle, 0, 1);

@@ -13,6 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -88,7 +89,7 @@ TStakingCreateForm::TStakingCreateForm() {
   auto* amountRow = new QHBoxLayout;
   amountRow->setSpacing(8);
   AmountEdit = new QLineEdit;
-  AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  SetPrompt(AmountEdit, UIText(TUIText::EnterAmount));
   AmountEdit->setFixedHeight(44);
   SetWidgetFontSize(AmountEdit, kTypeBody);
   ApplyAppStyle(AmountEdit, "UEditStyle");

@@ -2,6 +2,7 @@
 
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -14,15 +15,22 @@ TStorageCreateForm::TStorageCreateForm() : TStorageSizeForm(TUIText::CreateStora
   Fields->addSpacing(12);
   Fields->addWidget(WeightOfNodeLabel);
   Edit1 = new QLineEdit(QStringLiteral("storage"));
-  Edit1->setPlaceholderText(QStringLiteral("storage name"));
+  SetPrompt(Edit1, QStringLiteral("storage name"));
   SetWidgetFontSize(Edit1, kTypeButton);
   ApplyAppStyle(Edit1, "UEditStyle");
   Fields->addWidget(Edit1);
+  NameAfter(Edit1, WeightOfNodeLabel);
   Edit3->setText(QStringLiteral("100"));
   OnShow = [this] { FormShow(); };
 }
 
 void TStorageCreateForm::FormShow() {
+  // The name's field lies above the size's: Tab reaches it first, then the
+  // actions. Qt's Tab order is a ring, so the order is set once the screen
+  // stands among the others of its window.
+  QWidget::setTabOrder(Edit1, Edit3);
+  QWidget::setTabOrder(Edit3, Rectangle5);
+  QWidget::setTabOrder(Rectangle5, rctnglBack1);
   TotalKb = AppCore().GetDiskFreeSpace();
   SizeRow->Recompute(TotalKb);
 }

@@ -65,6 +65,8 @@ TStorageFileForm::TStorageFileForm() {
   Circle3->FillColor = kLightPanel;
   Circle3->XRadius = Circle3->YRadius = kIconCircleSide / 2.0;
   Circle3->setFixedSize(kIconCircleSide, kIconCircleSide);
+  // The file's picture opens it, as the action under it does.
+  Circle3->setAccessibleName(UIText(TUIText::StorageFileOpenWith));
   imgFile = new TImagePanel(Circle3);
   imgFile->setGeometry((kIconCircleSide - kFileIconSide) / 2, (kIconCircleSide - kFileIconSide) / 2,
                        kFileIconSide, kFileIconSide);

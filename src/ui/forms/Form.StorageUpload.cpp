@@ -11,6 +11,7 @@
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -29,7 +30,7 @@ constexpr int kKeyboardOverlap = 70;
 
 QLineEdit* MakeEdit(TUIText promptText) {
   auto* edit = new QLineEdit;
-  edit->setPlaceholderText(UIText(promptText));
+  SetPrompt(edit, UIText(promptText));
   SetWidgetFontSize(edit, kTypeBody);
   ApplyAppStyle(edit, "UEditStyle");
   return edit;

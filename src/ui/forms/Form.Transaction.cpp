@@ -15,6 +15,7 @@
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.IconNames.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.PlatformServices.h"
@@ -66,7 +67,7 @@ TClickRectangle* AddCopyButton(QBoxLayout* content) {
   auto* button = new TClickRectangle;
   button->FillColor = 0;
   button->setFixedSize(kCopySize, kCopySize);
-  button->setAccessibleName("Copy");
+  button->setAccessibleName(IconName("copy"));
   auto* icon = new TPath(button);
   icon->Data = KitIcon("copy");
   icon->SetFillColor(kSecondary);

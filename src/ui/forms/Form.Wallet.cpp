@@ -12,6 +12,7 @@
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.FigureLabel.h"
 #include "UI.Graphics.h"
 #include "UI.Helpers.h"
@@ -176,9 +177,9 @@ TWalletForm::TWalletForm() {
   Transfer = new TWalletsTransfer(MultiView);
   Transfer->ClosedBar->ActionNameLabel->setText(UIText(TUIText::TransferInNetwork));
   Transfer->AddressLabel->setText(UIText(TUIText::Address));
-  Transfer->EnterAddressEdit->setPlaceholderText(TransferAddressPrompt());
+  SetPrompt(Transfer->EnterAddressEdit, TransferAddressPrompt());
   Transfer->AmountLabel->setText(UIText(TUIText::Amount));
-  Transfer->AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  SetPrompt(Transfer->AmountEdit, UIText(TUIText::EnterAmount));
   Transfer->YouWillTransferLabel->setText(UIText(TUIText::YouWillTransfer));
   Transfer->TransferLabel->setText(UIText(TUIText::Transfer) + " ");
   Transfer->EnterAddressEdit->clear();

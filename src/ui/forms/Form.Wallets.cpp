@@ -20,6 +20,7 @@
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
+#include "UI.KitButton.h"
 #include "UI.Resources.h"
 #include "UI.TapRouter.h"
 #include "UI.WalletImages.h"
@@ -34,15 +35,19 @@ QLabel* AddLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_
   return label;
 }
 
-// A check box with its caption that toggles on a tap anywhere on it.
-class TOptionRect : public QWidget {
+// A check box with its caption that toggles on a tap anywhere on it: a kit
+// button, so that the keys toggle it too.
+class TOptionRect : public QWidget, public IClickable {
  public:
   std::function<void()> OnClick;
+  TOptionRect() { MakeKitButton(this); }
+  void Click() override {
+    if (OnClick) OnClick();
+  }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-      OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "Form.WalletsFullDeposit.h"
 
 #include "Lib.UIText.h"
+#include "UI.ControlNames.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.WalletsPages.h"
@@ -10,9 +11,9 @@ TWalletsFullDepositForm::TWalletsFullDepositForm() {
   UpperRectangle = MakeWalletsPage(this, "Bitcoin", false, rows);
   Deposit = new TWalletsWithDrawal;
   Deposit->Label17->setText(UIText(TUIText::WithdrawBTC));
-  Deposit->edtEnter->setPlaceholderText(UIText(TUIText::WithdrawBTCAmount));
+  SetPrompt(Deposit->edtEnter, UIText(TUIText::WithdrawBTCAmount));
   // The field beside the camera takes the receiving address.
-  Deposit->Edit1->setPlaceholderText(UIText(TUIText::EnterWalletAddress));
+  SetPrompt(Deposit->Edit1, UIText(TUIText::EnterWalletAddress));
   Deposit->lblGet->setText(UIText(TUIText::YouWillGet));
   // The form's own bar stands in for the panel's header.
   Deposit->Rectangle1->hide();

@@ -13,6 +13,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
+#include "UI.KitMarkers.h"
 #include "UI.Resources.h"
 
 namespace {
@@ -129,6 +130,7 @@ void TWalletsWidgetForm::SetWallet(const std::string& symbol, const std::string&
     row->setObjectName(QString::fromStdString(symbol + "Wallet" + std::to_string(FWallets.size())));
     row->SetEmblem(GetImage(symbol));
     row->Label1->setText(QString::fromStdString(AppCore().GetTokenName(symbol)));
+    MarkKitPiece(row->Label1, TKitPiece::Data);
     row->Rectangle1->OnClick = [this] { RowClick(); };
     // Before "Add wallet", which stays last.
     FRows->insertWidget(FRows->indexOf(WalletRect), row);

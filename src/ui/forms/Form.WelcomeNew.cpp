@@ -13,6 +13,7 @@
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
 #include "UI.BrushAnimation.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
@@ -285,6 +286,7 @@ void TWelcomeNew::FillPage(int index, QVBoxLayout* content) {
           (row == 1 ? TextFrameOne : TextFrameTwo) = text;
           line->addWidget(text, 1);
         }
+        NameAfter(TermsAndRulesCheckBoxes[row], line->itemAt(1)->widget());
         card->addLayout(line);
       }
       break;

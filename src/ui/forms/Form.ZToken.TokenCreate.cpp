@@ -16,6 +16,7 @@
 #include "Smartcontract.Token.Payments.h"
 #include "Transaction.Types.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
@@ -62,7 +63,7 @@ class TIconPlaceholder : public QWidget {
 
 QLineEdit* MakeTokenEdit(TUIText prompt, int maxLength, const char* accepted) {
   auto* edit = new QLineEdit;
-  edit->setPlaceholderText(UIText(prompt));
+  SetPrompt(edit, UIText(prompt));
   edit->setMaxLength(maxLength);
   edit->setFixedHeight(48);
   SetWidgetFontSize(edit, kTypeBody);

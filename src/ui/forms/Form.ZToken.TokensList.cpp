@@ -9,6 +9,7 @@
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -65,7 +66,7 @@ TZTokensListForm::TZTokensListForm() {
   rows->addWidget(TitleLabel);
 
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
+  SetPrompt(SearchEdit, UIText(TUIText::Search));
   SearchEdit->setFixedHeight(44);
   SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");

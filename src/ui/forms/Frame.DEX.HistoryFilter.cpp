@@ -6,6 +6,7 @@
 #include "Frame.SheetHeader.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DEXText.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
@@ -98,6 +99,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   sides->addSpacing(30);
   sides->addWidget(SellCheckBox);
   sides->addWidget(SellLayout);
+  NameAfter(BuyCheckBox, BuyLabel);
+  NameAfter(SellCheckBox, SellLabel);
   sides->addStretch();
   fields->addLayout(sides);
 

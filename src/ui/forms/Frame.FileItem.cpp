@@ -7,6 +7,7 @@
 #include "Lib.Folders.h"
 #include "Lib.Localization.h"
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 #include "UI.DateTimeText.h"
 #include "UI.DesignTokens.h"
 #include "UI.Graphics.h"
@@ -88,7 +89,7 @@ void TFileItemFrame::mouseReleaseEvent(QMouseEvent*) {
 }
 
 TFileSearchEdit::TFileSearchEdit(QWidget* parent) : QLineEdit(parent) {
-  setPlaceholderText(UIText(TUIText::Search));
+  SetPrompt(this, UIText(TUIText::Search));
   SetWidgetFontSize(this, kTypeBody);
   ApplyAppStyle(this, "USearchEditStyle");
   setTextMargins(0, 0, kClearWidth, 0);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
@@ -27,7 +28,7 @@ void TNftValueFrame::ClearButtonClick() {
 }
 
 void TNftValueFrame::SetPrompt(const std::string& text) {
-  ParameterEdit->setPlaceholderText(QString::fromStdString(text));
+  ::SetPrompt(ParameterEdit, QString::fromStdString(text));
 }
 
 void TNftValueFrame::SetParamName(const std::string& name) {

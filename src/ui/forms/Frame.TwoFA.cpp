@@ -33,6 +33,8 @@ TTwoFA::TTwoFA(QWidget* parent) : QWidget(parent) {
     Edits[i]->setMaxLength(1);
     Edits[i]->setAlignment(Qt::AlignCenter);
     Edits[i]->setObjectName(QString("edt%1").arg(i + 1));
+    Edits[i]->setAccessibleName(
+        QString::fromStdString(FormatUIText(TUIText::CodeDigit, {std::to_string(i + 1)})));
     grdlyt1->addWidget(Edits[i], 0, static_cast<int>(i));
   }
   column->addWidget(rctnglBackSixLines);

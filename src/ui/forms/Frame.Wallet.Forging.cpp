@@ -16,6 +16,7 @@
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"
+#include "UI.IconNames.h"
 #include "UI.Intf.h"
 #include "UI.KitIcons.h"
 #include "UI.KitLabel.h"
@@ -40,6 +41,7 @@ double InOutExpo(double t) {
 
 QLineEdit* MakeAmountEdit() {
   auto* edit = new QLineEdit;
+  edit->setAccessibleName(UIText(TUIText::Amount));
   edit->setFixedHeight(kForgingEditHeight);
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   SetWidgetFontSize(edit, kTypeButton);
@@ -143,6 +145,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   static_cast<QHBoxLayout*>(lblCurrentBalanceR->parentWidget()->layout())->insertWidget(0, arcfrm1);
   Layout1 = new TClickRectangle;
   Layout1->FillColor = 0;
+  Layout1->setAccessibleName(IconName("exchange"));
   pthArrow = new TPath(Layout1);
   pthArrow->Data = KitIcon("exchange");
   pthArrow->RotationAngle = 90;

@@ -7,6 +7,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FigureLabel.h"
 #include "UI.FrameHelpers.h"
@@ -64,6 +65,7 @@ QWidget* AddStatement(QVBoxLayout* column, QCheckBox*& box, QWidget* text) {
   row->addWidget(box, 0, Qt::AlignTop);
   row->addWidget(text, 1);
   column->addWidget(layout);
+  NameAfter(box, text);
   return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "Frame.PageState.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -14,7 +15,7 @@ TTokensListFrame::TTokensListFrame(QWidget* parent) : TDrawerPanel(parent, kCorn
   ClosedBar->ActionNameLabel->setText(UIText(TUIText::ChooseTokenToList));
   SetTextWeightMedium(ClosedBar->ActionNameLabel);
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText(UIText(TUIText::Search));
+  SetPrompt(SearchEdit, UIText(TUIText::Search));
   SearchEdit->setFixedHeight(44);
   SetWidgetFontSize(SearchEdit, kTypeBody);
   ApplyAppStyle(SearchEdit, "EditstyleDEXExchange");

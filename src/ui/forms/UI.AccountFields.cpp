@@ -1,4 +1,5 @@
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -95,7 +96,7 @@ QLineEdit* MakePasswordEdit(const QString& prompt) {
   auto* edit = new QLineEdit;
   edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(kMaxPasswordLength);
-  edit->setPlaceholderText(prompt);
+  SetPrompt(edit, prompt);
   QFont font = edit->font();
   SetFontSize(font, kTypeButton);
   edit->setFont(font);

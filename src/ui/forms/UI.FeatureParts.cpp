@@ -1,4 +1,5 @@
 #include "UI.FeatureParts.h"
+#include "UI.ControlNames.h"
 
 #include <QVBoxLayout>
 
@@ -115,7 +116,7 @@ QVBoxLayout* AddLoadingAndContent(QBoxLayout* rows, int spacing, TLoadingStateFr
 
 QLineEdit* MakeSearchEdit() {
   auto* edit = new QLineEdit;
-  edit->setPlaceholderText(UIText(TUIText::Search));
+  SetPrompt(edit, UIText(TUIText::Search));
   SetWidgetFontSize(edit, kTypeButton);
   edit->setFixedHeight(44);
   ApplyAppStyle(edit, "USearchEditStyle");

@@ -1,4 +1,5 @@
 #include "UI.GameParts.h"
+#include "UI.ControlNames.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ TGameHeader AddGameHeader(QBoxLayout* column, const QString& title, std::functio
   cross->SetFillColor(kWhite);
   cross->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(cross);
-  parts.Exit->setAccessibleName("exit");
+  parts.Exit->setAccessibleName(UIText(TUIText::Exit));
   parts.Exit->OnClick = std::move(onExit);
   line->addWidget(parts.Exit);
   column->addWidget(parts.Header);
@@ -51,7 +52,7 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   TGameStake stake{new QLineEdit, new TKitChoice};
   stake.Edit->setFixedHeight(kGameStakeHeight);
   stake.Edit->setMaxLength(24);
-  stake.Edit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  SetPrompt(stake.Edit, UIText(TUIText::EnterAmount));
   stake.Edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   ApplyAppStyle(stake.Edit, "UEditStyle");
   QPalette palette = stake.Edit->palette();

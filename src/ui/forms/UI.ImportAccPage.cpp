@@ -1,4 +1,5 @@
 #include "UI.ImportAccPage.h"
+#include "UI.IconNames.h"
 
 #include <QRegularExpression>
 
@@ -46,6 +47,7 @@ TClickRectangle* TImportAccPage::AddUnavailablePicture(QVBoxLayout* column, cons
   auto* picture = new TClickRectangle;
   picture->FillColor = 0;
   picture->setFixedSize(kPictureSize, kPictureSize);
+  picture->setAccessibleName(IconName(icon));
   QWidget* shown = nullptr;
   if (const QPainterPath data = KitIcon(icon); !data.isEmpty()) {
     auto* path = new TPath(picture);

@@ -1,4 +1,5 @@
 #include "UI.NftRows.h"
+#include "UI.ControlNames.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -18,7 +19,7 @@ QLineEdit* MakeNftRowEdit(const QString& prompt, int maxLength) {
   SetWidgetFontSize(edit, kTypeButton);
   edit->setFixedHeight(50);
   edit->setMaxLength(maxLength);
-  edit->setPlaceholderText(prompt);
+  SetPrompt(edit, prompt);
   SetPromptColor(edit, kSecondary);
   FitPromptToField(edit, kTypeCaption);
   return edit;

@@ -1,4 +1,5 @@
 #include "UI.StorageSize.h"
+#include "UI.ControlNames.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -88,7 +89,7 @@ TStorageSizeRow::TStorageSizeRow(QWidget* parent) : QWidget(parent) {
   line->setSpacing(12);
   Edit3 = new QLineEdit;
   Edit3->setMaxLength(10);
-  Edit3->setPlaceholderText(QStringLiteral("100"));
+  SetPrompt(Edit3, QStringLiteral("100"));
   Edit3->setInputMethodHints(Qt::ImhDigitsOnly);
   QFont font = Edit3->font();
   SetFontSize(font, kTypeButton);

@@ -22,7 +22,6 @@ TSheetHeaderFrame::TSheetHeaderFrame(const QString& title, QWidget* parent) : QW
   // Six pixels of the icon's box are air, so that the cross looks as large
   // as the title's capitals.
   CloseButton = MakeIconButton("close", kTextSecondary, kCloseSide, 6);
-  CloseButton->setAccessibleName(QStringLiteral("close"));
   MarkKitPiece(CloseButton, TKitPiece::SheetClose);
   grid->addWidget(CloseButton, 0, 1, Qt::AlignTop | Qt::AlignRight);
   grid->setColumnMinimumWidth(1, kCloseSide);

@@ -14,6 +14,7 @@
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
+#include "UI.IconNames.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitIcons.h"
 #include "UI.Path.h"
@@ -166,14 +167,11 @@ QString KitCaption(const QWidget* control) {
   for (const QLabel* label : control->findChildren<QLabel*>())
     if (label->isVisibleTo(control) && !label->text().isEmpty()) texts << label->text();
   if (!texts.isEmpty()) return texts.join(QLatin1Char(' '));
-  // An icon button is named by its icon: "path_menu_white" is "menu".
+  // An icon button is named by its icon's action: "path_menu_white" is "Menu".
   for (const QWidget* child : control->findChildren<QWidget*>()) {
     const auto* icon = dynamic_cast<const TImagePanel*>(child);
     if (icon == nullptr || !icon->isVisibleTo(control) || icon->StyleLookup.empty()) continue;
-    QString name = QString::fromStdString(icon->StyleLookup);
-    if (name.startsWith(QLatin1String("path_"))) name.remove(0, 5);
-    if (name.endsWith(QLatin1String("_white"))) name.chop(6);
-    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return IconName(icon->StyleLookup);
   }
   return {};
 }
@@ -323,6 +321,7 @@ TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int 
   auto* button = new TClickRectangle;
   button->FillColor = 0;
   button->setFixedSize(side, side);
+  button->setAccessibleName(IconName(icon));
   auto* picture = new TPath(button);
   picture->Data = KitIcon(icon);
   picture->FillColor = color;

@@ -93,10 +93,10 @@ TEST_F(LogInKeyboardTest, AButtonIsAnAccessibleButtonNamedByItsCaption) {
   EXPECT_EQ(button->role(), QAccessible::Button);
   EXPECT_EQ(button->text(QAccessible::Name), KitCaption(Form->EnterRectangle));
   EXPECT_FALSE(button->text(QAccessible::Name).isEmpty());
-  // A button that shows only its icon is named by it.
+  // A button that shows only its icon is named by the icon's action.
   TToolButton menu;
   menu.Image->StyleLookup = "path_menu_white";
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name).toStdString(), "menu");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name).toStdString(), "Menu");
   Type(Form->PasswordEdit, "secret");
   button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();

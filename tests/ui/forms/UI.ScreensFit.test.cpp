@@ -2,7 +2,8 @@
 // Russian, with data and empty, judged as a person sees it (FitChecks: cut
 // texts and figures, the primary action out of view, overlaps, placeholders,
 // English under Russian, empty lists without an empty-state, a sheet's close
-// button over its title). The states that fail a check today are listed in
+// button over its title) and as a keyboard or screen-reader user meets it
+// (AccessWalk). The states that fail a fit check today are listed in
 // ScreensFit.Known.inc, exactly. The pictures are kept in the build folder
 // (artifacts/fit).
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <set>
 #include <sstream>
 
+#include "AccessWalk.h"
 #include "Chat.Core.h"
 #include "Chat.Form.h"
 #include "Crypto.Base64.h"
@@ -267,8 +269,7 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     Judge(toast, name, context, picture);
   }
   // Keeps the picture and checks `widget` as shown under `context`.
-  void Judge(const QWidget* widget, const std::string& name, const TFitContext& context,
-             const QPixmap& picture) {
+  void Judge(QWidget* widget, const std::string& name, const TFitContext& context, const QPixmap& picture) {
     const std::string folder = std::string(ZT_ARTIFACTS) + "/fit";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + GetUILanguageCode() + "-" + name + ".png";
@@ -293,6 +294,19 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     for (TFitRule rule : known)
       EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << FitRuleName(rule)
                                         << "\" now: take it out of the known faults";
+    ExpectReachedByKeyboard(widget, name, context);
+  }
+  // Every control of the state is announced, named, reached by Tab in
+  // reading order and activated by the keys; every field is named.
+  static void ExpectReachedByKeyboard(QWidget* widget, const std::string& name, const TFitContext& context) {
+    std::map<TAccessRule, std::vector<TAccessFault>> failed;
+    for (TAccessFault& fault : AccessFaults(widget, context)) failed[fault.Rule].push_back(std::move(fault));
+    for (const auto& [rule, list] : failed) {
+      std::ostringstream message;
+      message << name << " (" << GetUILanguageCode() << ") fails \"" << AccessRuleName(rule) << "\":";
+      for (const TAccessFault& fault : list) message << "\n  " << fault.Widget << " " << fault.Detail;
+      ADD_FAILURE() << message.str();
+    }
   }
 };
 

@@ -787,26 +787,10 @@ bool IsDataToken(const QString& token) {
 
 void CheckLatin(const TScan& scan, TFaults& faults) {
   if (!scan.Context.Russian) return;
-  static const QRegularExpression space(QStringLiteral("\\s+"));
-  static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
-  // A month's name beside a number is a date, which the date rule reports.
-  static const QRegularExpression month(
-      QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*$"));
-  static const QRegularExpression digit(QStringLiteral("\\d"));
-  std::set<QString> data;
-  for (const QString& word : scan.Context.DataWords) data.insert(word.toLower());
   for (const auto& [widget, text] : ReadTexts(scan, false)) {
     // A placeholder is reported as one.
     if (HasRole(widget, scan.Form, "data") || IsPlaceholder(text)) continue;
-    QStringList english;
-    for (const QString& token : text.split(space, Qt::SkipEmptyParts)) {
-      if (IsDataToken(token)) continue;
-      for (auto it = latin.globalMatch(token); it.hasNext();) {
-        const QString run = it.next().captured();
-        const bool date = month.match(run).hasMatch() && digit.match(text).hasMatch();
-        if (!date && !IsAllowedLatin(run) && data.count(run.toLower()) == 0) english << run;
-      }
-    }
+    const QStringList english = EnglishWords(text, scan.Context.DataWords);
     if (!english.isEmpty())
       Add(faults, TFitRule::LatinInRussian, widget,
           "holds English \"" + english.join(' ').toStdString() + "\"");
@@ -1598,6 +1582,8 @@ std::string FitClassName(const QWidget* widget) {
   return status == 0 ? name.get() : typeid(*widget).name();
 }
 
+QRect FitVisibleRect(const QWidget* widget, const QWidget* form) { return VisibleRect(widget, form); }
+
 const char* FitRuleName(TFitRule rule) { return kRules[static_cast<int>(rule)].Name; }
 
 std::vector<TFitFault> FitFaults(const QWidget* form, const TFitContext& context) {
@@ -1610,6 +1596,27 @@ std::vector<TFitFault> FitFaults(const QWidget* form, const TFitContext& context
 void AddDataWords(std::set<QString>& words, const QString& text) {
   static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
   for (auto it = latin.globalMatch(text); it.hasNext();) words.insert(it.next().captured());
+}
+
+QStringList EnglishWords(const QString& text, const std::set<QString>& dataWords) {
+  static const QRegularExpression space(QStringLiteral("\\s+"));
+  static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+  // A month's name beside a number is a date, which the date rule reports.
+  static const QRegularExpression month(
+      QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*$"));
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  std::set<QString> data;
+  for (const QString& word : dataWords) data.insert(word.toLower());
+  QStringList english;
+  for (const QString& token : text.split(space, Qt::SkipEmptyParts)) {
+    if (IsDataToken(token)) continue;
+    for (auto it = latin.globalMatch(token); it.hasNext();) {
+      const QString run = it.next().captured();
+      const bool date = month.match(run).hasMatch() && digit.match(text).hasMatch();
+      if (!date && !IsAllowedLatin(run) && data.count(run.toLower()) == 0) english << run;
+    }
+  }
+  return english;
 }
 
 bool IsAllowedLatin(const QString& word) {

@@ -9,6 +9,7 @@
 // "figure", "primaryAction", "actionBar", "emptyState", "loading",
 // "sheetClose", "sheetTitle", "sheet", "tabBar", "topBar", "list", "data".
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ enum class TFitRule {
   PromptCut,       // a field's prompt (its placeholder) wider than the room inside the field
 };
 inline constexpr int kFitRuleCount = static_cast<int>(TFitRule::PromptCut) + 1;
+
+// What of `widget` can show inside its containers, in `form`'s coordinates.
+QRect FitVisibleRect(const QWidget* widget, const QWidget* form);
 
 // The widget's class as its code names it ("TWalletForm").
 std::string FitClassName(const QWidget* widget);
@@ -84,6 +88,10 @@ std::vector<TFitFault> FitFaults(const QWidget* form, const TFitContext& context
 
 // The Latin words of `text` (runs of two letters or more), for DataWords.
 void AddDataWords(std::set<QString>& words, const QString& text);
+
+// The runs of Latin letters of `text` that are English left in under Russian:
+// neither data (an address, a file, one of `dataWords`), nor a ticker or a unit.
+QStringList EnglishWords(const QString& text, const std::set<QString>& dataWords);
 
 // The words allowed in Latin letters under Russian: tickers, units, the brand.
 bool IsAllowedLatin(const QString& word);

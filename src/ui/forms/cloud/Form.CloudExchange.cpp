@@ -9,6 +9,7 @@
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -25,7 +26,7 @@ QLineEdit* MakeSwapEdit(const QString& prompt, int maxLength) {
   auto* edit = new QLineEdit;
   edit->setFixedHeight(kSwapEditHeight);
   edit->setMaxLength(maxLength);
-  edit->setPlaceholderText(prompt);
+  SetPrompt(edit, prompt);
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   SetWidgetFontSize(edit, kTypeButton);
   ApplyAppStyle(edit, "UEditStyle");

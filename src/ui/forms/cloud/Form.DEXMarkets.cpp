@@ -53,6 +53,7 @@ TClickLabel* MakeTapLabel(const QString& text) {
 // A caption over its edit, with an optional tappable label at the edit's end.
 void AddField(QVBoxLayout* rows, QLabel*& caption, QLineEdit* edit, TClickLabel* tap) {
   caption = MakeLabel(nullptr, {}, kTypeSmall, kSecondary);
+  caption->setBuddy(edit);
   rows->addWidget(caption);
   if (tap == nullptr) {
     rows->addWidget(edit);

@@ -16,6 +16,7 @@
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.BaseForm.h"
+#include "UI.ControlNames.h"
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.KitLabel.h"
@@ -176,8 +177,8 @@ TDEXWalletForm::TDEXWalletForm() {
   Transfer = new TWalletsTransfer(mltvwDepositWithdraw);
   Transfer->ClosedBar->ActionNameLabel->setText(UIText(TUIText::TransferInNetwork));
   Transfer->AddressLabel->setText(UIText(TUIText::Address));
-  Transfer->EnterAddressEdit->setPlaceholderText(TransferAddressPrompt());
-  Transfer->AmountEdit->setPlaceholderText(UIText(TUIText::EnterAmount));
+  SetPrompt(Transfer->EnterAddressEdit, TransferAddressPrompt());
+  SetPrompt(Transfer->AmountEdit, UIText(TUIText::EnterAmount));
   Transfer->YouWillTransferLabel->setText(UIText(TUIText::YouWillTransfer));
   Transfer->EnterAddressEdit->clear();
   Transfer->AmountEdit->clear();
