@@ -98,7 +98,7 @@ TEST(KitButton, EveryKindTakesTheKeyboardAsQtButtonsDoAndNothingWhileDisabled) {
          button->Image->StyleLookup = "path_menu_white";
          return button;
        },
-       "menu"},
+       "Menu"},
       {"action button",
        [] {
          auto* button = new TActionButton;
