@@ -144,28 +144,22 @@ void TMessageFrame::UpdatePicture() {
 
 void TMessageFrame::SetLinkedText(const QString& source, TLinkProc proc) {
   FLinkProc = std::move(proc);
-  FTextLinks = TTextLinks::Create(source, kMessageLink);
   if (FLinkedText == nullptr) {
-    FLinkedText = new TText(FMessage->parentWidget());
-    FLinkedText->setMouseTracking(true);
+    FLinkedText = new TLinkText(FMessage->parentWidget());
+    FLinkedText->setFont(FMessage->font());
+    FLinkedText->setPalette(FMessage->palette());
     FLinkedText->installEventFilter(this);
+    connect(FLinkedText, &QLabel::linkActivated, this, [this](const QString& link) {
+      if (!FLinkProc) return;
+      TLinkProc proc = FLinkProc;
+      GuardedCall([&] { proc(link); });
+    });
     auto* column = static_cast<QVBoxLayout*>(FMessage->parentWidget()->layout());
     column->insertWidget(column->indexOf(FMessage) + 1, FLinkedText);
   }
+  TTextLinks::Create(source, kMessageLink).SetTo(*FLinkedText, FMessage->font());
   FMessage->hide();
   FLinkedText->show();
-  FLinksWidth = -1;
-  LayOutLinks();
-}
-
-void TMessageFrame::LayOutLinks() {
-  // Wrapped at the width the box gives it, which is known only once it is
-  // laid out; the box then grows to the text's height.
-  const int width = std::max(1, FLinkedText->width());
-  if (width == FLinksWidth) return;
-  FLinksWidth = width;
-  FLinkedText->ClearAttributes();
-  FTextLinks.SetTo(*FLinkedText, FMessage->font(), width);
   UpdateHeight();
 }
 
@@ -207,22 +201,7 @@ bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
-  if (watched == FLinkedText && FLinkedText != nullptr) {
-    if (event->type() == QEvent::Resize) {
-      LayOutLinks();
-    } else if (event->type() == QEvent::MouseMove) {
-      const auto* move = static_cast<QMouseEvent*>(event);
-      const bool overLink = !FTextLinks.GetLinkByPoint(*FLinkedText, move->position()).isEmpty();
-      FLinkedText->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-      const auto* release = static_cast<QMouseEvent*>(event);
-      const QString link = FTextLinks.GetLinkByPoint(*FLinkedText, release->position());
-      if (!link.isEmpty() && FLinkProc) {
-        TLinkProc proc = FLinkProc;
-        GuardedCall([&] { proc(link); });
-      }
-    }
-  }
+  if (watched == FLinkedText && FLinkedText != nullptr && event->type() == QEvent::Resize) UpdateHeight();
   return QWidget::eventFilter(watched, event);
 }
 

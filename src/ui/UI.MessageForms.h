@@ -44,7 +44,7 @@ class TMessageFrame : public QWidget {
   QLabel* CaptionLabel() const { return FCaption; }
   QLabel* MessageLabel() const { return FMessage; }
   // nullptr until SetLinkedText.
-  TText* LinkedText() const { return FLinkedText; }
+  TLinkText* LinkedText() const { return FLinkedText; }
   TRectangle* OkButton() const { return FOk; }
   // nullptr while the frame has no Cancel or no field.
   TRectangle* CancelButton() const;
@@ -57,16 +57,13 @@ class TMessageFrame : public QWidget {
  private:
   void UpdateHeight();
   void UpdatePicture();
-  void LayOutLinks();
 
   std::string FImage = kDefaultImage;
   QLabel* FPicture = nullptr;
   QLabel* FCaption = nullptr;
   QLabel* FMessage = nullptr;
-  TText* FLinkedText = nullptr;
-  TTextLinks FTextLinks;
+  TLinkText* FLinkedText = nullptr;
   TLinkProc FLinkProc;
-  int FLinksWidth = -1;
   QLineEdit* FField = nullptr;
   TRectangle* FOk = nullptr;
   TRectangle* FCancel = nullptr;

@@ -19,6 +19,7 @@
 
 #include "AppCoreDouble.h"
 #include "Lib.UIText.h"
+#include "LinkPoint.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
@@ -1626,21 +1627,16 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(widget->isVisible() && widget != Active()->window() && widget != ToastForm())
         << widget->metaObject()->className() << " is a window of its own";
-  TText* text = box->Frame()->LinkedText();
+  TLinkText* text = box->Frame()->LinkedText();
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text(), "Read the help first");
+  EXPECT_EQ(text->DisplayText(), "Read the help first");
   EXPECT_FALSE(box->Frame()->MessageLabel()->isVisible());
   EXPECT_EQ(box->Frame()->CaptionLabel()->text(), "Information");
   // Wrapped inside the box.
-  EXPECT_LE(text->sizeHint().width(), text->width());
-  EXPECT_GE(text->height(), text->sizeHint().height());
-  QPoint overLink(-1, -1);
-  const int y = text->sizeHint().height() / 2;
-  for (int x = 0; x < text->width() && overLink.x() < 0; ++x) {
-    const int position = text->PositionAtPoint(QPointF(x, y));
-    if (position > 5 && position < 12) overLink = QPoint(x, y);
-  }
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  const QPoint overLink = LinkPoint(text);
   ASSERT_GE(overLink.x(), 0);
+  const int y = overLink.y();
   ClickThroughWindow(text, QPoint(1, y));
   EXPECT_TRUE(clicked.empty());
   ClickThroughWindow(text, overLink);

@@ -8,6 +8,7 @@
 #include "Frame.Text.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "LinkPoint.h"
 #include "UI.BaseForm.h"
 
 namespace {
@@ -197,18 +198,17 @@ TEST_F(PickersTest, ALinkClickRunsTheCallbackAndAClickBesideItDoesNothing) {
   std::vector<QString> links;
   text.FLinkProc = [&](const QString& link) { links.push_back(link); };
   text.SetLinkText(R"(Read <a href="https://example.org/terms">the terms</a> now)", 0xFF1167E7);
-  EXPECT_EQ(text.Label1->Text(), "Read the terms now ");
-  TText* label = text.Label1;
-  // The middle of "terms", and the start of the text.
-  const QFontMetrics metrics(label->font());
-  const int x = metrics.horizontalAdvance("Read the te");
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, metrics.height() / 2));
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, metrics.height() / 2));
+  EXPECT_EQ(text.Label1->DisplayText(), "Read the terms now ");
+  TLinkText* label = text.Label1;
+  const QPoint onLink = LinkPoint(label);
+  ASSERT_GE(onLink.x(), 0);
+  QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, onLink.y()));
   EXPECT_EQ(links, (std::vector<QString>{"https://example.org/terms"}));
   EXPECT_EQ(text.height(), label->height());
 
   text.SetLinkText("No links", 0xFF1167E7);
-  EXPECT_EQ(text.Label1->Text(), "No links ");
+  EXPECT_EQ(text.Label1->DisplayText(), "No links ");
 }
 
 }  // namespace
