@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,19 +38,31 @@ void SetLabelFont(QLabel* label, TTypeStep pointSize, bool bold, uint32_t color)
   label->setPalette(palette);
 }
 
-// A rounded button of the box with its caption.
-TRectangle* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill, uint32_t text) {
-  auto* button = new TRectangle(parent);
-  button->XRadius = button->YRadius = 10;
-  button->FillColor = fill;
+// A colour of the design tokens as a style sheet writes it.
+QString CssColor(uint32_t argb) {
+  const QColor c = Argb(argb);
+  return QStringLiteral("rgba(%1,%2,%3,%4)")
+      .arg(QString::number(c.red()), QString::number(c.green()), QString::number(c.blue()),
+           QString::number(c.alpha()));
+}
+
+// A rounded button of the box with its caption: Qt's push button in the
+// kit's looks, so that Tab reaches it, Space or Return presses it as a click
+// does, and assistive tools read it as a button named by its caption.
+QPushButton* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill, uint32_t text,
+                           std::function<void()> onClick) {
+  auto* button = new QPushButton(caption, parent);
+  button->setAutoDefault(true);
   button->setFixedHeight(53);
-  auto* buttonLayout = new QVBoxLayout(button);
-  auto* label = new QLabel(caption, button);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  SetLabelFont(label, kTypeButton, true, text);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  buttonLayout->addWidget(label);
+  QFont font = button->font();
+  SetFontSize(font, kTypeButton);
+  font.setBold(true);
+  button->setFont(font);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;}"
+                     "QPushButton:focus{border:%3px solid %4;}")
+          .arg(CssColor(fill), CssColor(text), QString::number(kFocusRingWidth), CssColor(kFocusRing)));
+  GuardedConnect(button, &QPushButton::clicked, button, std::move(onClick));
   return button;
 }
 
@@ -94,16 +107,22 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   FField->hide();
   layout->addSpacing(10);
   layout->addWidget(FField);
-  FOk = MakeBoxButton(box, "OK", kAccent, kWhite);
-  FOk->installEventFilter(this);
-  FCancel =
-      MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent);
-  FCancel->installEventFilter(this);
+  FOk = MakeBoxButton(box, "OK", kAccent, kWhite, [this] { OkButtonClick(); });
+  FOk->setDefault(true);
+  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent,
+                          [this] {
+                            if (!FOnCancelClick) return;
+                            auto proc = FOnCancelClick;
+                            proc();
+                          });
   FCancel->hide();
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(10);
   buttons->addWidget(FCancel);
   buttons->addWidget(FOk);
+  // Tab in reading order: the field, then the buttons from the left.
+  QWidget::setTabOrder(FField, FCancel);
+  QWidget::setTabOrder(FCancel, FOk);
   layout->addSpacing(40);
   layout->addLayout(buttons);
   layout->addSpacing(5);
@@ -156,6 +175,10 @@ void TMessageFrame::SetLinkedText(const QString& source, TLinkProc proc) {
     });
     auto* column = static_cast<QVBoxLayout*>(FMessage->parentWidget()->layout());
     column->insertWidget(column->indexOf(FMessage) + 1, FLinkedText);
+    // Its links come before the field and the buttons under it.
+    QWidget::setTabOrder(FLinkedText, FField);
+    QWidget::setTabOrder(FField, FCancel);
+    QWidget::setTabOrder(FCancel, FOk);
   }
   TTextLinks::Create(source, kMessageLink).SetTo(*FLinkedText, FMessage->font());
   FMessage->hide();
@@ -175,7 +198,7 @@ void TMessageFrame::SetField(bool shown, bool secret) {
   UpdateHeight();
 }
 
-TRectangle* TMessageFrame::CancelButton() const { return FCancel->isVisibleTo(this) ? FCancel : nullptr; }
+QPushButton* TMessageFrame::CancelButton() const { return FCancel->isVisibleTo(this) ? FCancel : nullptr; }
 
 QLineEdit* TMessageFrame::Field() const { return FField->isVisibleTo(this) ? FField : nullptr; }
 
@@ -187,19 +210,6 @@ void TMessageFrame::OkButtonClick() {
 }
 
 bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FOk && event->type() == QEvent::MouseButtonRelease) {
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (FOk->rect().contains(release->position().toPoint())) GuardedCall([this] { OkButtonClick(); });
-    return true;
-  }
-  if (watched == FCancel && event->type() == QEvent::MouseButtonRelease) {
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (FCancel->rect().contains(release->position().toPoint()) && FOnCancelClick) {
-      auto proc = FOnCancelClick;
-      GuardedCall([&] { proc(); });
-    }
-    return true;
-  }
   if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
   if (watched == FLinkedText && FLinkedText != nullptr && event->type() == QEvent::Resize) UpdateHeight();
   return QWidget::eventFilter(watched, event);
@@ -311,6 +321,22 @@ void TDialogFrame::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool TDialogFrame::focusNextPrevChild(bool next) {
+  // Tab goes round the overlay's own controls: the screen under it is out of
+  // reach while it is open.
+  QWidget* current = focusWidget() != nullptr ? focusWidget() : this;
+  QWidget* candidate = current;
+  do {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+        candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  } while (candidate != current);
+  return true;
 }
 
 void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {

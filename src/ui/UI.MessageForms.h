@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QGraphicsOpacityEffect;
 
 // The content of the in-window message box: picture, caption, text, an
@@ -45,9 +46,9 @@ class TMessageFrame : public QWidget {
   QLabel* MessageLabel() const { return FMessage; }
   // nullptr until SetLinkedText.
   TLinkText* LinkedText() const { return FLinkedText; }
-  TRectangle* OkButton() const { return FOk; }
+  QPushButton* OkButton() const { return FOk; }
   // nullptr while the frame has no Cancel or no field.
-  TRectangle* CancelButton() const;
+  QPushButton* CancelButton() const;
   QLineEdit* Field() const;
   void OkButtonClick();
 
@@ -65,8 +66,8 @@ class TMessageFrame : public QWidget {
   TLinkText* FLinkedText = nullptr;
   TLinkProc FLinkProc;
   QLineEdit* FField = nullptr;
-  TRectangle* FOk = nullptr;
-  TRectangle* FCancel = nullptr;
+  QPushButton* FOk = nullptr;
+  QPushButton* FCancel = nullptr;
 };
 
 // The dimmed overlay over a whole form that hosts one content control. A
@@ -97,6 +98,7 @@ class TDialogFrame : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -871,16 +872,22 @@ TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) 
   EXPECT_TRUE(OpenMessageBoxes().empty());
 }
 
+// A field on `form`, shown, with the focus.
+QLineEdit* AddFocusedField(TForm* form) {
+  form->show();
+  auto* field = new QLineEdit(form);
+  field->show();
+  field->setFocus();
+  return field;
+}
+
 // The keyboard answers every message and question: Return their OK (the
 // default), Escape their Cancel or close; the focus goes back to the field
 // that had it, so that typing goes on there (as after "Wrong password").
 TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocusBack) {
   UI->ShowMenu();
   TForm* form = Active();
-  form->show();
-  auto* field = new QLineEdit(form);
-  field->show();
-  field->setFocus();
+  QLineEdit* field = AddFocusedField(form);
   ASSERT_EQ(form->focusWidget(), field);
   std::vector<bool> answers;
   const auto ask = [&] {
@@ -910,6 +917,73 @@ TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocu
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
   ASSERT_NO_FATAL_FAILURE(TypeThroughWindow(form, "ok"));
   EXPECT_EQ(field->text(), "ok");
+}
+
+// Tab goes round the question's own controls in reading order (Cancel, then
+// OK), never to the screen under it; the focused button answers by Space or
+// Return as by a click, each read by assistive tools as a button named by
+// its caption; the focus goes back to the screen's field afterwards.
+TEST_F(UIOperationsTest, TabStaysInsideAQuestionAndTheFocusedButtonAnswersByKey) {
+  UI->ShowMenu();
+  TForm* form = Active();
+  QLineEdit* field = AddFocusedField(form);
+  std::vector<bool> answers;
+  const auto ask = [&] {
+    UI->ShowMessageOKCancel(
+        "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+    const std::vector<TKitDialog*> boxes = OpenMessageBoxes();
+    return boxes.size() == 1 ? boxes[0] : nullptr;
+  };
+  TKitDialog* box = ask();
+  ASSERT_NE(box, nullptr);
+  const struct {
+    QWidget* Button;
+    const char* Name;
+  } buttons[] = {{box->Frame()->CancelButton(), "Cancel"}, {box->Frame()->OkButton(), "OK"}};
+  for (const auto& b : buttons) {
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(b.Button);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_EQ(access->text(QAccessible::Name).toStdString(), b.Name);
+  }
+  std::vector<QWidget*> reached;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Tab));
+    reached.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, (std::vector<QWidget*>{buttons[0].Button, buttons[1].Button, buttons[0].Button,
+                                            buttons[1].Button}));
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Backtab));
+  EXPECT_EQ(QApplication::focusWidget(), buttons[0].Button);
+  box->Reject();
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+
+  const struct {
+    int Button;  // 0 Cancel, 1 OK
+    Qt::Key Key;
+    bool Answer;
+  } cases[] = {
+      {0, Qt::Key_Space, false},
+      {0, Qt::Key_Return, false},
+      {1, Qt::Key_Space, true},
+      {1, Qt::Key_Return, true},
+  };
+  answers.clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Button << " " << c.Key);
+    TKitDialog* open = ask();
+    ASSERT_NE(open, nullptr);
+    for (int i = 0; i <= c.Button; ++i) ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, c.Key));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), c.Answer);
+    Clock.Advance(0.5);
+    ProcessAniTicks();
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    EXPECT_EQ(form->focusWidget(), field);
+  }
+  EXPECT_EQ(answers.size(), std::size(cases));
 }
 
 // "Share" of an exported key: no share sheet here, and the screen says so
