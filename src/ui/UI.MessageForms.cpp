@@ -323,21 +323,7 @@ void TDialogFrame::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-bool TDialogFrame::focusNextPrevChild(bool next) {
-  // Tab goes round the overlay's own controls: the screen under it is out of
-  // reach while it is open.
-  QWidget* current = focusWidget() != nullptr ? focusWidget() : this;
-  QWidget* candidate = current;
-  do {
-    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-    if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
-        candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
-      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
-  } while (candidate != current);
-  return true;
-}
+bool TDialogFrame::focusNextPrevChild(bool next) { return FocusNextInside(this, next); }
 
 void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Back) {

@@ -49,7 +49,6 @@ class TKitDate : public TClickRectangle {
   QSize sizeHint() const override;
 
  private:
-  friend class TKitCalendar;
   void Open();
   void ShowMonth();
   void Mark(const QDate& date);
