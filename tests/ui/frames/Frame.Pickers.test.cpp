@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include "Frame.ControlPopup.h"
@@ -141,6 +143,54 @@ TEST_F(PickersTest, TheFormAboveAnOpenDrawerIsVeiled) {
   const QPoint inside = drawer.MultiView1->geometry().center();
   EXPECT_EQ(QColor(after.pixel(inside)), drawer.MultiView1->palette().color(QPalette::Window));
   drawer.Close();
+}
+
+// Picker, popup and drawer alike: the keyboard's focus goes inside when one
+// opens and Tab goes round its own controls, never to the form's field under
+// it; Escape closes it and the focus is back on the field.
+TEST_F(PickersTest, PickersPopupsAndDrawersKeepTabInsideAndCloseOnEscape) {
+  auto* field = new QLineEdit(&Form);
+  field->setGeometry(0, 0, 100, 20);
+  field->show();
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  TPickerFrame picker;
+  TPopupFrame popup;
+  TPickerViewFrame drawer;
+  const struct {
+    const char* Case;
+    std::function<void(QWidget*)> Open;
+    std::function<bool()> Shown;
+  } cases[] = {
+      {"picker", [&](QWidget* c) { picker.Popup(c, Anchor, TTargetPosition::Leading); },
+       [&] { return picker.isVisible(); }},
+      {"popup", [&](QWidget* c) { popup.Popup(c, Anchor, TTargetPosition::Center); },
+       [&] { return popup.isVisible(); }},
+      {"drawer", [&](QWidget* c) { drawer.ShowFrame(&Form, c, false); }, [&] { return drawer.isVisible(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    QWidget content;
+    content.resize(100, 50);
+    auto* first = new QLineEdit(&content);
+    auto* second = new QLineEdit(&content);
+    second->move(0, 25);
+    field->setFocus();
+    c.Open(&content);
+    Advance(0.2);
+    ASSERT_TRUE(c.Shown());
+    EXPECT_FALSE(field->hasFocus());
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(Form.windowHandle(), Qt::Key_Tab);
+      reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{first, second, first}));
+    QTest::keyClick(Form.windowHandle(), Qt::Key_Escape);
+    Advance(0.2);
+    EXPECT_FALSE(c.Shown());
+    EXPECT_TRUE(field->hasFocus());
+  }
 }
 
 // The screen lock closes every picker, popup and drawer at once.
