@@ -225,7 +225,9 @@ void TTextLinks::SetTo(TLinkText& text, const QFont& font) const {
   html += DisplayText.mid(shown).toHtmlEscaped() + QStringLiteral("</span>");
   text.FDisplayText = DisplayText;
   text.FHasLinks = !Links.empty();
-  text.setFocusPolicy(text.FHasLinks ? Qt::StrongFocus : Qt::NoFocus);
+  // Tab reaches its links; a click opens one without taking the focus from
+  // where it is (a field being typed in), as the kit's buttons do.
+  text.setFocusPolicy(text.FHasLinks ? Qt::TabFocus : Qt::NoFocus);
   text.setText(html);
 }
 

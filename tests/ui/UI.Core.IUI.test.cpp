@@ -1716,6 +1716,15 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
   ClickThroughWindow(text, overLink);
   EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
   EXPECT_EQ(OpenMessageBoxes().size(), 1u) << "a link keeps the box open";
+  // From the keyboard: Tab reaches the link first, Return opens it and the
+  // box stays open; OK comes next.
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Tab));
+  EXPECT_TRUE(text->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Return));
+  EXPECT_EQ(clicked, (TCalls{"https://zentalor.example/help", "https://zentalor.example/help"}));
+  EXPECT_EQ(OpenMessageBoxes().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Tab));
+  EXPECT_EQ(QApplication::focusWidget(), box->Frame()->OkButton());
 
   const struct {
     const char* Case;
@@ -1750,7 +1759,7 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
     QTest::qWait(150);
     ProcessDeferredDeletes();
   }
-  EXPECT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked.size(), 2u) << "no closing opens the link";
 }
 
 TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside) {
