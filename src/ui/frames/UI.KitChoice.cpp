@@ -31,6 +31,10 @@ QHBoxLayout* StyleDropField(TClickRectangle* field) {
   return line;
 }
 
+bool DropsDown(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Down && (key.modifiers() & Qt::AltModifier) != 0;
+}
+
 TDropPage::TDropPage(std::function<bool(const QKeyEvent& key)> onKey) : FOnKey(std::move(onKey)) {
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -194,8 +198,7 @@ void TKitChoice::Choose(int index) {
 }
 
 void TKitChoice::keyPressEvent(QKeyEvent* event) {
-  // Alt+Down drops the options down, as Space and Return do.
-  if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0) {
+  if (DropsDown(*event)) {
     event->accept();
     Open();
     return;

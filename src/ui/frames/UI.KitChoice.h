@@ -29,6 +29,9 @@ QHBoxLayout* StyleDropField(TClickRectangle* field);
 // The drop-down mark such a field ends with.
 TPath* MakeDropMark();
 
+// Alt+Down, the key that drops such a field down as Space and Return do.
+bool DropsDown(const QKeyEvent& key);
+
 // The page such a field drops down (its options, its calendar): it keeps the
 // keyboard while shown and hands each key to `onKey`, which says whether it
 // took it; the others go on to the picker, where Escape closes it.

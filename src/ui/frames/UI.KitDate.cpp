@@ -45,6 +45,15 @@ TKitDate::TKitDate(QWidget* parent) : TClickRectangle(parent), FDate(QDate::curr
 
 TKitDate::~TKitDate() { delete FPicker.data(); }
 
+void TKitDate::keyPressEvent(QKeyEvent* event) {
+  if (DropsDown(*event)) {
+    event->accept();
+    Open();
+    return;
+  }
+  TClickRectangle::keyPressEvent(event);
+}
+
 QSize TKitDate::sizeHint() const {
   // Room for the widest date there is, so that no date moves the field.
   QSize hint = TClickRectangle::sizeHint();
