@@ -1,6 +1,7 @@
 #include "UI.Helpers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLayout>
 #include <QMetaObject>
 #include <cmath>
@@ -158,6 +159,21 @@ void AskOnceMade(QObject* screen, std::function<void()> asks) {
 QWidget* FocusToReturn(QWidget* form, const QWidget* overlay) {
   QWidget* focused = form->focusWidget();
   return focused != nullptr && focused != overlay && !overlay->isAncestorOf(focused) ? focused : nullptr;
+}
+
+bool FocusNextInside(QWidget* overlay, bool next) {
+  QWidget* focused = QApplication::focusWidget();
+  QWidget* current = focused != nullptr && overlay->isAncestorOf(focused) ? focused : overlay;
+  QWidget* candidate = current;
+  do {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (candidate != overlay && overlay->isAncestorOf(candidate) && candidate->isVisibleTo(overlay) &&
+        candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  } while (candidate != current);
+  return true;
 }
 
 void ReturnFocus(QWidget* control, QWidget* overlay) {

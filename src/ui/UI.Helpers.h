@@ -80,3 +80,7 @@ QWidget* FocusToReturn(QWidget* form, const QWidget* overlay);
 // `overlay`'s window, so that typing goes on where it was; else the window's
 // focus is cleared.
 void ReturnFocus(QWidget* control, QWidget* overlay);
+// Tab (`next`) or Backtab inside `overlay` while it is open: the focus goes
+// round its own shown controls that Tab reaches, never to the screen under
+// it. For an overlay's focusNextPrevChild; always true.
+bool FocusNextInside(QWidget* overlay, bool next);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,19 +38,31 @@ void SetLabelFont(QLabel* label, TTypeStep pointSize, bool bold, uint32_t color)
   label->setPalette(palette);
 }
 
-// A rounded button of the box with its caption.
-TRectangle* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill, uint32_t text) {
-  auto* button = new TRectangle(parent);
-  button->XRadius = button->YRadius = 10;
-  button->FillColor = fill;
+// A colour of the design tokens as a style sheet writes it.
+QString CssColor(uint32_t argb) {
+  const QColor c = Argb(argb);
+  return QStringLiteral("rgba(%1,%2,%3,%4)")
+      .arg(QString::number(c.red()), QString::number(c.green()), QString::number(c.blue()),
+           QString::number(c.alpha()));
+}
+
+// A rounded button of the box with its caption: Qt's push button in the
+// kit's looks, so that Tab reaches it, Space or Return presses it as a click
+// does, and assistive tools read it as a button named by its caption.
+QPushButton* MakeBoxButton(QWidget* parent, const QString& caption, uint32_t fill, uint32_t text,
+                           std::function<void()> onClick) {
+  auto* button = new QPushButton(caption, parent);
+  button->setAutoDefault(true);
   button->setFixedHeight(53);
-  auto* buttonLayout = new QVBoxLayout(button);
-  auto* label = new QLabel(caption, button);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  SetLabelFont(label, kTypeButton, true, text);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  buttonLayout->addWidget(label);
+  QFont font = button->font();
+  SetFontSize(font, kTypeButton);
+  font.setBold(true);
+  button->setFont(font);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;}"
+                     "QPushButton:focus{border:%3px solid %4;}")
+          .arg(CssColor(fill), CssColor(text), QString::number(kFocusRingWidth), CssColor(kFocusRing)));
+  GuardedConnect(button, &QPushButton::clicked, button, std::move(onClick));
   return button;
 }
 
@@ -96,16 +109,22 @@ TMessageFrame::TMessageFrame(QWidget* parent) : QWidget(parent) {
   FMessage->setBuddy(FField);
   layout->addSpacing(10);
   layout->addWidget(FField);
-  FOk = MakeBoxButton(box, "OK", kAccent, kWhite);
-  FOk->installEventFilter(this);
-  FCancel =
-      MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent);
-  FCancel->installEventFilter(this);
+  FOk = MakeBoxButton(box, "OK", kAccent, kWhite, [this] { OkButtonClick(); });
+  FOk->setDefault(true);
+  FCancel = MakeBoxButton(box, QString::fromStdString(GetUIText(TUIText::ButtonCancel)), kAccentTint, kAccent,
+                          [this] {
+                            if (!FOnCancelClick) return;
+                            auto proc = FOnCancelClick;
+                            proc();
+                          });
   FCancel->hide();
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(10);
   buttons->addWidget(FCancel);
   buttons->addWidget(FOk);
+  // Tab in reading order: the field, then the buttons from the left.
+  QWidget::setTabOrder(FField, FCancel);
+  QWidget::setTabOrder(FCancel, FOk);
   layout->addSpacing(40);
   layout->addLayout(buttons);
   layout->addSpacing(5);
@@ -146,28 +165,26 @@ void TMessageFrame::UpdatePicture() {
 
 void TMessageFrame::SetLinkedText(const QString& source, TLinkProc proc) {
   FLinkProc = std::move(proc);
-  FTextLinks = TTextLinks::Create(source, kMessageLink);
   if (FLinkedText == nullptr) {
-    FLinkedText = new TText(FMessage->parentWidget());
-    FLinkedText->setMouseTracking(true);
+    FLinkedText = new TLinkText(FMessage->parentWidget());
+    FLinkedText->setFont(FMessage->font());
+    FLinkedText->setPalette(FMessage->palette());
     FLinkedText->installEventFilter(this);
+    connect(FLinkedText, &QLabel::linkActivated, this, [this](const QString& link) {
+      if (!FLinkProc) return;
+      TLinkProc proc = FLinkProc;
+      GuardedCall([&] { proc(link); });
+    });
     auto* column = static_cast<QVBoxLayout*>(FMessage->parentWidget()->layout());
     column->insertWidget(column->indexOf(FMessage) + 1, FLinkedText);
+    // Its links come before the field and the buttons under it.
+    QWidget::setTabOrder(FLinkedText, FField);
+    QWidget::setTabOrder(FField, FCancel);
+    QWidget::setTabOrder(FCancel, FOk);
   }
+  TTextLinks::Create(source, kMessageLink).SetTo(*FLinkedText, FMessage->font());
   FMessage->hide();
   FLinkedText->show();
-  FLinksWidth = -1;
-  LayOutLinks();
-}
-
-void TMessageFrame::LayOutLinks() {
-  // Wrapped at the width the box gives it, which is known only once it is
-  // laid out; the box then grows to the text's height.
-  const int width = std::max(1, FLinkedText->width());
-  if (width == FLinksWidth) return;
-  FLinksWidth = width;
-  FLinkedText->ClearAttributes();
-  FTextLinks.SetTo(*FLinkedText, FMessage->font(), width);
   UpdateHeight();
 }
 
@@ -183,7 +200,7 @@ void TMessageFrame::SetField(bool shown, bool secret) {
   UpdateHeight();
 }
 
-TRectangle* TMessageFrame::CancelButton() const { return FCancel->isVisibleTo(this) ? FCancel : nullptr; }
+QPushButton* TMessageFrame::CancelButton() const { return FCancel->isVisibleTo(this) ? FCancel : nullptr; }
 
 QLineEdit* TMessageFrame::Field() const { return FField->isVisibleTo(this) ? FField : nullptr; }
 
@@ -195,36 +212,8 @@ void TMessageFrame::OkButtonClick() {
 }
 
 bool TMessageFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FOk && event->type() == QEvent::MouseButtonRelease) {
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (FOk->rect().contains(release->position().toPoint())) GuardedCall([this] { OkButtonClick(); });
-    return true;
-  }
-  if (watched == FCancel && event->type() == QEvent::MouseButtonRelease) {
-    const auto* release = static_cast<QMouseEvent*>(event);
-    if (FCancel->rect().contains(release->position().toPoint()) && FOnCancelClick) {
-      auto proc = FOnCancelClick;
-      GuardedCall([&] { proc(); });
-    }
-    return true;
-  }
   if ((watched == FCaption || watched == FMessage) && event->type() == QEvent::Resize) UpdateHeight();
-  if (watched == FLinkedText && FLinkedText != nullptr) {
-    if (event->type() == QEvent::Resize) {
-      LayOutLinks();
-    } else if (event->type() == QEvent::MouseMove) {
-      const auto* move = static_cast<QMouseEvent*>(event);
-      const bool overLink = !FTextLinks.GetLinkByPoint(*FLinkedText, move->position()).isEmpty();
-      FLinkedText->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-      const auto* release = static_cast<QMouseEvent*>(event);
-      const QString link = FTextLinks.GetLinkByPoint(*FLinkedText, release->position());
-      if (!link.isEmpty() && FLinkProc) {
-        TLinkProc proc = FLinkProc;
-        GuardedCall([&] { proc(link); });
-      }
-    }
-  }
+  if (watched == FLinkedText && FLinkedText != nullptr && event->type() == QEvent::Resize) UpdateHeight();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -335,6 +324,8 @@ void TDialogFrame::keyPressEvent(QKeyEvent* event) {
   }
   QWidget::keyPressEvent(event);
 }
+
+bool TDialogFrame::focusNextPrevChild(bool next) { return FocusNextInside(this, next); }
 
 void TDialogFrame::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Back) {

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QGraphicsOpacityEffect;
 
 // The content of the in-window message box: picture, caption, text, an
@@ -44,10 +45,10 @@ class TMessageFrame : public QWidget {
   QLabel* CaptionLabel() const { return FCaption; }
   QLabel* MessageLabel() const { return FMessage; }
   // nullptr until SetLinkedText.
-  TText* LinkedText() const { return FLinkedText; }
-  TRectangle* OkButton() const { return FOk; }
+  TLinkText* LinkedText() const { return FLinkedText; }
+  QPushButton* OkButton() const { return FOk; }
   // nullptr while the frame has no Cancel or no field.
-  TRectangle* CancelButton() const;
+  QPushButton* CancelButton() const;
   QLineEdit* Field() const;
   void OkButtonClick();
 
@@ -57,19 +58,16 @@ class TMessageFrame : public QWidget {
  private:
   void UpdateHeight();
   void UpdatePicture();
-  void LayOutLinks();
 
   std::string FImage = kDefaultImage;
   QLabel* FPicture = nullptr;
   QLabel* FCaption = nullptr;
   QLabel* FMessage = nullptr;
-  TText* FLinkedText = nullptr;
-  TTextLinks FTextLinks;
+  TLinkText* FLinkedText = nullptr;
   TLinkProc FLinkProc;
-  int FLinksWidth = -1;
   QLineEdit* FField = nullptr;
-  TRectangle* FOk = nullptr;
-  TRectangle* FCancel = nullptr;
+  QPushButton* FOk = nullptr;
+  QPushButton* FCancel = nullptr;
 };
 
 // The dimmed overlay over a whole form that hosts one content control. A
@@ -100,6 +98,7 @@ class TDialogFrame : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

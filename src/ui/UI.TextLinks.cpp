@@ -1,7 +1,11 @@
 #include "UI.TextLinks.h"
 
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextLine>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +14,52 @@ const QString kOpenMark = QStringLiteral("<a href=\"");
 const QString kAddressMark = QStringLiteral("href=\"");
 const QString kTagEnd = QStringLiteral("\">");
 const QString kCloseTag = QStringLiteral("</a>");
+
+// The look of a link: its font and colour, not underlined.
+QString LinkStyle(const QFont& font, uint32_t color) {
+  const QColor c = QColor::fromRgba(color);
+  const QString size = font.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(font.pointSizeF())
+                                             : QStringLiteral("%1px").arg(font.pixelSize());
+  return QStringLiteral(
+             "color:rgba(%1,%2,%3,%4);text-decoration:none;font-family:'%5';font-size:%6;"
+             "font-weight:%7;font-style:%8")
+      .arg(QString::number(c.red()), QString::number(c.green()), QString::number(c.blue()),
+           QString::number(c.alpha()), font.family().toHtmlEscaped(), size, QString::number(font.weight()),
+           font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+}
+
+// What assistive tools see of a link text: a link named by its text, whose
+// press action opens its first link; plain text while it has none.
+class TLinkTextAccessible final : public QAccessibleWidget {
+ public:
+  explicit TLinkTextAccessible(TLinkText* text) : QAccessibleWidget(text) {}
+  QAccessible::Role role() const override {
+    return Text()->HasLinks() ? QAccessible::Link : QAccessible::StaticText;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Text()->DisplayText();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    return Text()->HasLinks() ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && Text()->HasLinks()) {
+      // The keyboard's path: the first link, then Return.
+      Text()->setFocus(Qt::TabFocusReason);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(Text(), &press);
+    }
+  }
+
+ private:
+  TLinkText* Text() const { return static_cast<TLinkText*>(widget()); }
+};
+
+QAccessibleInterface* LinkTextAccessible(const QString&, QObject* object) {
+  auto* text = dynamic_cast<TLinkText*>(object);
+  return text != nullptr ? new TLinkTextAccessible(text) : nullptr;
+}
 
 // QString::mid of a negative length is the rest; the marks never need that.
 QString Between(const QString& s, qsizetype from, qsizetype to) {
@@ -57,6 +107,25 @@ TLinks ParseLinks(const QString& source, QString& displayText) {
   }
   displayText = output;
   return links;
+}
+
+TLinkText::TLinkText(QWidget* parent) : QLabel(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(LinkTextAccessible);
+    return true;
+  }();
+  (void)installed;
+  setTextFormat(Qt::RichText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setOpenExternalLinks(false);
+  setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
+
+void TLinkText::focusInEvent(QFocusEvent* event) {
+  QLabel::focusInEvent(event);
+  if (FHasLinks && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+    QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
 }
 
 TText::TText(QWidget* parent) : QWidget(parent) {}
@@ -114,17 +183,6 @@ void TText::Relayout() const {
   FLayoutValid = true;
 }
 
-int TText::PositionAtPoint(QPointF point) const {
-  Relayout();
-  for (int i = 0; i < FLayout.lineCount(); ++i) {
-    const QTextLine line = FLayout.lineAt(i);
-    if (point.y() < line.y() + line.height() || i == FLayout.lineCount() - 1) {
-      return line.xToCursor(point.x(), QTextLine::CursorBetweenCharacters);
-    }
-  }
-  return -1;
-}
-
 QSize TText::sizeHint() const {
   Relayout();
   return QSize(static_cast<int>(std::ceil(FLayout.boundingRect().width())),
@@ -150,12 +208,27 @@ TTextLinks TTextLinks::Create(const QString& source, uint32_t color) {
   return result;
 }
 
-void TTextLinks::SetTo(TText& text, const QFont& font, qreal maxWidth) const {
-  text.SetMaxSize(QSizeF(maxWidth, 1000));
-  text.SetText(DisplayText);
+void TTextLinks::SetTo(TLinkText& text, const QFont& font) const {
+  // Outside text never becomes markup: every piece is escaped, and the
+  // blanks and line ends stay as written.
+  QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+  qsizetype shown = 0;
   for (const TLink& link : Links) {
-    AddTextAttribute(text, link.StartPos, link.EndPos - link.StartPos, font, link.Color);
+    const qsizetype start = std::clamp<qsizetype>(link.StartPos, shown, DisplayText.size());
+    const qsizetype end = std::clamp<qsizetype>(link.EndPos, start, DisplayText.size());
+    html += DisplayText.mid(shown, start - shown).toHtmlEscaped();
+    html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>")
+                .arg(link.Link.toHtmlEscaped(), LinkStyle(font, link.Color),
+                     DisplayText.mid(start, end - start).toHtmlEscaped());
+    shown = end;
   }
+  html += DisplayText.mid(shown).toHtmlEscaped() + QStringLiteral("</span>");
+  text.FDisplayText = DisplayText;
+  text.FHasLinks = !Links.empty();
+  // Tab reaches its links; a click opens one without taking the focus from
+  // where it is (a field being typed in), as the kit's buttons do.
+  text.setFocusPolicy(text.FHasLinks ? Qt::TabFocus : Qt::NoFocus);
+  text.setText(html);
 }
 
 QString TTextLinks::GetLinkByPosition(int position) const {
@@ -163,8 +236,4 @@ QString TTextLinks::GetLinkByPosition(int position) const {
     if (link.StartPos <= position && link.EndPos >= position) return link.Link;
   }
   return QString();
-}
-
-QString TTextLinks::GetLinkByPoint(const TText& text, QPointF point) const {
-  return GetLinkByPosition(text.PositionAtPoint(point));
 }

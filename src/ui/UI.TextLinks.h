@@ -3,10 +3,12 @@
 // are recognised exactly and case-sensitively: `<a href="` opens an anchor,
 // `href="` starts its address, `">` ends the tag and `</a>` closes it.
 // ParseLinks turns a source into the displayed text and its links; TTextLinks
-// shows them in a TText and maps a point back to the link under it.
+// shows them as the links of a TLinkText, Qt's rich-text label, where the
+// mouse and the keyboard (Tab to a link, Return) open them.
 // Positions count UTF-16 code units of the displayed text, from 0.
 
 #include <QFont>
+#include <QLabel>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
@@ -43,9 +45,6 @@ class TText : public QWidget {
   void AddAttribute(int start, int length, const QFont& font, uint32_t color);
   void ClearAttributes();
   const QList<QTextLayout::FormatRange>& Attributes() const { return FFormats; }
-  // The character position at a point in local coordinates, not snapped to a
-  // word; -1 when the layout has no line.
-  int PositionAtPoint(QPointF point) const;
 
   QSize sizeHint() const override;
 
@@ -69,16 +68,35 @@ void ClearTextAttributes(TText& text);
 // Called with the clicked link's address.
 using TLinkProc = std::function<void(const QString& link)>;
 
+// A word-wrapping label, drawn from its top, whose links open by a click or
+// from the keyboard (linkActivated) and never by themselves; Tab reaches it
+// only while it has a link, and assistive tools see it as a link then.
+class TLinkText : public QLabel {
+ public:
+  explicit TLinkText(QWidget* parent = nullptr);
+  // The text as shown, without markup.
+  QString DisplayText() const { return FDisplayText; }
+  bool HasLinks() const { return FHasLinks; }
+
+ protected:
+  // Tab lands on the first link, Backtab on the last, so that Return opens it.
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  friend struct TTextLinks;
+  QString FDisplayText;
+  bool FHasLinks = false;
+};
+
 struct TTextLinks {
   QString DisplayText;
   TLinks Links;
 
   // Parses `source`; every link gets `color`.
   static TTextLinks Create(const QString& source, uint32_t color);
-  // Shows the text at most `maxWidth` wide with the links in `font` and their
-  // colour; the attributes are added to those already there.
-  void SetTo(TText& text, const QFont& font, qreal maxWidth) const;
+  // Shows the text in `text`, wrapped at its width, with the links in `font`
+  // and their colour. Everything but the links is shown as written.
+  void SetTo(TLinkText& text, const QFont& font) const;
   // The first link whose StartPos <= position <= EndPos, or "".
   QString GetLinkByPosition(int position) const;
-  QString GetLinkByPoint(const TText& text, QPointF point) const;
 };

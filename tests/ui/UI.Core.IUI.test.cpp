@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 #include "AppCoreDouble.h"
 #include "Lib.UIText.h"
+#include "LinkPoint.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
@@ -870,16 +872,22 @@ TEST_F(UIOperationsTest, TheBackKeyOverAQuestionAnswersCancelAndKeepsTheScreen) 
   EXPECT_TRUE(OpenMessageBoxes().empty());
 }
 
+// A field on `form`, shown, with the focus.
+QLineEdit* AddFocusedField(TForm* form) {
+  form->show();
+  auto* field = new QLineEdit(form);
+  field->show();
+  field->setFocus();
+  return field;
+}
+
 // The keyboard answers every message and question: Return their OK (the
 // default), Escape their Cancel or close; the focus goes back to the field
 // that had it, so that typing goes on there (as after "Wrong password").
 TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocusBack) {
   UI->ShowMenu();
   TForm* form = Active();
-  form->show();
-  auto* field = new QLineEdit(form);
-  field->show();
-  field->setFocus();
+  QLineEdit* field = AddFocusedField(form);
   ASSERT_EQ(form->focusWidget(), field);
   std::vector<bool> answers;
   const auto ask = [&] {
@@ -909,6 +917,73 @@ TEST_F(UIOperationsTest, MessagesAndQuestionsAnswerReturnAndEscapeAndGiveTheFocu
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
   ASSERT_NO_FATAL_FAILURE(TypeThroughWindow(form, "ok"));
   EXPECT_EQ(field->text(), "ok");
+}
+
+// Tab goes round the question's own controls in reading order (Cancel, then
+// OK), never to the screen under it; the focused button answers by Space or
+// Return as by a click, each read by assistive tools as a button named by
+// its caption; the focus goes back to the screen's field afterwards.
+TEST_F(UIOperationsTest, TabStaysInsideAQuestionAndTheFocusedButtonAnswersByKey) {
+  UI->ShowMenu();
+  TForm* form = Active();
+  QLineEdit* field = AddFocusedField(form);
+  std::vector<bool> answers;
+  const auto ask = [&] {
+    UI->ShowMessageOKCancel(
+        "pay?", [&](bool ok) { answers.push_back(ok); }, false);
+    const std::vector<TKitDialog*> boxes = OpenMessageBoxes();
+    return boxes.size() == 1 ? boxes[0] : nullptr;
+  };
+  TKitDialog* box = ask();
+  ASSERT_NE(box, nullptr);
+  const struct {
+    QWidget* Button;
+    const char* Name;
+  } buttons[] = {{box->Frame()->CancelButton(), "Cancel"}, {box->Frame()->OkButton(), "OK"}};
+  for (const auto& b : buttons) {
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(b.Button);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_EQ(access->text(QAccessible::Name).toStdString(), b.Name);
+  }
+  std::vector<QWidget*> reached;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Tab));
+    reached.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, (std::vector<QWidget*>{buttons[0].Button, buttons[1].Button, buttons[0].Button,
+                                            buttons[1].Button}));
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Backtab));
+  EXPECT_EQ(QApplication::focusWidget(), buttons[0].Button);
+  box->Reject();
+  Clock.Advance(0.5);
+  ProcessAniTicks();
+
+  const struct {
+    int Button;  // 0 Cancel, 1 OK
+    Qt::Key Key;
+    bool Answer;
+  } cases[] = {
+      {0, Qt::Key_Space, false},
+      {0, Qt::Key_Return, false},
+      {1, Qt::Key_Space, true},
+      {1, Qt::Key_Return, true},
+  };
+  answers.clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Button << " " << c.Key);
+    TKitDialog* open = ask();
+    ASSERT_NE(open, nullptr);
+    for (int i = 0; i <= c.Button; ++i) ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(form, c.Key));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), c.Answer);
+    Clock.Advance(0.5);
+    ProcessAniTicks();
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+    EXPECT_EQ(form->focusWidget(), field);
+  }
+  EXPECT_EQ(answers.size(), std::size(cases));
 }
 
 // "Share" of an exported key: no share sheet here, and the screen says so
@@ -1626,26 +1701,30 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(widget->isVisible() && widget != Active()->window() && widget != ToastForm())
         << widget->metaObject()->className() << " is a window of its own";
-  TText* text = box->Frame()->LinkedText();
+  TLinkText* text = box->Frame()->LinkedText();
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text(), "Read the help first");
+  EXPECT_EQ(text->DisplayText(), "Read the help first");
   EXPECT_FALSE(box->Frame()->MessageLabel()->isVisible());
   EXPECT_EQ(box->Frame()->CaptionLabel()->text(), "Information");
   // Wrapped inside the box.
-  EXPECT_LE(text->sizeHint().width(), text->width());
-  EXPECT_GE(text->height(), text->sizeHint().height());
-  QPoint overLink(-1, -1);
-  const int y = text->sizeHint().height() / 2;
-  for (int x = 0; x < text->width() && overLink.x() < 0; ++x) {
-    const int position = text->PositionAtPoint(QPointF(x, y));
-    if (position > 5 && position < 12) overLink = QPoint(x, y);
-  }
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  const QPoint overLink = LinkPoint(text);
   ASSERT_GE(overLink.x(), 0);
+  const int y = overLink.y();
   ClickThroughWindow(text, QPoint(1, y));
   EXPECT_TRUE(clicked.empty());
   ClickThroughWindow(text, overLink);
   EXPECT_EQ(clicked, TCalls{"https://zentalor.example/help"});
   EXPECT_EQ(OpenMessageBoxes().size(), 1u) << "a link keeps the box open";
+  // From the keyboard: Tab reaches the link first, Return opens it and the
+  // box stays open; OK comes next.
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Tab));
+  EXPECT_TRUE(text->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Return));
+  EXPECT_EQ(clicked, (TCalls{"https://zentalor.example/help", "https://zentalor.example/help"}));
+  EXPECT_EQ(OpenMessageBoxes().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(box, Qt::Key_Tab));
+  EXPECT_EQ(QApplication::focusWidget(), box->Frame()->OkButton());
 
   const struct {
     const char* Case;
@@ -1680,7 +1759,7 @@ TEST_F(UIOperationsTest, TheMessageWithLinksIsABoxInTheWindowWhoseLinksWork) {
     QTest::qWait(150);
     ProcessDeferredDeletes();
   }
-  EXPECT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked.size(), 2u) << "no closing opens the link";
 }
 
 TEST_F(UIOperationsTest, TheErrorBoxClosesFromTheVeilAndTheBackKeyNotFromInside) {

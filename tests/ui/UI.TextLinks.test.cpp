@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "LinkPoint.h"
 #include "UI.PlatformServices.h"
 
 namespace {
@@ -60,23 +67,91 @@ TEST(TextLinks, FindsTheLinkAtAPositionBothEndsIncluded) {
   EXPECT_EQ(TTextLinks::Create("no links", 0).GetLinkByPosition(0).toStdString(), "");
 }
 
-TEST(TextLinks, ShowsTheTextWithColouredLinksAndMapsPointsBack) {
-  const TTextLinks links = TTextLinks::Create("abc <a href=\"L\">link</a> def", 0xFF1167E7);
-  TText text;
+// The label shows the displayed text exactly, markup of the outside text
+// included, and each link in its colour and the given font.
+TEST(TextLinks, ShowsTheTextAsWrittenWithColouredLinks) {
+  const struct {
+    const char* Source;
+    const char* Shown;
+    const char* Link;
+  } cases[] = {
+      {"abc <a href=\"L\">link</a> def", "abc link def", "L"},
+      {"<b>bold</b> &amp; <a href=\"L\">x &lt;y&gt;</a>", "<b>bold</b> &amp; x &lt;y&gt;", "L"},
+      {"two  blanks\nand a line end <a href=\"L\">here</a>", "two  blanks\nand a line end here", "L"},
+      // Another attribute stays a part of the address, never an attribute.
+      {"<a href=\"L\" onclick=\"x\">a\"b</a>", "a\"b", "L\" onclick=\"x"},
+  };
   QFont font;
-  links.SetTo(text, font, 300);
-  EXPECT_EQ(text.Text().toStdString(), "abc link def");
-  ASSERT_EQ(text.Attributes().size(), 1);
-  EXPECT_EQ(text.Attributes()[0].start, 4);
-  EXPECT_EQ(text.Attributes()[0].length, 4);
-  EXPECT_EQ(text.Attributes()[0].format.foreground().color().rgba(), 0xFF1167E7u);
-  EXPECT_EQ(links.GetLinkByPoint(text, QPointF(0, 1)).toStdString(), "");
-  // The middle of the link's text.
-  const QFontMetricsF metrics(text.font());
-  const qreal x = metrics.horizontalAdvance("abc li");
-  EXPECT_EQ(links.GetLinkByPoint(text, QPointF(x, 1)).toStdString(), "L");
-  ClearTextAttributes(text);
-  EXPECT_TRUE(text.Attributes().isEmpty());
+  font.setBold(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    const TTextLinks links = TTextLinks::Create(QString::fromUtf8(c.Source), 0xFF1167E7);
+    TLinkText text;
+    links.SetTo(text, font);
+    EXPECT_EQ(text.DisplayText().toStdString(), c.Shown);
+    QTextDocument document;
+    document.setHtml(text.text());
+    EXPECT_EQ(
+        document.toPlainText().replace(QChar::LineSeparator, '\n').replace(QChar::ParagraphSeparator, '\n'),
+        QString::fromUtf8(c.Shown));
+    int anchors = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isAnchor()) continue;
+        ++anchors;
+        EXPECT_EQ(format.anchorHref().toStdString(), c.Link);
+        EXPECT_EQ(format.foreground().color().rgba(), 0xFF1167E7u);
+        EXPECT_FALSE(format.fontUnderline());
+        EXPECT_EQ(format.fontWeight(), QFont::Bold);
+      }
+    }
+    EXPECT_GE(anchors, 1);
+  }
+}
+
+// A link opens by a click on it and by the keyboard (Tab to it, Return), and
+// shows to assistive tools as a link named by the text; beside it nothing opens.
+TEST(TextLinks, ALinkOpensByClickAndByKeyboardAndReadsAsALink) {
+  QWidget window;
+  window.resize(300, 120);
+  auto* before = new QLineEdit(&window);
+  before->setGeometry(0, 0, 300, 20);
+  auto* text = new TLinkText(&window);
+  text->setGeometry(0, 30, 300, 60);
+  TTextLinks::Create(
+      "Read <a href=\"https://z.example/a\">the terms</a> and <a href=\"https://z.example/b\">more</a>",
+      0xFF1167E7)
+      .SetTo(*text, text->font());
+  std::vector<QString> opened;
+  QObject::connect(text, &QLabel::linkActivated, [&](const QString& link) { opened.push_back(link); });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(1, 2));
+  EXPECT_TRUE(opened.empty());
+  const QPoint onLink = LinkPoint(text, "https://z.example/b");
+  ASSERT_GE(onLink.x(), 0);
+  QTest::mouseClick(text, Qt::LeftButton, {}, onLink);
+  EXPECT_EQ(opened, (std::vector<QString>{"https://z.example/b"}));
+
+  opened.clear();
+  before->setFocus();
+  QTest::keyClick(&window, Qt::Key_Tab);
+  EXPECT_TRUE(text->hasFocus());
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(opened, (std::vector<QString>{"https://z.example/a"}));
+
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(text);
+  ASSERT_NE(access, nullptr);
+  EXPECT_EQ(access->role(), QAccessible::Link);
+  EXPECT_EQ(access->text(QAccessible::Name), "Read the terms and more");
+  opened.clear();
+  access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(opened, (std::vector<QString>{"https://z.example/a"}));
+
+  TTextLinks::Create("no links", 0).SetTo(*text, text->font());
+  EXPECT_EQ(access->role(), QAccessible::StaticText);
 }
 
 TEST(TextLinks, OpensOnlyWebAddresses) {

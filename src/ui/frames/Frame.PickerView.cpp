@@ -1,10 +1,13 @@
 #include "Frame.PickerView.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "UI.DesignTokens.h"
 #include "UI.Form.h"
+#include "UI.Helpers.h"
 #include "UI.KitMarkers.h"
 
 namespace {
@@ -29,6 +32,7 @@ int FullScreenTop(const TForm* form) {
 }  // namespace
 
 TPickerViewFrame::TPickerViewFrame(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
   MultiView1 = new QWidget(this);
   MultiView1->setAutoFillBackground(true);
   MultiView1->hide();
@@ -36,6 +40,7 @@ TPickerViewFrame::TPickerViewFrame(QWidget* parent) : QWidget(parent) {
 
 void TPickerViewFrame::ShowFrame(TForm* form, QWidget* control, bool fullScreen) {
   if (form == nullptr) return;
+  if (isHidden() || FForm != form) FReturnFocus = FocusToReturn(form, this);
   FForm = form;
   FKeyUp.Install(form, [this](uint16_t& key) { FrameKeyUp(key); });
   setParent(form);
@@ -49,6 +54,9 @@ void TPickerViewFrame::ShowFrame(TForm* form, QWidget* control, bool fullScreen)
   control->show();
   MultiView1->show();
   ViewControl = control;
+  // Unless the content took it already (its field).
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || !isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
 }
 
 bool TPickerViewFrame::IsShowFrame(const QWidget* control) const {
@@ -63,7 +71,8 @@ void TPickerViewFrame::Close() {
 
 void TPickerViewFrame::MultiView1Hidden() {
   FKeyUp.Restore();
-  ClearFormFocus(FForm);
+  ReturnFocus(FReturnFocus.data(), this);
+  FReturnFocus = nullptr;
   // Hidden, not unparented: whoever owns the frame and the content keeps them.
   hide();
   if (ViewControl) ViewControl->hide();
@@ -78,6 +87,17 @@ void TPickerViewFrame::paintEvent(QPaintEvent* /*event*/) {
   const QRegion beside = QRegion(rect()).subtracted(MultiView1->geometry());
   for (const QRect& part : beside) painter.fillRect(part, ArgbColor(kDialogVeil));
 }
+
+void TPickerViewFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  Close();
+}
+
+bool TPickerViewFrame::focusNextPrevChild(bool next) { return FocusNextInside(this, next); }
 
 void TPickerViewFrame::FrameKeyUp(uint16_t& key) {
   if (key != kHardwareBackKey || FKeyboardVisible) return;

@@ -2,9 +2,11 @@
 // A panel with any content that comes up from the bottom of a form (a
 // drawer). While shown it owns the form's key-up handler: the hardware Back
 // key closes it, unless the virtual keyboard is shown (the key then belongs
-// to the keyboard). It is put on the form while shown and hidden after;
-// while shown, the form beside the drawer lies under the dialogs' veil.
-// Main thread only.
+// to the keyboard); so does Escape. It is put on the form while shown and
+// hidden after; while shown, the form beside the drawer lies under the
+// dialogs' veil, the keyboard's focus is inside the drawer and Tab goes round
+// its own controls; closed, it gives the focus back to the control of the
+// form that had it. Main thread only.
 
 #include <QPointer>
 
@@ -35,9 +37,12 @@ class TPickerViewFrame : public QWidget, public ILockClosable {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   QPointer<TForm> FForm;
+  QPointer<QWidget> FReturnFocus;
   TKeyUpHook FKeyUp;
   bool FKeyboardVisible = false;
 };

@@ -1,6 +1,7 @@
 #include "UI.KitChoice.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +29,22 @@ QHBoxLayout* StyleDropField(TClickRectangle* field) {
   line->setContentsMargins(kSpaceMedium, 0, kSpaceMedium, 0);
   line->setSpacing(kSpaceSmall);
   return line;
+}
+
+bool DropsDown(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Down && (key.modifiers() & Qt::AltModifier) != 0;
+}
+
+TDropPage::TDropPage(std::function<bool(const QKeyEvent& key)> onKey) : FOnKey(std::move(onKey)) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TDropPage::keyPressEvent(QKeyEvent* event) {
+  if (FOnKey(*event)) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TPath* MakeDropMark() {
@@ -119,7 +136,18 @@ void TKitChoice::Open() {
   // Built afresh each time: the options as they are now.
   if (FList != nullptr) FList->deleteLater();
   FRows.clear();
-  auto* list = new QWidget;
+  // Up and Down move the mark from the option chosen; Return, Enter or Space
+  // choose the marked one.
+  auto* list = new TDropPage([this](const QKeyEvent& key) {
+    switch (key.key()) {
+      case Qt::Key_Up: Mark(FMarked - 1); return true;
+      case Qt::Key_Down: Mark(FMarked + 1); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space: Choose(FMarked); return true;
+      default: return false;
+    }
+  });
   FList = list;
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, kSpaceTight, 0, kSpaceTight);
@@ -142,16 +170,38 @@ void TKitChoice::Open() {
     QLabel* caption = MakeLabel(nullptr, item.Text, kTypeSmall, i == FCurrent ? kAccent : kTextPrimary);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(caption, 1);
-    row->OnClick = [this, i] {
-      // Gone at once, so that the next tap reaches the form, not a fading
-      // picker.
-      if (FPicker != nullptr) FPicker->CloseForLock();
-      SetCurrentIndex(i);
-    };
+    row->OnClick = [this, i] { Choose(i); };
     rows->addWidget(row);
     FRows.push_back(row);
   }
+  FMarked = FCurrent;
   list->setMinimumWidth(width());
   list->adjustSize();
   FPicker->Popup(list, this, TTargetPosition::Trailing);
+  list->setFocus(Qt::PopupFocusReason);
+}
+
+void TKitChoice::Mark(int index) {
+  if (index < 0 || index >= static_cast<int>(FRows.size())) return;
+  FRows[static_cast<size_t>(FMarked)]->FillColor = kSurface;
+  FRows[static_cast<size_t>(FMarked)]->update();
+  FMarked = index;
+  FRows[static_cast<size_t>(FMarked)]->FillColor = kSecondaryFill;
+  FRows[static_cast<size_t>(FMarked)]->update();
+}
+
+void TKitChoice::Choose(int index) {
+  // Gone at once, so that the next tap reaches the form, not a fading
+  // picker.
+  if (FPicker != nullptr) FPicker->CloseForLock();
+  SetCurrentIndex(index);
+}
+
+void TKitChoice::keyPressEvent(QKeyEvent* event) {
+  if (DropsDown(*event)) {
+    event->accept();
+    Open();
+    return;
+  }
+  TClickRectangle::keyPressEvent(event);
 }

@@ -3,8 +3,11 @@
 // would stand: a button that shows the option chosen (its icon and caption,
 // with a drop-down mark) and, pressed, drops the options down under itself in
 // the kit's picker over the dimmed form; a tap on an option chooses it and
-// closes the picker. OnChange runs whenever the chosen option changes. With
-// no option it reads as a value not come yet ("—") and drops nothing down.
+// closes the picker. From the keyboard, Space, Return or Alt+Down drop the
+// options down, Up and Down move the mark, Return or Space choose the marked
+// one and Escape leaves them. OnChange runs whenever the chosen option
+// changes. With no option it reads as a value not come yet ("—") and drops
+// nothing down.
 
 #include <QIcon>
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include "UI.KitButton.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class TPath;
 
@@ -24,6 +28,23 @@ class TPath;
 QHBoxLayout* StyleDropField(TClickRectangle* field);
 // The drop-down mark such a field ends with.
 TPath* MakeDropMark();
+
+// Alt+Down, the key that drops such a field down as Space and Return do.
+bool DropsDown(const QKeyEvent& key);
+
+// The page such a field drops down (its options, its calendar): it keeps the
+// keyboard while shown and hands each key to `onKey`, which says whether it
+// took it; the others go on to the picker, where Escape closes it.
+class TDropPage : public QWidget {
+ public:
+  explicit TDropPage(std::function<bool(const QKeyEvent& key)> onKey);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::function<bool(const QKeyEvent& key)> FOnKey;
+};
 
 class TKitChoice : public TClickRectangle {
  public:
@@ -52,6 +73,9 @@ class TKitChoice : public TClickRectangle {
   // choosing another one never moves what lies beside the choice.
   QSize sizeHint() const override;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   struct TItem {
     QString Text;
@@ -59,8 +83,12 @@ class TKitChoice : public TClickRectangle {
   };
   void Open();
   void ShowCurrent();
+  void Mark(int index);
+  void Choose(int index);
   std::vector<TItem> FItems;
   int FCurrent = -1;
+  // The option the keyboard would choose while dropped down.
+  int FMarked = -1;
   QPointer<TPickerFrame> FPicker;
   QPointer<QWidget> FList;
   std::vector<TClickRectangle*> FRows;

@@ -34,37 +34,6 @@ QLabel* DateLabel(const QString& text, qreal size, uint32_t color) {
 
 QString KitDateText(const QDate& date) { return UILocale().toString(date, QLocale::ShortFormat); }
 
-// The calendar's page: it keeps the keyboard while dropped down and hands
-// the keys a user moves through the days with to its field.
-class TKitCalendar : public QWidget {
- public:
-  explicit TKitCalendar(TKitDate* owner) : FOwner(owner) { setFocusPolicy(Qt::StrongFocus); }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    const QDate marked = FOwner->FMarked;
-    switch (event->key()) {
-      case Qt::Key_Left: FOwner->Mark(marked.addDays(-1)); break;
-      case Qt::Key_Right: FOwner->Mark(marked.addDays(1)); break;
-      case Qt::Key_Up: FOwner->Mark(marked.addDays(-kDateWeekDays)); break;
-      case Qt::Key_Down: FOwner->Mark(marked.addDays(kDateWeekDays)); break;
-      case Qt::Key_PageUp: FOwner->Mark(marked.addMonths(-1)); break;
-      case Qt::Key_PageDown: FOwner->Mark(marked.addMonths(1)); break;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Space: FOwner->Choose(marked); break;
-      case Qt::Key_Escape:
-        if (FOwner->FPicker != nullptr) FOwner->FPicker->Hide();
-        break;
-      default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
-  }
-
- private:
-  TKitDate* FOwner;
-};
-
 TKitDate::TKitDate(QWidget* parent) : TClickRectangle(parent), FDate(QDate::currentDate()) {
   QHBoxLayout* line = StyleDropField(this);
   Caption = DateLabel(KitDateText(FDate), kTypeSmall, kTextPrimary);
@@ -75,6 +44,15 @@ TKitDate::TKitDate(QWidget* parent) : TClickRectangle(parent), FDate(QDate::curr
 }
 
 TKitDate::~TKitDate() { delete FPicker.data(); }
+
+void TKitDate::keyPressEvent(QKeyEvent* event) {
+  if (DropsDown(*event)) {
+    event->accept();
+    Open();
+    return;
+  }
+  TClickRectangle::keyPressEvent(event);
+}
 
 QSize TKitDate::sizeHint() const {
   // Room for the widest date there is, so that no date moves the field.
@@ -113,7 +91,21 @@ void TKitDate::Open() {
   }
   if (FCalendar != nullptr) FCalendar->deleteLater();
   FDays.clear();
-  auto* calendar = new TKitCalendar(this);
+  // The keys a user moves through the days with.
+  auto* calendar = new TDropPage([this](const QKeyEvent& key) {
+    switch (key.key()) {
+      case Qt::Key_Left: Mark(FMarked.addDays(-1)); return true;
+      case Qt::Key_Right: Mark(FMarked.addDays(1)); return true;
+      case Qt::Key_Up: Mark(FMarked.addDays(-kDateWeekDays)); return true;
+      case Qt::Key_Down: Mark(FMarked.addDays(kDateWeekDays)); return true;
+      case Qt::Key_PageUp: Mark(FMarked.addMonths(-1)); return true;
+      case Qt::Key_PageDown: Mark(FMarked.addMonths(1)); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space: Choose(FMarked); return true;
+      default: return false;
+    }
+  });
   FCalendar = calendar;
   auto* rows = new QVBoxLayout(calendar);
   rows->setContentsMargins(kSpaceSmall, kSpaceTight, kSpaceSmall, kSpaceSmall);

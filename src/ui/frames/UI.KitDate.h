@@ -4,9 +4,10 @@
 // otherwise) and, pressed, drops a month's calendar down under itself in the
 // kit's picker over the dimmed form. A tap on a day chooses it and closes the
 // calendar; the arrows beside the month's name turn the months. From the
-// keyboard, the arrow keys move the marked day by a day or a week, Page Up and
-// Page Down by a month, Enter or Space chooses it and Escape leaves it. OnChange runs whenever
-// the date changes, whether chosen or set.
+// keyboard, Space, Return or Alt+Down drop it down, the arrow keys move the
+// marked day by a day or a week, Page Up and Page Down by a month, Enter or
+// Space chooses it and Escape leaves it. OnChange runs whenever the date
+// changes, whether chosen or set.
 
 #include <QDate>
 #include <QPointer>
@@ -48,8 +49,10 @@ class TKitDate : public TClickRectangle {
 
   QSize sizeHint() const override;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
-  friend class TKitCalendar;
   void Open();
   void ShowMonth();
   void Mark(const QDate& date);

@@ -1,7 +1,9 @@
 #include "UI.OverlayPopup.h"
 #include "UI.DesignTokens.h"
 #include "UI.FormHost.h"
+#include "UI.Helpers.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -42,6 +44,7 @@ TOverlayPopup::TOverlayPopup(QWidget* parent) : TFadeWidget(parent) {
 void TOverlayPopup::ShowAt(QWidget* control, QWidget* target, QPoint anchorPoint, TTargetPosition position,
                            const TPlacement& placement) {
   QWidget* form = FormOf(target);
+  if (isHidden() || FForm != form) FReturnFocus = FocusToReturn(form, this);
   FForm = form;
   setParent(form);
   setGeometry(form->rect());
@@ -62,7 +65,8 @@ void TOverlayPopup::ShowAt(QWidget* control, QWidget* target, QPoint anchorPoint
 }
 
 void TOverlayPopup::Hide() {
-  ClearFormFocus(this);
+  ReturnFocus(FReturnFocus.data(), this);
+  FReturnFocus = nullptr;
   if (FForm && FResizeWatched) FForm->removeEventFilter(this);
   FResizeWatched = false;
   FKeyUp.Restore();
@@ -92,6 +96,17 @@ void TOverlayPopup::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && !Rectangle1->geometry().contains(event->position().toPoint()))
     Hide();
 }
+
+void TOverlayPopup::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) {
+    TFadeWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  Hide();
+}
+
+bool TOverlayPopup::focusNextPrevChild(bool next) { return FocusNextInside(this, next); }
 
 bool TOverlayPopup::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FForm && event->type() == QEvent::Resize) {

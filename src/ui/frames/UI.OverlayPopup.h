@@ -1,8 +1,10 @@
 #pragma once
 // What the picker and the control popup share: a frame over the whole form
 // with a dimmer and a container next to an anchor control. It fades in on
-// Popup and out on Hide (hidden when the fade ends); a release on
-// the dimmer or the hardware Back key hides it.
+// Popup and out on Hide (hidden when the fade ends); a release on the
+// dimmer, Escape or the hardware Back key hides it. While shown it keeps Tab
+// among its own controls; hidden, it gives the focus back to the control of
+// the form that had it.
 
 #include <QPointer>
 
@@ -48,6 +50,8 @@ class TOverlayPopup : public TFadeWidget, public ILockClosable {
   void ShowAt(QWidget* control, QWidget* target, QPoint anchorPoint, TTargetPosition position,
               const TPlacement& placement);
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -55,5 +59,6 @@ class TOverlayPopup : public TFadeWidget, public ILockClosable {
 
   TKeyUpHook FKeyUp;
   QPointer<QWidget> FForm;
+  QPointer<QWidget> FReturnFocus;
   bool FResizeWatched = false;
 };

@@ -6,6 +6,7 @@
 #include "AccountFormsTestSupport.h"
 #include "FitChecks.h"
 #include "Lib.UIText.h"
+#include "LinkPoint.h"
 
 namespace {
 
@@ -28,11 +29,9 @@ class RegistrationFormTest : public AccountFormsTest {
   }
   // A point of the agreement text that lies over a link.
   std::optional<QPoint> LinkPoint() const {
-    TText& text = *Form->TextFrame->Label1;
-    for (int y = 1; y < text.height(); y += 2)
-      for (int x = 1; x < text.width(); x += 2)
-        if (!Form->TextFrame->TextLinks.GetLinkByPoint(text, QPointF(x, y)).isEmpty()) return QPoint(x, y);
-    return std::nullopt;
+    const QPoint point = ::LinkPoint(Form->TextFrame->Label1);
+    if (point.x() < 0) return std::nullopt;
+    return point;
   }
   bool Waiting() const { return Form->CreateAccRectangle->Waiting() || !Form->DataRectangle->isEnabled(); }
 

@@ -215,8 +215,8 @@ TEST_F(ImportQVXWizardTest, TheScreensShowTheirTextsInRussian) {
     EXPECT_NE(c.Shown.toStdString(), GetUIText(c.Text, kUILanguageEnglish)) << "text " << c.Text;
   }
   // The linked texts show their words without the anchors.
-  EXPECT_TRUE(s5->TextFrame1->Label1->Text().contains("Политикой импорта"));
-  EXPECT_TRUE(s6->TextFrame1->Label1->Text().contains("личном кабинете"));
+  EXPECT_TRUE(s5->TextFrame1->Label1->DisplayText().contains("Политикой импорта"));
+  EXPECT_TRUE(s6->TextFrame1->Label1->DisplayText().contains("личном кабинете"));
   SetUILanguage(kUILanguageEnglish);
 }
 

@@ -219,7 +219,7 @@ TEST_F(InstallFormRussianTest, EveryTextIsTheRussianEntry) {
   QString shown;
   ParseLinks(QString::fromStdString(GetUIText(TUIText::CannotRunFromDownloadsLinked, kUILanguageRussian)),
              shown);
-  EXPECT_EQ(Form->TextFrame3->Label1->Text(), shown + ' ');
+  EXPECT_EQ(Form->TextFrame3->Label1->DisplayText(), shown + ' ');
 }
 
 // With a long folder and the Russian captions on two lines, the result's

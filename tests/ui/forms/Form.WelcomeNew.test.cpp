@@ -10,6 +10,7 @@
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.UIText.h"
+#include "LinkPoint.h"
 #include "ScopedEnv.h"
 #include "ScrollFoldTestSupport.h"
 #include "TempFolder.h"
@@ -125,15 +126,7 @@ TEST_F(WelcomeTest, ShowingAgainStartsOverOnTheFirstPage) {
 }
 
 // The first point, line by line, of the privacy policy's link.
-QPoint PrivacyLinkPoint(TTextFrame* frame) {
-  TText* label = frame->Label1;
-  for (int y = 1; y < label->height(); y += 4) {
-    for (int x = 0; x < label->width(); x += 2) {
-      if (!frame->TextLinks.GetLinkByPoint(*label, QPointF(x, y)).isEmpty()) return QPoint(x + 2, y);
-    }
-  }
-  return QPoint(-1, -1);
-}
+QPoint PrivacyLinkPoint(TTextFrame* frame) { return LinkPoint(frame->Label1); }
 
 TEST_F(WelcomeTest, ALinkOfAnAgreementOpensItsAddressAndTicksNothing) {
   Skip();

@@ -1,6 +1,7 @@
 #include "Frame.ZToken.TermsBase.h"
 
 #include "Lib.UIText.h"
+#include "LinkPoint.h"
 #include "ListingDrawersTestSupport.h"
 #include "SendingButtonTestSupport.h"
 
@@ -181,13 +182,10 @@ TEST_F(TermsTest, TheHelpButtonAndTheDeclarationsLinkOpenTheSameQuestionsPage) {
   std::vector<std::string> opened;
   content.OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
   ClickThroughWindow(content.HowButtonRectangle);
-  TText& text = *content.TextFrame1->Label1;
-  std::optional<QPoint> link;
-  for (int y = 1; y < text.height() && !link; y += 2)
-    for (int x = 1; x < text.width() && !link; x += 2)
-      if (!content.TextFrame1->TextLinks.GetLinkByPoint(text, QPointF(x, y)).isEmpty()) link = QPoint(x, y);
-  ASSERT_TRUE(link.has_value()) << "the declaration shows no link";
-  ClickThroughWindow(&text, *link);
+  TLinkText* text = content.TextFrame1->Label1;
+  const QPoint link = LinkPoint(text);
+  ASSERT_GE(link.x(), 0) << "the declaration shows no link";
+  ClickThroughWindow(text, link);
   EXPECT_EQ(opened, (std::vector<std::string>{GetSiteAddress() + "/dex#faq", GetSiteAddress() + "/dex#faq"}));
   EXPECT_FALSE(content.StepOneDeclareCheckBox->isChecked()) << "the link does not tick the box";
 }

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include "Frame.ControlPopup.h"
@@ -8,6 +10,7 @@
 #include "Frame.Text.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
+#include "LinkPoint.h"
 #include "UI.BaseForm.h"
 
 namespace {
@@ -142,6 +145,54 @@ TEST_F(PickersTest, TheFormAboveAnOpenDrawerIsVeiled) {
   drawer.Close();
 }
 
+// Picker, popup and drawer alike: the keyboard's focus goes inside when one
+// opens and Tab goes round its own controls, never to the form's field under
+// it; Escape closes it and the focus is back on the field.
+TEST_F(PickersTest, PickersPopupsAndDrawersKeepTabInsideAndCloseOnEscape) {
+  auto* field = new QLineEdit(&Form);
+  field->setGeometry(0, 0, 100, 20);
+  field->show();
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  TPickerFrame picker;
+  TPopupFrame popup;
+  TPickerViewFrame drawer;
+  const struct {
+    const char* Case;
+    std::function<void(QWidget*)> Open;
+    std::function<bool()> Shown;
+  } cases[] = {
+      {"picker", [&](QWidget* c) { picker.Popup(c, Anchor, TTargetPosition::Leading); },
+       [&] { return picker.isVisible(); }},
+      {"popup", [&](QWidget* c) { popup.Popup(c, Anchor, TTargetPosition::Center); },
+       [&] { return popup.isVisible(); }},
+      {"drawer", [&](QWidget* c) { drawer.ShowFrame(&Form, c, false); }, [&] { return drawer.isVisible(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    QWidget content;
+    content.resize(100, 50);
+    auto* first = new QLineEdit(&content);
+    auto* second = new QLineEdit(&content);
+    second->move(0, 25);
+    field->setFocus();
+    c.Open(&content);
+    Advance(0.2);
+    ASSERT_TRUE(c.Shown());
+    EXPECT_FALSE(field->hasFocus());
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(Form.windowHandle(), Qt::Key_Tab);
+      reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{first, second, first}));
+    QTest::keyClick(Form.windowHandle(), Qt::Key_Escape);
+    Advance(0.2);
+    EXPECT_FALSE(c.Shown());
+    EXPECT_TRUE(field->hasFocus());
+  }
+}
+
 // The screen lock closes every picker, popup and drawer at once.
 TEST_F(PickersTest, TheScreenLockClosesPickersPopupsAndDrawersAtOnce) {
   TRecordingUIScope scope;
@@ -197,18 +248,17 @@ TEST_F(PickersTest, ALinkClickRunsTheCallbackAndAClickBesideItDoesNothing) {
   std::vector<QString> links;
   text.FLinkProc = [&](const QString& link) { links.push_back(link); };
   text.SetLinkText(R"(Read <a href="https://example.org/terms">the terms</a> now)", 0xFF1167E7);
-  EXPECT_EQ(text.Label1->Text(), "Read the terms now ");
-  TText* label = text.Label1;
-  // The middle of "terms", and the start of the text.
-  const QFontMetrics metrics(label->font());
-  const int x = metrics.horizontalAdvance("Read the te");
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, metrics.height() / 2));
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, metrics.height() / 2));
+  EXPECT_EQ(text.Label1->DisplayText(), "Read the terms now ");
+  TLinkText* label = text.Label1;
+  const QPoint onLink = LinkPoint(label);
+  ASSERT_GE(onLink.x(), 0);
+  QTest::mouseClick(label, Qt::LeftButton, {}, onLink);
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, onLink.y()));
   EXPECT_EQ(links, (std::vector<QString>{"https://example.org/terms"}));
   EXPECT_EQ(text.height(), label->height());
 
   text.SetLinkText("No links", 0xFF1167E7);
-  EXPECT_EQ(text.Label1->Text(), "No links ");
+  EXPECT_EQ(text.Label1->DisplayText(), "No links ");
 }
 
 }  // namespace

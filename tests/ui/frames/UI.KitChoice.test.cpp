@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -78,6 +80,46 @@ TEST_F(KitChoiceTest, AnEmptyChoiceReadsAsAMissingValueAndOpensNothing) {
   }
   ClickThroughWindow(choice);
   EXPECT_TRUE(choice->Picker() == nullptr || !choice->Picker()->isVisible());
+}
+
+// From the keyboard: Tab to the choice, a key drops the options down, Up
+// and Down move the mark (no further than the ends), Return or Space choose,
+// Escape leaves the choice as it was; the focus is back on the choice after.
+TEST_F(KitChoiceTest, TheKeysOpenTheOptionsMoveThroughThemAndChooseOne) {
+  TKitChoice* choice = ShowChoice({"Name", "Date", "Size"});
+  auto* before = new QLineEdit(&Form);
+  QWidget::setTabOrder(before, choice);
+  before->show();
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  const struct {
+    const char* Case;
+    QKeyCombination Open;
+    std::vector<Qt::Key> Keys;
+    int Chosen;
+  } cases[] = {
+      {"Space, Down, Return", Qt::Key_Space, {Qt::Key_Down, Qt::Key_Return}, 1},
+      {"Alt+Down, past the end, Space",
+       Qt::AltModifier | Qt::Key_Down,
+       {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
+       2},
+      {"Return, Up, Enter", Qt::Key_Return, {Qt::Key_Up, Qt::Key_Enter}, 1},
+      {"Space, past the top, Escape", Qt::Key_Space, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Escape}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    before->setFocus();
+    QTest::keyClick(Form.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(choice->hasFocus());
+    QTest::keyClick(Form.windowHandle(), c.Open.key(), c.Open.keyboardModifiers());
+    ASSERT_NE(choice->Picker(), nullptr);
+    ASSERT_TRUE(choice->Picker()->isVisible());
+    for (Qt::Key key : c.Keys) QTest::keyClick(Form.windowHandle(), key);
+    Advance(1);
+    EXPECT_FALSE(choice->Picker()->isVisible());
+    EXPECT_EQ(choice->CurrentIndex(), c.Chosen);
+    EXPECT_TRUE(choice->hasFocus());
+  }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "Frame.Picker.h"
@@ -102,6 +105,34 @@ TEST_F(KitDateTest, TheKeysMoveThroughTheDaysAndEnterChoosesOne) {
   EXPECT_FALSE(field->Picker()->isVisible());
   EXPECT_EQ(field->Date(), QDate(2024, 3, 22));
   EXPECT_EQ(Changes, 1);
+}
+
+// Reached by Tab, the field drops its calendar down by Space, Return or
+// Alt+Down; Escape leaves the date as it was and the focus on the field.
+TEST_F(KitDateTest, AKeyDropsTheCalendarDownAndEscapeGivesTheFocusBack) {
+  TKitDate* field = ShowField(QDate(2024, 2, 28));
+  auto* before = new QLineEdit(&Form);
+  QWidget::setTabOrder(before, field);
+  before->show();
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  for (const QKeyCombination open : {QKeyCombination(Qt::Key_Space), QKeyCombination(Qt::Key_Return),
+                                     QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
+    SCOPED_TRACE(QKeySequence(open).toString().toStdString());
+    before->setFocus();
+    TypeKey(Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(Form.windowHandle(), open.key(), open.keyboardModifiers());
+    ASSERT_NE(field->Picker(), nullptr);
+    EXPECT_TRUE(field->Picker()->isVisible());
+    TypeKey(Qt::Key_Right);
+    TypeKey(Qt::Key_Escape);
+    Advance(1);
+    EXPECT_FALSE(field->Picker()->isVisible());
+    EXPECT_EQ(field->Date(), QDate(2024, 2, 28));
+    EXPECT_TRUE(field->hasFocus());
+  }
+  EXPECT_EQ(Changes, 0);
 }
 
 // Under Russian the field writes the day first with dots, and the calendar
