@@ -1,5 +1,6 @@
 #include "UI.Application.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include "UI.FormHost.h"
 #include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
+#include "UI.ReadingOrder.h"
 
 namespace {
 
@@ -214,6 +216,17 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
       QApplication::notify(box->viewport(), &scroll);
       return true;
     }
+  }
+  // A control shown, or anything moved but a list's content (its scrolling
+  // keeps the order), may change the reading order of the window's controls.
+  if ((type == QEvent::Show || type == QEvent::Move) && receiver->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(receiver);
+    const bool scrolled =
+        widget->parentWidget() != nullptr &&
+        qobject_cast<QAbstractScrollArea*>(widget->parentWidget()->parentWidget()) != nullptr;
+    if (!widget->isWindow() &&
+        (type == QEvent::Move ? !scrolled : (widget->focusPolicy() & Qt::TabFocus) != 0))
+      ScheduleReadingOrder(widget);
   }
   const bool pointer =
       type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;

@@ -1,0 +1,14 @@
+#pragma once
+// Tab follows reading order. Qt chains the controls in the order they were
+// made, so the rows a list makes when its data comes would be reached after
+// the bars below them; the chain of a window is put back in reading order
+// (top to bottom, left to right along a row) whenever a control shows or
+// moves. Main thread only.
+
+class QWidget;
+
+// Puts the Tab chain of the shown controls in `window` in reading order.
+void OrderTabsByReading(QWidget* window);
+// Orders the chain of `widget`'s window once the events now queued have run,
+// so that a screen filling with rows is ordered once, laid out.
+void ScheduleReadingOrder(QWidget* widget);
