@@ -43,8 +43,12 @@ const TShapeCase kCases[] = {
      QRectF(12, 12, 4, 4),
      {{14, 14}},
      {{11, 11}}},
-    {"what is neither filled nor stroked covers nothing", R"svg(<path d="M4 4H20V20Z" fill="none"/>)svg",
-     "0 0 24 24", QRectF(), {}, {}},
+    {"what is neither filled nor stroked covers nothing",
+     R"svg(<path d="M4 4H20V20Z" fill="none"/>)svg",
+     "0 0 24 24",
+     QRectF(),
+     {},
+     {}},
 };
 
 TEST(SvgShape, TheShapeIsWhatTheDrawingCovers) {
@@ -69,7 +73,8 @@ TEST(SvgShape, TheShapeIsWhatTheDrawingCovers) {
     EXPECT_NEAR(bounds.right(), c.Bounds.right(), 0.05);
     EXPECT_NEAR(bounds.bottom(), c.Bounds.bottom(), 0.05);
     for (const QPointF& point : c.Inside) EXPECT_TRUE(shape.contains(point)) << point.x() << "," << point.y();
-    for (const QPointF& point : c.Outside) EXPECT_FALSE(shape.contains(point)) << point.x() << "," << point.y();
+    for (const QPointF& point : c.Outside)
+      EXPECT_FALSE(shape.contains(point)) << point.x() << "," << point.y();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.FrameHelpers.h"
@@ -45,6 +46,7 @@ QWidget* MakeSwitchRow(TUIText caption, TUIText hint, TShapeSwitchFrame*& toggle
   line->addLayout(texts, 1);
   toggle = new TShapeSwitchFrame;
   toggle->setFixedSize(56, 32);
+  NameAfter(toggle, captionLabel);
   line->addWidget(toggle, 0, Qt::AlignVCenter);
   return row;
 }

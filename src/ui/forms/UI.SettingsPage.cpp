@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
@@ -63,6 +64,7 @@ TShapeSwitchFrame* AddSwitchRow(QBoxLayout* rows, const QString& caption, bool o
   auto* toggle = new TShapeSwitchFrame;
   toggle->setFixedSize(56, 32);
   toggle->SetIsChecked(on);
+  NameAfter(toggle, label);
   line->addWidget(toggle);
   rows->addWidget(background);
   if (row != nullptr) *row = background;

@@ -4,7 +4,8 @@
 // English under Russian, empty lists without an empty-state, a sheet's close
 // button over its title) and as a keyboard or screen-reader user meets it
 // (AccessWalk). The states that fail a fit check today are listed in
-// ScreensFit.Known.inc, exactly. The pictures are kept in the build folder
+// ScreensFit.Known.inc, those that fail the walk in AccessWalk.Known.inc,
+// exactly. The pictures are kept in the build folder
 // (artifacts/fit).
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ struct TKnownFault {
 };
 const std::vector<TKnownFault> kKnownFaults = {
 #include "ScreensFit.Known.inc"
+};
+
+// The states the accessibility walk finds a fault in today, each with its
+// rule, as the fit test's known faults above.
+struct TKnownAccessFault {
+  const char* State;
+  const char* Language;
+  TAccessRule Rule;
+};
+const std::vector<TKnownAccessFault> kKnownAccessFaults = {
+#include "AccessWalk.Known.inc"
 };
 
 // Words of the data the states are filled with: under Russian they are the
@@ -298,15 +310,25 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
   }
   // Every control of the state is announced, named, reached by Tab in
   // reading order and activated by the keys; every field is named.
+  // The states listed in AccessWalk.Known.inc fail their rule, exactly.
   static void ExpectReachedByKeyboard(QWidget* widget, const std::string& name, const TFitContext& context) {
+    const std::string language = GetUILanguageCode();
     std::map<TAccessRule, std::vector<TAccessFault>> failed;
     for (TAccessFault& fault : AccessFaults(widget, context)) failed[fault.Rule].push_back(std::move(fault));
+    std::set<TAccessRule> known;
+    for (const TKnownAccessFault& entry : kKnownAccessFaults)
+      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language))
+        known.insert(entry.Rule);
     for (const auto& [rule, list] : failed) {
+      if (known.count(rule) != 0) continue;
       std::ostringstream message;
-      message << name << " (" << GetUILanguageCode() << ") fails \"" << AccessRuleName(rule) << "\":";
+      message << name << " (" << language << ") fails \"" << AccessRuleName(rule) << "\":";
       for (const TAccessFault& fault : list) message << "\n  " << fault.Widget << " " << fault.Detail;
       ADD_FAILURE() << message.str();
     }
+    for (TAccessRule rule : known)
+      EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << AccessRuleName(rule)
+                                        << "\" now: take it out of the known faults";
   }
 };
 

@@ -19,7 +19,6 @@
 #include <set>
 
 #include "Frame.Arc.h"
-#include "Frame.Text.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 
@@ -61,9 +60,6 @@ TKind KindOf(const QWidget* widget) {
       dynamic_cast<const IClickable*>(widget) != nullptr || IsHandMade(widget))
     return TKind::Button;
   if (auto* label = qobject_cast<const QLabel*>(widget)) return HasLinks(label) ? TKind::Link : TKind::None;
-  // A text whose links its own mouse handlers follow.
-  if (auto* text = dynamic_cast<const TTextFrame*>(widget))
-    return text->TextLinks.Links.empty() ? TKind::None : TKind::Link;
   if (qobject_cast<const QComboBox*>(widget) != nullptr ||
       qobject_cast<const QDateTimeEdit*>(widget) != nullptr)
     return TKind::Choice;

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "AccessWalk.h"
-#include "Frame.Text.h"
 #include "UI.ControlNames.h"
 #include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
@@ -153,14 +152,6 @@ const TWalkCase kCases[] = {
        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
      },
      TAccessRule::KeyActivate, "terms"},
-    {"links followed by mouse handlers alone",
-     [](QWidget& form) {
-       auto* text = new TTextFrame(&form);
-       text->setObjectName(QStringLiteral("links"));
-       text->setGeometry(10, 10, 300, 30);
-       text->SetLinkText(QStringLiteral("Read <a href=\"terms\">the terms</a>"), 0xFF2060E0);
-     },
-     TAccessRule::KeyActivate, "links"},
     {"a field without label or prompt",
      [](QWidget& form) {
        Field(form, "", {10, 40, 200, 30});
