@@ -15,6 +15,7 @@
 #include "Frame.AccountItem.h"
 #include "Frame.DEX.CandlesTiming.h"
 #include "Frame.FileItem.h"
+#include "Frame.LastTransactionItem.h"
 #include "Frame.ProductItem.h"
 #include "Frame.ToolButton.h"
 #include "Frame.Wallet.h"
@@ -207,6 +208,15 @@ TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
          return row;
        },
        "notes.txt 1 KB"},
+      {"transaction row",
+       [](QWidget* window) {
+         auto* row = new TLastTransactionItem(window);
+         row->OperationNameText->setText("In");
+         row->AmountLabel->setText("1.5 QVX");
+         row->TimeLabel->setText("2026-02-01 10:00");
+         return row;
+       },
+       "In 1.5 QVX 2026-02-01 10:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Row);
