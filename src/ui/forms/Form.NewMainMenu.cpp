@@ -580,7 +580,10 @@ void TNewMainMenuForm::DoUpdateLastTransactions(const Balances::TTransactions& t
       item = static_cast<TLastTransactionItem*>(rows[i]->TagObject);
     } else {
       item = new TLastTransactionItem;
+      // The row that holds it is the button; the item is what it shows.
       item->setAttribute(Qt::WA_TransparentForMouseEvents);
+      item->setFocusPolicy(Qt::NoFocus);
+      item->AccessibleRole = QAccessible::Grouping;
       TListBoxItem* row = AddRow(FinanceListBox, item);
       row->OnClick = [this, item] { TransactionRowClick(item); };
     }

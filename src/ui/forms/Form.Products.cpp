@@ -215,7 +215,7 @@ TProductItemFrame* TProducts::MakeItem(int index) {
     Ani.Start(pressed->Background, point);
   };
   row->OnMouseUp = [this](TProductItemFrame*) { Ani.Leave(false); };
-  row->OnClick = [open = product.Open](TProductItemFrame*) { GuardedCall(open); };
+  row->OnClick = [open = product.Open] { GuardedCall(open); };
   return row;
 }
 

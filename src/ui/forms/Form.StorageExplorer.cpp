@@ -203,8 +203,8 @@ void TStorageExplorerForm::AddRow(TScrollViewFrame* list, size_t index) {
     Ani.Start(pressed->Rectangle1, point);
   };
   row->OnMouseUp = [this](TFileItemFrame*) { Ani.Leave(false); };
-  row->OnClick = [this](TFileItemFrame* clicked) {
-    const auto index = static_cast<size_t>(clicked->Tag);
+  row->OnClick = [this, row] {
+    const auto index = static_cast<size_t>(row->Tag);
     if (index < Files.size()) GuardedCall([id = Files[index].FileID] { AppCore().ShowStorageFile(id); });
   };
   row->show();

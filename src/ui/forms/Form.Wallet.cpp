@@ -337,8 +337,6 @@ void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxR
     if (transaction.Token != FSymbol) continue;
     auto* row = new TLastTransactionItem(rows);
     row->installEventFilter(this);
-    // Tab reaches the row and Enter opens it, as the tap does.
-    MakeKitButton(row);
     row->OnClick = [this, row] { GuardedCall([this, row] { LastTransactionClick(row); }); };
     row->recivedData(transaction);
     row->show();
@@ -367,7 +365,8 @@ bool TWalletForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease) {
       Ani.Leave(false);
-      if (!row->Clicked() && row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+      if (!row->ClickedSincePress() &&
+          row->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         row->Click();
       return true;
     }

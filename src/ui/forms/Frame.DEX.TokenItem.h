@@ -1,7 +1,8 @@
 #pragma once
 // A chip of the DEX market list's token row: a market token (its symbol,
 // dark while chosen) or, with an empty symbol, the favourites star. A tap
-// chooses it through IUI.SetDEXMarketToken (the star with an empty symbol).
+// chooses it through IUI.SetDEXMarketToken (the star with an empty symbol);
+// the chip's rectangle is the button, which the slider clicks for a tap.
 
 #include <QLabel>
 #include <string>
@@ -9,7 +10,7 @@
 #include "UI.KitButton.h"
 #include "UI.Path.h"
 
-class TDEXTokenItem : public QWidget, public IClickable {
+class TDEXTokenItem : public QWidget {
  public:
   static constexpr int kHeight = 34;
   explicit TDEXTokenItem(QWidget* parent = nullptr);
@@ -26,8 +27,6 @@ class TDEXTokenItem : public QWidget, public IClickable {
   void SetLabelActive(bool active);
   void TokenRectangleClick();
   void StarToolButtonClick();
-  // A tap routed by the slider: the chip's own click.
-  void Click() override { TokenRectangle->Click(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -24,7 +24,7 @@ const QString kSizeDateSeparator = QStringLiteral(" \u2219 ");
 
 }  // namespace
 
-TFileItemFrame::TFileItemFrame(QWidget* parent) : QWidget(parent) {
+TFileItemFrame::TFileItemFrame(QWidget* parent) : TKitButton(parent) {
   resize(parent != nullptr ? parent->width() : 346, kHeight);
   setFixedHeight(kHeight);
   Rectangle1 = new TRectangle(this);
@@ -68,10 +68,6 @@ void TFileItemFrame::Label1Resized() {
   Label1->setText(EllipsisText(TagString, width - 20, Label1->font(), 12, 6));
 }
 
-void TFileItemFrame::Click() {
-  if (OnClick) OnClick(this);
-}
-
 void TFileItemFrame::resizeEvent(QResizeEvent*) {
   Rectangle1->setGeometry(rect());
   Layout1->setGeometry(Rectangle1->rect());
@@ -81,10 +77,13 @@ void TFileItemFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TFileItemFrame::mousePressEvent(QMouseEvent* event) {
+  TKitButton::mousePressEvent(event);
   if (OnMouseDown) OnMouseDown(this, Rectangle1->mapFrom(this, event->position()));
 }
 
 void TFileItemFrame::mouseReleaseEvent(QMouseEvent*) {
+  // The list has given the click already (or the press became a scroll).
+  EndPress();
   if (OnMouseUp) OnMouseUp(this);
 }
 

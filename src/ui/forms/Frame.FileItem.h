@@ -1,8 +1,9 @@
 #pragma once
 // One stored file as a row of a file list: its name (shortened in the middle
 // to the row's width), its size and creation time, and its file-type icon,
-// over a divider. Taps reach it routed by its list (Click); the owner decides
-// what a press, a release and a click do.
+// over a divider. A kit button: taps reach it routed by its list, Tab reaches
+// it and Enter or Space clicks it; the owner decides what a press, a release
+// and a click (OnClick) do.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +11,11 @@
 
 #include "Frame.ToolButton.h"
 #include "Queries.Storage.Types.h"
-#include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.Rectangle.h"
 
-class TFileItemFrame : public QWidget, public IClickable {
+class TFileItemFrame : public TKitButton {
  public:
   static constexpr int kHeight = 64;
   explicit TFileItemFrame(QWidget* parent = nullptr);
@@ -32,13 +33,11 @@ class TFileItemFrame : public QWidget, public IClickable {
 
   std::function<void(TFileItemFrame* row, QPointF point)> OnMouseDown;
   std::function<void(TFileItemFrame* row)> OnMouseUp;
-  std::function<void(TFileItemFrame* row)> OnClick;
 
   void SetFileItem(const Queries::TFileItem& file);
   // Whether the divider under the row is drawn.
   void SetDividerVisible(bool visible);
   void Label1Resized();
-  void Click() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

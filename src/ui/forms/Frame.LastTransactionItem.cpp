@@ -10,7 +10,7 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Helpers.h"
 
-TLastTransactionItem::TLastTransactionItem(QWidget* parent) : QWidget(parent) {
+TLastTransactionItem::TLastTransactionItem(QWidget* parent) : TKitButton(parent) {
   setFixedHeight(kHeight);
   MainLayout = new QWidget(this);
   ln1 = new TRectangle(MainLayout);

@@ -2,21 +2,20 @@
 // One row of a last-transactions list: "In" or "Out" with its icon, the
 // amount without sign, the date and a separator line under it. The row keeps
 // the transfer's hash, counterparty address, token and kind for its owner.
-// Its list routes taps; a list whose rows are no buttons of their own makes
-// them kit buttons, and Click (Enter or Space) runs OnClick.
+// A kit button: a tap, Tab with Enter or Space, or its list clicks it and
+// runs OnClick; inside a list row that is a button itself it takes neither
+// the pointer nor the focus.
 
 #include <QLabel>
 #include <string>
 
-#include <functional>
-
 #include "Balances.Types.h"
 #include "UI.DesignTokens.h"
-#include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.Rectangle.h"
 
-class TLastTransactionItem : public QWidget, public IClickable {
+class TLastTransactionItem : public TKitButton {
  public:
   static constexpr int kHeight = 70;
   static constexpr uint32_t kLineColor = kStroke;
@@ -36,20 +35,19 @@ class TLastTransactionItem : public QWidget, public IClickable {
   std::string FiAddress;
   std::string FiToken;
   std::string FiKind;
-  std::function<void()> OnClick;
-  void Click() override {
-    FClicked = true;
-    if (OnClick) OnClick();
-  }
-  // A press begins; Clicked tells whether the row was clicked since, so that
-  // a tap clicks it once, whoever delivers the click.
+  // A press begins; ClickedSincePress tells whether the row was clicked
+  // since, so that a tap clicks it once, whoever delivers the click.
   void BeginPress() { FClicked = false; }
-  bool Clicked() const { return FClicked; }
+  bool ClickedSincePress() const { return FClicked; }
 
   // Fills the row: a negative amount is "Out", any other "In".
   void recivedData(const Balances::TTransaction& tranData);
 
  protected:
+  void Clicked() override {
+    FClicked = true;
+    TKitButton::Clicked();
+  }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

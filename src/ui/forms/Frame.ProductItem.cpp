@@ -16,7 +16,7 @@ constexpr uint32_t kProductTitleColor = kProductTitle;
 
 }  // namespace
 
-TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
+TProductItemFrame::TProductItemFrame(QWidget* parent) : TKitButton(parent) {
   Background = new TRectangle(this);
   Background->FillColor = kWhite;
   Background->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,7 +46,6 @@ TProductItemFrame::TProductItemFrame(QWidget* parent) : QWidget(parent) {
   Line = new TRectangle(this);
   Line->FillColor = kStroke;
   SetTextWeightMedium(lblTitleAsset);
-  MakeKitButton(this);
 }
 
 void TProductItemFrame::SetContent(const QString& title, const QString& description) {
@@ -57,10 +56,6 @@ void TProductItemFrame::SetContent(const QString& title, const QString& descript
 
 QString TProductItemFrame::GetContentText() const {
   return (lblTitleAsset->text() + " " + Label1->text()).toLower();
-}
-
-void TProductItemFrame::Click() {
-  if (OnClick) OnClick(this);
 }
 
 void TProductItemFrame::resizeEvent(QResizeEvent*) {
@@ -75,9 +70,12 @@ void TProductItemFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TProductItemFrame::mousePressEvent(QMouseEvent* event) {
+  TKitButton::mousePressEvent(event);
   if (OnMouseDown) OnMouseDown(this, Background->mapFrom(this, event->position()));
 }
 
 void TProductItemFrame::mouseReleaseEvent(QMouseEvent*) {
+  // The list has given the click already (or the press became a scroll).
+  EndPress();
   if (OnMouseUp) OnMouseUp(this);
 }

@@ -1,19 +1,19 @@
 #pragma once
 // One feature of the products catalogue as a row: its emblem, title and
 // description over a separator line. The row is as tall as its texts at its
-// width. Taps reach it routed by its list (Click); the owner decides what a
-// press, a release and a click do. Tab reaches it and Enter opens it, as a
-// button.
+// width. A kit button: taps reach it routed by its list, Tab reaches it and
+// Enter or Space clicks it; the owner decides what a press, a release and a
+// click (OnClick) do.
 
 #include <QLabel>
 #include <functional>
 #include <string>
 
-#include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.Rectangle.h"
 
-class TProductItemFrame : public QWidget, public IClickable {
+class TProductItemFrame : public TKitButton {
  public:
   explicit TProductItemFrame(QWidget* parent = nullptr);
 
@@ -30,12 +30,10 @@ class TProductItemFrame : public QWidget, public IClickable {
 
   std::function<void(TProductItemFrame* row, QPointF point)> OnMouseDown;
   std::function<void(TProductItemFrame* row)> OnMouseUp;
-  std::function<void(TProductItemFrame* row)> OnClick;
 
   void SetContent(const QString& title, const QString& description);
   // The row's search text: title, a blank and description, lower-cased.
   QString GetContentText() const;
-  void Click() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -60,8 +60,8 @@ void TStorageFilesListFrame::BuildRows(const std::vector<size_t>& order) {
       Ani.Start(pressed->Rectangle1, point);
     };
     row->OnMouseUp = [this](TFileItemFrame*) { Ani.Leave(false); };
-    row->OnClick = [this](TFileItemFrame* clicked) {
-      FSelectedFileIndex = clicked->Tag;
+    row->OnClick = [this, row] {
+      FSelectedFileIndex = row->Tag;
       if (FOnItemClick) FOnItemClick(this);
     };
     row->show();

@@ -1,5 +1,6 @@
 #include "Frame.Slider.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -155,7 +156,8 @@ void TSliderFrame::FrameClick() {
   const int left = page->x() + Content->x();
   if (left < 0 || left + page->width() > width()) ScrollToPage(page, true);
   FGesture.Settled = true;
-  DeliverClick(page);
+  // A page is a button, or shows one (a market's token chip).
+  DeliverClick(qobject_cast<QAbstractButton*>(page) != nullptr ? page : page->findChild<QAbstractButton*>());
 }
 
 void TSliderFrame::PaintDots(QPainter& painter, QRectF rect) const {

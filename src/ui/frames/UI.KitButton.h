@@ -36,6 +36,8 @@ class TKitButton : public QAbstractButton {
  protected:
   // What a click does: OnClick, unless a subclass holds it back.
   virtual void Clicked();
+  // Ends a press without a click: for rows whose list delivers their click.
+  void EndPress() { setDown(false); }
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -69,8 +71,6 @@ class TClickRectangle : public TKitButton, public TRectangleLooks {
   // subclass that lays out its children on resize need not hand it on), and
   // in step with the button's state however that changed.
   bool event(QEvent* event) override;
-  // Ends a press without a click: for rows whose list delivers their click.
-  void EndPress() { setDown(false); }
 
  private:
   void UpdateFade();

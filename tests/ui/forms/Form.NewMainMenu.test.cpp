@@ -1,5 +1,7 @@
 #include "Form.NewMainMenu.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -268,6 +270,25 @@ TEST_F(NewMainMenuTest, ARefreshedListShowsOnlyTheNewTransactions) {
   Click(rows[0]);
   EXPECT_EQ(Calls(), (TCalls{"ShowTransactionDetails In|QVX|2 QVX|" + first->TimeLabel->text().toStdString() +
                              "|A1|H1"}));
+}
+
+// The row is the one button: Tab goes from row to row, and assistive tools
+// read the item inside it as what the row shows.
+TEST_F(NewMainMenuTest, ATransactionRowIsOneButtonWithTheItemItShows) {
+  Ui().DoUpdateLastTransactions(Transactions(2));
+  Form->TabControl->setCurrentWidget(Form->TabItem2);
+  QCoreApplication::processEvents();
+  const std::vector<TListBoxItem*> rows = Form->TransactionRows();
+  ASSERT_EQ(rows.size(), 2u);
+  rows[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(rows[0], Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), rows[1]);
+  QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows[0]);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->role(), QAccessible::Button);
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(rows[0]->TagObject);
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(item->role(), QAccessible::Button);
 }
 
 TEST_F(NewMainMenuTest, ATransactionRowOpensItsDetailsUnlessTheListGlides) {

@@ -14,6 +14,9 @@
 #include "Form.Wallet.h"
 #include "Frame.AccountItem.h"
 #include "Frame.DEX.CandlesTiming.h"
+#include "Frame.FileItem.h"
+#include "Frame.LastTransactionItem.h"
+#include "Frame.ProductItem.h"
 #include "Frame.ToolButton.h"
 #include "Frame.Wallet.h"
 #include "UI.AccountFields.h"
@@ -165,7 +168,7 @@ TEST_F(SendKeyboardTest, ADisabledButtonTakesNoClickFromMouseKeyOrCallAndLooksFa
 TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
   const struct {
     const char* Row;
-    std::function<TClickRectangle*(QWidget* window)> Make;
+    std::function<TKitButton*(QWidget* window)> Make;
     const char* Name;
   } cases[] = {
       {"account row",
@@ -190,12 +193,36 @@ TEST_F(AccountFormsTest, TheListRowsAreKeyboardButtonsNamedByWhatTheyShow) {
          return new TWalletPage(frame);
        },
        "QVX Wallet 1.5 QVX Exchange rate not available"},
+      {"product row",
+       [](QWidget* window) {
+         auto* row = new TProductItemFrame(window);
+         row->SetContent("Storage", "Files in the network");
+         return row;
+       },
+       "Storage Files in the network"},
+      {"file row",
+       [](QWidget* window) {
+         auto* row = new TFileItemFrame(window);
+         row->TagString = "notes.txt";
+         row->Label2->setText("1 KB");
+         return row;
+       },
+       "notes.txt 1 KB"},
+      {"transaction row",
+       [](QWidget* window) {
+         auto* row = new TLastTransactionItem(window);
+         row->OperationNameText->setText("In");
+         row->AmountLabel->setText("1.5 QVX");
+         row->TimeLabel->setText("2026-02-01 10:00");
+         return row;
+       },
+       "In 1.5 QVX 2026-02-01 10:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Row);
     TForm window;
     window.resize(346, 300);
-    TClickRectangle* row = c.Make(&window);
+    TKitButton* row = c.Make(&window);
     row->setParent(&window);
     row->setGeometry(10, 10, 320, 200);
     int clicks = 0;

@@ -5,6 +5,7 @@
 
 #include "FramesRows.h"
 #include "FramesTestSupport.h"
+#include "UI.KitButton.h"
 
 namespace {
 
@@ -83,6 +84,21 @@ TEST_F(SliderTest, ATapCentresAHalfShownPageThenClicksItUnlessDraggedOrLocked) {
   Slider->Lock(true);
   QTest::mouseClick(Slider.get(), Qt::LeftButton, {}, QPoint(163, 80));
   for (TRecordingRow* page : Pages) EXPECT_TRUE(page->Events.empty());
+}
+
+// A page that is no button itself, such as a chip, clicks the button it shows.
+TEST_F(SliderTest, ATapOnAPageThatShowsAButtonClicksThatButton) {
+  Slider = std::make_unique<TSliderFrame>();
+  auto* page = new QWidget;
+  page->resize(200, 165);
+  auto* chip = new TClickRectangle(page);
+  chip->setGeometry(5, 0, 190, 165);
+  int clicks = 0;
+  chip->OnClick = [&] { ++clicks; };
+  Slider->AddControl(page);
+  Slider->show();
+  QTest::mouseClick(Slider.get(), Qt::LeftButton, {}, QPoint(100, 80));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SliderTest, ThreePagesDrawThreeDotsWithTheMiddleOneUnderTheCentre) {

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "UI.FrameHelpers.h"
+#include "UI.KitButton.h"
 
-class TRecordingRow : public QWidget, public IClickable {
+class TRecordingRow : public TKitButton {
  public:
-  explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : QWidget(parent) {
+  explicit TRecordingRow(int height = 50, QWidget* parent = nullptr) : TKitButton(parent) {
     resize(300, height);
+    OnClick = [this] { Events.push_back("click"); };
   }
   std::vector<std::string> Events;
   // Whether the row leaves its presses and releases to its parents, as a
   // plain widget does.
   bool PassesEventsOn = false;
-  void Click() override { Events.push_back("click"); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
