@@ -20,7 +20,8 @@ struct TStop {
 // Two controls share a row when their heights overlap; a container shares
 // no row, it comes before what it holds.
 bool SameRow(const TStop& a, const TStop& b) {
-  return !a.Container && !b.Container && a.Place.top() <= b.Place.bottom() && b.Place.top() <= a.Place.bottom();
+  return !a.Container && !b.Container && a.Place.top() <= b.Place.bottom() &&
+         b.Place.top() <= a.Place.bottom();
 }
 
 // Top to bottom; a row, begun by its first stop, reads left to right.
@@ -30,7 +31,8 @@ void SortByReading(std::vector<TStop>& stops) {
   for (auto row = stops.begin(); row != stops.end();) {
     auto end = row + 1;
     while (end != stops.end() && SameRow(*row, *end)) ++end;
-    std::stable_sort(row, end, [](const TStop& a, const TStop& b) { return a.Place.left() < b.Place.left(); });
+    std::stable_sort(row, end,
+                     [](const TStop& a, const TStop& b) { return a.Place.left() < b.Place.left(); });
     row = end;
   }
 }

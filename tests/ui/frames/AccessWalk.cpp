@@ -24,12 +24,6 @@
 
 namespace {
 
-// Today's kit button is not yet a QAbstractButton: it clicks from the keys
-// by an event filter of its own and is marked by the property "ztKitButton".
-// Accepted as keyboard-activated until the kit button is Qt's button; then
-// this is false and the kit button passes by Qt's own key path alone.
-constexpr bool kAcceptPreQtKitButton = true;
-
 // Controls the screens make clickable by mouse handlers of their own, without
 // a Qt button's keyboard path: a click on one is an action Tab and the keys
 // must reach too.
@@ -300,8 +294,6 @@ void CheckKeys(QWidget* form, const std::vector<TControl>& controls, TFaults& fa
     if (!EnabledUpTo(control.Widget, form)) continue;
     switch (control.Kind) {
       case TKind::Button:
-        // Today's kit button clicks on the key press itself: the walk sends it no key.
-        if (kAcceptPreQtKitButton && IsKitButton(control.Widget)) break;
         if (auto* button = qobject_cast<QAbstractButton*>(control.Widget)) {
           if (!SpacePutsDown(button))
             Add(faults, TAccessRule::KeyActivate, control.Widget, "is not put down by Space");
