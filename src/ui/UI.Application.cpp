@@ -1,6 +1,5 @@
 #include "UI.Application.h"
 
-#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -217,17 +216,7 @@ bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
       return true;
     }
   }
-  // A control shown, or anything moved but a list's content (its scrolling
-  // keeps the order), may change the reading order of the window's controls.
-  if ((type == QEvent::Show || type == QEvent::Move) && receiver->isWidgetType()) {
-    auto* widget = static_cast<QWidget*>(receiver);
-    const bool scrolled =
-        widget->parentWidget() != nullptr &&
-        qobject_cast<QAbstractScrollArea*>(widget->parentWidget()->parentWidget()) != nullptr;
-    if (!widget->isWindow() &&
-        (type == QEvent::Move ? !scrolled : (widget->focusPolicy() & Qt::TabFocus) != 0))
-      ScheduleReadingOrder(widget);
-  }
+  if (receiver->isWidgetType()) NoteReadingOrderEvent(static_cast<QWidget*>(receiver), type);
   const bool pointer =
       type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
   if (!pointer || !receiver->isWidgetType()) return QApplication::notify(receiver, event);

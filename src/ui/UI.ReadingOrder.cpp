@@ -1,5 +1,6 @@
 #include "UI.ReadingOrder.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -65,4 +66,18 @@ void ScheduleReadingOrder(QWidget* widget) {
     guard->setProperty(kPendingProperty, false);
     OrderTabsByReading(guard);
   });
+}
+
+void NoteReadingOrderEvent(QWidget* widget, QEvent::Type type) {
+  if ((type != QEvent::Show && type != QEvent::Move) || widget->isWindow()) return;
+  const bool control = (widget->focusPolicy() & Qt::TabFocus) != 0;
+  if (type == QEvent::Move && !control) {
+    const QWidget* parent = widget->parentWidget();
+    const bool scrolled =
+        parent != nullptr && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
+    if (scrolled || widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) return;
+  } else if (!control) {
+    return;
+  }
+  ScheduleReadingOrder(widget);
 }

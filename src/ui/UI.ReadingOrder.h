@@ -5,6 +5,8 @@
 // (top to bottom, left to right along a row) whenever a control shows or
 // moves. Main thread only.
 
+#include <QEvent>
+
 class QWidget;
 
 // Puts the Tab chain of the shown controls in `window` in reading order.
@@ -12,3 +14,8 @@ void OrderTabsByReading(QWidget* window);
 // Orders the chain of `widget`'s window once the events now queued have run,
 // so that a screen filling with rows is ordered once, laid out.
 void ScheduleReadingOrder(QWidget* widget);
+// Schedules the order when an event of `type` on `widget` may change it: a
+// control shown, or a control or a container of controls moved (not a
+// list's content, whose scrolling keeps the order, nor a leaf such as a
+// scroll indicator).
+void NoteReadingOrderEvent(QWidget* widget, QEvent::Type type);

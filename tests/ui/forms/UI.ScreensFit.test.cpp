@@ -119,25 +119,47 @@ const std::vector<TPrimaryAction> kPrimaryActions = {
 // The states that fail a check today, each with the rule it fails; "" for
 // both languages. A state that passes a rule listed here fails the test too,
 // so the table only shrinks as the screens are mended.
+template <typename TRule>
 struct TKnownFault {
   const char* State;
   const char* Language;
-  TFitRule Rule;
+  TRule Rule;
 };
-const std::vector<TKnownFault> kKnownFaults = {
+const std::vector<TKnownFault<TFitRule>> kKnownFaults = {
 #include "ScreensFit.Known.inc"
 };
-
-// The states the accessibility walk finds a fault in today, each with its
-// rule, as the fit test's known faults above.
-struct TKnownAccessFault {
-  const char* State;
-  const char* Language;
-  TAccessRule Rule;
-};
-const std::vector<TKnownAccessFault> kKnownAccessFaults = {
+// The same for the accessibility walk.
+const std::vector<TKnownFault<TAccessRule>> kKnownAccessFaults = {
 #include "AccessWalk.Known.inc"
 };
+
+// Fails the state on each rule of `faults` its table does not list for it,
+// and on each listed rule it no longer breaks; `known` (when given) writes
+// the table's line for a new fault.
+template <typename TRule, typename TFault>
+void ExpectKnownFaults(const std::string& name, const std::vector<TFault>& faults,
+                       const std::vector<TKnownFault<TRule>>& table, const char* (*ruleName)(TRule),
+                       std::string (*known)(TRule) = nullptr) {
+  const std::string language = GetUILanguageCode();
+  std::map<TRule, std::vector<const TFault*>> failed;
+  for (const TFault& fault : faults) failed[fault.Rule].push_back(&fault);
+  std::set<TRule> listed;
+  for (const TKnownFault<TRule>& entry : table)
+    if (name == entry.State && (*entry.Language == '\0' || language == entry.Language))
+      listed.insert(entry.Rule);
+  for (const auto& [rule, list] : failed) {
+    if (listed.count(rule) != 0) continue;
+    std::ostringstream message;
+    message << name << " (" << language << ") fails \"" << ruleName(rule) << "\":";
+    for (const TFault* fault : list) message << "\n  " << fault->Widget << " " << fault->Detail;
+    if (known != nullptr)
+      message << "\n  known: {\"" << name << "\", \"" << language << "\", " << known(rule) << "},";
+    ADD_FAILURE() << message.str();
+  }
+  for (TRule rule : listed)
+    EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << ruleName(rule)
+                                      << "\" now: take it out of the known faults";
+}
 
 // Words of the data the states are filled with: under Russian they are the
 // user's, not English copy left in.
@@ -286,49 +308,15 @@ class ScreensFit : public WalletScreensTest, public testing::WithParamInterface<
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + GetUILanguageCode() + "-" + name + ".png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
-    const std::string language = GetUILanguageCode();
-    std::map<TFitRule, std::vector<const TFitFault*>> failed;
-    const std::vector<TFitFault> faults = FitFaults(widget, context);
-    for (const TFitFault& fault : faults) failed[fault.Rule].push_back(&fault);
-    std::set<TFitRule> known;
-    for (const TKnownFault& entry : kKnownFaults)
-      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language))
-        known.insert(entry.Rule);
-    for (const auto& [rule, list] : failed) {
-      if (known.count(rule) != 0) continue;
-      std::ostringstream message;
-      message << name << " (" << language << ") fails \"" << FitRuleName(rule) << "\":";
-      for (const TFitFault* fault : list) message << "\n  " << fault->Widget << " " << fault->Detail;
-      message << "\n  known: {\"" << name << "\", \"" << language << "\", TFitRule::" << RuleIdentifier(rule)
-              << "},";
-      ADD_FAILURE() << message.str();
-    }
-    for (TFitRule rule : known)
-      EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << FitRuleName(rule)
-                                        << "\" now: take it out of the known faults";
+    ExpectKnownFaults(
+        name, FitFaults(widget, context), kKnownFaults, FitRuleName,
+        +[](TFitRule rule) { return "TFitRule::" + RuleIdentifier(rule); });
     ExpectReachedByKeyboard(widget, name, context);
   }
   // Every control of the state is announced, named, reached by Tab in
   // reading order and activated by the keys; every field is named.
-  // The states listed in AccessWalk.Known.inc fail their rule, exactly.
   static void ExpectReachedByKeyboard(QWidget* widget, const std::string& name, const TFitContext& context) {
-    const std::string language = GetUILanguageCode();
-    std::map<TAccessRule, std::vector<TAccessFault>> failed;
-    for (TAccessFault& fault : AccessFaults(widget, context)) failed[fault.Rule].push_back(std::move(fault));
-    std::set<TAccessRule> known;
-    for (const TKnownAccessFault& entry : kKnownAccessFaults)
-      if (name == entry.State && (*entry.Language == '\0' || language == entry.Language))
-        known.insert(entry.Rule);
-    for (const auto& [rule, list] : failed) {
-      if (known.count(rule) != 0) continue;
-      std::ostringstream message;
-      message << name << " (" << language << ") fails \"" << AccessRuleName(rule) << "\":";
-      for (const TAccessFault& fault : list) message << "\n  " << fault.Widget << " " << fault.Detail;
-      ADD_FAILURE() << message.str();
-    }
-    for (TAccessRule rule : known)
-      EXPECT_NE(failed.count(rule), 0u) << name << " (" << language << ") passes \"" << AccessRuleName(rule)
-                                        << "\" now: take it out of the known faults";
+    ExpectKnownFaults(name, AccessFaults(widget, context), kKnownAccessFaults, AccessRuleName);
   }
 };
 
