@@ -32,6 +32,7 @@ void TBrushAnimation::Start(QPointF point, bool inverse) {
   Inverse = inverse;
   Duration = inverse ? ReleaseDuration : PressDuration;
   Delay = inverse ? 0 : PressDelay;
+  Easing = inverse ? QEasingCurve::Linear : PressCurve();
   TAnimation::Start();
 }
 
@@ -57,9 +58,10 @@ void TRippleAnimation::PaintFrame() {
   if (Inverse) return TBrushAnimation::PaintFrame();
   QPainter painter(&FBitmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  FProcessColor = DrawRipple(painter, QRectF(FBitmap.rect()), FPoint, FFromColor, FToColor,
-                             RippleProgress(CurrentTime(), Duration));
+  FProcessColor = DrawRipple(painter, QRectF(FBitmap.rect()), FPoint, FFromColor, FToColor, CurrentValue());
 }
+
+QEasingCurve TRippleAnimation::PressCurve() const { return RippleCurve(); }
 
 TBrushShape::TBrushShape(const TBrushAnimation& animation) : FAnimation(animation) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -47,6 +47,8 @@ class TBrushAnimation : public QObject, public TAnimation {
   void ProcessAnimation() override;
   // One frame into the bitmap; a plain tint unless overridden.
   virtual void PaintFrame();
+  // The curve of the press; the release is linear.
+  virtual QEasingCurve PressCurve() const { return QEasingCurve::Linear; }
 
   QImage FBitmap;
   QPointF FPoint;
@@ -68,6 +70,7 @@ class TRippleAnimation final : public TBrushAnimation {
 
  protected:
   void PaintFrame() override;
+  QEasingCurve PressCurve() const override;
 };
 
 // The brush's bitmap over a control; takes no pointer events.

@@ -73,9 +73,13 @@ uint32_t DrawRipple(QPainter& painter, QRectF rect, QPointF point, uint32_t from
   return c;
 }
 
-double RippleProgress(double time, double duration) {
-  if (duration <= 0 || time >= duration) return 1;
-  return 1 - std::pow(2.0, -10 * time / duration);
+const QEasingCurve& RippleCurve() {
+  static const QEasingCurve curve = [] {
+    QEasingCurve ease;
+    ease.setCustomType([](qreal t) { return t >= 1 ? qreal(1) : 1 - std::pow(qreal(2), -10 * t); });
+    return ease;
+  }();
+  return curve;
 }
 
 TPaintControl::TPaintControl(TTouchAnimation& owner) : FOwner(owner) {
@@ -113,6 +117,7 @@ void TTouchAnimation::Start(QWidget* target, QPointF point) {
   FToColor = kSelectedColor;
   Duration = kPressingDuration;
   Delay = kPressingDelay;
+  Easing = RippleCurve();
   Detach();
   SetTarget(target);
   TAnimation::Start();
@@ -165,6 +170,7 @@ void TTouchAnimation::StartRelease() {
   // A short press fades back faster.
   Duration = running ? kUnpressingDuration * pressed / kPressingDuration : kUnpressingDuration;
   Delay = 0;
+  Easing = QEasingCurve::Linear;
   TAnimation::Start();
 }
 
@@ -221,9 +227,9 @@ void TTouchAnimation::Paint(QPainter& painter, QRectF rect) {
     }
     QPainter fill(&FFill);
     fill.setRenderHint(QPainter::Antialiasing);
-    const double p = RippleProgress(CurrentTime(), Duration);
     const QPointF point(rect.width() * FPointScale.x(), rect.height() * FPointScale.y());
-    FProcessColor = DrawRipple(fill, QRectF(QPointF(0, 0), rect.size()), point, FFromColor, FToColor, p);
+    FProcessColor =
+        DrawRipple(fill, QRectF(QPointF(0, 0), rect.size()), point, FFromColor, FToColor, CurrentValue());
   }
   painter.setClipPath(clip);
   painter.drawImage(rect.topLeft(), FFill, QRectF(QPointF(0, 0), rect.size()));

@@ -5,6 +5,7 @@
 // effect is removed. Screens create one and drive it from their mouse handlers.
 // Main thread only.
 
+#include <QEasingCurve>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -89,5 +90,6 @@ uint32_t InterpolateColor(uint32_t a, uint32_t b, double t);
 // a circle of `to` grown from `point` by `progress`; returns the tint.
 uint32_t DrawRipple(QPainter& painter, QRectF rect, QPointF point, uint32_t from, uint32_t to,
                     double progress);
-// The press progress: an exponential ease-out, exactly 1 at the end.
-double RippleProgress(double time, double duration);
+// The press progress: an exponential ease-out, 1 - 2^(-10 t), exactly 1 at
+// the end (Qt's OutExpo passes 1 just before it).
+const QEasingCurve& RippleCurve();

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -59,6 +61,194 @@ TEST_F(AnimationTest, LoopingAnimationStartsOver) {
   Advance(2.25);
   EXPECT_TRUE(ani.Running());
   EXPECT_NEAR(ani.CurrentTime(), 0.25, 1e-6);
+}
+
+// A property animation of a plain object's "Value".
+struct TAnimatedValue {
+  TAnimatedValue(double from, double to) {
+    Target.setProperty("Value", -1.0);
+    Ani.Target = &Target;
+    Ani.PropertyName = "Value";
+    Ani.StartValue = from;
+    Ani.StopValue = to;
+    Ani.Duration = 1;
+  }
+  double Value() const { return Target.property("Value").toDouble(); }
+
+  QObject Target;
+  TFloatAnimation Ani;
+};
+
+TEST_F(AnimationTest, ALoopRunsOnInEitherDirectionUntilStoppedAtItsEnd) {
+  struct TCase {
+    bool Inverse;
+    double Delay;
+    double TimeAfterTwoLoopsAndAQuarter, EndValue;
+  };
+  const TCase cases[] = {
+      {false, 0, 0.25, 1}, {true, 0, 0.75, 0}, {false, 0.5, 0.25, 1}, {true, 0.5, 0.75, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Inverse + 10 * c.Delay);
+    TAnimatedValue v(0, 1);
+    v.Ani.Delay = c.Delay;
+    v.Ani.Loop = true;
+    v.Ani.Inverse = c.Inverse;
+    int finished = 0;
+    v.Ani.OnFinish = [&] { ++finished; };
+    v.Ani.Start();
+    Advance(c.Delay + 2.25);
+    EXPECT_TRUE(v.Ani.Running());
+    EXPECT_NEAR(v.Ani.CurrentTime(), c.TimeAfterTwoLoopsAndAQuarter, 1e-6);
+    EXPECT_NEAR(v.Value(), c.TimeAfterTwoLoopsAndAQuarter, 1e-6);
+    v.Ani.Stop();
+    EXPECT_FALSE(v.Ani.Running());
+    EXPECT_EQ(v.Value(), c.EndValue);
+    EXPECT_EQ(finished, 1);
+  }
+}
+
+TEST_F(AnimationTest, TheValueFollowsItsEasingCurveInEitherDirection) {
+  struct TCase {
+    QEasingCurve Easing;
+    bool Inverse;
+    double AtAQuarter;
+  };
+  const TCase cases[] = {
+      {QEasingCurve::Linear, false, 12.5},
+      {QEasingCurve::Linear, true, 17.5},
+      {QEasingCurve::OutQuad, false, 14.375},
+      {QEasingCurve::OutQuad, true, 19.375},
+      {RippleCurve(), false, 10 + 10 * (1 - std::pow(2.0, -2.5))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Easing.type() + 100 * c.Inverse);
+    TAnimatedValue v(10, 20);
+    v.Ani.Inverse = c.Inverse;
+    v.Ani.Easing = c.Easing;
+    v.Ani.Start();
+    Advance(0.25);
+    EXPECT_NEAR(v.Value(), c.AtAQuarter, 1e-9);
+    Advance(1);
+    EXPECT_EQ(v.Value(), c.Inverse ? 10 : 20);
+  }
+}
+
+TEST(RippleCurve, RisesToExactlyOneAtTheEndAndNeverPastIt) {
+  const QEasingCurve& curve = RippleCurve();
+  EXPECT_EQ(curve.valueForProgress(0), 0);
+  EXPECT_EQ(curve.valueForProgress(1), 1);
+  for (const double t : {0.5, 0.9, 0.999}) {
+    SCOPED_TRACE(t);
+    EXPECT_DOUBLE_EQ(curve.valueForProgress(t), 1 - std::pow(2.0, -10 * t));
+  }
+}
+
+TEST_F(AnimationTest, ATooShortAnimationEndsAtOnceOrRightAfterItsDelay) {
+  for (const double delay : {0.0, 0.1}) {
+    SCOPED_TRACE(delay);
+    TAnimatedValue v(0, 5);
+    v.Ani.Duration = 0;
+    v.Ani.Delay = delay;
+    int finished = 0;
+    v.Ani.OnFinish = [&] { ++finished; };
+    v.Ani.Start();
+    EXPECT_EQ(finished, delay > 0 ? 0 : 1);
+    Advance(0.05);
+    EXPECT_EQ(v.Value(), delay > 0 ? -1 : 5);
+    Advance(0.06);
+    EXPECT_EQ(v.Value(), 5.0);
+    EXPECT_EQ(finished, 1);
+  }
+}
+
+TEST_F(AnimationTest, APropertyAnimationOutlivesItsTarget) {
+  auto v = std::make_unique<TAnimatedValue>(0, 1);
+  TFloatAnimation ani;
+  ani.Target = &v->Target;
+  ani.PropertyName = "Value";
+  ani.StopValue = 1;
+  ani.Duration = 0.5;
+  int frames = 0, finished = 0;
+  ani.OnProcess = [&] { ++frames; };
+  ani.OnFinish = [&] { ++finished; };
+  ani.Start();
+  Advance(0.2);
+  EXPECT_GT(v->Value(), 0);
+  v.reset();
+  const int framesBefore = frames;
+  Advance(0.4);
+  EXPECT_GT(frames, framesBefore);
+  EXPECT_EQ(finished, 1);
+  // Without a target it is a timer.
+  ani.Start();
+  Advance(0.6);
+  EXPECT_EQ(finished, 2);
+}
+
+// What a handler may do to its own animation.
+TEST_F(AnimationTest, AHandlerMayRestartStopOrFreeItsAnimation) {
+  {
+    // Restarted by the last frame: it runs again instead of finishing.
+    TAnimation ani;
+    ani.Duration = 0.1;
+    int finished = 0, restarts = 0;
+    ani.OnProcess = [&] {
+      if (ani.NormalizedTime() == 1 && restarts++ == 0) ani.Start();
+    };
+    ani.OnFinish = [&] { ++finished; };
+    ani.Start();
+    Advance(0.1);
+    EXPECT_TRUE(ani.Running());
+    EXPECT_EQ(finished, 0);
+    Advance(0.1);
+    EXPECT_EQ(finished, 1);
+  }
+  {
+    // Stopped by a frame: it jumps to its end and finishes once.
+    TAnimatedValue v(0, 1);
+    int finished = 0;
+    v.Ani.OnProcess = [&] {
+      if (v.Ani.NormalizedTime() >= 0.5) v.Ani.Stop();
+    };
+    v.Ani.OnFinish = [&] { ++finished; };
+    v.Ani.Start();
+    Advance(0.6);
+    EXPECT_FALSE(v.Ani.Running());
+    EXPECT_EQ(v.Value(), 1);
+    EXPECT_EQ(finished, 1);
+  }
+  for (const bool inFinish : {false, true}) {
+    // Freed by a frame or by its finish.
+    SCOPED_TRACE(inFinish);
+    auto* ani = new TAnimation;
+    ani->Duration = 0.1;
+    bool freed = false;
+    (inFinish ? ani->OnFinish : ani->OnProcess) = [&] {
+      freed = true;
+      delete ani;
+    };
+    ani->Start();
+    Advance(0.2);
+    EXPECT_TRUE(freed);
+  }
+}
+
+TEST_F(AnimationTest, StartingWhileRunningBeginsAgainWithoutFinishing) {
+  TAnimatedValue v(0, 1);
+  int finished = 0;
+  v.Ani.OnFinish = [&] { ++finished; };
+  v.Ani.Start();
+  Advance(0.75);
+  v.Ani.Delay = 0.5;
+  v.Ani.Start();
+  EXPECT_FALSE(v.Ani.Started());
+  Advance(0.45);
+  EXPECT_NEAR(v.Value(), 0.75, 1e-9);  // held through the new delay
+  Advance(0.3);
+  EXPECT_NEAR(v.Value(), 0.25, 1e-9);
+  EXPECT_EQ(finished, 0);
+  Advance(1);
+  EXPECT_EQ(finished, 1);
 }
 
 class AniCalculationsTest : public AnimationTest {

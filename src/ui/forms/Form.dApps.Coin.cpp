@@ -120,11 +120,7 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   KeyboardRectangle = AddGameKeyboardSpace(this, rows);
   ShowKeyboardAnimation = &KeyboardRectangle->Animation;
 
-  FloatAnimation1.Setter = [this](double t) {
-    // "Out" easing: quadratic, slowing to its end.
-    const double eased = FEased ? 1 - (1 - t) * (1 - t) : t;
-    Coin->SetXAngle(FFrom + FTurn * eased);
-  };
+  FloatAnimation1.Setter = [this](double angle) { Coin->SetXAngle(angle); };
   FloatAnimation1.OnFinish = [this] { FloatAnimation1Finish(); };
   FWaited.Interval = kGameResultBound;
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(!Spinning()); });
@@ -228,9 +224,10 @@ void TGameCoinForm::RectangleRollClick() {
 }
 
 void TGameCoinForm::StartTurn(double turn, bool eased) {
-  FFrom = Coin->XAngle();
-  FTurn = turn;
-  FEased = eased;
+  FloatAnimation1.StartValue = Coin->XAngle();
+  FloatAnimation1.StopValue = FloatAnimation1.StartValue + turn;
+  // The settling turn slows to its end ("Out" easing: quadratic).
+  FloatAnimation1.Easing = eased ? QEasingCurve::OutQuad : QEasingCurve::Linear;
   FloatAnimation1.Duration = eased ? turn / 100 : kTurnDuration;
   FloatAnimation1.Start();
 }

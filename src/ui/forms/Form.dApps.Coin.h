@@ -79,9 +79,6 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   // The bet ends without a result: the coin stops and the screen takes a new one.
   void GiveUp();
 
-  double FFrom = 0;
-  double FTurn = 0;
-  bool FEased = false;
   // UI-clock seconds since the bet was sent.
   TClockTimer FWaited;
   // Which roll the coin turns for: the end of an earlier one is not its own.

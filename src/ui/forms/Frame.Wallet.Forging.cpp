@@ -32,13 +32,6 @@ constexpr int kChooserWidth = 132;
 constexpr int kBalanceWidth = 170;
 constexpr int kMaxDecimals = 10;
 
-// The exponential in-out ease of the blocks' exchange of places.
-double InOutExpo(double t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
-  return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
-}
-
 QLineEdit* MakeAmountEdit() {
   auto* edit = new QLineEdit;
   edit->setAccessibleName(UIText(TUIText::Amount));
@@ -191,6 +184,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   });
 
   SwapAnimation.Duration = kSwapDuration;
+  SwapAnimation.Easing = QEasingCurve::InOutExpo;
   SwapAnimation.Setter = [this](double progress) { SwapAnimationProcess(progress); };
   Layout1->OnClick = [this] { pthArrowClick(); };
   lytToBalance->OnClick = [this] {
@@ -396,8 +390,7 @@ void TForging::pthArrowClick() {
   SwapAnimation.Start();
 }
 
-void TForging::SwapAnimationProcess(double progress) {
-  const double eased = InOutExpo(progress);
+void TForging::SwapAnimationProcess(double eased) {
   const int span = FSwapStop - FSwapStart;
   CryptoLayout->move(0, static_cast<int>(std::lround(FSwapStart + span * eased)));
   TokenLayout->move(0, static_cast<int>(std::lround(FSwapStart + span * (1 - eased))));

@@ -93,7 +93,7 @@ class TForging : public TDrawerPanel {
   void DirectionSetUp();
   void UpdateView();
   void RequestCloudBalance();
-  void SwapAnimationProcess(double progress);
+  void SwapAnimationProcess(double eased);
   void PlaceBlocks();
   // Gives the token's balance its width: its own, or for the note of a chain
   // without wrapped tokens the room the side captions leave.

@@ -1,7 +1,7 @@
 #pragma once
 // Animates a value of a frame through a setter (the kit's angles and
-// opacities), from StartValue to StopValue; with StartFromCurrent the start
-// is the getter's value when the animation starts.
+// opacities), from StartValue to StopValue along the easing curve; with
+// StartFromCurrent the start is the getter's value when the animation starts.
 
 #include <functional>
 
