@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 #include <cmath>
 #include <memory>
 
@@ -63,7 +64,12 @@ TEST_F(AnimationTest, LoopingAnimationStartsOver) {
   EXPECT_NEAR(ani.CurrentTime(), 0.25, 1e-6);
 }
 
-// A property animation of a plain object's "Value".
+// A property animation of a plain object's "Value", its Qt animation in view.
+class TMotionProbe : public TFloatAnimation {
+ public:
+  using TAnimation::Motion;
+};
+
 struct TAnimatedValue {
   TAnimatedValue(double from, double to) {
     Target.setProperty("Value", -1.0);
@@ -76,8 +82,22 @@ struct TAnimatedValue {
   double Value() const { return Target.property("Value").toDouble(); }
 
   QObject Target;
-  TFloatAnimation Ani;
+  TMotionProbe Ani;
 };
+
+TEST_F(AnimationTest, OnlyTheFramesMoveTheQtAnimationBetweenThem) {
+  TAnimatedValue v(0, 1);
+  v.Ani.Start();
+  // Paused, so Qt's own timer leaves it alone: only the frames set its time.
+  EXPECT_EQ(v.Ani.Motion().state(), QAbstractAnimation::Paused);
+  QCoreApplication::processEvents();
+  Advance(0.5);
+  EXPECT_EQ(v.Ani.Motion().state(), QAbstractAnimation::Paused);
+  EXPECT_EQ(v.Ani.Motion().currentTime(), 500);
+  Advance(0.5);
+  EXPECT_EQ(v.Ani.Motion().state(), QAbstractAnimation::Stopped);
+  EXPECT_EQ(v.Value(), 1.0);
+}
 
 TEST_F(AnimationTest, ALoopRunsOnInEitherDirectionUntilStoppedAtItsEnd) {
   struct TCase {

@@ -28,11 +28,16 @@ void TPressableWidget::resizeEvent(QResizeEvent* event) {
 
 QRectF TPressableWidget::ContentRect() const { return QRectF(FPaddingLeft, 0, width() * FScaleX, height()); }
 
-TPressAnimation::TPressAnimation(TPressableWidget& target) : FTarget(target) { Duration = kDuration; }
+TPressAnimation::TPressAnimation(TPressableWidget& target) : FTarget(target) {
+  Duration = kDuration;
+  StartValue = 1;
+  StopValue = kPressedOpacity;
+  Setter = [this](double opacity) { FTarget.SetOpacity(opacity); };
+}
 
 void TPressAnimation::ProcessAnimation() {
+  TValueAnimation::ProcessAnimation();
   const double t = NormalizedTime();
-  FTarget.SetOpacity(1 + (kPressedOpacity - 1) * t);
   if (UseScale) FTarget.SetPressTransform(1 - 0.04 * t, t * FTarget.width() * 0.06);
 }
 

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <functional>
 
-#include "UI.Animation.h"
 #include "UI.FrameHelpers.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitButton.h"
+#include "UI.ValueAnimation.h"
 
 // A widget with a horizontal press scale: its content is laid out in a
 // rectangle PaddingLeft from the left edge and ScaleX times as wide.
@@ -37,7 +37,7 @@ class TPressableWidget : public TKitButton {
 // The press of a button or label: opacity 1.0 to 0.6 in 0.05 s; with
 // UseScale, each step narrows the widget to 1 - 0.04 t and shifts its content
 // right by t x width x 0.06.
-class TPressAnimation : public TAnimation {
+class TPressAnimation : public TValueAnimation {
  public:
   static constexpr double kDuration = 0.05;
   static constexpr double kPressedOpacity = 0.6;
