@@ -25,8 +25,8 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
   TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 2);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->TabControl->currentIndex(), 1);
-  EXPECT_EQ(Color(form->SellTabLabel), kSellTabActive);
-  EXPECT_EQ(Color(form->BuyTabLabel), kSecondary);
+  EXPECT_EQ(Color(form->SellTabLabel->Caption), kSellTabActive);
+  EXPECT_EQ(Color(form->BuyTabLabel->Caption), kSecondary);
   const struct {
     const QLabel* Label;
     const char* Text;
@@ -58,7 +58,7 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
   EXPECT_EQ(form->Symbol2Balance, 0.5L);
   ClickThroughWindow(form->BuyTabLabel);
   EXPECT_EQ(form->TabControl->currentIndex(), 0);
-  EXPECT_EQ(Color(form->BuyTabLabel), kBuyTabActive);
+  EXPECT_EQ(Color(form->BuyTabLabel->Caption), kBuyTabActive);
 }
 
 // Before the chart hands a pair over, the placement shows dashes and places
