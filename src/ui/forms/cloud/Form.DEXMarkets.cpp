@@ -133,6 +133,10 @@ TDEXMarketsForm::TDEXMarketsForm() {
   SellTabLabel = MakeTapLabel(UIText(TUIText::SideSell));
   for (TClickLabel* label : {BuyTabLabel, SellTabLabel}) {
     SetWidgetFontSize(label->Caption, kTypeButton);
+    // A tab, checked while its page shows; a tap on it keeps it so.
+    label->AccessibleRole = QAccessible::PageTab;
+    label->setCheckable(true);
+    label->setAutoExclusive(true);
     tabs->addWidget(label);
   }
   tabs->addStretch();
@@ -286,6 +290,8 @@ void TDEXMarketsForm::TabChanged() {
   const bool buy = TabControl->currentIndex() == 0;
   SetLabelColor(BuyTabLabel->Caption, buy ? kBuyTabActive : kSecondary);
   SetLabelColor(SellTabLabel->Caption, buy ? kSecondary : kSellTabActive);
+  BuyTabLabel->setChecked(buy);
+  SellTabLabel->setChecked(!buy);
 }
 
 void TDEXMarketsForm::SetCloudBalance(long double amount, const std::string& symbol) {
