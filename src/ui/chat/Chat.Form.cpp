@@ -51,15 +51,15 @@ TClickRectangle* Button(const QString& text, QWidget* parent, std::function<void
 }  // namespace
 
 TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string& time, QWidget* parent)
-    : QWidget(parent),
+    : TKitButton(parent),
       FKind(bubble.Kind),
       FText(QString::fromStdString(bubble.Text).trimmed().toStdString()) {
   setObjectName(Q(bubble.Name));
   // An error takes no click: a click there reaches what lies under it.
-  if (FKind != TChatBubbleKind::Error)
-    MakeKitButton(this);
-  else
+  if (FKind == TChatBubbleKind::Error) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
   FCallout = new QWidget(this);
   FCallout->setObjectName("CalloutRectangle");
   FCallout->setAutoFillBackground(true);
@@ -103,26 +103,21 @@ TChatBubbleFrame::TChatBubbleFrame(const TChatBubble& bubble, const std::string&
 }
 
 void TChatBubbleFrame::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  TKitButton::resizeEvent(event);
   Relayout();
 }
 
-void TChatBubbleFrame::Click() {
-  if (OnClick && FKind != TChatBubbleKind::Error) OnClick(*this);
-}
-
-void TChatBubbleFrame::mouseReleaseEvent(QMouseEvent* event) {
-  QWidget::mouseReleaseEvent(event);
-  Click();
+void TChatBubbleFrame::Clicked() {
+  if (FKind != TChatBubbleKind::Error) TKitButton::Clicked();
 }
 
 void TChatBubbleFrame::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
+  TKitButton::enterEvent(event);
   if (OnEnter && FKind != TChatBubbleKind::Error) OnEnter(*this);
 }
 
 void TChatBubbleFrame::leaveEvent(QEvent* event) {
-  QWidget::leaveEvent(event);
+  TKitButton::leaveEvent(event);
   SetHighlighted(false);
 }
 
@@ -491,7 +486,7 @@ void TSecretChatForm::AddBubble(TChatBubbleKind kind, const std::string& text) {
   const QTime now = QTime::currentTime();
   auto* frame = new TChatBubbleFrame(FModel.Add(kind, text), ChatBubbleTime(now.hour(), now.minute()),
                                      VertChatScrollBox);
-  frame->OnClick = [this](TChatBubbleFrame& clicked) { ToPopupMenu(clicked); };
+  frame->OnClick = [this, frame] { ToPopupMenu(*frame); };
   frame->OnEnter = [this](TChatBubbleFrame& entered) { HighlightOnly(&entered); };
   FColumn->addWidget(frame);
   // The message reads above the field: Tab reaches it before the field and its button.

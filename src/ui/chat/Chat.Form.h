@@ -26,16 +26,13 @@ class TTopBarFrame;
 
 // One bubble; its object name is the model's ("MyMsg1", …). A bubble other
 // than an error is a kit button: its click opens its popup.
-class TChatBubbleFrame final : public QWidget, public IClickable {
+class TChatBubbleFrame final : public TKitButton {
  public:
   TChatBubbleFrame(const TChatBubble& bubble, const std::string& time, QWidget* parent);
   TChatBubbleKind Kind() const { return FKind; }
   const std::string& Text() const { return FText; }
   // Lays the bubble out for its width (the model's cases).
   void Relayout();
-  std::function<void(TChatBubbleFrame&)> OnClick;
-  // Runs OnClick; nothing for an error.
-  void Click() override;
   // The pointer came onto the bubble.
   std::function<void(TChatBubbleFrame&)> OnEnter;
   // A grey background marks the bubble under the pointer or with the popup open.
@@ -43,8 +40,9 @@ class TChatBubbleFrame final : public QWidget, public IClickable {
   bool Highlighted() const { return FHighlighted; }
 
  protected:
+  // Nothing for an error.
+  void Clicked() override;
   void resizeEvent(QResizeEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 

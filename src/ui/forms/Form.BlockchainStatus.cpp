@@ -1,7 +1,6 @@
 #include "Form.BlockchainStatus.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,26 +30,16 @@ constexpr int kCardWidth = 306;
 constexpr int kLineInset = 10;
 constexpr double kLayoutDuration = 0.2;
 
-// The network name and its arrow: a kit button that reports the press and
-// the click apart, so that the time held between them can be measured; from
-// the keyboard it is a press let go at once.
-class TPressArea final : public QWidget, public IClickable {
+// The network name and its arrow: a kit button that reports the press apart
+// from the click, so that the time held between them can be measured; from
+// the keyboard (Return) it is a press let go at once.
+class TPressArea final : public TKitButton {
  public:
   std::function<void()> OnMouseDown;
-  std::function<void()> OnClick;
-  TPressArea() { MakeKitButton(this); }
-  void Click() override {
-    if (OnMouseDown) OnMouseDown();
-    if (OnClick) OnClick();
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-      OnClick();
+  TPressArea() {
+    connect(this, &QAbstractButton::pressed, this, [this] {
+      if (OnMouseDown) OnMouseDown();
+    });
   }
 };
 

@@ -24,17 +24,6 @@ namespace {
 constexpr int kProductSectionGap = 10;
 constexpr int kSearchClearWidth = 36;
 
-// A section title's "See all": clicked through its list's routed taps, or
-// from the keyboard.
-class TSeeAllLabel : public TKitLabel, public IClickable {
- public:
-  using TKitLabel::TKitLabel;
-  std::function<void()> OnClick;
-  void Click() override {
-    if (OnClick) OnClick();
-  }
-};
-
 struct TProductRow {
   TUIText TitleText;
   TUIText DescriptionText;
@@ -146,14 +135,12 @@ TProducts::TProducts() {
   lblNew = MakeProductSectionLabel(TUIText::ProductsNew);
   // "See all" keeps the right end of the section's title row, as wide as it
   // needs (placed on the title's resize: the list lays its rows out itself).
-  auto* seeAll = new TSeeAllLabel(UIText(TUIText::ProductsSeeAll), lblNew);
-  SetWidgetFontSize(seeAll, kTypeBody);
-  SetLabelColor(seeAll, kAccent);
-  seeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  seeAll->OnClick = [this] { lblNewSeeAllClick(); };
-  seeAll->setAttribute(Qt::WA_NoMousePropagation);
-  MakeKitButton(seeAll);
-  lblNewSeeAll = seeAll;
+  lblNewSeeAll = new TClickLabel(UIText(TUIText::ProductsSeeAll), lblNew);
+  SetWidgetFontSize(lblNewSeeAll->Caption, kTypeBody);
+  SetLabelColor(lblNewSeeAll->Caption, kAccent);
+  lblNewSeeAll->Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblNewSeeAll->OnClick = [this] { lblNewSeeAllClick(); };
+  lblNewSeeAll->setAttribute(Qt::WA_NoMousePropagation);
   lblNew->installEventFilter(this);
   lblGames = MakeProductSectionLabel(TUIText::Popular);
 
@@ -236,7 +223,7 @@ void TProducts::ClearEditButton1Click() { SearchEdit->clear(); }
 
 void TProducts::ApplyView() {
   lblNew->setText(UIText(FSeeAll ? TUIText::All : TUIText::ProductsNew));
-  lblNewSeeAll->setText(UIText(FSeeAll ? TUIText::ProductsSeeNew : TUIText::ProductsSeeAll));
+  lblNewSeeAll->Caption->setText(UIText(FSeeAll ? TUIText::ProductsSeeNew : TUIText::ProductsSeeAll));
   ApplyFilter(SearchEdit->text());
 }
 

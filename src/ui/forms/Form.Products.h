@@ -33,7 +33,7 @@ class TProducts : public TBaseForm, public IProducts {
   TToolButton* ClearEditButton1;
   TScrollViewFrame* ScrollView;
   QLabel* lblNew;
-  QLabel* lblNewSeeAll;
+  TClickLabel* lblNewSeeAll;
   QLabel* lblGames;
   TProductItemFrame* DexItem;
   TProductItemFrame* StorageItem;

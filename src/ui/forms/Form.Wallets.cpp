@@ -2,7 +2,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -36,19 +35,18 @@ QLabel* AddLabel(QVBoxLayout* rows, const QString& text, TTypeStep size, uint32_
 }
 
 // A check box with its caption that toggles on a tap anywhere on it: a kit
-// button, so that the keys toggle it too.
-class TOptionRect : public QWidget, public IClickable {
+// button announced as the check box it shows, checked as that box is. Its
+// owner toggles the box (or holds the toggle back).
+class TOptionRect final : public TKitButton {
  public:
-  std::function<void()> OnClick;
-  TOptionRect() { MakeKitButton(this); }
-  void Click() override {
-    if (OnClick) OnClick();
+  explicit TOptionRect(QCheckBox* box) {
+    AccessibleRole = QAccessible::CheckBox;
+    setCheckable(true);
+    connect(box, &QCheckBox::toggled, this, &QAbstractButton::setChecked);
   }
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
-  }
+  void nextCheckState() override {}
 };
 
 }  // namespace
@@ -98,10 +96,10 @@ TWalletsForm::TWalletsForm() {
   options->setContentsMargins(0, 0, 0, 0);
   const auto option = [&](QCheckBox*& box, QLabel*& caption, const QString& text, uint32_t color,
                           const char* style) {
-    auto* rect = new TOptionRect;
+    box = new QCheckBox;
+    auto* rect = new TOptionRect(box);
     auto* line = new QHBoxLayout(rect);
     line->setContentsMargins(0, 0, 0, 0);
-    box = new QCheckBox;
     ApplyAppStyle(box, style);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     caption = MakeLabel(nullptr, text, kTypeSmall, color);

@@ -61,14 +61,14 @@ QLabel* AddSpacedLabel(QVBoxLayout* rows, TTypeStep size, uint32_t color, int ab
 }
 
 // A caption inside an edit's right end (the edit's button).
-template <class TLabel>
-TLabel* AddEditButton(QLineEdit* edit, TLabel* label) {
+constexpr Qt::Alignment kEditButtonAlignment = Qt::AlignRight | Qt::AlignVCenter;
+QLabel* AddEditButton(QLineEdit* edit, QLabel* label) {
   label->setParent(edit);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAlignment(kEditButtonAlignment);
   return label;
 }
 
-void PlaceEditButton(QLineEdit* edit, QLabel* label) {
+void PlaceEditButton(QLineEdit* edit, QWidget* label) {
   const int width = label->sizeHint().width() + 10;
   label->setGeometry(edit->width() - width - 10, 0, width, edit->height());
   edit->setTextMargins(0, 0, width + 10, 0);
@@ -101,10 +101,6 @@ QString TransferAddressPrompt() {
          InSentence(TUIText::AccountID);
 }
 
-void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Click();
-}
-
 TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCornerTopRight) {
   QVBoxLayout* rows = Rows;
   rows->addSpacing(25);
@@ -127,13 +123,13 @@ TWalletsTransfer::TWalletsTransfer(QWidget* parent) : TDrawerPanel(parent, kCorn
   AmountLabel = AddSpacedLabel(rows, kTypeBody, kSecondary, 25);
   AmountEdit = MakeEdit(true);
   QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] { AmountEditChange(); });
-  MaxLabel = AddEditButton(AmountEdit, new TClickLabel(UIText(TUIText::ButtonMax)));
-  QFont maxFont = MaxLabel->font();
+  MaxLabel = new TClickLabel(UIText(TUIText::ButtonMax), AmountEdit);
+  MaxLabel->Caption->setAlignment(kEditButtonAlignment);
+  QFont maxFont = MaxLabel->Caption->font();
   SetFontSize(maxFont, kTypeSmall);
-  MaxLabel->setFont(maxFont);
-  SetLabelColor(MaxLabel, kAccent);
+  MaxLabel->Caption->setFont(maxFont);
+  SetLabelColor(MaxLabel->Caption, kAccent);
   MaxLabel->setCursor(Qt::PointingHandCursor);
-  MakeKitButton(MaxLabel);
   AmountEdit->installEventFilter(this);
   rows->addWidget(AmountEdit);
   Label2 = AddSpacedLabel(rows, kTypeCaption, kSecondary, 4, Qt::AlignRight);

@@ -19,20 +19,8 @@
 #include "Frame.UpdateVersion.h"
 #include "Lib.AmountEntry.h"
 #include "UI.ImagePanel.h"
+#include "UI.KitButton.h"
 #include "UI.ValueAnimation.h"
-
-// A label that runs OnClick on a left release inside itself.
-class TClickLabel : public QLabel, public IClickable {
- public:
-  using QLabel::QLabel;
-  std::function<void()> OnClick;
-  void Click() override {
-    if (OnClick) OnClick();
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // The address prompt: "Enter wallet address or account id" with only A to Z lowered.
 QString TransferAddressPrompt();

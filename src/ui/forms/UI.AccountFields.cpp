@@ -3,10 +3,10 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -203,10 +203,26 @@ void KeepPromptWhole(QLineEdit* edit) { new TPromptFit(edit); }
 
 namespace {
 
+// The eye: a kit button showing its icon alone, centred, as an icon-only
+// tool button does.
+class TRevealButton final : public TKitButton {
+ public:
+  using TKitButton::TKitButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QIcon::State state = isChecked() ? QIcon::On : QIcon::Off;
+    style()->drawItemPixmap(&painter, rect(), Qt::AlignCenter,
+                            icon().pixmap(iconSize(), devicePixelRatio(), mode, state));
+  }
+};
+
 // Keeps the button at the edit's right end, and the text clear of it.
 class TRevealPlace final : public QObject {
  public:
-  TRevealPlace(QLineEdit* edit, QToolButton* button) : QObject(edit), FEdit(edit), FButton(button) {
+  TRevealPlace(QLineEdit* edit, QAbstractButton* button) : QObject(edit), FEdit(edit), FButton(button) {
     edit->installEventFilter(this);
     Place();
   }
@@ -226,28 +242,24 @@ class TRevealPlace final : public QObject {
   }
 
   QLineEdit* FEdit;
-  QToolButton* FButton;
+  QAbstractButton* FButton;
 };
 
 }  // namespace
 
-QToolButton* AddRevealButton(QLineEdit* edit) {
-  auto* button = new QToolButton(edit);
+QAbstractButton* AddRevealButton(QLineEdit* edit) {
+  auto* button = new TRevealButton(edit);
   button->setCheckable(true);
-  button->setAutoRaise(true);
-  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setText(UIText(TUIText::ButtonShow));
   button->setAccessibleName(button->text());
   button->setCursor(Qt::PointingHandCursor);
   button->setIconSize(QSize(kRevealIconSide, kRevealIconSide));
   button->setFixedSize(kRevealIconSide + 4, kRevealIconSide + 4);
-  button->setStyleSheet("QToolButton { border: none; background: transparent; }");
   button->setIcon(KitQIcon("eye", kRevealIconSide, kSecondary));
-  QObject::connect(button, &QToolButton::toggled, edit, [edit, button](bool shown) {
+  QObject::connect(button, &QAbstractButton::toggled, edit, [edit, button](bool shown) {
     edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     button->setIcon(KitQIcon(shown ? "eye_off" : "eye", kRevealIconSide, kSecondary));
   });
-  MakeKitButton(button);
   new TRevealPlace(edit, button);
   return button;
 }

@@ -18,8 +18,8 @@
 #include "UI.Resources.h"
 #include "UI.ValueAnimation.h"
 
+class QAbstractButton;
 class QBoxLayout;
-class QToolButton;
 class QVBoxLayout;
 class QVBoxLayout;
 class TScrollBox;
@@ -84,7 +84,7 @@ QLineEdit* MakePasswordEdit(const QString& prompt);
 // toggled. Its text, for assistive tools, is "Show".
 inline constexpr int kRevealIconSide = 24;
 inline constexpr int kRevealInset = 12;
-QToolButton* AddRevealButton(QLineEdit* edit);
+QAbstractButton* AddRevealButton(QLineEdit* edit);
 // Keeps the prompt of `edit` whole while the edit is empty: its type steps
 // down from the edit's own size (to kTypeSmall at the least) until the prompt
 // fits the room inside the field. What is typed keeps the edit's own size.

@@ -157,7 +157,9 @@ void TSliderFrame::FrameClick() {
   if (left < 0 || left + page->width() > width()) ScrollToPage(page, true);
   FGesture.Settled = true;
   // A page is a button, or shows one (a market's token chip).
-  DeliverClick(qobject_cast<QAbstractButton*>(page) != nullptr ? page : page->findChild<QAbstractButton*>());
+  auto* button = qobject_cast<QAbstractButton*>(page);
+  if (button == nullptr) button = page->findChild<QAbstractButton*>();
+  if (button != nullptr) button->click();
 }
 
 void TSliderFrame::PaintDots(QPainter& painter, QRectF rect) const {

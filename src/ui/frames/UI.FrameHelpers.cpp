@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -34,14 +33,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, qreal size, uint32_t col
   return label;
 }
 
-void DeliverClick(QWidget* control) {
-  if (auto* clickable = dynamic_cast<IClickable*>(control)) {
-    clickable->Click();
-  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    button->click();
-  }
-}
-
 void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
   QMouseEvent event(type, local, control->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
   QCoreApplication::sendEvent(control, &event);
@@ -74,17 +65,6 @@ QMarginsF ControlMargins(const QWidget* control) {
 
 void SetControlMargins(QWidget* control, QMarginsF margins) {
   control->setProperty(kMarginsProperty, QVariant::fromValue(margins));
-}
-
-QWidget* RoutedTarget(QWidget* container, QPointF local) {
-  QWidget* hit = container->childAt(local.toPoint());
-  if (hit == nullptr) return nullptr;
-  QWidget* direct = hit;
-  for (QWidget* w = hit; w != nullptr && w != container; w = w->parentWidget()) {
-    if (dynamic_cast<IClickable*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr) return w;
-    direct = w;
-  }
-  return direct;
 }
 
 void TFadeWidget::FadeIn(TValueAnimation& fade) {

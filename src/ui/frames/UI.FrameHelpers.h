@@ -34,16 +34,6 @@ TNavigationTextBarFrame* AddCaptionBar(QVBoxLayout* column, const QString& capti
 // button opening the quick access menu, added to `column`.
 TNavigationTextBarFrame* AddMenuBar(QVBoxLayout* column, const QString& caption);
 
-// A control that takes clicks routed to it by a list or a slider (rows,
-// pages): Click runs what a user's click runs.
-class IClickable {
- public:
-  virtual ~IClickable() = default;
-  virtual void Click() = 0;
-};
-// Runs the control's click: IClickable::Click, or a button's click; nothing
-// for other controls.
-void DeliverClick(QWidget* control);
 // Sends the control a left-button mouse event at `local` (its coordinates).
 void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButtons buttons = Qt::LeftButton);
 
@@ -51,12 +41,6 @@ void SendMouse(QWidget* control, QEvent::Type type, QPointF local, Qt::MouseButt
 // none of their own): kept with the control; zero until set.
 QMarginsF ControlMargins(const QWidget* control);
 void SetControlMargins(QWidget* control, QMarginsF margins);
-
-// The widget that takes a routed press at a point of `container`: from the
-// deepest widget there up to the direct child of `container`, the first that
-// is clickable (IClickable or a button), else that direct child; nullptr when
-// no child lies there.
-QWidget* RoutedTarget(QWidget* container, QPointF local);
 
 class TValueAnimation;
 

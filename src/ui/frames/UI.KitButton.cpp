@@ -17,13 +17,12 @@
 #include "UI.IconNames.h"
 #include "UI.ImagePanel.h"
 #include "UI.KitIcons.h"
+#include "UI.KitLabel.h"
 #include "UI.Path.h"
 
 namespace {
 
 constexpr char kKitButtonProperty[] = "ztKitButton";
-// Set while the button has the focus from the keyboard.
-constexpr char kKeyboardFocusProperty[] = "ztKeyboardFocus";
 
 // What assistive tools see of a kit button: a button (or its own role)
 // named by its captions, whose press action clicks it. Qt's own
@@ -31,37 +30,31 @@ constexpr char kKeyboardFocusProperty[] = "ztKeyboardFocus";
 // empty: its captions are labels of its own.
 class TKitButtonAccessible final : public QAccessibleWidget {
  public:
-  explicit TKitButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
-  QAccessible::Role role() const override {
-    auto* kit = dynamic_cast<TKitButton*>(widget());
-    return kit != nullptr ? kit->AccessibleRole : QAccessible::Button;
-  }
+  explicit TKitButtonAccessible(TKitButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QAccessible::Role role() const override { return Button()->AccessibleRole; }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return KitCaption(widget());
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
-      state.pressed = button->isDown();
-      state.checkable = button->isCheckable();
-      state.checked = button->isChecked();
-    }
+    state.pressed = Button()->isDown();
+    state.checkable = Button()->isCheckable();
+    state.checked = Button()->isChecked();
     return state;
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
-    if (action == pressAction() && widget()->isEnabled()) DeliverClick(widget());
+    if (action == pressAction()) Button()->click();
   }
+
+ private:
+  TKitButton* Button() const { return static_cast<TKitButton*>(widget()); }
 };
 
 QAccessibleInterface* KitButtonAccessible(const QString&, QObject* object) {
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || !widget->property(kKitButtonProperty).toBool()) return nullptr;
-  // A Qt button the kit rings is named by its text, as Qt names it.
-  if (qobject_cast<QAbstractButton*>(widget) != nullptr && dynamic_cast<TKitButton*>(widget) == nullptr)
-    return nullptr;
-  return new TKitButtonAccessible(widget);
+  auto* button = dynamic_cast<TKitButton*>(object);
+  return button != nullptr ? new TKitButtonAccessible(button) : nullptr;
 }
 
 void InstallKitButtonAccessible() {
@@ -99,67 +92,7 @@ class TFocusRing final : public QWidget {
 
 bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-// Enter and Space click the focused kit button (a Qt button takes Space on
-// its own path); its ring follows the focus.
-class TKitButtonKeys final : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* button = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-      case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool space = key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(button) == nullptr;
-        if (!IsEnterKey(key) && !space) return false;
-        if (!key->isAutoRepeat() && button->isEnabled()) DeliverClick(button);
-        return true;
-      }
-      case QEvent::FocusIn: {
-        // A window that opens gives its first control the focus; a button
-        // takes it only from the keyboard (or back when its window returns),
-        // so that Enter on a new screen presses nothing.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-          button->setProperty(kKeyboardFocusProperty, true);
-        } else if (reason == Qt::ActiveWindowFocusReason &&
-                   !button->property(kKeyboardFocusProperty).toBool()) {
-          button->clearFocus();
-          return false;
-        }
-        ShowRing(button);
-        return false;
-      }
-      case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-          button->setProperty(kKeyboardFocusProperty, false);
-        ShowRing(button);
-        return false;
-      case QEvent::Resize: ShowRing(button); return false;
-      default: return false;
-    }
-  }
-
- private:
-  static void ShowRing(QWidget* button) {
-    if (auto* ring = button->findChild<QWidget*>(TFocusRing::kName, Qt::FindDirectChildrenOnly)) {
-      ring->setGeometry(button->rect());
-      ring->setVisible(button->hasFocus());
-      ring->raise();
-    }
-  }
-};
-
 }  // namespace
-
-void MakeKitButton(QWidget* control) {
-  InstallKitButtonAccessible();
-  static auto* const keys = new TKitButtonKeys;
-  control->setProperty(kKitButtonProperty, true);
-  // The keyboard reaches it by Tab; a click does not take the focus away
-  // from a field being typed in.
-  control->setFocusPolicy(Qt::TabFocus);
-  new TFocusRing(control);
-  control->installEventFilter(keys);
-}
 
 QString KitCaption(const QWidget* control) {
   if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
@@ -315,6 +248,14 @@ bool TClickRectangle::event(QEvent* event) {
   // does in its repaint. (None while the veil is being made.)
   if (FVeil != nullptr) UpdateVeil();
   return handled;
+}
+
+TClickLabel::TClickLabel(const QString& text, QWidget* parent) : TKitButton(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Caption = new TKitLabel(text);
+  Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(Caption);
 }
 
 TClickRectangle* MakeIconButton(const char* icon, uint32_t color, int side, int inset, TPath** path) {

@@ -15,10 +15,6 @@
 #include "UI.FrameHelpers.h"
 #include "UI.Rectangle.h"
 
-// Makes `control` (an IClickable or a Qt button the kit does not make) a
-// keyboard button; its focus ring follows its corners when it has rectangle
-// looks.
-void MakeKitButton(QWidget* control);
 // A label's text; for any other control the texts of its visible labels,
 // in order, joined by spaces, else the name of its icon ("menu").
 QString KitCaption(const QWidget* control);
@@ -87,6 +83,14 @@ enum class TButtonRole { Primary, Secondary, Danger };
 QLabel* StyleTextButton(TClickRectangle* button, const QString& caption, TButtonRole role);
 // Gives a button styled as above, and its caption, the colours of `role`.
 void RestyleTextButton(TClickRectangle* button, QLabel* caption, TButtonRole role);
+
+// A text that takes a tap (a field's "Max", a tab's caption, "See all"): a
+// kit button whose caption, a kit label, fills it and names it.
+class TClickLabel : public TKitButton {
+ public:
+  explicit TClickLabel(const QString& text, QWidget* parent = nullptr);
+  QLabel* Caption;
+};
 
 class TPath;
 // A square button of `side` without fill showing the kit icon `icon` in

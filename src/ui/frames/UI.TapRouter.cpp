@@ -1,5 +1,6 @@
 #include "UI.TapRouter.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -35,6 +36,24 @@ bool TTapRouter::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+namespace {
+
+// The widget that takes a routed press at a point of `container`: from the
+// deepest widget there up to the direct child of `container`, the first
+// button, else that direct child; nullptr when no child lies there.
+QWidget* RoutedTarget(QWidget* container, QPointF local) {
+  QWidget* hit = container->childAt(local.toPoint());
+  if (hit == nullptr) return nullptr;
+  QWidget* direct = hit;
+  for (QWidget* w = hit; w != nullptr && w != container; w = w->parentWidget()) {
+    if (qobject_cast<QAbstractButton*>(w) != nullptr) return w;
+    direct = w;
+  }
+  return direct;
+}
+
+}  // namespace
+
 void TRoutedPress::Down(QWidget* container, QWidget* control, QPointF point) {
   const QPointF local = container->mapFromGlobal(control->mapToGlobal(point));
   FPressed = RoutedTarget(container, local);
@@ -45,7 +64,7 @@ void TRoutedPress::Up(QWidget* control, QPointF point) {
   if (!FPressed) return;
   const QPointF local = FPressed->mapFromGlobal(control->mapToGlobal(point));
   QPointer<QWidget> pressed = FPressed;
-  DeliverClick(pressed);
+  if (auto* button = qobject_cast<QAbstractButton*>(pressed.data())) button->click();
   if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, local, Qt::NoButton);
 }
 

@@ -34,9 +34,10 @@ class TTapRouter final : public QObject {
 };
 
 // The item pressed through a routed tap. Down finds the item under the point
-// (RoutedTarget) and presses it; Up gives it its click and then a release,
-// wherever the pointer is now; Leave releases it outside itself, without a
-// click (the press turned into a scroll).
+// (the button there, else the list's child) and presses it; Up clicks a
+// button and then releases the item, wherever the pointer is now; Leave
+// releases it outside itself, without a click (the press turned into a
+// scroll).
 class TRoutedPress {
  public:
   // `point` is in the coordinates of `control`, the widget that got the event.

@@ -5,12 +5,14 @@
 // log goes to the network's log folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +379,35 @@ TEST(ChatBubbleFrame, PartnerTimeFollowsTheLayoutCase) {
     frame.resize(c.width, 200);
     EXPECT_EQ(time->parentWidget() == callout, c.inside) << c.width;
     EXPECT_GE(frame.minimumHeight(), time->height()) << c.width;
+  }
+}
+
+// A bubble other than an error is a button: a click, Space, Return and an
+// assistive tool's press each open its popup, and Tab reaches it; an error
+// takes none of them.
+TEST(ChatBubbleFrame, EveryBubbleButAnErrorIsAButtonTheMouseAndTheKeysClick) {
+  TChatBubbles bubbles;
+  const struct {
+    TChatBubbleKind Kind;
+    bool Clicks;
+  } cases[] = {
+      {TChatBubbleKind::Own, true}, {TChatBubbleKind::Partner, true}, {TChatBubbleKind::Error, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    TChatBubbleFrame frame(bubbles.Add(c.Kind, "hello"), "9:05", nullptr);
+    frame.resize(300, 80);
+    frame.show();
+    int clicks = 0;
+    frame.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&frame, Qt::LeftButton, {}, frame.rect().center());
+    QTest::keyClick(&frame, Qt::Key_Space);
+    QTest::keyClick(&frame, Qt::Key_Return);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&frame);
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(access->actionInterface(), nullptr);
+    access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, c.Clicks ? 4 : 0);
+    EXPECT_EQ((frame.focusPolicy() & Qt::TabFocus) != 0, c.Clicks);
   }
 }
 

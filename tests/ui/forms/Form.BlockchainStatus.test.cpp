@@ -218,6 +218,51 @@ TEST_F(BlockchainStatusTest, AShortPressOpensTheNetworksAndALongHoldTheActions) 
   }
 }
 
+// The network caption is a button: held by the mouse or by Space, it is
+// timed from its press to its release; Return is a press let go at once.
+TEST_F(BlockchainStatusTest, TheNetworkCaptionTimesAHoldByMouseOrSpaceAndReturnOpensTheNetworks) {
+  enum class TWay { Mouse, Space, Return };
+  struct TCase {
+    const char* What;
+    TWay Way;
+    double Held;
+    bool Networks;
+  };
+  const TCase cases[] = {
+      {"a tap", TWay::Mouse, 0, true},
+      {"a long press", TWay::Mouse, 3.001, false},
+      {"Space let go at once", TWay::Space, 0, true},
+      {"Space held", TWay::Space, 3.001, false},
+      {"Return", TWay::Return, 0, true},
+  };
+  QWidget* network = Form->lytNetwork;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Form->Picker->hide();
+    Form->NetworkPicker->hide();
+    Form->ActionsPicker->hide();
+    switch (c.Way) {
+      case TWay::Mouse:
+        ASSERT_NO_FATAL_FAILURE(PressThroughWindow(network));
+        Clock.Advance(c.Held);
+        ReleaseThroughWindow(network);
+        break;
+      case TWay::Space:
+        network->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(network, Qt::Key_Space);
+        Clock.Advance(c.Held);
+        QTest::keyRelease(network, Qt::Key_Space);
+        break;
+      case TWay::Return:
+        network->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(network, Qt::Key_Return);
+        break;
+    }
+    EXPECT_EQ(Form->NetworkPicker->isVisible(), c.Networks);
+    EXPECT_EQ(Form->ActionsPicker->isVisible(), !c.Networks);
+  }
+}
+
 TEST_F(BlockchainStatusTest, TheNetworkListMarksTheCurrentNetworkAndSwitches) {
   struct TCase {
     const char* Network;

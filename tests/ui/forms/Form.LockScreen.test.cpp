@@ -1,9 +1,8 @@
 #include "Form.LockScreen.h"
 
-#include <QToolButton>
-
 #include "AccountFormsTestSupport.h"
 #include "Lib.UIText.h"
+#include "UI.KitButton.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ class LockScreenTest : public AccountFormsTest {
 TEST_F(LockScreenTest, TheShowPasswordEyeSitsInsideTheFieldAndTogglesThePassword) {
   Form->show();
   QCoreApplication::processEvents();
-  auto* eye = Form->PasswordEdit->findChild<QToolButton*>();
+  auto* eye = Form->PasswordEdit->findChild<TKitButton*>();
   ASSERT_NE(eye, nullptr);
   ASSERT_TRUE(eye->isVisible());
   EXPECT_GE(eye->iconSize().width(), 22);

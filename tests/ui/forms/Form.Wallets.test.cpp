@@ -1,5 +1,7 @@
 #include "Form.Wallets.h"
 
+#include <QAccessible>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -89,6 +91,38 @@ TEST_F(WalletsFormTest, CardsSortByDollarsThenTickerThenKindAndBalanceReversesAl
     EXPECT_EQ(Shown(), c.Order);
   }
   EXPECT_FALSE(Form->cbSortBalance->isChecked());
+}
+
+// Each option is announced as the check box it shows, named by its caption
+// and checked as the box is; a tap, Space and Return each toggle it.
+TEST_F(WalletsFormTest, EachOptionIsACheckBoxThatATapSpaceAndReturnToggle) {
+  const struct {
+    QWidget* Option;
+    QCheckBox* Box;
+    QLabel* Caption;
+  } options[] = {
+      {Form->RectBalance, Form->cbSortBalance, Form->txtBalance},
+      {Form->RectShowFavor, Form->cbShowFavorites, Form->txtShowFavor},
+  };
+  const std::function<void(QWidget*)> ways[] = {
+      [](QWidget* option) { Tap(option); },
+      [](QWidget* option) { QTest::keyClick(option, Qt::Key_Space); },
+      [](QWidget* option) { QTest::keyClick(option, Qt::Key_Return); },
+  };
+  for (const auto& o : options) {
+    SCOPED_TRACE(o.Caption->text().toStdString());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(o.Option);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::CheckBox);
+    EXPECT_EQ(access->text(QAccessible::Name), o.Caption->text());
+    for (size_t way = 0; way < std::size(ways); ++way) {
+      SCOPED_TRACE(way);
+      const bool was = o.Box->isChecked();
+      ways[way](o.Option);
+      EXPECT_NE(o.Box->isChecked(), was);
+      EXPECT_EQ(access->state().checked, o.Box->isChecked());
+    }
+  }
 }
 
 TEST_F(WalletsFormTest, TheCardOrderIsAStrictWeakOrderingOverRandomCards) {

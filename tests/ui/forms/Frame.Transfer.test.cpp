@@ -1,6 +1,8 @@
 #include "Frame.Transfer.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "Frame.ConfirmTransfer.h"
 #include "Lib.UIText.h"
@@ -31,6 +33,23 @@ class TransferFrameTest : public FramesTest {
   TBaseForm Form;
   std::unique_ptr<TWalletsTransfer> Frame;
 };
+
+// The field's "MAX" is drawn in the accent colour, not in the field's text
+// colour.
+TEST_F(TransferFrameTest, TheFieldsMaxIsDrawnInTheAccentColour) {
+  QCoreApplication::processEvents();
+  const QImage shot = Frame->MaxLabel->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QColor accent = QColor::fromRgba(kAccent);
+  int nearest = 3 * 255;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      nearest = std::min(nearest, std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                                      std::abs(c.blue() - accent.blue()));
+    }
+  EXPECT_LT(nearest, 40);
+}
 
 // An amount that cannot be sent as typed counts as 0 and is shown as no
 // figure at all: never rounded or read into another one.

@@ -46,7 +46,7 @@ TEST_F(ShellScreensRussian, EveryTableTextShowsItsRussianEntry) {
       {"products: caption", products.NavigationBar->Caption, 401},
       {"products: applications", products.lblApplications, 505},
       {"products: all", products.lblNew, 514},
-      {"products: see new", products.lblNewSeeAll, 515},
+      {"products: see new", products.lblNewSeeAll->Caption, 515},
       {"products: popular", products.lblGames, 825},
       {"products: exchange", products.DexItem->lblTitleAsset, 509},
       {"products: chat", products.ChatItem->lblTitleAsset, 510},

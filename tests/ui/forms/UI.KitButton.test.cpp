@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolButton>
 #include <algorithm>
 
 #include "AccountFormsTestSupport.h"
@@ -259,14 +258,14 @@ TEST_F(AccountFormsTest, AnIntervalOfTheChartTakesSpaceAsEveryKitButton) {
   EXPECT_EQ(interval->findChildren<QWidget*>("ztFocusRing", Qt::FindDirectChildrenOnly).size(), 1);
 }
 
-// A Qt button the kit rings keeps Qt's own keys and its own accessible
-// interface: Space puts the password's eye down and its release toggles it.
+// The password's eye is a kit button: Space puts it down and its release
+// toggles it, Return toggles it back, and it is announced as checkable.
 TEST_F(AccountFormsTest, ThePasswordsEyeTakesSpaceOnQtsPath) {
   TForm window;
   window.resize(346, 300);
   auto* edit = new QLineEdit(&window);
   edit->setGeometry(10, 10, 300, 40);
-  QToolButton* eye = AddRevealButton(edit);
+  QAbstractButton* eye = AddRevealButton(edit);
   ASSERT_NO_FATAL_FAILURE(Activate(&window));
   eye->setFocus(Qt::TabFocusReason);
   QTest::keyPress(eye, Qt::Key_Space);

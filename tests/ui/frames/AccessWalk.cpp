@@ -19,7 +19,6 @@
 #include <set>
 
 #include "Frame.Arc.h"
-#include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 
 namespace {
@@ -27,7 +26,7 @@ namespace {
 // Controls the screens make clickable by mouse handlers of their own, without
 // a Qt button's keyboard path: a click on one is an action Tab and the keys
 // must reach too.
-const char* const kHandMadeClickables[] = {"TPressArea", "TOptionRect", "TListItem"};
+const char* const kHandMadeClickables[] = {"TListItem"};
 
 bool IsHandMade(const QWidget* widget) {
   // A ring takes a click only while it shows its cancel mark.
@@ -39,8 +38,6 @@ bool IsHandMade(const QWidget* widget) {
   });
 }
 
-bool IsKitButton(const QWidget* widget) { return widget->property("ztKitButton").toBool(); }
-
 bool HasLinks(const QLabel* label) {
   static const QRegularExpression link(QStringLiteral("<a\\s[^>]*href"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -50,9 +47,7 @@ bool HasLinks(const QLabel* label) {
 enum class TKind { None, Button, Link, Choice, Tabs, Field };
 
 TKind KindOf(const QWidget* widget) {
-  if (qobject_cast<const QAbstractButton*>(widget) != nullptr || IsKitButton(widget) ||
-      dynamic_cast<const IClickable*>(widget) != nullptr || IsHandMade(widget))
-    return TKind::Button;
+  if (qobject_cast<const QAbstractButton*>(widget) != nullptr || IsHandMade(widget)) return TKind::Button;
   if (auto* label = qobject_cast<const QLabel*>(widget)) return HasLinks(label) ? TKind::Link : TKind::None;
   if (qobject_cast<const QComboBox*>(widget) != nullptr ||
       qobject_cast<const QDateTimeEdit*>(widget) != nullptr)

@@ -12,7 +12,6 @@
 
 #include "AccessWalk.h"
 #include "UI.ControlNames.h"
-#include "UI.FrameHelpers.h"
 #include "UI.KitButton.h"
 
 namespace {
@@ -34,11 +33,10 @@ QPushButton* Button(QWidget& form, const QString& caption, QRect place) {
   return button;
 }
 
-// Clicks by its own mouse handler alone.
-class TBareClickable final : public QWidget, public IClickable {
+// A list's item that clicks by its own mouse handler alone.
+class TListItem final : public QWidget {
  public:
   using QWidget::QWidget;
-  void Click() override {}
 };
 
 // A button that lets Space pass by.
@@ -73,11 +71,11 @@ const TWalkCase kCases[] = {
      std::nullopt},
     {"a clickable that is no control",
      [](QWidget& form) {
-       auto* bare = new TBareClickable(&form);
+       auto* bare = new TListItem(&form);
        bare->setObjectName(QStringLiteral("bare"));
        bare->setGeometry(10, 10, 100, 40);
      },
-     TAccessRule::ClickRole, "TBareClickable"},
+     TAccessRule::ClickRole, "TListItem"},
     {"an icon button without a name",
      [](QWidget& form) {
        Button(form, "", {10, 10, 40, 40});

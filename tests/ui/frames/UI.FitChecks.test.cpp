@@ -148,7 +148,6 @@ void TitleBar(QWidget& form, const QString& caption, int middle) {
   auto* back = new TClickRectangle(bar);
   back->FillColor = 0;
   back->setGeometry(8, 8, 90, 40);
-  MakeKitButton(back);
   QLabel* title = Wrapping(bar, caption, (346 - middle) / 2, 8, middle);
   title->setAlignment(Qt::AlignCenter);
 }

@@ -107,6 +107,7 @@ TEST(KitButton, EveryKindTakesTheKeyboardAsQtButtonsDoAndNothingWhileDisabled) {
        },
        "Receive"},
       {"filled button", [] { return new TFilledButton("Buy", kAccent); }, "Buy"},
+      {"tap label", [] { return new TClickLabel("Max"); }, "Max"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Kind);

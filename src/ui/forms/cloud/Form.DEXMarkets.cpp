@@ -43,10 +43,9 @@ TDateTime LocalNow() {
 
 TClickLabel* MakeTapLabel(const QString& text) {
   auto* label = new TClickLabel(text);
-  SetWidgetFontSize(label, kTypeBody);
-  SetLabelColor(label, kAccent);
-  SetTextWeightMedium(label);
-  MakeKitButton(label);
+  SetWidgetFontSize(label->Caption, kTypeBody);
+  SetLabelColor(label->Caption, kAccent);
+  SetTextWeightMedium(label->Caption);
   return label;
 }
 
@@ -133,7 +132,11 @@ TDEXMarketsForm::TDEXMarketsForm() {
   BuyTabLabel = MakeTapLabel(UIText(TUIText::SideBuy));
   SellTabLabel = MakeTapLabel(UIText(TUIText::SideSell));
   for (TClickLabel* label : {BuyTabLabel, SellTabLabel}) {
-    SetWidgetFontSize(label, kTypeButton);
+    SetWidgetFontSize(label->Caption, kTypeButton);
+    // A tab, checked while its page shows; a tap on it keeps it so.
+    label->AccessibleRole = QAccessible::PageTab;
+    label->setCheckable(true);
+    label->setAutoExclusive(true);
     tabs->addWidget(label);
   }
   tabs->addStretch();
@@ -173,7 +176,7 @@ TDEXMarketsForm::TDEXMarketsForm() {
     tapWidth = std::max(tapWidth, tap->sizeHint().width());
   for (TClickLabel* tap : {AskLabel, BuyMaxLabel, BidLabel, SellMaxLabel}) {
     tap->setFixedWidth(tapWidth);
-    tap->setAlignment(Qt::AlignCenter);
+    tap->Caption->setAlignment(Qt::AlignCenter);
   }
   AddField(sell, SellPriceLabel, Edit4, BidLabel);
   AddField(sell, SellAmountLabel, Edit5, SellMaxLabel);
@@ -285,8 +288,10 @@ void TDEXMarketsForm::SetTabIndex(int32_t index) { TabControl->setCurrentIndex(i
 
 void TDEXMarketsForm::TabChanged() {
   const bool buy = TabControl->currentIndex() == 0;
-  SetLabelColor(BuyTabLabel, buy ? kBuyTabActive : kSecondary);
-  SetLabelColor(SellTabLabel, buy ? kSecondary : kSellTabActive);
+  SetLabelColor(BuyTabLabel->Caption, buy ? kBuyTabActive : kSecondary);
+  SetLabelColor(SellTabLabel->Caption, buy ? kSecondary : kSellTabActive);
+  BuyTabLabel->setChecked(buy);
+  SellTabLabel->setChecked(!buy);
 }
 
 void TDEXMarketsForm::SetCloudBalance(long double amount, const std::string& symbol) {

@@ -29,8 +29,8 @@ TEST_F(DEXTradeScreensRussian, EveryTableTextShowsItsRussianEntry) {
     int Number;
     const char* Symbol;  // formatted into the text or put after it; "" for none
   } cases[] = {
-      {"placement: buy tab", placement.BuyTabLabel->text(), 322, ""},
-      {"placement: sell tab", placement.SellTabLabel->text(), 323, ""},
+      {"placement: buy tab", placement.BuyTabLabel->Caption->text(), 322, ""},
+      {"placement: sell tab", placement.SellTabLabel->Caption->text(), 323, ""},
       {"placement: buy button", placement.lblSell->text(), 320, "JXT"},
       {"placement: sell button", placement.Label14->text(), 321, "JXT"},
       {"placement: buy price", placement.BuyPriceLabel->text(), 324, ""},
@@ -72,7 +72,7 @@ TEST_F(DEXTradeScreensRussian, TheActionButtonsAreVerbs) {
   TDEXMarketsForm placement;
   EXPECT_EQ(placement.lblSell->text().toStdString(), "Купить");
   EXPECT_EQ(placement.Label14->text().toStdString(), "Продать");
-  EXPECT_EQ(placement.BuyTabLabel->text().toStdString(), "Покупка");
+  EXPECT_EQ(placement.BuyTabLabel->Caption->text().toStdString(), "Покупка");
   TDEXCurrency currency;
   EXPECT_EQ(currency.lblAdd->text().toStdString(), "Пополнить");
   EXPECT_EQ(currency.lblExtr->text().toStdString(), "Вывести");

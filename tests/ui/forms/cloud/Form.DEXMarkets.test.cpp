@@ -1,6 +1,8 @@
 #include "Form.DEXMarkets.h"
 
+#include <QAccessible>
 #include <QDateTime>
+#include <functional>
 #include <memory>
 
 #include "DEXTradeTestSupport.h"
@@ -25,8 +27,8 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
   TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 2);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->TabControl->currentIndex(), 1);
-  EXPECT_EQ(Color(form->SellTabLabel), kSellTabActive);
-  EXPECT_EQ(Color(form->BuyTabLabel), kSecondary);
+  EXPECT_EQ(Color(form->SellTabLabel->Caption), kSellTabActive);
+  EXPECT_EQ(Color(form->BuyTabLabel->Caption), kSecondary);
   const struct {
     const QLabel* Label;
     const char* Text;
@@ -58,7 +60,35 @@ TEST_F(DEXMarketsTest, TheSellButtonOfTheChartOpensTheSellTabWithThePairsCaption
   EXPECT_EQ(form->Symbol2Balance, 0.5L);
   ClickThroughWindow(form->BuyTabLabel);
   EXPECT_EQ(form->TabControl->currentIndex(), 0);
-  EXPECT_EQ(Color(form->BuyTabLabel), kBuyTabActive);
+  EXPECT_EQ(Color(form->BuyTabLabel->Caption), kBuyTabActive);
+}
+
+// The tab captions are tabs, the one whose page shows checked, whether a tap,
+// Return or the chart chose it, and a tap on the chosen one keeps it.
+TEST_F(DEXMarketsTest, TheTabCaptionsReadAsTabsTheShownOneChecked) {
+  TDEXMarketsForm* form = OpenPlacement(Pair("JXT", "BTC"), 2);
+  ASSERT_NE(form, nullptr);
+  const struct {
+    const char* What;
+    std::function<void()> Choose;
+    bool Buy;
+  } cases[] = {
+      {"the chart's sell", [] {}, false},
+      {"a tap on buy", [&] { ClickThroughWindow(form->BuyTabLabel); }, true},
+      {"a tap on buy again", [&] { ClickThroughWindow(form->BuyTabLabel); }, true},
+      {"Return on sell", [&] { QTest::keyClick(form->SellTabLabel, Qt::Key_Return); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Choose();
+    EXPECT_EQ(form->TabControl->currentIndex(), c.Buy ? 0 : 1);
+    for (TClickLabel* tab : {form->BuyTabLabel, form->SellTabLabel}) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(tab);
+      ASSERT_NE(access, nullptr);
+      EXPECT_EQ(access->role(), QAccessible::PageTab);
+      EXPECT_EQ(access->state().checked, (tab == form->BuyTabLabel) == c.Buy);
+    }
+  }
 }
 
 // Before the chart hands a pair over, the placement shows dashes and places
