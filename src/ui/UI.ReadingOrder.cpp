@@ -74,14 +74,22 @@ void Read(TNode* node, std::vector<QWidget*>& order) {
   for (TNode* held : node->Held) Read(held, order);
 }
 
+// The first widget of the chain after `widget` and what lies inside it,
+// which moves with it.
+QWidget* NextAfter(const QWidget* widget) {
+  QWidget* next = widget->nextInFocusChain();
+  while (widget->isAncestorOf(next)) next = next->nextInFocusChain();
+  return next;
+}
+
 // Puts `second` after `first` in the chain. Qt leaves the chain as it is
 // when the window lies between them (first, window, second), which would
 // leave the first Tab from the window on `second`: `second` steps one on
 // first.
 void Chain(QWidget* window, QWidget* first, QWidget* second) {
-  if (first->nextInFocusChain() == window && window->nextInFocusChain() == second &&
-      second->nextInFocusChain() != first)
-    QWidget::setTabOrder(second->nextInFocusChain(), second);
+  if (NextAfter(first) == window && window->nextInFocusChain() == second) {
+    if (QWidget* next = NextAfter(second); next != first) QWidget::setTabOrder(next, second);
+  }
   QWidget::setTabOrder(first, second);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -41,13 +42,14 @@ std::vector<std::string> Chain(QWidget& window, const char* first) {
 TEST(ReadingOrder, RowsMadeAfterTheBarsBelowThemAreReachedFirstAlsoFromAWindowWithoutFocus) {
   QWidget window;
   window.resize(346, 614);
-  Button(&window, "bar", {0, 560, 346, 54});
+  // Each of the bar and the last row holds a caption, as a kit button does.
+  new QLabel(QStringLiteral("caption"), Button(&window, "bar", {0, 560, 346, 54}));
   window.show();
   QCoreApplication::processEvents();
   // The list's rows come later, above the bar; the second row's buttons lie
   // side by side, the right one made first and a little lower.
   Button(&window, "first row", {0, 0, 346, 60});
-  Button(&window, "right", {180, 72, 160, 40});
+  new QLabel(QStringLiteral("caption"), Button(&window, "right", {180, 72, 160, 40}));
   Button(&window, "left", {0, 64, 160, 40});
   QCoreApplication::processEvents();
   EXPECT_EQ(Chain(window, "first row"), (std::vector<std::string>{"first row", "left", "right", "bar"}));
