@@ -5,56 +5,125 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
 
 constexpr char kPendingProperty[] = "ztReadingOrderPending";
 
-struct TStop {
-  QWidget* Widget;
-  QRect Place;             // in the window's coordinates
-  bool Container = false;  // holds other stops (a list that takes the keys)
-};
-
-// Two controls share a row when their heights overlap; a container shares
-// no row, it comes before what it holds.
-bool SameRow(const TStop& a, const TStop& b) {
-  return !a.Container && !b.Container && a.Place.top() <= b.Place.bottom() &&
-         b.Place.top() <= a.Place.bottom();
+QRect PlaceIn(const QWidget* widget, const QWidget* window) {
+  return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
-// Top to bottom; a row, begun by its first stop, reads left to right.
-void SortByReading(std::vector<TStop>& stops) {
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const TStop& a, const TStop& b) { return a.Place.top() < b.Place.top(); });
-  for (auto row = stops.begin(); row != stops.end();) {
+// `rect` kept inside `clip`; what lies wholly outside (a list's rows below
+// its fold) shrinks to the nearest edge, where it is reached.
+QRect Clamped(const QRect& rect, const QRect& clip) {
+  const auto x = [&](int v) { return std::clamp(v, clip.left(), clip.right()); };
+  const auto y = [&](int v) { return std::clamp(v, clip.top(), clip.bottom()); };
+  return QRect(QPoint(x(rect.left()), y(rect.top())), QPoint(x(rect.right()), y(rect.bottom())));
+}
+
+// A widget that is a control, holds controls, or both. A group is read
+// whole before the next: a column beside another, a list above the bar
+// under it.
+struct TNode {
+  QWidget* Widget = nullptr;
+  bool Control = false;
+  std::vector<TNode*> Held;
+  QRect Place;  // in the window's coordinates: the control, or what shows of its controls
+};
+
+// Two places share a row when their heights overlap side by side; one over
+// the other (a dialog over the screen) shares none.
+bool SameRow(const TNode* a, const TNode* b) {
+  const QRect &x = a->Place, &y = b->Place;
+  return x.top() <= y.bottom() && y.top() <= x.bottom() && (x.right() < y.left() || y.right() < x.left());
+}
+
+// Top to bottom; a row, begun by its first place, reads left to right.
+void SortByReading(std::vector<TNode*>& nodes) {
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const TNode* a, const TNode* b) { return a->Place.top() < b->Place.top(); });
+  for (auto row = nodes.begin(); row != nodes.end();) {
     auto end = row + 1;
-    while (end != stops.end() && SameRow(*row, *end)) ++end;
+    while (end != nodes.end() && SameRow(*row, *end)) ++end;
     std::stable_sort(row, end,
-                     [](const TStop& a, const TStop& b) { return a.Place.left() < b.Place.left(); });
+                     [](const TNode* a, const TNode* b) { return a->Place.left() < b->Place.left(); });
     row = end;
   }
+}
+
+void Place(TNode* node, const QWidget* window) {
+  for (TNode* held : node->Held) Place(held, window);
+  const QRect own = PlaceIn(node->Widget, window);
+  if (node->Control || node->Held.empty()) {
+    node->Place = own;
+    return;
+  }
+  QRect box;
+  for (const TNode* held : node->Held) box = box.isNull() ? held->Place : box.united(held->Place);
+  node->Place = Clamped(box, own);
+}
+
+// A control comes before what it holds; then its groups and controls in
+// reading order, each group whole.
+void Read(TNode* node, std::vector<QWidget*>& order) {
+  if (node->Control) order.push_back(node->Widget);
+  SortByReading(node->Held);
+  for (TNode* held : node->Held) Read(held, order);
+}
+
+// The first widget of the chain after `widget` and what lies inside it,
+// which moves with it.
+QWidget* NextAfter(const QWidget* widget) {
+  QWidget* next = widget->nextInFocusChain();
+  while (widget->isAncestorOf(next)) next = next->nextInFocusChain();
+  return next;
+}
+
+// Puts `second` after `first` in the chain. Qt leaves the chain as it is
+// when the window lies between them (first, window, second), which would
+// leave the first Tab from the window on `second`: `second` steps one on
+// first.
+void Chain(QWidget* window, QWidget* first, QWidget* second) {
+  if (NextAfter(first) == window && window->nextInFocusChain() == second) {
+    if (QWidget* next = NextAfter(second); next != first) QWidget::setTabOrder(next, second);
+  }
+  QWidget::setTabOrder(first, second);
 }
 
 }  // namespace
 
 void OrderTabsByReading(QWidget* window) {
-  std::vector<TStop> stops;
+  std::map<QWidget*, TNode> nodes;
+  const auto node = [&nodes](QWidget* widget) {
+    TNode& made = nodes[widget];
+    made.Widget = widget;
+    return &made;
+  };
+  TNode* root = node(window);
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->window() != window || !widget->isVisibleTo(window) || widget->focusProxy() != nullptr ||
         (widget->focusPolicy() & Qt::TabFocus) == 0)
       continue;
-    stops.push_back({widget, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())});
+    // A holder of controls met before is hung already.
+    const bool hung = nodes.count(widget) != 0;
+    node(widget)->Control = true;
+    if (hung) continue;
+    // Hang the control, and each holder not yet hung, under its holder.
+    for (QWidget* w = widget;;) {
+      QWidget* holder = w->parentWidget();
+      const bool held = nodes.count(holder) != 0;
+      node(holder)->Held.push_back(node(w));
+      if (held) break;
+      w = holder;
+    }
   }
-  std::set<const QWidget*> holders;
-  for (const TStop& stop : stops)
-    for (const QWidget* w = stop.Widget->parentWidget(); w != nullptr && w != window; w = w->parentWidget())
-      holders.insert(w);
-  for (TStop& stop : stops) stop.Container = holders.count(stop.Widget) != 0;
-  SortByReading(stops);
-  for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].Widget, stops[i].Widget);
+  Place(root, window);
+  std::vector<QWidget*> order;
+  Read(root, order);
+  for (size_t i = 1; i < order.size(); ++i) Chain(window, order[i - 1], order[i]);
 }
 
 void ScheduleReadingOrder(QWidget* widget) {

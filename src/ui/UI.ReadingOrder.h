@@ -3,13 +3,16 @@
 // made, so the rows a list makes when its data comes would be reached after
 // the bars below them; the chain of a window is put back in reading order
 // (top to bottom, left to right along a row) whenever a control shows or
-// moves. Main thread only.
+// moves. A widget holding controls is a group Tab reads whole before the
+// next: a column before the column beside it, a list before the bar its rows
+// run under. Main thread only.
 
 #include <QEvent>
 
 class QWidget;
 
-// Puts the Tab chain of the shown controls in `window` in reading order.
+// Puts the Tab chain of the shown controls in `window` in reading order, from
+// the window itself: the first Tab from it with no focus reaches the first.
 void OrderTabsByReading(QWidget* window);
 // Orders the chain of `widget`'s window once the events now queued have run,
 // so that a screen filling with rows is ordered once, laid out.

@@ -1,11 +1,14 @@
 // One application object for the whole program, created before the first case
-// and freed after the last; the screens run offscreen also outside CTest.
+// and freed after the last; the screens run offscreen also outside CTest. The
+// cases see the program's font from the first on, not only once some case has
+// made a UI core, which installs it for good.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "UI.Application.h"
+#include "UI.PlatformServices.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ class TQtEnvironment final : public testing::Environment {
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     FApplication = std::make_unique<TApplication>();
+    InstallDefaultFontFamily(kDefaultFontFamily);
   }
   void TearDown() override { FApplication.reset(); }
 

@@ -1,5 +1,6 @@
 #include "Frame.NftDelete.h"
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "Lib.UIText.h"
@@ -32,6 +33,26 @@ TNftDeleteFrame::TNftDeleteFrame(QWidget* parent) : TRectangle(parent) {
   lbButtonCancel = StyleTextButton(RectButtonCancel, UIText(TUIText::ButtonCancel), TButtonRole::Secondary);
   RectButtonCancel->OnClick = [this] { RectButtonCancelClick(); };
   rows->addWidget(RectButtonCancel);
+}
+
+void TNftDeleteFrame::showEvent(QShowEvent* event) {
+  TRectangle::showEvent(event);
+  FitTexts();
+}
+
+void TNftDeleteFrame::resizeEvent(QResizeEvent* event) {
+  TRectangle::resizeEvent(event);
+  FitTexts();
+}
+
+void TNftDeleteFrame::FitTexts() {
+  // The layout's minimum does not follow the width; at a narrow one the
+  // wrapped texts need more lines. Qt sizes a widget by its height for its
+  // width only in a layout or as a window, so the card grows itself, once
+  // shown at the width it is given.
+  if (!isVisible()) return;
+  const int height = layout()->totalHeightForWidth(width());
+  if (height > this->height()) resize(width(), height);
 }
 
 void TNftDeleteFrame::RectButtonDeleteClick() {

@@ -25,4 +25,11 @@ class TNftDeleteFrame : public TRectangle {
 
   void RectButtonDeleteClick();
   void RectButtonCancelClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FitTexts();
 };

@@ -239,6 +239,14 @@ bool ReadOnlyField(const QWidget* widget) {
   return false;
 }
 
+// The holders of `widget` under `form`, outermost first, and `widget` last.
+std::vector<const QWidget*> Lineage(const QWidget* widget, const QWidget* form) {
+  std::vector<const QWidget*> line;
+  for (const QWidget* w = widget; w != nullptr && w != form; w = w->parentWidget()) line.push_back(w);
+  std::reverse(line.begin(), line.end());
+  return line;
+}
+
 void CheckTabs(QWidget* form, const std::vector<TControl>& controls, TFaults& faults) {
   const std::map<const QWidget*, int> chain = TabChain(form);
   struct TStop {
@@ -257,15 +265,31 @@ void CheckTabs(QWidget* form, const std::vector<TControl>& controls, TFaults& fa
     }
     stops.push_back({&control, at->second});
   }
-  // A control wholly below another, or right of it in its row, comes after it.
+  // What shows of the controls each widget holds: a group's place.
+  std::map<const QWidget*, QRect> groups;
+  for (const TStop& stop : stops)
+    for (const QWidget* w = stop.Control->Widget; w != nullptr && w != form; w = w->parentWidget())
+      groups[w] |= stop.Control->Shown;
+  // A place wholly below another, or right of it in its row, comes after it.
   const auto before = [](const QRect& a, const QRect& b) {
     if (a.bottom() < b.top()) return true;
     const bool row = a.top() <= b.bottom() && b.top() <= a.bottom();
     return row && a.right() < b.left();
   };
+  // Two controls read as the widgets that hold them apart, under the
+  // innermost one holding both: a group (a column, a list) is read whole
+  // before the next. A control holding the other comes first.
+  const auto readsBefore = [&](const QWidget* a, const QWidget* b) {
+    const std::vector<const QWidget*> as = Lineage(a, form), bs = Lineage(b, form);
+    size_t apart = 0;
+    while (apart < as.size() && apart < bs.size() && as[apart] == bs[apart]) ++apart;
+    if (apart == as.size()) return true;
+    if (apart == bs.size()) return false;
+    return before(groups[as[apart]], groups[bs[apart]]);
+  };
   for (const TStop& reached : stops)
     for (const TStop& other : stops)
-      if (other.Index > reached.Index && before(other.Control->Shown, reached.Control->Shown)) {
+      if (other.Index > reached.Index && readsBefore(other.Control->Widget, reached.Control->Widget)) {
         Add(faults, TAccessRule::TabOrder, reached.Control->Widget,
             "is reached by Tab before " + Describe(other.Control->Widget) + ", which reads before it");
         break;

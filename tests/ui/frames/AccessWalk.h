@@ -17,7 +17,8 @@ enum class TAccessRule {
   ClickRole,    // a control that takes a click is not a button, link, check, tab or choice
   ClickName,    // a control without a name, or under Russian with an English one
   TabReach,     // an enabled control Tab does not reach
-  TabOrder,     // Tab reaches a control before one above it or left of it in its row
+  TabOrder,     // Tab reaches a control before one above it or left of it in its row, or
+                // leaves a group (a column, a list) before it has read it whole
   KeyActivate,  // a control the keyboard cannot activate as a click does
   FieldName,    // a field without a name from its label or prompt, or under Russian an English one
 };

@@ -33,6 +33,13 @@ QPushButton* Button(QWidget& form, const QString& caption, QRect place) {
   return button;
 }
 
+// A column or any other group of controls.
+QWidget* Group(QWidget& form, QRect place) {
+  auto* group = new QWidget(&form);
+  group->setGeometry(place);
+  return group;
+}
+
 // A list's item that clicks by its own mouse handler alone.
 class TListItem final : public QWidget {
  public:
@@ -133,6 +140,28 @@ const TWalkCase kCases[] = {
        Button(form, "Above", {10, 10, 100, 40});
        Button(form, "Right", {200, 10, 100, 40});
        Button(form, "Below", {10, 100, 100, 40});
+     },
+     std::nullopt},
+    {"a column left before it is read whole",
+     [](QWidget& form) {
+       QWidget* entry = Group(form, {0, 100, 150, 300});
+       QWidget* book = Group(form, {150, 100, 196, 300});
+       QPushButton* price = Button(*entry, "Price", {10, 40, 130, 30});
+       Button(*entry, "Total", {10, 200, 130, 30});
+       QPushButton* row = Button(*book, "Row", {0, 60, 196, 20});
+       // Chained by the screen row by row, over the reading order.
+       form.show();
+       QApplication::processEvents();
+       QWidget::setTabOrder(price, row);
+     },
+     TAccessRule::TabOrder, "Row"},
+    {"columns read one after the other",
+     [](QWidget& form) {
+       QWidget* entry = Group(form, {0, 100, 150, 300});
+       QWidget* book = Group(form, {150, 100, 196, 300});
+       Button(*entry, "Price", {10, 40, 130, 30});
+       Button(*entry, "Total", {10, 200, 130, 30});
+       Button(*book, "Row", {0, 60, 196, 20});
      },
      std::nullopt},
     {"a button Space does not put down",

@@ -1,13 +1,16 @@
 // Tab follows reading order however the controls were made: rows that come
-// with data after the bars below them, a row's controls left to right, and a
-// list before what it holds.
+// with data after the bars below them, a row's controls left to right, a
+// list before what it holds, and a group (a column, a list) read whole before
+// the next.
 #include "UI.ReadingOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <vector>
 
 namespace {
@@ -34,19 +37,29 @@ std::vector<std::string> Chain(QWidget& window, const char* first) {
   return names;
 }
 
-TEST(ReadingOrder, RowsMadeAfterTheBarsBelowThemAreReachedFirst) {
+// The first Tab from a window without focus starts the chain too, and
+// Shift+Tab ends it.
+TEST(ReadingOrder, RowsMadeAfterTheBarsBelowThemAreReachedFirstAlsoFromAWindowWithoutFocus) {
   QWidget window;
   window.resize(346, 614);
-  Button(&window, "bar", {0, 560, 346, 54});
+  // Each of the bar and the last row holds a caption, as a kit button does.
+  new QLabel(QStringLiteral("caption"), Button(&window, "bar", {0, 560, 346, 54}));
   window.show();
   QCoreApplication::processEvents();
   // The list's rows come later, above the bar; the second row's buttons lie
   // side by side, the right one made first and a little lower.
   Button(&window, "first row", {0, 0, 346, 60});
-  Button(&window, "right", {180, 72, 160, 40});
+  new QLabel(QStringLiteral("caption"), Button(&window, "right", {180, 72, 160, 40}));
   Button(&window, "left", {0, 64, 160, 40});
   QCoreApplication::processEvents();
   EXPECT_EQ(Chain(window, "first row"), (std::vector<std::string>{"first row", "left", "right", "bar"}));
+  for (const auto& [key, reached] :
+       {std::pair{Qt::Key_Tab, "first row"}, std::pair{Qt::Key_Backtab, "bar"}}) {
+    if (QWidget* focused = window.focusWidget()) focused->clearFocus();
+    QTest::keyClick(&window, key);
+    ASSERT_NE(window.focusWidget(), nullptr) << reached;
+    EXPECT_EQ(window.focusWidget()->objectName().toStdString(), reached);
+  }
 }
 
 TEST(ReadingOrder, AMovedControlTakesItsNewPlaceAndAListComesBeforeWhatItHolds) {
@@ -67,6 +80,69 @@ TEST(ReadingOrder, AMovedControlTakesItsNewPlaceAndAListComesBeforeWhatItHolds) 
   top->move(0, 560);
   QCoreApplication::processEvents();
   EXPECT_EQ(Chain(window, "list"), (std::vector<std::string>{"list", "row", "bottom", "top"}));
+}
+
+QWidget* Group(QWidget* parent, QRect place) {
+  auto* group = new QWidget(parent);
+  group->setGeometry(place);
+  group->show();
+  return group;
+}
+
+TEST(ReadingOrder, AColumnIsReadWholeBeforeTheColumnBesideIt) {
+  QWidget window;
+  window.resize(346, 614);
+  // The entry form beside the order book: the book's rows lie between the
+  // form's fields, above its last one.
+  QWidget* entry = Group(&window, {0, 100, 150, 300});
+  QWidget* book = Group(&window, {150, 100, 196, 300});
+  Button(entry, "price", {10, 40, 130, 30});
+  Button(book, "row 1", {0, 20, 196, 20});
+  Button(book, "row 2", {0, 60, 196, 20});
+  Button(entry, "total", {10, 200, 130, 30});
+  Button(&window, "send", {10, 450, 326, 40});
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Chain(window, "price"), (std::vector<std::string>{"price", "total", "row 1", "row 2", "send"}));
+}
+
+TEST(ReadingOrder, AListIsReadWholeBeforeTheBarItsRowsRunUnder) {
+  QWidget window;
+  window.resize(346, 614);
+  auto* list = new QScrollArea(&window);
+  list->setFocusPolicy(Qt::NoFocus);
+  list->setGeometry(0, 0, 346, 544);
+  auto* rows = new QWidget;
+  rows->resize(346, 900);
+  // The last row shown runs on under the bar; the next lies below the fold.
+  Button(rows, "row", {20, 440, 306, 70});
+  Button(rows, "cut row", {20, 512, 306, 105});
+  Button(rows, "hidden row", {20, 620, 306, 70});
+  list->setWidget(rows);
+  QWidget* bar = Group(&window, {0, 544, 346, 70});
+  Button(bar, "home", {4, 4, 68, 62});
+  Button(bar, "settings", {274, 4, 68, 62});
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Chain(window, "row"),
+            (std::vector<std::string>{"row", "cut row", "hidden row", "home", "settings"}));
+}
+
+TEST(ReadingOrder, ADialogOverTheScreenSharesNoRowWithWhatItCovers) {
+  QWidget window;
+  window.resize(346, 614);
+  Button(&window, "back", {8, 44, 40, 32});
+  auto* list = new QScrollArea(&window);
+  list->setObjectName(QStringLiteral("list"));
+  list->setGeometry(0, 90, 346, 400);
+  // The dialog's veil takes the keys itself, over the whole screen.
+  QWidget* veil = Group(&window, {0, 0, 346, 614});
+  veil->setObjectName(QStringLiteral("veil"));
+  veil->setFocusPolicy(Qt::StrongFocus);
+  Button(veil, "yes", {20, 348, 306, 50});
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Chain(window, "veil"), (std::vector<std::string>{"veil", "yes", "back", "list"}));
 }
 
 }  // namespace
