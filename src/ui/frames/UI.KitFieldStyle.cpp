@@ -34,16 +34,18 @@ class TKitFieldStyle final : public QProxyStyle {
     painter->setRenderHint(QPainter::Antialiasing);
     if ((option->state & State_Enabled) == 0) painter->setOpacity(kDisabledOpacity);
     const QRectF field(option->rect);
-    painter->fillPath(RoundedRectPath(field, kButtonRadius, kButtonRadius, kAllCorners), QColor::fromRgba(kSurface));
+    painter->fillPath(RoundedRectPath(field, kButtonRadius, kButtonRadius, kAllCorners),
+                      QColor::fromRgba(kSurface));
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QColor::fromRgba(kHairline), 1));
-    painter->drawPath(RoundedRectPath(field.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius, kButtonRadius, kAllCorners));
+    painter->drawPath(
+        RoundedRectPath(field.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius, kButtonRadius, kAllCorners));
     // The ring only for a focus the keyboard brought, as on the kit's buttons.
     if ((option->state & State_HasFocus) != 0 && (option->state & State_KeyboardFocusChange) != 0) {
       const qreal inset = kFocusRingWidth / 2.0;
       painter->setPen(QPen(QColor::fromRgba(kFocusRing), kFocusRingWidth));
-      painter->drawPath(
-          RoundedRectPath(field.adjusted(inset, inset, -inset, -inset), kButtonRadius, kButtonRadius, kAllCorners));
+      painter->drawPath(RoundedRectPath(field.adjusted(inset, inset, -inset, -inset), kButtonRadius,
+                                        kButtonRadius, kAllCorners));
     }
     const QPainterPath mark = KitIcon("dropdown");
     const QRectF box = mark.boundingRect();

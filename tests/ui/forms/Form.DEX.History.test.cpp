@@ -1,7 +1,7 @@
 #include "Form.DEX.History.h"
-#include "KitFieldClicks.h"
 
 #include "DEXTestSupport.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "UI.DEXText.h"
 
@@ -235,3 +235,35 @@ TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
 }
 
 }  // namespace
+
+// Escape in a list or a calendar the filter's fields dropped down closes it
+// alone: the filter stays, the focus is back on the field, and Tab still
+// goes round the filter's own controls.
+TEST_F(DEXHistory, EscapeInADroppedDownFieldClosesItAloneAndTabStaysInTheFilter) {
+  Form->SetPairs({{"ABC", "NUBX"}});
+  ClickThroughWindow(Form->HistoryFilterButton);
+  THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  const struct {
+    const char* Field;
+    QWidget* Control;
+    std::function<bool()> Dropped;
+  } cases[] = {
+      {"pairs", dialog->PairsComboBox, [dialog] { return ListShown(dialog->PairsComboBox); }},
+      {"from", dialog->FromDateEdit, [dialog] { return CalendarShown(dialog->FromDateEdit); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Field);
+    ClickThroughWindow(c.Control);
+    ASSERT_TRUE(c.Dropped());
+    QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.Dropped());
+    EXPECT_TRUE(Form->FHistoryFilterBaseFrame->Shown());
+    EXPECT_TRUE(c.Control->hasFocus());
+    for (int i = 0; i < 12; ++i) {
+      KeyThroughWindow(Form, Qt::Key_Tab);
+      ASSERT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()))
+          << QApplication::focusWidget()->metaObject()->className();
+    }
+  }
+}

@@ -1,9 +1,7 @@
-#include <QStyleOptionComboBox>
 #include "Form.DEX.Trends.h"
 
-#include "KitFieldClicks.h"
-
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "DEXTestSupport.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
+#include "KitFieldClicks.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.FigureLabel.h"

@@ -1,9 +1,9 @@
 #include "Form.NewMerchant.h"
-#include "KitFieldClicks.h"
 
 #include <algorithm>
 
 #include "Frame.Waiting.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "Form.StorageExplorer.h"
-#include "KitFieldClicks.h"
 
+#include "KitFieldClicks.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"

@@ -1,8 +1,8 @@
 #include "Frame.Forging.h"
-#include "KitFieldClicks.h"
 
 #include <QApplication>
 
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 

@@ -146,6 +146,35 @@ TEST_F(KitDateTest, TabStaysInTheDroppedDownCalendar) {
   EXPECT_FALSE(CalendarShown(field));
 }
 
+// Typed into the field, a date that does not exist never reaches the
+// owner: each date it is told of is a real one, and the field ends on one; a
+// real date typed whole is the one it ends on.
+TEST_F(KitDateTest, ATypedDateThatDoesNotExistNeverReachesTheOwner) {
+  const struct {
+    const char* Typed;
+    QDate Ends;  // invalid: any real date
+  } cases[] = {{"05032024", {2024, 3, 5}}, {"31022025", {}}, {"00000000", {}},
+               {"99999999", {}},           {"29022023", {}}, {"3", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TBaseForm screen;
+    TKitDate* field = ShowFieldOn(screen, QDate(2024, 1, 15));
+    std::vector<QDate> told;
+    field->OnChange = [&] { told.push_back(field->Date()); };
+    Before->setFocus();
+    KeyThroughWindow(&screen, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    TypeThroughWindow(&screen, c.Typed);
+    KeyThroughWindow(&screen, Qt::Key_Tab);
+    for (const QDate& date : told) EXPECT_TRUE(date.isValid());
+    EXPECT_TRUE(field->Date().isValid());
+    EXPECT_EQ(field->Date(), told.empty() ? QDate(2024, 1, 15) : told.back());
+    if (c.Ends.isValid()) {
+      EXPECT_EQ(field->Date(), c.Ends);
+    }
+  }
+}
+
 // The field writes the date and the calendar names its month in the
 // screen's language; assistive tools read a field named by its label.
 TEST_F(KitDateTest, TheDateIsWrittenInTheScreensLanguage) {

@@ -1,11 +1,11 @@
 #include "Form.DEXOrders.h"
-#include "KitFieldClicks.h"
 
 #include <QDate>
 #include <QTabBar>
 #include <sstream>
 
 #include "CloudExchangeTestSupport.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "SendingButtonTestSupport.h"
 #include "UI.ChildOfType.h"
