@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "UI.Artwork.h"
@@ -22,12 +23,15 @@ TKitChoice::TKitChoice(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(kFieldIconSide, kFieldIconSide));
   view()->setStyleSheet(ResolveStyleColors(
       QStringLiteral("QListView{background:@kSurface;border:1px solid @kHairline;outline:0;padding:%1px 0;}"
-                     "QListView::item{min-height:%2px;padding:0 %3px 0 %4px;color:@kTextPrimary;}"
+                     "QListView::item{min-height:%2px;padding-left:%4px;padding-right:%3px;border:none;"
+                     "color:@kTextPrimary;}"
                      "QListView::item:selected{background:@kSecondaryFill;color:@kAccent;}")
           .arg(kSpaceTight)
           .arg(kOptionHeight)
           .arg(kSpaceLarge)
           .arg(kSpaceMedium)));
+  // Qt's own option rows take no style sheet; these follow the sheet above.
+  setItemDelegate(new QStyledItemDelegate(this));
   view()->installEventFilter(this);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0 && OnChange) OnChange();

@@ -38,15 +38,21 @@ QCalendarWidget* MakeCalendar() {
   calendar->setGridVisible(false);
   calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-  QTextCharFormat days;
-  days.setForeground(QColor::fromRgba(kTextPrimary));
-  for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) calendar->setWeekdayTextFormat(day, days);
+  // The weekend in the days' colour, not Qt's red.
+  for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) calendar->setWeekdayTextFormat(day, {});
   QTextCharFormat names;
   names.setForeground(QColor::fromRgba(kTextSecondary));
   calendar->setHeaderTextFormat(names);
+  // The days of the months before and after stand back.
+  QPalette colours = calendar->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    colours.setColor(role, QColor::fromRgba(kTextPrimary));
+  colours.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgba(kTextInactive));
+  calendar->setPalette(colours);
   calendar->setStyleSheet(ResolveStyleColors(
-      QStringLiteral("QCalendarWidget QWidget{background:@kSurface;color:@kTextPrimary;font-size:%1px;}"
-                     "QCalendarWidget QToolButton{border:none;padding:%2px;}"
+      QStringLiteral("QCalendarWidget QWidget{background:@kSurface;font-size:%1px;}"
+                     "QCalendarWidget QToolButton,QCalendarWidget QSpinBox{border:none;padding:%2px;"
+                     "color:@kTextPrimary;}"
                      "QCalendarWidget QAbstractItemView{selection-background-color:@kAccent;"
                      "selection-color:@kSurface;outline:0;}")
           .arg(kTypeSmall)
