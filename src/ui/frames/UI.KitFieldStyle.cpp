@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QWidget>
+#include <algorithm>
 
 #include "UI.DesignTokens.h"
 #include "UI.Helpers.h"

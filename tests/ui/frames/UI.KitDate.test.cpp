@@ -176,7 +176,8 @@ TEST_F(KitDateTest, ATypedDateThatDoesNotExistNeverReachesTheOwner) {
 }
 
 // The field writes the date and the calendar names its month in the
-// screen's language; assistive tools read a field named by its label.
+// screen's language; assistive tools read Qt's date field named by its
+// label.
 TEST_F(KitDateTest, TheDateIsWrittenInTheScreensLanguage) {
   const struct {
     int32_t Language;
@@ -202,6 +203,7 @@ TEST_F(KitDateTest, TheDateIsWrittenInTheScreensLanguage) {
     Key(Qt::Key_Escape);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
     ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
     EXPECT_EQ(face->text(QAccessible::Name), "Dates");
   }
 }
