@@ -34,6 +34,9 @@ class TKitDate : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // Tab goes on to the next control, not through the date's parts, as from
+  // any of the screen's fields.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -132,9 +132,14 @@ TEST_F(KitDateTest, TheKeysDropTheCalendarDownMoveThroughTheDaysAndChooseOne) {
 }
 
 // Tab goes round the calendar's own controls while it is dropped down, never
-// past them to the form.
-TEST_F(KitDateTest, TabStaysInTheDroppedDownCalendar) {
+// past them to the form; with the calendar closed, one Tab leaves the field.
+TEST_F(KitDateTest, TabStaysInTheDroppedDownCalendarAndLeavesTheClosedField) {
   TKitDate* field = ShowField(QDate(2024, 2, 28));
+  Before->setFocus();
+  KeyThroughWindow(&Form, Qt::Key_Tab);
+  ASSERT_TRUE(field->hasFocus());
+  KeyThroughWindow(&Form, Qt::Key_Tab);
+  EXPECT_TRUE(Before->hasFocus());
   ClickThroughWindow(field);
   ASSERT_TRUE(CalendarShown(field));
   for (int i = 0; i < 6; ++i) {
