@@ -8,6 +8,7 @@
 // no option it reads as a value not come yet ("—").
 
 #include <QComboBox>
+#include <QWheelEvent>
 #include <functional>
 
 class TKitChoice : public QComboBox {
@@ -23,6 +24,8 @@ class TKitChoice : public QComboBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The wheel scrolls the screen the choice lies on, never the option.
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

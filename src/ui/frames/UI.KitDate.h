@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QWheelEvent>
 #include <functional>
 
 class QCalendarWidget;
@@ -34,6 +35,8 @@ class TKitDate : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // The wheel scrolls the screen the field lies on, never the date.
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
   // Tab goes on to the next control, not through the date's parts, as from
   // any of the screen's fields.
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
