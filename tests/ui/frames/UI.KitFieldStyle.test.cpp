@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QImage>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -6,6 +7,7 @@
 
 #include "FramesTestSupport.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.KitChoice.h"
 #include "UI.KitDate.h"
 
@@ -67,6 +69,29 @@ TEST_F(KitFieldStyleTest, TheWheelOverAFieldIsLeftToTheScreenAndChangesNothing) 
     EXPECT_EQ(c.Value(field), before);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(wheel.isAccepted());
+  }
+}
+
+// Under a screen's style sheet, as in the kit's tabbed screens, a choice and
+// a date keep their hairline whole: the date's text lies on the field's
+// surface, not on a panel of its own over the edge.
+TEST_F(KitFieldStyleTest, UnderAScreensStyleSheetTheFieldKeepsItsEdge) {
+  QWidget* fields[] = {new TKitChoice, new TKitDate};
+  static_cast<TKitChoice*>(fields[0])->addItem("Name");
+  for (QWidget* field : fields) {
+    SCOPED_TRACE(field->metaObject()->className());
+    QWidget screen;
+    screen.setStyleSheet("QTabBar { background: white; }");
+    field->setParent(&screen);
+    field->setGeometry(10, 10, 131, 36);
+    screen.resize(200, 60);
+    screen.show();
+    QCoreApplication::processEvents();
+    const QImage picture = field->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(0, picture.height() / 2), QColor::fromRgba(kHairline));
+    EXPECT_EQ(picture.pixelColor(picture.width() / 4, 0), QColor::fromRgba(kHairline));
+    field->setParent(nullptr);
+    delete field;
   }
 }
 
