@@ -300,6 +300,7 @@ inline constexpr TStyleSheetColor kStyleSheetColors[] = {
     {"kSurface", kSurface},
     {"kPageBackground", kPageBackground},
     {"kHairline", kHairline},
+    {"kSecondaryFill", kSecondaryFill},
     {"kLightPanel", kLightPanel},
     {"kSecondaryDark", kSecondaryDark},
     {"kSell", kSell},

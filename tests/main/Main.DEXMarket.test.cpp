@@ -155,7 +155,7 @@ TEST_F(DEXMarketWalk, MarketListLinkLossHistoryFilterAndCancel) {
   SettleAnimations();
   ASSERT_NE(history->FHistoryFilterBaseFrame, nullptr);
   THistoryFilterFrame* dialog = history->FHistoryFilterBaseFrame->HistoryFilterDialog;
-  EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "ABC/NUBX");
+  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "ABC/NUBX");
   ASSERT_NO_FATAL_FAILURE(Click(dialog->SellLayout));
   EXPECT_FALSE(dialog->CheckSell());
   KeepPicture(history, "history-filter");

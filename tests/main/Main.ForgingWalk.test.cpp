@@ -77,12 +77,12 @@ TEST_F(ForgingWalk, HalfABitcoinIsForgedIntoZBTCOnceFromTheBottomBar) {
   TForging* drawer = frame->Forging;
   ASSERT_TRUE(RunUntil(
       [&] {
-        return drawer->cbbFrom->CurrentText() == "ZBTC" && drawer->Converter.Commission > 0 &&
+        return drawer->cbbFrom->currentText() == "ZBTC" && drawer->Converter.Commission > 0 &&
                !drawer->lblCurrentBalanceR->text().isEmpty();
       },
       30s))
       << Asked();
-  EXPECT_EQ(drawer->cbbTo->CurrentText(), "BTC");
+  EXPECT_EQ(drawer->cbbTo->currentText(), "BTC");
   EXPECT_EQ(ParseFloatDef(drawer->lblCurrentBalanceR->text().toStdString(), 0), 1.5L);
   SettleAnimations();
 

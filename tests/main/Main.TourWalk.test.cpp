@@ -20,6 +20,7 @@
 #include "Form.StorageSettings.h"
 #include "Form.StorageUpload.h"
 #include "Form.dApps.Dice.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "NftWalk.h"
 
@@ -198,13 +199,11 @@ TEST_F(TourWalk, EveryFeatureOfTheReadmeInItsOrderWithoutAnErrorBox) {
       << "the network holds the game";
   TKitChoice* currency = dice->Stake.Currency;
   ASSERT_NO_FATAL_FAILURE(Click(currency));
-  ASSERT_TRUE(RunUntil([&] { return currency->Picker() != nullptr && currency->Picker()->isVisible(); }, 5s));
-  int nubx = -1;
-  for (int i = 0; i < currency->Count(); ++i)
-    if (currency->ItemText(i) == "NUBX") nubx = i;
+  ASSERT_TRUE(RunUntil([&] { return ListShown(currency); }, 5s));
+  const int nubx = currency->findText("NUBX");
   ASSERT_GE(nubx, 0);
-  ASSERT_NO_FATAL_FAILURE(Click(currency->OptionRows()[static_cast<size_t>(nubx)]));
-  ASSERT_EQ(currency->CurrentText(), "NUBX");
+  ASSERT_NO_FATAL_FAILURE(ClickOption(currency, nubx));
+  ASSERT_EQ(currency->currentText(), "NUBX");
   ASSERT_NO_FATAL_FAILURE(Click(dice->Cubes[2]));
   ASSERT_NO_FATAL_FAILURE(Type(dice->Stake.Edit, "1"));
   const long double before = Core().GetBalance("NUBX", false);

@@ -152,7 +152,7 @@ bool TDEXTrendsForm::DepthIsEmpty() const {
 }
 
 void TDEXTrendsForm::TimeLabel(double value, QString& text) const {
-  const int frame = TimeFrameComboBox->CurrentIndex();
+  const int frame = TimeFrameComboBox->currentIndex();
   if (frame < 0 || frame >= static_cast<int>(std::size(kTimeFrameLabelFormats))) return;
   text = QString::fromStdString(DEXFormatLocaleDateTime(value, kTimeFrameLabelFormats[frame]));
 }

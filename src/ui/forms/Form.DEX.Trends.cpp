@@ -169,11 +169,12 @@ void TDEXTrendsForm::BuildCharts(QVBoxLayout* rows) {
   frame->setContentsMargins(0, 0, 0, 0);
   TimeFrameComboBox = new TKitChoice;
   TimeFrameComboBox->setFixedHeight(30);
+  TimeFrameComboBox->setAccessibleName(UIText(TUIText::Period));
   frame->addWidget(TimeFrameComboBox);
   switches->addWidget(TimeFrameLayout);
   rows->addLayout(switches);
 
-  for (const QString& item : DEXTimeFrameItems()) TimeFrameComboBox->AddItem(item);
+  for (const QString& item : DEXTimeFrameItems()) TimeFrameComboBox->addItem(item);
   TimeFrameComboBox->OnChange = [this] { GuardedCall([this] { TimeFrameComboBoxChange(); }); };
 
   for (QWidget** layout : {&ChartCandlesLayout, &ChartVolumesLayout}) {
@@ -348,7 +349,7 @@ void TDEXTrendsForm::SetPair(const TDexPair& pair) {
     FDexPair.SymbolBase = "ZBTC";
     FDexPair.SymbolCounter = "NUBX";
   }
-  FPeriod = TimeFrameComboBox->CurrentIndex();
+  FPeriod = TimeFrameComboBox->currentIndex();
   FBegin = 0;
   FEnd = kCandlesEnd;
   RequestPairData();
@@ -503,7 +504,7 @@ void TDEXTrendsForm::SetDEXHistoryTrades(const std::string& pair, const TDexTrad
 }
 
 void TDEXTrendsForm::TimeFrameComboBoxChange() {
-  FPeriod = TimeFrameComboBox->CurrentIndex();
+  FPeriod = TimeFrameComboBox->currentIndex();
   FBegin = 0;
   FEnd = kCandlesEnd;
   AppCore().DEXRequestCandles(PairText(), FPeriod, FBegin, FEnd);

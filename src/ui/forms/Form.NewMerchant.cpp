@@ -10,6 +10,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
 #include "UI.AccountFields.h"
+#include "UI.ControlNames.h"
 #include "UI.DesignTokens.h"
 #include "UI.FeatureParts.h"
 #include "UI.Helpers.h"
@@ -30,8 +31,8 @@ QLabel* Caption(QBoxLayout* rows, const QString& text) {
 
 TKitChoice* CoinBox(QBoxLayout* rows, int selected) {
   auto* box = new TKitChoice;
-  for (const char* coin : TNewMerchantForm::kCoins) box->AddItem(coin);
-  box->SetCurrentIndex(selected);
+  for (const char* coin : TNewMerchantForm::kCoins) box->addItem(coin);
+  box->setCurrentIndex(selected);
   box->setFixedHeight(40);
   rows->addWidget(box);
   return box;
@@ -54,10 +55,12 @@ TNewMerchantForm::TNewMerchantForm() {
                          {kScreenMargin, 0, kScreenMargin, kScreenMargin});
   rows->setSpacing(8);
 
-  Caption(rows, UIText(TUIText::Selling));
+  QLabel* selling = Caption(rows, UIText(TUIText::Selling));
   SellingBox = CoinBox(rows, 4);
-  Caption(rows, UIText(TUIText::PaymentBy));
+  NameByLabel(SellingBox, selling);
+  QLabel* payment = Caption(rows, UIText(TUIText::PaymentBy));
   PaymentBox = CoinBox(rows, 0);
+  NameByLabel(PaymentBox, payment);
   Caption(rows, UIText(TUIText::CurrencyRates));
   // The rates are the lines of one table, close together: the pairs in one
   // column, their rates in the next.
@@ -126,7 +129,7 @@ TNewMerchantForm::TNewMerchantForm() {
 }
 
 void TNewMerchantForm::UpdateRates() {
-  const std::string sold = SellingBox->CurrentText().toStdString();
+  const std::string sold = SellingBox->currentText().toStdString();
   size_t line = 0;
   for (const char* coin : kCoins) {
     if (sold == coin || line >= RateLabels.size()) continue;
@@ -143,8 +146,8 @@ void TNewMerchantForm::UpdatePrice() {
   if (text.empty()) return PriceLabel->clear();
   const long double amount = ParseFloatDef(text, -1);
   if (!(amount > 0 && amount < kMaxAmount)) return PriceLabel->setText(kWrongAmount);
-  const std::string payment = PaymentBox->CurrentText().toStdString();
-  const long double rate = AppCore().GetRate(SellingBox->CurrentText().toStdString(), payment);
+  const std::string payment = PaymentBox->currentText().toStdString();
+  const long double rate = AppCore().GetRate(SellingBox->currentText().toStdString(), payment);
   PriceLabel->setText(QString::fromStdString(rate > 0 ? FloatToStrGeneral(amount * rate) + " " + payment
                                                       : GetUIText(TUIText::NoRate)));
 }

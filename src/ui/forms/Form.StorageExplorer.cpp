@@ -41,7 +41,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
 
 TKitChoice* MakeSortBox() {
   auto* box = new TKitChoice;
-  for (TUIText text : {TUIText::Name, TUIText::Size, TUIText::Date}) box->AddItem(UIText(text));
+  for (TUIText text : {TUIText::Name, TUIText::Size, TUIText::Date}) box->addItem(UIText(text));
   box->setMinimumHeight(kSortBoxHeight);
   return box;
 }
@@ -228,8 +228,8 @@ void TStorageExplorerForm::RebuildLists() {
     if (Files[i].OwnerID == self) AddRow(SelfView, i);
   }
   for (size_t i : newest) AddRow(LastView, i);
-  SortList(FilesView, cbbFilterFile->CurrentIndex());
-  SortList(SelfView, cbbSave->CurrentIndex());
+  SortList(FilesView, cbbFilterFile->currentIndex());
+  SortList(SelfView, cbbSave->currentIndex());
   FFilesKnown = true;
   ApplyFilter();
   for (TScrollViewFrame* list : {FilesView, SelfView, LastView}) list->Content->setUpdatesEnabled(true);
@@ -294,8 +294,8 @@ void TStorageExplorerForm::ClickFileMenu() {
 }
 
 void TStorageExplorerForm::Image7Click() { UI().ShowStorageSettings(); }
-void TStorageExplorerForm::cbbFilterFileChange() { SortList(FilesView, cbbFilterFile->CurrentIndex()); }
-void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->CurrentIndex()); }
+void TStorageExplorerForm::cbbFilterFileChange() { SortList(FilesView, cbbFilterFile->currentIndex()); }
+void TStorageExplorerForm::cbbSaveChange() { SortList(SelfView, cbbSave->currentIndex()); }
 
 void TStorageExplorerForm::closeEvent(QCloseEvent* event) {
   CloseMultiView();

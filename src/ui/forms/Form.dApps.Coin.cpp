@@ -126,7 +126,7 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   QObject::connect(Stake.Edit, &QLineEdit::textChanged, this, [this] { UpdateControls(!Spinning()); });
   Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
 
-  FSymbol = Stake.Currency->CurrentText().toStdString();
+  FSymbol = Stake.Currency->currentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
@@ -194,7 +194,7 @@ void TGameCoinForm::UpdateControls(bool enabled) {
 }
 
 void TGameCoinForm::BetCurrencyChange() {
-  FSymbol = Stake.Currency->CurrentText().toStdString();
+  FSymbol = Stake.Currency->currentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   Stake.Edit->clear();
   ShowBalance();

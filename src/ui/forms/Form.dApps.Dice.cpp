@@ -107,7 +107,7 @@ TGameDiceForm::TGameDiceForm() {
   };
 
   RecolorCubes();
-  FSymbol = Stake.Currency->CurrentText().toStdString();
+  FSymbol = Stake.Currency->currentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   AppCore().UpdateWallets();
@@ -191,7 +191,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
 }
 
 void TGameDiceForm::BetCurrencyChange() {
-  FSymbol = Stake.Currency->CurrentText().toStdString();
+  FSymbol = Stake.Currency->currentText().toStdString();
   FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   Stake.Edit->clear();

@@ -78,6 +78,7 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   PairsComboBox = new TKitChoice;
   PairsComboBox->setFixedHeight(kFieldHeight);
   fields->addWidget(PairsComboBox);
+  NameByLabel(PairsComboBox, PairsLabel);
 
   // Each caption opens a section: it stands clear of the controls above.
   DirectionLabel = MakeLabel(nullptr, UIText(TUIText::Direction), kTypeSmall, kDexHeadline);
@@ -122,6 +123,8 @@ THistoryFilterFrame::THistoryFilterFrame(QWidget* parent) : TBaseFrame(parent) {
   dates->addWidget(ToDateEdit, 1);
   fields->addLayout(dates);
   for (TKitDate* edit : {FromDateEdit, ToDateEdit}) edit->OnChange = [this] { DateEditChange(); };
+  NameByLabel(FromDateEdit, DatesLabel);
+  NameAfter(ToDateEdit, DatesLabel);
 
   auto* periods = new QHBoxLayout;
   periods->setSpacing(6);
@@ -162,17 +165,17 @@ void THistoryFilterFrame::ResetControls(const TDexFilterOrder& filter, const TDe
   UnmarkPeriods();
   BuyCheckBox->setChecked(filter.CheckBuy);
   SellCheckBox->setChecked(filter.CheckSell);
-  PairsComboBox->Clear();
-  PairsComboBox->AddItem(UIText(TUIText::AllPairs));
+  PairsComboBox->clear();
+  PairsComboBox->addItem(UIText(TUIText::AllPairs));
   for (const TDexPair& pair : pairs)
-    PairsComboBox->AddItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
+    PairsComboBox->addItem(QString::fromStdString(pair.SymbolBase + "/" + pair.SymbolCounter));
   // The last item of the filter's pair wins.
-  for (int i = 1; i < PairsComboBox->Count(); ++i)
-    if (PairsComboBox->ItemText(i).toStdString() == filter.Pair) PairsComboBox->SetCurrentIndex(i);
+  for (int i = 1; i < PairsComboBox->count(); ++i)
+    if (PairsComboBox->itemText(i).toStdString() == filter.Pair) PairsComboBox->setCurrentIndex(i);
 }
 
 std::string THistoryFilterFrame::Pair() const {
-  return PairsComboBox->CurrentIndex() <= 0 ? std::string() : PairsComboBox->CurrentText().toStdString();
+  return PairsComboBox->currentIndex() <= 0 ? std::string() : PairsComboBox->currentText().toStdString();
 }
 
 TDateTime THistoryFilterFrame::FromDate() const { return DayOf(FromDateEdit->Date()); }

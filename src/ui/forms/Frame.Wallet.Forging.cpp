@@ -111,8 +111,8 @@ void SetTakesInput(QLineEdit* edit, bool takes) {
 }
 
 void SelectText(TKitChoice* chooser, const std::string& text) {
-  for (int i = 0; i < chooser->Count(); ++i)
-    if (chooser->ItemText(i).toStdString() == text) return chooser->SetCurrentIndex(i);
+  for (int i = 0; i < chooser->count(); ++i)
+    if (chooser->itemText(i).toStdString() == text) return chooser->setCurrentIndex(i);
 }
 
 }  // namespace
@@ -127,6 +127,8 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   QWidget* spinnerRow = nullptr;
   TokenLayout =
       MakeBlock(lytFromBalance, lblBalanceB, lblCurrentBalanceB, &spinnerRow, edtAmountToGet, cbbFrom);
+  cbbTo->setAccessibleName(UIText(TUIText::Currency));
+  cbbFrom->setAccessibleName(UIText(TUIText::Token));
   // The coin's balance waits for the exchange: its spinner sits beside it.
   arcfrm1 = new TArcFrame;
   arcfrm1->setFixedSize(16, 16);
@@ -201,7 +203,7 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   });
 
   // A coin shows the logo its wrapped token shows in the other choice.
-  for (const char* coin : kCloudForgingCoins) cbbTo->AddItem(coin, TokenLogo(coin));
+  for (const char* coin : kCloudForgingCoins) cbbTo->addItem(TokenLogo(coin), coin);
   SetTextQuietly(edtTo, AppCore().FormatAmount(Converter.CryptoSymbol, Converter.CryptoAmount, false));
   DirectionSetUp();
   cbbTo->OnChange = [this] { GuardedCall([this] { cbbToChange(); }); };
@@ -252,8 +254,8 @@ void TForging::DirectionSetUp() {
 }
 
 void TForging::ValuesChange(const QObject* sender) {
-  Converter.TokenSymbol = cbbFrom->CurrentText().toStdString();
-  Converter.CryptoSymbol = cbbTo->CurrentText().toStdString();
+  Converter.TokenSymbol = cbbFrom->currentText().toStdString();
+  Converter.CryptoSymbol = cbbTo->currentText().toStdString();
   const std::string& token = Converter.TokenSymbol;
   // Choosing a coin chooses its wrapped token, and the other way round.
   if (sender == cbbTo && token != kExchangeSymbol) Converter.TokenSymbol = "Z" + Converter.CryptoSymbol;
@@ -271,7 +273,7 @@ void TForging::UpdateView() {
   const std::string& coin = Converter.CryptoSymbol;
   // Until the chain has a wrapped token there is nothing to swap the coin to,
   // so neither a rate to state nor a swap to send.
-  const bool token = cbbFrom->Count() > 0;
+  const bool token = cbbFrom->count() > 0;
   lblNumberEchangeRate->setText(
       token ? QString::fromStdString(AppCore().FormatAmount(coin, Converter.TokenRatio, true)) : kNoValue);
   lblNumberFee->setText(QString::fromStdString(AppCore().FormatAmount(coin, Converter.Commission, true)));
@@ -302,7 +304,7 @@ void TForging::cbbToChange() {
 }
 
 void TForging::cbbFromChange() {
-  if (cbbFrom->CurrentIndex() < 0) return;
+  if (cbbFrom->currentIndex() < 0) return;
   if (!FInView) ValuesChange(cbbFrom);
   const std::string& token = Converter.TokenSymbol;
   lblCurrentBalanceB->setText(
@@ -314,10 +316,10 @@ void TForging::cbbFromChange() {
 // made on the chain later, so an empty list is asked again at each show;
 // until there are some, the token side says why it has nothing.
 void TForging::FillTokens() {
-  if (cbbFrom->Count() > 0) return;
+  if (cbbFrom->count() > 0) return;
   for (const std::string& symbol : AppCore().GetWrappedCoinSymbols())
-    cbbFrom->AddItem(QString::fromStdString(symbol), TokenLogo(symbol));
-  if (cbbFrom->Count() > 0) {
+    cbbFrom->addItem(TokenLogo(symbol), QString::fromStdString(symbol));
+  if (cbbFrom->count() > 0) {
     FitTokenNote();
     cbbFromChange();
     return;
@@ -330,7 +332,7 @@ void TForging::FillTokens() {
 void TForging::FitTokenNote() {
   int width = kBalanceWidth;
   bool oneLine = true;
-  if (cbbFrom->Count() == 0) {
+  if (cbbFrom->count() == 0) {
     // Either caption may stand beside the token's side once the blocks
     // have changed places.
     const int captions = std::max(lblFrom->fontMetrics().horizontalAdvance(lblFrom->text()),
@@ -397,7 +399,7 @@ void TForging::SwapAnimationProcess(double eased) {
 }
 
 void TForging::SetWallet(const std::string& symbol, const std::string&, long double amount) {
-  if (symbol != cbbFrom->CurrentText().toStdString()) return;
+  if (symbol != cbbFrom->currentText().toStdString()) return;
   lblCurrentBalanceB->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
 }
 

@@ -59,8 +59,9 @@ TGameStake AddGameStake(QBoxLayout* rows, uint32_t textColor) {
   palette.setColor(QPalette::Text, ArgbColor(textColor));
   stake.Edit->setPalette(palette);
   line->addWidget(stake.Edit, 1);
-  for (const char* symbol : kGameCurrencies) stake.Currency->AddItem(symbol, TokenLogo(symbol));
+  for (const char* symbol : kGameCurrencies) stake.Currency->addItem(TokenLogo(symbol), symbol);
   stake.Currency->setFixedHeight(kGameStakeHeight);
+  stake.Currency->setAccessibleName(UIText(TUIText::Currency));
   line->addWidget(stake.Currency);
   rows->addLayout(line);
   return stake;

@@ -1,5 +1,6 @@
 #include "UI.ControlNames.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
@@ -33,4 +34,9 @@ void NameAfter(QWidget* control, const QWidget* text) {
   const QString caption = KitCaption(text);
   control->setAccessibleName(
       Qt::mightBeRichText(caption) ? QTextDocumentFragment::fromHtml(caption).toPlainText() : caption);
+}
+
+void NameByLabel(QWidget* field, QLabel* label) {
+  NameAfter(field, label);
+  label->setBuddy(field);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -18,3 +19,6 @@ void SetPrompt(QPlainTextEdit* field, const QString& prompt);
 // Names `control` by what the labels of `text` beside it say, their markup
 // and links read as plain text.
 void NameAfter(QWidget* control, const QWidget* text);
+// Names `field` by its label beside it and makes the label the field's, so
+// that assistive tools read the two together.
+void NameByLabel(QWidget* field, QLabel* label);

@@ -1,69 +1,52 @@
 #pragma once
-// The kit's date field, where a desktop date edit would stand: a button that
-// shows the date (day first: day.month.year under Russian, day/month/year
-// otherwise) and, pressed, drops a month's calendar down under itself in the
-// kit's picker over the dimmed form. A tap on a day chooses it and closes the
-// calendar; the arrows beside the month's name turn the months. From the
-// keyboard, Space, Return or Alt+Down drop it down, the arrow keys move the
-// marked day by a day or a week, Page Up and Page Down by a month, Enter or
-// Space chooses it and Escape leaves it. OnChange runs whenever the date
-// changes, whether chosen or set.
+// The kit's date field: Qt's date edit in the kit's field looks, showing the
+// date day first (day.month.year under Russian, day/month/year otherwise), and
+// dropping a month's calendar in the screen's language down under itself on a
+// press anywhere on it, or on Space, Return or Alt+Down. In the calendar the
+// arrow keys move the day, Page Up and Page Down the month; Return, Enter or
+// Space choose the day and Escape leaves the date as it was. OnChange runs
+// whenever the date changes, whether chosen, typed or set, never for the days
+// the keys pass over in the calendar; the date is always a valid one.
 
 #include <QDate>
-#include <QPointer>
+#include <QDateEdit>
+#include <QWheelEvent>
 #include <functional>
-#include <vector>
 
-#include "Frame.Picker.h"
-#include "UI.KitButton.h"
-
-class QLabel;
-class TPath;
+class QCalendarWidget;
 
 // `date` as the date field shows it in the user's language.
 QString KitDateText(const QDate& date);
 
-class TKitDate : public TClickRectangle {
+class TKitDate : public QDateEdit {
  public:
   explicit TKitDate(QWidget* parent = nullptr);
-  // The calendar goes with the field.
-  ~TKitDate() override;
 
-  QDate Date() const { return FDate; }
+  // The date chosen (not the day marked in the dropped-down calendar).
+  QDate Date() const { return FChosenDate; }
   // An invalid date is ignored.
-  void SetDate(const QDate& date);
+  void SetDate(const QDate& date) { setDate(date); }
   std::function<void()> OnChange;
 
-  QLabel* Caption;
-  TPath* Arrow;
-  // nullptr until the calendar was first dropped down.
-  TPickerFrame* Picker() const { return FPicker; }
-  // While the calendar is shown: the month's name, the buttons that turn the
-  // months, and its days in order (the first of the month first).
-  QLabel* MonthCaption() const { return FMonthCaption; }
-  TClickRectangle* PreviousMonth() const { return FPrevious; }
-  TClickRectangle* NextMonth() const { return FNext; }
-  const std::vector<TClickRectangle*>& DayCells() const { return FDays; }
-  // The day the keyboard would choose (the date itself when dropped down).
-  QDate Marked() const { return FMarked; }
-
+  // Room for the widest date there is, so that no date moves the field.
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  // The wheel scrolls the screen the field lies on, never the date.
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+  // Tab goes on to the next control, not through the date's parts, as from
+  // any of the screen's fields.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Open();
-  void ShowMonth();
-  void Mark(const QDate& date);
-  void Choose(const QDate& date);
-  QDate FDate;
-  QDate FMarked;
-  QPointer<TPickerFrame> FPicker;
-  QPointer<QWidget> FCalendar;
-  QPointer<QLabel> FMonthCaption;
-  QPointer<TClickRectangle> FPrevious;
-  QPointer<TClickRectangle> FNext;
-  QPointer<QWidget> FGrid;
-  std::vector<TClickRectangle*> FDays;
+  void DropDown();
+  // The date shown becomes the one chosen.
+  void Commit();
+  QDate FChosenDate;
+  bool FDropped = false;
+  bool FPicked = false;
 };

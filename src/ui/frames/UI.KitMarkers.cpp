@@ -22,6 +22,7 @@ const char* KitPieceName(TKitPiece piece) {
     case TKitPiece::TopBar: return "topBar";
     case TKitPiece::List: return "list";
     case TKitPiece::Data: return "data";
+    case TKitPiece::DropField: return "dropField";
   }
   return "";
 }

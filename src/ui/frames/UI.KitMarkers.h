@@ -17,8 +17,9 @@ enum class TKitPiece {
   Sheet,          // a sheet or drawer shown over a form
   TabBar,
   TopBar,
-  List,  // a list container that is not a scroll area
-  Data,  // a label showing outside data (a name, an address, a hash)
+  List,       // a list container that is not a scroll area
+  Data,       // a label showing outside data (a name, an address, a hash)
+  DropField,  // Qt's combo box or date edit in the kit's field style
 };
 
 // The property's value for `piece` ("figure", "primaryAction", ...).

@@ -86,7 +86,7 @@ TEST_F(DEXScreensRussian, EveryTableTextShowsItsRussianEntry) {
   }
   EXPECT_EQ(market.SearchEdit->placeholderText().toStdString(),
             GetUIText(TUIText::Search, kUILanguageRussian));
-  EXPECT_EQ(filter.PairsComboBox->ItemText(0).toStdString(),
+  EXPECT_EQ(filter.PairsComboBox->itemText(0).toStdString(),
             GetUIText(TUIText::AllPairs, kUILanguageRussian));
   EXPECT_EQ(filter.PeriodLabels[3]->text().toStdString(),
             "3 " + GetUIText(TUIText::PeriodMonths, kUILanguageRussian));
@@ -148,8 +148,8 @@ TEST_F(DEXScreensRussian, ThePairScreenAndItsTimeFramesAreInRussian) {
   }
   const char* const frames[] = {"1 минута", "5 минут", "15 минут", "30 минут", "1 час",    "2 часа",
                                 "4 часа",   "6 часов", "12 часов", "1 день",   "1 неделя", "1 месяц"};
-  ASSERT_EQ(form.TimeFrameComboBox->Count(), 12);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(form.TimeFrameComboBox->ItemText(i).toStdString(), frames[i]) << i;
+  ASSERT_EQ(form.TimeFrameComboBox->count(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(form.TimeFrameComboBox->itemText(i).toStdString(), frames[i]) << i;
 }
 
 }  // namespace

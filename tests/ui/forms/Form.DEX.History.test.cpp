@@ -1,7 +1,7 @@
 #include "Form.DEX.History.h"
 
 #include "DEXTestSupport.h"
-#include "Frame.Picker.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "UI.DEXText.h"
 
@@ -131,21 +131,20 @@ TEST_F(DEXHistory, TheFilterIsSentOnlyOnConfirm) {
   TakeDexCalls();
   ClickThroughWindow(Form->HistoryFilterButton);
   THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
-  EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "QVX/NUBX");
+  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
   EXPECT_FALSE(dialog->CheckSell());
   ClickThroughWindow(dialog->SellLayout);
   // All pairs, chosen through the window, then Reset puts the pair back.
   ClickThroughWindow(dialog->PairsComboBox);
-  ASSERT_NE(dialog->PairsComboBox->Picker(), nullptr);
-  ASSERT_EQ(dialog->PairsComboBox->OptionRows().size(), 3u);
-  ClickThroughWindow(dialog->PairsComboBox->OptionRows()[0]);
+  ASSERT_EQ(dialog->PairsComboBox->count(), 3);
+  ClickOption(dialog->PairsComboBox, 0);
   EXPECT_EQ(dialog->Pair(), "");
   ClickThroughWindow(dialog->PairsComboBox);
-  ClickThroughWindow(dialog->PairsComboBox->OptionRows()[1]);
+  ClickOption(dialog->PairsComboBox, 1);
   EXPECT_EQ(dialog->Pair(), "ABC/NUBX");
   ClickThroughWindow(dialog->ResetRectangle);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
-  EXPECT_EQ(dialog->PairsComboBox->CurrentText().toStdString(), "QVX/NUBX");
+  EXPECT_EQ(dialog->PairsComboBox->currentText().toStdString(), "QVX/NUBX");
   EXPECT_TRUE(dialog->CheckBuy() && dialog->CheckSell());
   EXPECT_EQ(dialog->FromDateEdit->Date(), QDate::currentDate());
   ClickThroughWindow(dialog->BuyLayout);
@@ -177,19 +176,18 @@ TEST_F(DEXHistory, APeriodSetsTheDatesUntilOneIsEditedByHand) {
   // A day later than the period's first, picked in the calendar as a user
   // does: a tap on the date, a key to the next day, Enter.
   ClickThroughWindow(dialog->FromDateEdit);
-  ASSERT_NE(dialog->FromDateEdit->Picker(), nullptr);
-  ASSERT_TRUE(dialog->FromDateEdit->Picker()->isVisible());
+  ASSERT_TRUE(CalendarShown(dialog->FromDateEdit));
   QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Right);
   QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Return);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(dialog->FromDateEdit->Picker()->isVisible());
+  EXPECT_FALSE(CalendarShown(dialog->FromDateEdit));
   EXPECT_EQ(dialog->FromDateEdit->Date(), today.addMonths(-3).addDays(1));
   for (QLabel* label : dialog->PeriodLabels)
     EXPECT_EQ(label->palette().color(QPalette::WindowText),
               dialog->ResetLabel->palette().color(QPalette::WindowText));
   // The day a tap chooses is the one sent with Confirm.
   ClickThroughWindow(dialog->ToDateEdit);
-  ClickThroughWindow(dialog->ToDateEdit->DayCells()[0]);
+  ClickDay(dialog->ToDateEdit, 1);
   const QDate first(today.year(), today.month(), 1);
   EXPECT_EQ(dialog->ToDateEdit->Date(), first);
   EXPECT_EQ(DEXDateTimeToQt(dialog->ToDate()).date(), first);
@@ -226,8 +224,8 @@ TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
   Form->SetHistoryFilter(filter);
   ClickThroughWindow(Form->HistoryFilterButton);
   THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
-  EXPECT_EQ(dialog->PairsComboBox->CurrentIndex(), 0);
-  EXPECT_EQ(dialog->PairsComboBox->CurrentText(), UIText(TUIText::AllPairs));
+  EXPECT_EQ(dialog->PairsComboBox->currentIndex(), 0);
+  EXPECT_EQ(dialog->PairsComboBox->currentText(), UIText(TUIText::AllPairs));
   EXPECT_EQ(dialog->Pair(), "");
   // The Back key closes the drawer and goes no further.
   uint16_t key = kHardwareBackKey;
@@ -237,3 +235,35 @@ TEST_F(DEXHistory, AnUnknownFilterPairKeepsAllPairs) {
 }
 
 }  // namespace
+
+// Escape in a list or a calendar the filter's fields dropped down closes it
+// alone: the filter stays, the focus is back on the field, and Tab still
+// goes round the filter's own controls.
+TEST_F(DEXHistory, EscapeInADroppedDownFieldClosesItAloneAndTabStaysInTheFilter) {
+  Form->SetPairs({{"ABC", "NUBX"}});
+  ClickThroughWindow(Form->HistoryFilterButton);
+  THistoryFilterFrame* dialog = Form->FHistoryFilterBaseFrame->HistoryFilterDialog;
+  const struct {
+    const char* Field;
+    QWidget* Control;
+    std::function<bool()> Dropped;
+  } cases[] = {
+      {"pairs", dialog->PairsComboBox, [dialog] { return ListShown(dialog->PairsComboBox); }},
+      {"from", dialog->FromDateEdit, [dialog] { return CalendarShown(dialog->FromDateEdit); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Field);
+    ClickThroughWindow(c.Control);
+    ASSERT_TRUE(c.Dropped());
+    QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.Dropped());
+    EXPECT_TRUE(Form->FHistoryFilterBaseFrame->Shown());
+    EXPECT_TRUE(c.Control->hasFocus());
+    for (int i = 0; i < 12; ++i) {
+      KeyThroughWindow(Form, Qt::Key_Tab);
+      ASSERT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()))
+          << QApplication::focusWidget()->metaObject()->className();
+    }
+  }
+}

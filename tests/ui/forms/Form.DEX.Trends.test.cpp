@@ -1,6 +1,7 @@
 #include "Form.DEX.Trends.h"
 
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "DEXTestSupport.h"
 #include "Frame.DEX.OrderBookItem.h"
 #include "Frame.DEX.TradeItem.h"
+#include "KitFieldClicks.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
 #include "UI.FigureLabel.h"
@@ -171,11 +173,11 @@ TEST_F(DEXTrends, CandlesFillThePriceChartWithTheirOwnScales) {
     EXPECT_EQ(Form->BarSeries->AxisY(), Candles().SecondaryAxisY());
     // The X labels follow the time frame shown.
     const auto onChange = std::exchange(Form->TimeFrameComboBox->OnChange, nullptr);
-    Form->TimeFrameComboBox->SetCurrentIndex(11);
+    Form->TimeFrameComboBox->setCurrentIndex(11);
     EXPECT_EQ(Label(x, 44986.5), "03.2023");
-    Form->TimeFrameComboBox->SetCurrentIndex(6);
+    Form->TimeFrameComboBox->setCurrentIndex(6);
     EXPECT_EQ(Label(x, 44986.5), "01.03");
-    Form->TimeFrameComboBox->SetCurrentIndex(0);
+    Form->TimeFrameComboBox->setCurrentIndex(0);
     Form->TimeFrameComboBox->OnChange = onChange;
   }
 }
@@ -571,7 +573,7 @@ TEST_F(DEXTrends, BothChartsKeepEvenMarginsInTheScrollBox) {
 }
 
 TEST_F(DEXTrends, GoingOnlineAfterADisconnectionReloadsEverything) {
-  Form->TimeFrameComboBox->SetCurrentIndex(4);
+  Form->TimeFrameComboBox->setCurrentIndex(4);
   TakeDexCalls();
   Form->SetStatusOnline();
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
@@ -626,16 +628,15 @@ TEST_F(DEXTrends, TheButtonsTabsAndTimeFramesActWhenClicked) {
   QCoreApplication::processEvents();
   TKitChoice* frames = Form->TimeFrameComboBox;
   ClickThroughWindow(frames);
-  ASSERT_NE(frames->Picker(), nullptr);
-  ASSERT_TRUE(frames->Picker()->isVisible());
-  ASSERT_EQ(frames->OptionRows().size(), 12u);
-  ClickThroughWindow(frames->OptionRows()[4]);
-  EXPECT_FALSE(frames->Picker()->isVisible());
-  EXPECT_EQ(frames->CurrentIndex(), 4);
+  ASSERT_TRUE(ListShown(frames));
+  ASSERT_EQ(frames->count(), 12);
+  ClickOption(frames, 4);
+  EXPECT_FALSE(ListShown(frames));
+  EXPECT_EQ(frames->currentIndex(), 4);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{"DEXRequestCandles ABC/NUBX 4 0 30"});
   // The same time frame again asks for nothing.
   ClickThroughWindow(frames);
-  ClickThroughWindow(frames->OptionRows()[4]);
+  ClickOption(frames, 4);
   EXPECT_EQ(TakeDexCalls(), std::vector<std::string>{});
 }
 
@@ -649,18 +650,22 @@ TEST_F(DEXTrends, TheTimeFrameChoiceKeepsOneWidthWhateverItShows) {
   ASSERT_TRUE(frames->isVisible());
   const int width = frames->width();
   int widest = 0;
-  for (int i = 0; i < frames->Count(); ++i)
-    widest = std::max(widest, frames->Caption->fontMetrics().horizontalAdvance(frames->ItemText(i)));
-  for (int i = frames->Count() - 1; i >= 0; --i) {
-    SCOPED_TRACE(frames->ItemText(i).toStdString());
+  for (int i = 0; i < frames->count(); ++i)
+    widest = std::max(widest, frames->fontMetrics().horizontalAdvance(frames->itemText(i)));
+  for (int i = frames->count() - 1; i >= 0; --i) {
+    SCOPED_TRACE(frames->itemText(i).toStdString());
     ClickThroughWindow(frames);
-    ASSERT_EQ(frames->OptionRows().size(), static_cast<size_t>(frames->Count()));
-    ClickThroughWindow(frames->OptionRows()[static_cast<size_t>(i)]);
+    ClickOption(frames, i);
     Form->layout()->activate();
     QCoreApplication::processEvents();
-    EXPECT_EQ(frames->CurrentIndex(), i);
+    EXPECT_EQ(frames->currentIndex(), i);
     EXPECT_EQ(frames->width(), width);
-    EXPECT_GE(frames->Caption->width(), widest);
+    QStyleOptionComboBox shown;
+    shown.initFrom(frames);
+    EXPECT_GE(frames->style()
+                  ->subControlRect(QStyle::CC_ComboBox, &shown, QStyle::SC_ComboBoxEditField, frames)
+                  .width(),
+              widest);
   }
   TakeDexCalls();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Frame.Waiting.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 
@@ -83,30 +84,28 @@ TEST_F(MerchantTest, ChoosingTheCoinsRedoesTheRatesAndThePrice) {
   Merchant->TUICore::ShowMerchant();
   auto* form = dynamic_cast<TNewMerchantForm*>(Merchant->ScreenForm(TScreenSlot::NewMerchant));
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->SellingBox->CurrentText(), "QVX");
-  EXPECT_EQ(form->PaymentBox->CurrentText(), "BTC");
+  EXPECT_EQ(form->SellingBox->currentText(), "QVX");
+  EXPECT_EQ(form->PaymentBox->currentText(), "BTC");
   ClickThroughWindow(form->AmountEdit);
   QTest::keyClicks(form->AmountEdit, "4");
   EXPECT_EQ(form->PriceLabel->text(), "2 BTC");
   const auto choose = [](TKitChoice* choice, const char* coin) {
     ClickThroughWindow(choice);
-    ASSERT_NE(choice->Picker(), nullptr);
-    ASSERT_TRUE(choice->Picker()->isVisible());
-    for (int i = 0; i < choice->Count(); ++i)
-      if (choice->ItemText(i) == coin)
-        return ClickThroughWindow(choice->OptionRows()[static_cast<size_t>(i)]);
-    FAIL() << coin;
+    ASSERT_TRUE(ListShown(choice));
+    const int index = choice->findText(coin);
+    ASSERT_GE(index, 0) << coin;
+    ClickOption(choice, index);
   };
   ASSERT_NO_FATAL_FAILURE(choose(form->PaymentBox, "ETH"));
   Advance(1);
-  EXPECT_EQ(form->PaymentBox->CurrentText(), "ETH");
+  EXPECT_EQ(form->PaymentBox->currentText(), "ETH");
   EXPECT_EQ(form->PriceLabel->text(), "8 ETH");
   const QList<QLabel*> labels = form->findChildren<QLabel*>();
   EXPECT_TRUE(std::ranges::any_of(labels, [](const QLabel* l) { return l->text() == "Currency Rates:"; }));
   EXPECT_EQ(form->RateLabels[0]->text(), "0.5");
   ASSERT_NO_FATAL_FAILURE(choose(form->SellingBox, "BTC"));
   Advance(1);
-  EXPECT_EQ(form->SellingBox->CurrentText(), "BTC");
+  EXPECT_EQ(form->SellingBox->currentText(), "BTC");
   EXPECT_EQ(form->RateLabels[1]->text(), "3");
   EXPECT_EQ(form->PriceLabel->text(), "12 ETH");
 }

@@ -1,5 +1,6 @@
 #include "Form.StorageExplorer.h"
 
+#include "KitFieldClicks.h"
 #include "Lib.Localization.h"
 #include "Lib.UIText.h"
 #include "StorageTestSupport.h"
@@ -72,11 +73,11 @@ TEST_F(StorageExplorerTest, TheSortBoxesMoveTheRowsOfTheirList) {
     SCOPED_TRACE(c.Index);
     // Chosen as a user does: the sort box drops its options down, a tap takes one.
     ClickThroughWindow(form->cbbFilterFile);
-    ASSERT_EQ(form->cbbFilterFile->OptionRows().size(), 3u);
-    ClickThroughWindow(form->cbbFilterFile->OptionRows()[static_cast<size_t>(c.Index)]);
-    EXPECT_EQ(form->cbbFilterFile->CurrentIndex(), c.Index);
+    ASSERT_EQ(form->cbbFilterFile->count(), 3);
+    ClickOption(form->cbbFilterFile, c.Index);
+    EXPECT_EQ(form->cbbFilterFile->currentIndex(), c.Index);
     EXPECT_EQ(Names(form->FilesView), c.Order);
-    form->cbbSave->SetCurrentIndex(c.Index);
+    form->cbbSave->setCurrentIndex(c.Index);
     EXPECT_EQ(Names(form->SelfView), c.Order);
   }
   // Moved, not made again.

@@ -80,12 +80,12 @@ TEST_F(DiceGameTest, ThePreviewAndTheThrowFollowTheFacesTheStakeAndTheMinimumBet
                {3, "1", true},      {3, "0.99", false},    {4, "1", true}, {4, "0,5", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(kGameCurrencies[c.Currency]) + " " + c.Stake);
-    form->Stake.Currency->SetCurrentIndex(c.Currency);
+    form->Stake.Currency->setCurrentIndex(c.Currency);
     TypeStake(form, c.Stake);
     EXPECT_EQ(form->Rectangle_throw->isEnabled(), c.Enabled);
   }
   // The quick stakes: the minimum, ten of it, and twice the stake.
-  form->Stake.Currency->SetCurrentIndex(0);
+  form->Stake.Currency->setCurrentIndex(0);
   ClickThroughWindow(form->Rectangle1);
   EXPECT_EQ(form->Stake.Edit->text().toStdString(), TWalletCore::Amount(0.001L, 8, "ZBTC", false));
   ClickThroughWindow(form->Rectangle2);

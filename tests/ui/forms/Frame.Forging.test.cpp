@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "WalletTestSupport.h"
 
@@ -61,15 +62,11 @@ class ForgingDrawerTest : public WalletScreensTest {
   // Drops the choice's options down and taps the one with the text.
   void Choose(TKitChoice* choice, const std::string& text) {
     Tap(choice);
-    ASSERT_NE(choice->Picker(), nullptr);
-    ASSERT_TRUE(choice->Picker()->isVisible());
-    for (int i = 0; i < choice->Count(); ++i) {
-      if (choice->ItemText(i).toStdString() != text) continue;
-      Tap(choice->OptionRows()[static_cast<size_t>(i)]);
-      EXPECT_FALSE(choice->Picker()->isVisible());
-      return;
-    }
-    FAIL() << "no option " << text;
+    ASSERT_TRUE(ListShown(choice));
+    const int index = choice->findText(QString::fromStdString(text));
+    ASSERT_GE(index, 0) << "no option " << text;
+    ClickOption(choice, index);
+    EXPECT_FALSE(ListShown(choice));
   }
   void FlipDirection() {
     Tap(Drawer->Layout1);
@@ -119,11 +116,11 @@ TEST_F(ForgingDrawerTest, TheSideCaptionsStandOnTheLineOfTheBalances) {
 TEST_F(ForgingDrawerTest, EachOptionOfBothChoicesShowsItsLogo) {
   ASSERT_NO_FATAL_FAILURE(Open());
   for (TKitChoice* choice : {Drawer->cbbTo, Drawer->cbbFrom}) {
-    for (int i = 0; i < choice->Count(); ++i) {
-      const std::string option = choice->ItemText(i).toStdString();
+    for (int i = 0; i < choice->count(); ++i) {
+      const std::string option = choice->itemText(i).toStdString();
       SCOPED_TRACE(option);
       ASSERT_NO_FATAL_FAILURE(Choose(choice, option));
-      EXPECT_TRUE(choice->Icon->isVisibleTo(choice));
+      EXPECT_FALSE(choice->itemIcon(choice->currentIndex()).isNull());
     }
   }
 }
@@ -134,7 +131,7 @@ TEST_F(ForgingDrawerTest, EachOptionOfBothChoicesShowsItsLogo) {
 TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   Forging->Wrapped.clear();
   ASSERT_NO_FATAL_FAILURE(Open());
-  EXPECT_EQ(Drawer->cbbFrom->Count(), 0);
+  EXPECT_EQ(Drawer->cbbFrom->count(), 0);
   EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "");
   Tap(Drawer->ClosedBar->BackButton);
@@ -143,8 +140,8 @@ TEST_F(ForgingDrawerTest, WrappedCoinsMadeLaterAreOfferedAtTheNextShow) {
   Forging->Wrapped = {"ZBTC", "ZETH"};
   Forging->Balances["ZBTC"] = 2;
   ASSERT_NO_FATAL_FAILURE(Open());
-  EXPECT_EQ(Drawer->cbbFrom->Count(), 2);
-  EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
+  EXPECT_EQ(Drawer->cbbFrom->count(), 2);
+  EXPECT_EQ(Drawer->cbbFrom->currentText().toStdString(), "ZBTC");
   EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::Balance) + " ZBTC");
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "2");
 }
@@ -168,7 +165,7 @@ TEST_F(ForgingDrawerTest, ShowingAsksForRatiosCommissionsAndTheCoinsBalance) {
   for (const char* call : {"UpdateWallets", "CloudRequestRatio", "CloudRequestCommission"})
     EXPECT_GE(Core->CallCount(call), 1u) << call;
   EXPECT_GE(Core->CallCount("CloudRequestBalance BTC"), 1u);
-  EXPECT_EQ(Drawer->cbbFrom->CurrentText().toStdString(), "ZBTC");
+  EXPECT_EQ(Drawer->cbbFrom->currentText().toStdString(), "ZBTC");
   // The longest ticker shows whole, beside its logo.
   for (const TKitChoice* chooser : {Drawer->cbbTo, Drawer->cbbFrom})
     EXPECT_LE(chooser->sizeHint().width(), chooser->width());
@@ -238,14 +235,14 @@ TEST_F(ForgingDrawerTest, UnreadableOrEmptyAmountsCountAsNothing) {
 TEST_F(ForgingDrawerTest, ChoosingACoinChoosesItsTokenAndTheOtherWayRound) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbTo, "LTC"));
-  EXPECT_EQ(Drawer->cbbTo->CurrentText(), "LTC");
-  EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZLTC");
+  EXPECT_EQ(Drawer->cbbTo->currentText(), "LTC");
+  EXPECT_EQ(Drawer->cbbFrom->currentText(), "ZLTC");
   EXPECT_EQ(Text(Drawer->lblBalanceR), GetUIText(TUIText::Balance) + " LTC");
   EXPECT_EQ(Text(Drawer->lblBalanceB), GetUIText(TUIText::Balance) + " ZLTC");
   EXPECT_GE(Core->CallCount("CloudRequestBalance LTC"), 1u);
   ASSERT_NO_FATAL_FAILURE(Choose(Drawer->cbbFrom, "ZETH"));
-  EXPECT_EQ(Drawer->cbbFrom->CurrentText(), "ZETH");
-  EXPECT_EQ(Drawer->cbbTo->CurrentText(), "ETH");
+  EXPECT_EQ(Drawer->cbbFrom->currentText(), "ZETH");
+  EXPECT_EQ(Drawer->cbbTo->currentText(), "ETH");
   EXPECT_EQ(Text(Drawer->lblNumberFee), "0.002 ETH");
 }
 

@@ -686,8 +686,8 @@ TForgingFrame* OpenSwapDrawer(TWalletUICore& ui) {
 TEST_P(ScreensFit, TheSwapDrawerOverTheWalletsFitsTheWindow) {
   TForgingFrame* drawer = OpenSwapDrawer(*UI);
   ASSERT_NE(drawer, nullptr);
-  EXPECT_EQ(drawer->Forging->cbbFrom->Count(), 3);
-  EXPECT_EQ(drawer->Forging->cbbFrom->CurrentText(), "ZBTC");
+  EXPECT_EQ(drawer->Forging->cbbFrom->count(), 3);
+  EXPECT_EQ(drawer->Forging->cbbFrom->currentText(), "ZBTC");
   EXPECT_EQ(drawer->Forging->lblCurrentBalanceB->text(), "12345.6789");
   Check(UI->ScreenForm(TScreenSlot::Wallets), "TForgingFrame");
 }

@@ -1,4 +1,5 @@
 #include "FitChecks.h"
+#include "UI.KitMarkers.h"
 
 #include <cxxabi.h>
 #include <QAbstractButton>
@@ -1035,12 +1036,13 @@ bool IsFramedTextBox(const QWidget* widget) {
 }
 
 // A desktop control drawn by the platform's style inside a mobile screen:
-// combo boxes and spin boxes (the kit has its choice and its fields), and
-// check boxes, radio buttons and framed fields that no style of the kit
-// dresses.
+// combo boxes and spin boxes not in the kit's field style (the kit has its
+// choice, its date and its fields), and check boxes, radio buttons and framed
+// fields that no style of the kit dresses.
 void CheckDesktopWidgets(const TScan& scan, TFaults& faults) {
   for (const QWidget* widget : scan.Widgets) {
     if (VisibleRect(widget, scan.Form).isEmpty()) continue;
+    if (IsKitPiece(widget, TKitPiece::DropField)) continue;
     if (qobject_cast<const QComboBox*>(widget) != nullptr) {
       Add(faults, TFitRule::DesktopWidget, widget, "is a desktop combo box; the kit has its choice");
     } else if (qobject_cast<const QAbstractSpinBox*>(widget) != nullptr) {

@@ -22,6 +22,8 @@
 #include "Frame.StackView.h"
 #include "UI.FigureLabel.h"
 #include "UI.KitButton.h"
+#include "UI.KitChoice.h"
+#include "UI.KitDate.h"
 #include "UI.KitLabel.h"
 #include "UI.MessageForms.h"
 #include "UI.PairSlash.h"
@@ -604,6 +606,12 @@ const TFitCase kCases[] = {
     {"a combo box",
      [](QWidget& form, TFitContext&) { (new QComboBox(&form))->setGeometry(20, 100, 200, 30); },
      TFitRule::DesktopWidget, "QComboBox"},
+    {"a choice and a date in the kit's field style",
+     [](QWidget& form, TFitContext&) {
+       (new TKitChoice(&form))->setGeometry(20, 100, 200, 40);
+       (new TKitDate(&form))->setGeometry(20, 150, 200, 40);
+     },
+     std::nullopt},
     {"a native framed field",
      [](QWidget& form, TFitContext&) { (new QLineEdit(&form))->setGeometry(20, 100, 300, 40); },
      TFitRule::DesktopWidget, "QLineEdit"},

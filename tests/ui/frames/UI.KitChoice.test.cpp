@@ -1,12 +1,15 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 
-#include "Frame.Picker.h"
 #include "FramesTestSupport.h"
+#include "KitFieldClicks.h"
 #include "UI.BaseForm.h"
+#include "UI.ControlNames.h"
 #include "UI.Helpers.h"
 #include "UI.KitChoice.h"
 
@@ -14,84 +17,95 @@ namespace {
 
 class KitChoiceTest : public FramesTest {
  protected:
-  // A choice of `options` at the top of a shown window-sized form.
+  // A choice of `options` under its label at the top of a shown window-sized
+  // form, after a field the keyboard starts from.
   TKitChoice* ShowChoice(std::initializer_list<const char*> options) {
     Form.resize(346, 614);
     QVBoxLayout* column = MakeScreenColumn(Form);
+    Before = new QLineEdit;
+    column->addWidget(Before);
+    Label = new QLabel("Sort by");
+    column->addWidget(Label);
     auto* choice = new TKitChoice;
     choice->setFixedHeight(40);
-    for (const char* text : options) choice->AddItem(QString::fromUtf8(text));
+    for (const char* text : options) choice->addItem(QString::fromUtf8(text));
+    NameAfter(choice, Label);
     column->addWidget(choice);
     column->addStretch();
     Form.show();
     column->activate();
+    Form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
     return choice;
+  }
+  // The choice reached from the field before it by Tab.
+  void TabTo(TKitChoice* choice) {
+    Before->setFocus();
+    KeyThroughWindow(&Form, Qt::Key_Tab);
+    ASSERT_TRUE(choice->hasFocus());
+  }
+  void Key(QKeyCombination key) {
+    QTest::keyClick(QApplication::focusWindow(), key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
   }
 
   TBaseForm Form;
+  QLineEdit* Before = nullptr;
+  QLabel* Label = nullptr;
 };
 
-// The choice drops its options down under itself; a tap on one takes it,
+// A click drops the options down under the choice; a click on one takes it,
 // closes the options and tells the owner once; the same option again tells
 // nothing.
-TEST_F(KitChoiceTest, ATapOnAnOptionChoosesItAndClosesTheOptions) {
+TEST_F(KitChoiceTest, AClickOnAnOptionChoosesItAndClosesTheOptions) {
   TKitChoice* choice = ShowChoice({"Name", "Date", "Size"});
   int changes = 0;
   choice->OnChange = [&] { ++changes; };
-  EXPECT_EQ(choice->CurrentIndex(), 0);
-  EXPECT_EQ(choice->Caption->text(), "Name");
+  EXPECT_EQ(choice->currentIndex(), 0);
 
   ClickThroughWindow(choice);
-  ASSERT_NE(choice->Picker(), nullptr);
-  EXPECT_TRUE(choice->Picker()->isVisible());
-  ASSERT_EQ(choice->OptionRows().size(), 3u);
-  // Under the choice, not over it.
-  EXPECT_GE(RectInWindow(choice->OptionRows()[0]).top(), RectInWindow(choice).bottom());
-  ClickThroughWindow(choice->OptionRows()[2]);
-  Advance(1);
-  EXPECT_EQ(choice->CurrentIndex(), 2);
-  EXPECT_EQ(choice->CurrentText(), "Size");
-  EXPECT_EQ(choice->Caption->text(), "Size");
+  ASSERT_TRUE(ListShown(choice));
+  EXPECT_GE(choice->view()->mapToGlobal(QPoint(0, 0)).y(),
+            choice->mapToGlobal(QPoint(0, choice->height())).y() - 1);
+  ASSERT_NO_FATAL_FAILURE(ClickOption(choice, 2));
+  EXPECT_EQ(choice->currentText(), "Size");
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(choice->Picker()->isVisible());
+  EXPECT_FALSE(ListShown(choice));
 
   ClickThroughWindow(choice);
-  ClickThroughWindow(choice->OptionRows()[2]);
+  ASSERT_NO_FATAL_FAILURE(ClickOption(choice, 2));
   EXPECT_EQ(changes, 1);
 }
 
-// A choice with no options, before its first or after a clear, reads as a
-// missing value and drops nothing down.
-TEST_F(KitChoiceTest, AnEmptyChoiceReadsAsAMissingValueAndOpensNothing) {
+// A choice with no options, before its first or after a clear, drops
+// nothing down, and a clear tells the owner nothing.
+TEST_F(KitChoiceTest, AnEmptyChoiceOpensNothingAndAClearTellsNothing) {
   TKitChoice* choice = ShowChoice({});
+  int changes = 0;
+  choice->OnChange = [&] { ++changes; };
   const struct {
     const char* State;
     std::function<void()> Step;
-    QString Shown;
+    int Changes;
   } cases[] = {
-      {"before an option", [] {}, kNoValue},
-      {"with an option", [choice] { choice->AddItem("Name"); }, "Name"},
-      {"cleared", [choice] { choice->Clear(); }, kNoValue},
+      {"before an option", [] {}, 0},
+      {"with an option", [choice] { choice->addItem("Name"); }, 1},
+      {"cleared", [choice] { choice->clear(); }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.State);
     c.Step();
-    EXPECT_EQ(choice->Caption->text(), c.Shown);
+    EXPECT_EQ(changes, c.Changes);
   }
   ClickThroughWindow(choice);
-  EXPECT_TRUE(choice->Picker() == nullptr || !choice->Picker()->isVisible());
+  EXPECT_FALSE(ListShown(choice));
 }
 
-// From the keyboard: Tab to the choice, a key drops the options down, Up
-// and Down move the mark (no further than the ends), Return or Space choose,
-// Escape leaves the choice as it was; the focus is back on the choice after.
+// From the keyboard: a key drops the options down, Up and Down move the mark
+// (no further than the ends), Return, Enter or Space choose, Escape leaves
+// the choice as it was; the focus is back on the choice after.
 TEST_F(KitChoiceTest, TheKeysOpenTheOptionsMoveThroughThemAndChooseOne) {
   TKitChoice* choice = ShowChoice({"Name", "Date", "Size"});
-  auto* before = new QLineEdit(&Form);
-  QWidget::setTabOrder(before, choice);
-  before->show();
-  Form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
   const struct {
     const char* Case;
     QKeyCombination Open;
@@ -105,21 +119,41 @@ TEST_F(KitChoiceTest, TheKeysOpenTheOptionsMoveThroughThemAndChooseOne) {
        2},
       {"Return, Up, Enter", Qt::Key_Return, {Qt::Key_Up, Qt::Key_Enter}, 1},
       {"Space, past the top, Escape", Qt::Key_Space, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Escape}, 1},
+      {"Return, Tab stays, Down, Return", Qt::Key_Return, {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
-    before->setFocus();
-    QTest::keyClick(Form.windowHandle(), Qt::Key_Tab);
-    ASSERT_TRUE(choice->hasFocus());
-    QTest::keyClick(Form.windowHandle(), c.Open.key(), c.Open.keyboardModifiers());
-    ASSERT_NE(choice->Picker(), nullptr);
-    ASSERT_TRUE(choice->Picker()->isVisible());
-    for (Qt::Key key : c.Keys) QTest::keyClick(Form.windowHandle(), key);
-    Advance(1);
-    EXPECT_FALSE(choice->Picker()->isVisible());
-    EXPECT_EQ(choice->CurrentIndex(), c.Chosen);
+    ASSERT_NO_FATAL_FAILURE(TabTo(choice));
+    Key(c.Open);
+    ASSERT_TRUE(ListShown(choice));
+    for (Qt::Key key : c.Keys) {
+      Key(key);
+      // Tab goes round the open options, never past them to the form.
+      if (key == Qt::Key_Tab) {
+        EXPECT_TRUE(ListShown(choice));
+        EXPECT_EQ(QApplication::focusWidget(), choice->view());
+      }
+    }
+    EXPECT_FALSE(ListShown(choice));
+    EXPECT_EQ(choice->currentIndex(), c.Chosen);
     EXPECT_TRUE(choice->hasFocus());
   }
+}
+
+// Assistive tools read a combo box labelled by its label, its option as its
+// value.
+TEST_F(KitChoiceTest, ItIsAComboBoxLabelledByItsLabel) {
+  TKitChoice* choice = ShowChoice({"Name", "Date"});
+  Label->setBuddy(choice);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(choice);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::ComboBox);
+  EXPECT_EQ(choice->accessibleName(), "Sort by");
+  EXPECT_EQ(face->text(QAccessible::Value), "Name");
+  bool labelled = false;
+  for (const auto& [other, relation] : face->relations(QAccessible::Label))
+    labelled = labelled || other->object() == Label;
+  EXPECT_TRUE(labelled);
 }
 
 }  // namespace

@@ -1,152 +1,216 @@
-#include <QKeySequence>
+#include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Frame.Picker.h"
 #include "FramesTestSupport.h"
-#include "Lib.UIText.h"
+#include "KitFieldClicks.h"
 #include "UI.BaseForm.h"
+#include "UI.ControlNames.h"
+#include "UI.Helpers.h"
 #include "UI.KitDate.h"
 
 namespace {
 
 class KitDateTest : public FramesTest {
  protected:
-  // A screen with the field alone at its top, showing `date`.
-  TKitDate* ShowField(const QDate& date) {
-    Form.resize(346, 614);
-    QVBoxLayout* column = MakeScreenColumn(Form);
+  // A screen with the field under its label at its top, after a field the
+  // keyboard starts from, showing `date`.
+  TKitDate* ShowField(const QDate& date) { return ShowFieldOn(Form, date); }
+  TKitDate* ShowFieldOn(TBaseForm& form, const QDate& date) {
+    form.resize(346, 614);
+    QVBoxLayout* column = MakeScreenColumn(form);
+    Before = new QLineEdit;
+    column->addWidget(Before);
+    auto* label = new QLabel("Dates");
+    column->addWidget(label);
     auto* field = new TKitDate;
     field->setFixedHeight(40);
     field->SetDate(date);
+    NameAfter(field, label);
     column->addWidget(field);
     column->addStretch();
     field->OnChange = [this] { ++Changes; };
-    Form.show();
+    form.show();
     column->activate();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     return field;
   }
-  void TypeKey(Qt::Key key) {
-    QTest::keyClick(Form.windowHandle(), key);
+  void Key(QKeyCombination key) {
+    QTest::keyClick(QApplication::focusWindow(), key.key(), key.keyboardModifiers());
     QCoreApplication::processEvents();
   }
+  static QString MonthShown(const TKitDate* field) {
+    const auto* month = field->calendarWidget()->findChild<QToolButton*>("qt_calendar_monthbutton");
+    return month->text() + " " + QString::number(field->calendarWidget()->yearShown());
+  }
   TBaseForm Form;
+  QLineEdit* Before = nullptr;
   int Changes = 0;
 };
 
-// A tap on the field drops the month of its date down under it; a tap on a
-// day takes it, closes the calendar and tells the owner once.
-TEST_F(KitDateTest, ATapOnADayChoosesItAndClosesTheCalendar) {
+// A click on the field drops the month of its date down under it; a click on
+// a day takes it, closes the calendar and tells the owner once; the same day
+// again tells nothing.
+TEST_F(KitDateTest, AClickOnADayChoosesItAndClosesTheCalendar) {
   TKitDate* field = ShowField(QDate(2025, 12, 19));
-  EXPECT_EQ(field->Caption->text(), "19/12/2025");
+  EXPECT_EQ(field->text(), "19/12/2025");
 
   ClickThroughWindow(field);
-  ASSERT_NE(field->Picker(), nullptr);
-  EXPECT_TRUE(field->Picker()->isVisible());
-  ASSERT_EQ(field->DayCells().size(), 31u);
-  EXPECT_EQ(field->MonthCaption()->text(), "December 2025");
-  EXPECT_GE(RectInWindow(field->DayCells()[0]).top(), RectInWindow(field).bottom());
-  ClickThroughWindow(field->DayCells()[2]);
-  Advance(1);
+  ASSERT_TRUE(CalendarShown(field));
+  EXPECT_EQ(MonthShown(field), "December 2025");
+  EXPECT_GE(field->calendarWidget()->mapToGlobal(QPoint(0, 0)).y(),
+            field->mapToGlobal(QPoint(0, field->height())).y() - 1);
+  ASSERT_NO_FATAL_FAILURE(ClickDay(field, 3));
   EXPECT_EQ(field->Date(), QDate(2025, 12, 3));
-  EXPECT_EQ(field->Caption->text(), "03/12/2025");
+  EXPECT_EQ(field->text(), "03/12/2025");
   EXPECT_EQ(Changes, 1);
-  EXPECT_FALSE(field->Picker()->isVisible());
+  EXPECT_FALSE(CalendarShown(field));
 
-  // The same day again tells nothing; the months turn before a day is taken.
   ClickThroughWindow(field);
-  ClickThroughWindow(field->DayCells()[2]);
+  ASSERT_NO_FATAL_FAILURE(ClickDay(field, 3));
   EXPECT_EQ(Changes, 1);
-  ClickThroughWindow(field);
-  ClickThroughWindow(field->NextMonth());
-  ClickThroughWindow(field->NextMonth());
-  ClickThroughWindow(field->PreviousMonth());
-  EXPECT_EQ(field->MonthCaption()->text(), "January 2026");
-  EXPECT_TRUE(field->Picker()->isVisible());
-  EXPECT_EQ(field->Date(), QDate(2025, 12, 3));
-  ClickThroughWindow(field->DayCells()[30]);
-  EXPECT_EQ(field->Date(), QDate(2026, 1, 31));
-  EXPECT_EQ(Changes, 2);
 }
 
-// From the keyboard: the arrows move the marked day by a day or a week, the
-// page keys by a month, Enter takes it; the back key leaves the date as it was.
-TEST_F(KitDateTest, TheKeysMoveThroughTheDaysAndEnterChoosesOne) {
+// In the calendar the arrows move the marked day by a day or a week, the page
+// keys by a month; Return, Enter or Space take it; Escape leaves the date as
+// it was. Each is reached by Tab and dropped down by a key, and the focus is
+// back on the field after.
+TEST_F(KitDateTest, TheKeysDropTheCalendarDownMoveThroughTheDaysAndChooseOne) {
   TKitDate* field = ShowField(QDate(2024, 2, 28));
   const struct {
+    const char* Case;
+    QKeyCombination Open;
     std::vector<Qt::Key> Keys;
     QDate Marked;
+    Qt::Key End;
+    QDate Date;
   } cases[] = {
-      {{Qt::Key_Right, Qt::Key_Right}, QDate(2024, 3, 1)},          {{Qt::Key_Down}, QDate(2024, 3, 8)},
-      {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}, QDate(2024, 2, 22)}, {{Qt::Key_PageUp}, QDate(2024, 1, 22)},
-      {{Qt::Key_PageDown, Qt::Key_PageDown}, QDate(2024, 3, 22)},
+      {"Space, two days on",
+       Qt::Key_Space,
+       {Qt::Key_Right, Qt::Key_Right},
+       {2024, 3, 1},
+       Qt::Key_Return,
+       {2024, 3, 1}},
+      {"Return, a week on", Qt::Key_Return, {Qt::Key_Down}, {2024, 3, 8}, Qt::Key_Enter, {2024, 3, 8}},
+      {"Alt+Down, back",
+       Qt::AltModifier | Qt::Key_Down,
+       {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left},
+       {2024, 2, 22},
+       Qt::Key_Space,
+       {2024, 2, 22}},
+      {"a month back, left", Qt::Key_Space, {Qt::Key_PageUp}, {2024, 1, 22}, Qt::Key_Escape, {2024, 2, 22}},
+      {"two months on",
+       Qt::Key_Space,
+       {Qt::Key_PageDown, Qt::Key_PageDown},
+       {2024, 4, 22},
+       Qt::Key_Return,
+       {2024, 4, 22}},
   };
-  ClickThroughWindow(field);
-  ASSERT_TRUE(field->Picker()->isVisible());
+  int changes = 0;
   for (const auto& c : cases) {
-    for (Qt::Key key : c.Keys) TypeKey(key);
-    EXPECT_EQ(field->Marked(), c.Marked) << c.Marked.toString(Qt::ISODate).toStdString();
-  }
-  EXPECT_EQ(field->MonthCaption()->text(), "March 2024");
-  EXPECT_EQ(Changes, 0);
-  TypeKey(Qt::Key_Return);
-  EXPECT_FALSE(field->Picker()->isVisible());
-  EXPECT_EQ(field->Date(), QDate(2024, 3, 22));
-  EXPECT_EQ(Changes, 1);
-
-  ClickThroughWindow(field);
-  ASSERT_TRUE(field->Picker()->isVisible());
-  EXPECT_EQ(field->Marked(), QDate(2024, 3, 22));
-  TypeKey(Qt::Key_Right);
-  TypeKey(Qt::Key_Escape);
-  Advance(1);
-  EXPECT_FALSE(field->Picker()->isVisible());
-  EXPECT_EQ(field->Date(), QDate(2024, 3, 22));
-  EXPECT_EQ(Changes, 1);
-}
-
-// Reached by Tab, the field drops its calendar down by Space, Return or
-// Alt+Down; Escape leaves the date as it was and the focus on the field.
-TEST_F(KitDateTest, AKeyDropsTheCalendarDownAndEscapeGivesTheFocusBack) {
-  TKitDate* field = ShowField(QDate(2024, 2, 28));
-  auto* before = new QLineEdit(&Form);
-  QWidget::setTabOrder(before, field);
-  before->show();
-  Form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
-  for (const QKeyCombination open : {QKeyCombination(Qt::Key_Space), QKeyCombination(Qt::Key_Return),
-                                     QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
-    SCOPED_TRACE(QKeySequence(open).toString().toStdString());
-    before->setFocus();
-    TypeKey(Qt::Key_Tab);
+    SCOPED_TRACE(c.Case);
+    Before->setFocus();
+    KeyThroughWindow(&Form, Qt::Key_Tab);
     ASSERT_TRUE(field->hasFocus());
-    QTest::keyClick(Form.windowHandle(), open.key(), open.keyboardModifiers());
-    ASSERT_NE(field->Picker(), nullptr);
-    EXPECT_TRUE(field->Picker()->isVisible());
-    TypeKey(Qt::Key_Right);
-    TypeKey(Qt::Key_Escape);
-    Advance(1);
-    EXPECT_FALSE(field->Picker()->isVisible());
-    EXPECT_EQ(field->Date(), QDate(2024, 2, 28));
+    Key(c.Open);
+    ASSERT_TRUE(CalendarShown(field));
+    for (Qt::Key key : c.Keys) Key(key);
+    EXPECT_EQ(field->calendarWidget()->selectedDate(), c.Marked);
+    Key(c.End);
+    EXPECT_FALSE(CalendarShown(field));
+    EXPECT_EQ(field->Date(), c.Date);
+    if (c.End != Qt::Key_Escape) ++changes;
+    EXPECT_EQ(Changes, changes);
     EXPECT_TRUE(field->hasFocus());
   }
-  EXPECT_EQ(Changes, 0);
 }
 
-// Under Russian the field writes the day first with dots, and the calendar
-// names the month and the weekdays in Russian.
-TEST_F(KitDateTest, UnderRussianTheDateIsWrittenDayFirstInRussian) {
-  SetUILanguage(kUILanguageRussian);
-  struct TEnglishAgain {
-    ~TEnglishAgain() { SetUILanguage(kUILanguageEnglish); }
-  } englishAgain;
-  TKitDate* field = ShowField(QDate(2025, 12, 9));
-  EXPECT_EQ(field->Caption->text(), "09.12.2025");
+// Tab goes round the calendar's own controls while it is dropped down, never
+// past them to the form; with the calendar closed, one Tab leaves the field.
+TEST_F(KitDateTest, TabStaysInTheDroppedDownCalendarAndLeavesTheClosedField) {
+  TKitDate* field = ShowField(QDate(2024, 2, 28));
+  Before->setFocus();
+  KeyThroughWindow(&Form, Qt::Key_Tab);
+  ASSERT_TRUE(field->hasFocus());
+  KeyThroughWindow(&Form, Qt::Key_Tab);
+  EXPECT_TRUE(Before->hasFocus());
   ClickThroughWindow(field);
-  ASSERT_NE(field->MonthCaption(), nullptr);
-  EXPECT_EQ(field->MonthCaption()->text().toLower(), QString::fromUtf8("декабрь 2025"));
+  ASSERT_TRUE(CalendarShown(field));
+  for (int i = 0; i < 6; ++i) {
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(CalendarShown(field));
+    EXPECT_TRUE(field->calendarWidget()->isAncestorOf(QApplication::focusWidget()));
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(CalendarShown(field));
+}
+
+// Typed into the field, a date that does not exist never reaches the
+// owner: each date it is told of is a real one, and the field ends on one; a
+// real date typed whole is the one it ends on.
+TEST_F(KitDateTest, ATypedDateThatDoesNotExistNeverReachesTheOwner) {
+  const struct {
+    const char* Typed;
+    QDate Ends;  // invalid: any real date
+  } cases[] = {{"05032024", {2024, 3, 5}}, {"31022025", {}}, {"00000000", {}},
+               {"99999999", {}},           {"29022023", {}}, {"3", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TBaseForm screen;
+    TKitDate* field = ShowFieldOn(screen, QDate(2024, 1, 15));
+    std::vector<QDate> told;
+    field->OnChange = [&] { told.push_back(field->Date()); };
+    Before->setFocus();
+    KeyThroughWindow(&screen, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    TypeThroughWindow(&screen, c.Typed);
+    KeyThroughWindow(&screen, Qt::Key_Tab);
+    for (const QDate& date : told) EXPECT_TRUE(date.isValid());
+    EXPECT_TRUE(field->Date().isValid());
+    EXPECT_EQ(field->Date(), told.empty() ? QDate(2024, 1, 15) : told.back());
+    if (c.Ends.isValid()) {
+      EXPECT_EQ(field->Date(), c.Ends);
+    }
+  }
+}
+
+// The field writes the date and the calendar names its month in the
+// screen's language; assistive tools read Qt's date field named by its
+// label.
+TEST_F(KitDateTest, TheDateIsWrittenInTheScreensLanguage) {
+  const struct {
+    int32_t Language;
+    const char* Text;
+    const char* Month;
+  } cases[] = {
+      {kUILanguageEnglish, "09/12/2025", "December 2025"},
+      {kUILanguageRussian, "09.12.2025", "декабрь 2025"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    SetUILanguage(c.Language);
+    struct TEnglishAgain {
+      ~TEnglishAgain() { SetUILanguage(kUILanguageEnglish); }
+    } englishAgain;
+    TBaseForm screen;
+    TKitDate* field = ShowFieldOn(screen, QDate(2025, 12, 9));
+    EXPECT_EQ(field->text(), c.Text);
+    EXPECT_EQ(KitDateText(field->Date()), c.Text);
+    ClickThroughWindow(field);
+    ASSERT_TRUE(CalendarShown(field));
+    EXPECT_EQ(MonthShown(field).toLower(), QString::fromUtf8(c.Month).toLower());
+    Key(Qt::Key_Escape);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
+    EXPECT_EQ(face->text(QAccessible::Name), "Dates");
+  }
 }
 
 }  // namespace

@@ -223,6 +223,7 @@ QWidget* TDEXOrdersForm::MakeDatePanel(TKitDate*& from, TKitDate*& to) {
   auto* line = new QHBoxLayout(panel);
   line->setContentsMargins(kScreenMargin, 6, kScreenMargin, 6);
   for (TKitDate** edit : {&from, &to}) *edit = new TKitDate;
+  for (TKitDate* edit : {from, to}) edit->setAccessibleName(UIText(TUIText::Dates));
   line->addWidget(from);
   line->addStretch();
   // From the first date on to the second.

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "CloudExchangeTestSupport.h"
-#include "Frame.Picker.h"
+#include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "SendingButtonTestSupport.h"
 #include "UI.ChildOfType.h"
@@ -180,12 +180,11 @@ TEST_F(OrdersTest, APeriodEndsAtTheEndOfItsLastDay) {
     QTabBar* tabs = form->TabControl->tabBar();
     ClickThroughWindow(tabs, tabs->tabRect(tab).center());
     ClickThroughWindow(date);
-    ASSERT_NE(date->Picker(), nullptr);
-    ASSERT_TRUE(date->Picker()->isVisible());
+    ASSERT_TRUE(CalendarShown(date));
     for (int i = 0; i < daysBack; ++i) QTest::keyClick(form->window()->windowHandle(), Qt::Key_Left);
     QTest::keyClick(form->window()->windowHandle(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(date->Picker()->isVisible());
+    EXPECT_FALSE(CalendarShown(date));
   };
   pick(1, form->ClosedDateFromEdit, 3);
   EXPECT_EQ(Cloud->Journal.back(), Period("CloudRequestClosedOffers", Today() - 3, Today() + 1));
