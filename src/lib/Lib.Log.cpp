@@ -24,6 +24,7 @@
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
 #include "Lib.FormatString.h"
+#include "Lib.MillisecondClock.h"
 #include "Lib.Text.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +237,8 @@ struct TLogState {
   // is off (the web API writes some on every request) take no lock.
   std::atomic<bool> On{false};
   TLogClock Clock;
+  // The system clock, when no other is set: a line's time matters to the millisecond.
+  TMillisecondClock SystemClock;
   // The tags already checked in the current window.
   std::set<std::string, std::less<>> CheckedTags;
   TClock::time_point NextReset{};
@@ -281,7 +284,7 @@ TLogState& State() {
   return state;
 }
 
-TClock::time_point Now(const TLogState& state) { return state.Clock ? state.Clock() : TClock::now(); }
+TClock::time_point Now(TLogState& state) { return state.Clock ? state.Clock() : state.SystemClock.Now(); }
 
 // What one tag's files may hold, its share of the folder's bound, and a file's
 // size at which it rolls over: a part is a quarter of its tag's share at most,

@@ -15,6 +15,7 @@
 #include "Lib.Log.h"
 #include "Main.ChatRelay.h"
 #include "Main.Factories.h"
+#include "Main.FontDatabase.h"
 #include "Main.Screens.h"
 #include "Main.Settings.h"
 #include "Main.Signals.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     const TExplorerSettings& explorers = settings.Explorers;
     SetExplorerBases({explorers.BitcoinTx, explorers.LitecoinTx, explorers.EthereumTx, explorers.TronTx});
     TUICore ui;
+    // Loads while the first screen is made.
+    const TFontDatabaseLoad fontDatabase;
     if (settings.Window.Placed) ui.SetWindowPlace(QPoint(settings.Window.Left, settings.Window.Top));
     SetUI(&ui);
     TTerminationSignals terminationSignals;
