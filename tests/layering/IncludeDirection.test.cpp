@@ -1,6 +1,7 @@
 // The direction of includes between the places of src/: the files of a place
 // include from the places its row lists and from nowhere else, as its library
-// links exactly those; every header of src/ has a name of its own.
+// links exactly those. The rows are the libraries' links, which CMake lists
+// for this test; every header of src/ has a name of its own.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Layering.Includes.h"
+#include "Layering.Links.h"
 #include "Layering.Table.h"
 
 namespace {
@@ -32,7 +34,9 @@ const TLayers kLayers = {
     {"services/numbers", {"lib"}},
     {"app/api",
      {"exchange/types", "services/types", "smartcontract", "transaction", "transaction/queries", "lib"}},
-    {"ui/UI.Intf.h", {"exchange/types", "services/types", "smartcontract", "transaction", "lib"}},
+    {"ui/UI.Intf.h",
+     {"exchange/types", "services/types", "smartcontract", "transaction", "lib"},
+     "zt_ui_intf"},
     {"webapi",
      {"services/numbers", "app/api", "transaction", "smartcontract", "transaction/queries", "Blockchain",
       "net", "Crypto", "lib"}},
@@ -66,6 +70,11 @@ TEST(IncludeDirection, EveryIncludeOfTheSourcesGoesDown) {
   const fs::path src = fs::path(ZT_SOURCE_DIR) / "src";
   ASSERT_TRUE(fs::is_directory(src)) << src;
   const std::vector<std::string> faults = CheckIncludes(src, kLayers);
+  EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+TEST(IncludeDirection, EveryRowIsItsLibrariesLinks) {
+  const std::vector<std::string> faults = CheckLinks(ZT_LIBRARIES, kLayers);
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
