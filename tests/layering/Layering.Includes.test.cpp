@@ -53,7 +53,7 @@ TEST(IncludeCheck, AnUpwardIncludeIsNamedWithItsFileLineAndFolders) {
 
 // Each case adds its files to a tree that keeps its rows exactly, with a
 // place (app) that reaches lib only through ui.
-TEST(IncludeCheck, EachIncludeIsReadAsTheCompilerFindsIt) {
+TEST(IncludeCheck, EachBreakOfTheRowsIsNamed) {
   const TFiles kTree = {
       {"lib/Lib.Types.h", "#pragma once\n"},
       {"ui/UI.Intf.h", "#pragma once\n#include \"Lib.Types.h\"\n"},
