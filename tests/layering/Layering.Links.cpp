@@ -15,6 +15,7 @@ struct TLibrary {
   std::vector<std::string> Links;
 };
 
+// The lines of `file`; each line not of the form adds a fault and is passed over.
 std::vector<TLibrary> ReadLibraries(const fs::path& file, std::vector<std::string>& faults) {
   std::vector<TLibrary> libraries;
   std::ifstream in(file);
@@ -72,7 +73,7 @@ std::vector<std::string> CheckLinks(const fs::path& file, const TLayers& layers)
   for (const TLibrary& library : libraries) {
     const auto from = places.find(library.Name);
     if (from == places.end()) continue;
-    linked[from->second];
+    linked[from->second];  // a place with a library, even one that links nothing
     for (const std::string& link : library.Links) {
       const auto to = places.find(link);
       if (to == places.end() || to->second == from->second) continue;
