@@ -3,7 +3,6 @@
 
 #include <ctime>
 
-#include "AppCoreDouble.h"
 #include "DEX.Server.Types.h"
 #include "DexCoreFixture.h"
 #include "Lib.UIText.h"
@@ -325,8 +324,7 @@ TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
 // The settings name the server of any network, a one-machine network too;
 // a network they do not name has none.
 TEST(DexClientNetworks, EachNetworkTakesTheServerTheSettingsNameForIt) {
-  TAppCoreDouble core;
-  TDEXClient client(core, TDEXClientReportsTarget{},
+  TDEXClient client(TDEXClientAppReports{}, TDEXClientReportsTarget{},
                     TDexClientSettings{{{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}}, 4000},
                     [] { return uint32_t{0}; });
   const struct {
