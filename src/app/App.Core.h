@@ -409,6 +409,14 @@ class TAppCore : public IAppCore {
   // Start's work before the first screen: the networks folder, its lock and
   // the services; the saved network.
   std::string StartServices();
+  // Where the exchange clients' reports, calls and questions go: the core's
+  // own members, on the main thread as the clients make them.
+  TDEXNodeAppReports DEXNodeAppReports();
+  TDEXClientAppReports DEXClientAppReports();
+  TStockAppReports StockAppReports();
+  TStockAppQuestions StockAppQuestions();
+  TCloudAppReports CloudAppReports();
+  TCloudAppCalls CloudAppCalls();
   // Takes the networks folder's lock for the life of the core; raises when
   // another program holds it.
   void LockNetworksFolder();

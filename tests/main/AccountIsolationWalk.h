@@ -163,11 +163,11 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TStorageNodeWalkTest::Factories();
     factories.WalletClient = [] { return std::make_unique<TIsolationWalletClient>(); };
-    factories.DEXClient = [this](IAppCore& core) {
+    factories.DEXClient = [this](TDEXClientAppReports reports) {
       // Both networks' DEX is the walk's; a dropped link is tried again soon.
       const TDexClientSettings settings{
           {{"local", FDex.Address()}, {"second", FDex.Address()}}, FDex.Port(), 200};
-      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
+      return std::make_unique<TDEXClient>(std::move(reports), ScreensDEXReports, settings);
     };
     return factories;
   }
