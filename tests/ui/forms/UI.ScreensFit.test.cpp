@@ -234,9 +234,6 @@ class TExportingCore : public TWalletCore {
     Require(MoveRefusal.empty(), MoveRefusal);
     movedApp = toPath + "/zlnode";
   }
-  // The administrator creates tokens without a fee.
-  int64_t AccountID = 0;
-  int64_t GetAccountID() override { return AccountID; }
   long double GetBalance(const std::string& symbol, bool available) override {
     for (const std::string& wrapped : WrappedCoins)
       if (symbol == wrapped) return 12345.6789L;
@@ -384,7 +381,8 @@ TEST_P(ScreensFit, TheSendingButtonsWithTheirStatusesFitTheWindow) {
   Core->EndReports(refusal);
   Check(vote, "TVoteAForm-refused");
 
-  static_cast<TExportingCore&>(*Core).AccountID = 1;
+  // The administrator creates tokens without a fee.
+  static_cast<TExportingCore&>(*Core).CreationFee.Amount = 0;
   UI->TUICore::ShowCreateICO();
   auto* token = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
   ASSERT_NE(token, nullptr);
