@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "AccessWalk.h"
+#include "Chat.Client.h"
 #include "Chat.Core.h"
 #include "Chat.Form.h"
 #include "Crypto.Base64.h"
@@ -1418,7 +1419,7 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
 TEST_P(ScreensFit, TheSecretChatPagesFitTheWindow) {
   TTempFolder logs("zt_fit_chat");
   for (const std::string& host : {std::string(), Loopback(41, 99)}) {
-    TChatCore chat(host, [&logs] { return logs.Path(); });
+    TChatCore chat(ChatClientFactory(host), [&logs] { return logs.Path(); });
     UI->ShowSecretChat();
     auto* form = dynamic_cast<TSecretChatForm*>(UI->ScreenForm(TScreenSlot::SecretChat));
     ASSERT_NE(form, nullptr);
