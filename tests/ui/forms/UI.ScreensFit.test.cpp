@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "AccessWalk.h"
+#include "Chat.Client.h"
 #include "Chat.Core.h"
 #include "Chat.Form.h"
 #include "Crypto.Base64.h"
@@ -234,9 +235,6 @@ class TExportingCore : public TWalletCore {
     Require(MoveRefusal.empty(), MoveRefusal);
     movedApp = toPath + "/zlnode";
   }
-  // The administrator creates tokens without a fee.
-  int64_t AccountID = 0;
-  int64_t GetAccountID() override { return AccountID; }
   long double GetBalance(const std::string& symbol, bool available) override {
     for (const std::string& wrapped : WrappedCoins)
       if (symbol == wrapped) return 12345.6789L;
@@ -384,7 +382,8 @@ TEST_P(ScreensFit, TheSendingButtonsWithTheirStatusesFitTheWindow) {
   Core->EndReports(refusal);
   Check(vote, "TVoteAForm-refused");
 
-  static_cast<TExportingCore&>(*Core).AccountID = 1;
+  // The administrator creates tokens without a fee.
+  static_cast<TExportingCore&>(*Core).CreationFee.Amount = 0;
   UI->TUICore::ShowCreateICO();
   auto* token = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
   ASSERT_NE(token, nullptr);
@@ -1420,7 +1419,7 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
 TEST_P(ScreensFit, TheSecretChatPagesFitTheWindow) {
   TTempFolder logs("zt_fit_chat");
   for (const std::string& host : {std::string(), Loopback(41, 99)}) {
-    TChatCore chat(host, [&logs] { return logs.Path(); });
+    TChatCore chat(ChatClientFactory(host), [&logs] { return logs.Path(); });
     UI->ShowSecretChat();
     auto* form = dynamic_cast<TSecretChatForm*>(UI->ScreenForm(TScreenSlot::SecretChat));
     ASSERT_NE(form, nullptr);
