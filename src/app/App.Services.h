@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "App.NetExchange.h"
 #include "Cloud.Core.AppReports.h"
@@ -46,4 +49,7 @@ struct TAppServiceFactories {
   std::function<std::unique_ptr<IStakingCore>(TBlockchain&, TQueriesCore&)> StakingCore;
   std::function<std::unique_ptr<IDataWebhook>(TBlockchain&, TValuesStorage&)> DataWebhook;
   std::function<std::unique_ptr<IWalletClient>()> WalletClient;
+  // The checks of the services' own settings that a network switch runs before
+  // any service switches: each raises what its service would refuse.
+  std::vector<std::function<void(const nlohmann::json& jsConfig)>> SettingsChecks;
 };

@@ -169,5 +169,6 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.WalletClient = [wallets = settings.Wallets] {
     return std::make_unique<TWalletClient>(wallets, WalletReports());
   };
+  f.SettingsChecks = {IWebAccessCore::CheckConfig, IRoyaltyTask::CheckConfig, IWebApiCore::CheckConfig};
   return f;
 }

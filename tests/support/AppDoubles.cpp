@@ -470,5 +470,6 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
     return std::make_unique<TDataWebhookDouble>(log, "DataWebhook");
   };
   f.WalletClient = [&log] { return std::make_unique<TWalletClientDouble>(log, "WalletClient"); };
+  f.SettingsChecks = {IWebAccessCore::CheckConfig, IRoyaltyTask::CheckConfig, IWebApiCore::CheckConfig};
   return f;
 }
