@@ -47,9 +47,7 @@ std::vector<TLibrary> ReadLibraries(const fs::path& file, std::vector<std::strin
 // The row's place that `library` is made for; empty when there is none.
 std::string PlaceOf(const TLayers& layers, const TLibrary& library) {
   for (const TLayer& layer : layers)
-    if (layer.Library != nullptr && library.Name == layer.Library) return layer.Place;
-  for (const TLayer& layer : layers)
-    if (layer.Library == nullptr && library.Folder == layer.Place) return layer.Place;
+    if (library.Folder == layer.Place) return layer.Place;
   return {};
 }
 

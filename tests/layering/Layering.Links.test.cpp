@@ -14,16 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each case drops a library's line from a list that keeps the rows exactly
-// (main has two libraries; ui's interface header has one of its own) and adds
+// (main has two libraries) and adds
 // one, as CMake writes them.
 TEST(LinkCheck, EachDifferenceNamesThePlaceAndTheLibrary) {
-  const std::vector<std::string> kLibraries = {"zt_lib\tlib\tThreads::Threads;dl", "zt_ui_intf\tui\t;zt_lib",
-                                               "zt_ui\tui\tzt_ui_intf;zt_lib;Qt6::Widgets;zt_ui_intf;zt_lib",
+  const std::vector<std::string> kLibraries = {"zt_lib\tlib\tThreads::Threads;dl", "zt_interfaces\tinterfaces\t;zt_lib",
+                                               "zt_ui\tui\tzt_interfaces;zt_lib;Qt6::Widgets;zt_interfaces;zt_lib",
                                                "zt_settings\tmain\tzt_lib",
                                                "zt_main\tmain\tzt_settings;zt_ui;Qt6::Widgets"};
   const TLayers kLayers = {{"lib", {}},
-                           {"ui/UI.Intf.h", {"lib"}, "zt_ui_intf"},
-                           {"ui", {"ui/UI.Intf.h", "lib"}},
+                           {"interfaces", {"lib"}},
+                           {"ui", {"interfaces", "lib"}},
                            {"main", {"ui", "lib"}}};
   const struct {
     const char* What;
@@ -34,9 +34,9 @@ TEST(LinkCheck, EachDifferenceNamesThePlaceAndTheLibrary) {
       {"the links alone keep the rows", nullptr, nullptr, {}},
       {"a link that the row does not list",
        "zt_settings",
-       "zt_settings\tmain\tzt_lib;zt_ui_intf",
-       {"src/main: its library zt_settings links zt_ui_intf (src/ui/UI.Intf.h), which its row does not "
-        "list"}},
+       "zt_settings\tmain\tzt_lib;zt_interfaces",
+       {"src/main: its library zt_settings links zt_interfaces (src/interfaces), which its row does "
+        "not list"}},
       {"a place of the row that no library of the place links",
        "zt_main",
        "zt_main\tmain\tzt_settings;Qt6::Widgets",
@@ -46,10 +46,10 @@ TEST(LinkCheck, EachDifferenceNamesThePlaceAndTheLibrary) {
        "zt_tools\ttools\tzt_lib",
        {"src/tools: its library zt_tools has no row in the table"}},
       {"a row that no library is made of",
-       "zt_ui_intf",
+       "zt_interfaces",
        nullptr,
-       {"src/ui/UI.Intf.h: no library is made of it",
-        "src/ui: its row lists src/ui/UI.Intf.h, which none of its libraries links"}},
+       {"src/interfaces: no library is made of it",
+        "src/ui: its row lists src/interfaces, which none of its libraries links"}},
   };
   const TTempFolder folder("zt_layering");
   const fs::path file = folder / "Libraries.txt";

@@ -11,9 +11,6 @@
 struct TLayer {
   const char* Place;
   std::vector<const char*> Below;
-  // For a header's row: the header-only library that lends the header, whose
-  // folder's other library has a row of its own.
-  const char* Library = nullptr;
 };
 
 using TLayers = std::vector<TLayer>;
