@@ -142,7 +142,9 @@ class TIsolationWalletClient : public IWalletClient {
 
 class TAccountIsolationWalkTest : public TNftWalkTest {
  protected:
-  TAccountIsolationWalkTest() : TNftWalkTest(19, 119, "isolation"), FDex(Loopback(29, 19)) {}
+  // The walk's network and DEX stand-in on 127.0.29.`host`, the peer storage on .`peerHost`.
+  TAccountIsolationWalkTest(int host, int peerHost)
+      : TNftWalkTest(host, peerHost, "isolation"), FDex(Loopback(29, host)) {}
   void SetUp() override {
     TStorageNodeWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
