@@ -239,7 +239,7 @@ TEST_F(NetHostilePeers, PeersThatNeverReadTheirLargeRepliesHoldLittle) {
         Loop, [&] { return Growth() < kBound; }, 30s))
         << "peer " << i << ", grown by " << Growth();
   }
-  EXPECT_TRUE(Served());
+  EXPECT_TRUE(Served()) << Node->Report();
   peers.clear();
   EXPECT_TRUE(ComesBack(kSettled)) << "idle " << Idle << ", grown by " << Growth();
 }

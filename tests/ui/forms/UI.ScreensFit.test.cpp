@@ -1050,7 +1050,8 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
   file.LocalFilePath = "/tmp/copy";
   UI->TUICore::ShowStorageFile(file);
   Check(UI->ScreenForm(TScreenSlot::StorageFile), "TStorageFileForm-copy");
-  const std::string local = testing::TempDir() + files[0].FileName;
+  const TTempFolder folder("zt_fit_upload");
+  const std::string local = folder / files[0].FileName;
   std::ofstream(local) << "text";
   UI->TUICore::ShowAddStorageFile(local);
   auto* upload = dynamic_cast<TStorageUploadForm*>(UI->ScreenForm(TScreenSlot::StorageUpload));
