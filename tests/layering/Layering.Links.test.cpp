@@ -17,14 +17,12 @@ namespace fs = std::filesystem;
 // (main has two libraries) and adds
 // one, as CMake writes them.
 TEST(LinkCheck, EachDifferenceNamesThePlaceAndTheLibrary) {
-  const std::vector<std::string> kLibraries = {"zt_lib\tlib\tThreads::Threads;dl", "zt_interfaces\tinterfaces\t;zt_lib",
-                                               "zt_ui\tui\tzt_interfaces;zt_lib;Qt6::Widgets;zt_interfaces;zt_lib",
-                                               "zt_settings\tmain\tzt_lib",
-                                               "zt_main\tmain\tzt_settings;zt_ui;Qt6::Widgets"};
-  const TLayers kLayers = {{"lib", {}},
-                           {"interfaces", {"lib"}},
-                           {"ui", {"interfaces", "lib"}},
-                           {"main", {"ui", "lib"}}};
+  const std::vector<std::string> kLibraries = {
+      "zt_lib\tlib\tThreads::Threads;dl", "zt_interfaces\tinterfaces\t;zt_lib",
+      "zt_ui\tui\tzt_interfaces;zt_lib;Qt6::Widgets;zt_interfaces;zt_lib", "zt_settings\tmain\tzt_lib",
+      "zt_main\tmain\tzt_settings;zt_ui;Qt6::Widgets"};
+  const TLayers kLayers = {
+      {"lib", {}}, {"interfaces", {"lib"}}, {"ui", {"interfaces", "lib"}}, {"main", {"ui", "lib"}}};
   const struct {
     const char* What;
     const char* Drop;
