@@ -534,6 +534,11 @@ void TNetCore::SendUnconfirmedTransactions(const TData& transactions) {
 
 void TNetCore::ForwardRequests(TData requests) {
   for (TBytes& request : requests) {
+    // A sender's repeat, after a lost connection, of a request run here.
+    if (ProcessedHere && ProcessedHere(request)) {
+      Log("Drop received UNCONFIRMED_TRANSACTIONS: processed here before");
+      continue;
+    }
     const size_t bytes = QueuedSize(request);
     if (FForwardedRequestBytes + bytes > kMaxForwardedRequestBytes ||
         FQueuedRequestBytes + bytes > kMaxQueuedRequestBytes) {

@@ -165,6 +165,10 @@ class TNetCore {
   // refused): a block batch it produced after taking them came. Called after
   // OnBlocksReceived of that batch.
   std::function<void(const TData&)> OnRequestsSeen;
+  // Whether this node has processed the request already, as a server, before:
+  // such a request is not passed on to another server, which does not know of
+  // that run and would execute it again. Unset, every request is passed on.
+  std::function<bool(const TBytes& request)> ProcessedHere;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestBlocks;
   std::function<void(int64_t masterIndex, TMemoryStream& blocksStream)> OnRequestPartBlocks;
   std::function<void(bool active, const std::string& connectionText)> OnConnected;
@@ -239,7 +243,8 @@ class TNetCore {
   TData ReleaseSent();
   void SendRequests(int32_t code, const TData& items);
   // Queues requests received for the server; past the peers' share of the
-  // queue they are dropped (a log line each).
+  // queue, and when this node processed them before (ProcessedHere), they are
+  // dropped (a log line each).
   void ForwardRequests(TData requests);
   void Enqueue(TBytes request, bool forwarded);
   // The first `count` requests of the queue leave it.

@@ -45,6 +45,16 @@ std::string CurrentFailure() {
   }
 }
 
+// The digest of a signed request's bytes (TExecutedRequests::DigestOf); empty
+// when they cannot be read: such a request has no digest its sender knows.
+std::string DigestOfSigned(const TBytes& request) {
+  try {
+    return TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 bool SnapshotOffered(int64_t a, int64_t c, int64_t d) {
@@ -67,6 +77,11 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
   };
   NetCore->OnRequestsSeen = [this](const TData& requests) {
     if (OnRequestsProcessed) OnRequestsProcessed(DigestsOf(requests));
+  };
+  NetCore->ProcessedHere = [this](const TBytes& request) {
+    const std::string digest = DigestOfSigned(request);
+    const std::lock_guard lock(Blockchain.Monitor());
+    return !digest.empty() && ContractCore.Processed(digest);
   };
   NetCore->OnRequestsNotTaken = [this](const std::string& reason) {
     if (OnRequestsNotTaken) OnRequestsNotTaken(reason);
@@ -253,13 +268,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
 
 std::vector<std::string> TNetExchange::DigestsOf(const TData& requests) {
   std::vector<std::string> digests;
-  for (const TBytes& request : requests) {
-    try {
-      digests.push_back(TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request));
-    } catch (const std::exception&) {
-      // A request that cannot be read has no digest its sender knows.
-    }
-  }
+  for (const TBytes& request : requests)
+    if (std::string digest = DigestOfSigned(request); !digest.empty()) digests.push_back(std::move(digest));
   return digests;
 }
 

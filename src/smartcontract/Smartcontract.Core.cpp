@@ -113,6 +113,15 @@ void TContractCore::UseExecutedRecord() {
   }
 }
 
+bool TContractCore::Processed(const std::string& digest) {
+  try {
+    UseExecutedRecord();
+  } catch (const EExecutedRecordUnusable&) {
+    return false;
+  }
+  return FExecuted.Contains(digest);
+}
+
 void TContractCore::WriteExecuted() {
   FBlockchain.AppendInCommit(kExecutedRequestsName, [this] { FExecuted.WritePending(); });
 }

@@ -89,6 +89,9 @@ class TContractCore {
   // Reads the record of processed requests of the database's data folder
   // unless it is read already. Raises EExecutedRecordUnusable when it cannot be.
   void UseExecutedRecord();
+  // Whether the request of `digest` (TExecutedRequests::DigestOf) was processed
+  // here; false while the record cannot be read, which tells nothing.
+  bool Processed(const std::string& digest);
   // The caller is about to commit the batch of the requests processed since
   // the last Keep or Drop: their records are written first, in the commit
   // that the database's next ApplyUpdates closes (TBlockchain::AppendInCommit),

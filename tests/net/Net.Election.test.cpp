@@ -164,11 +164,12 @@ struct TCandidateSetup {
     Peer->Send(BIND_ACCOUNT, "9 " + candidate);
     EXPECT_TRUE(WaitFor(loop, [&] { return !Peer->Texts(BIND_ADDRESS).empty(); }));
   }
-  // The listener's connection that is still open (the probe's is closed).
-  TPeer* Incoming() const {
-    for (const auto& p : Listener->Accepted)
-      if (p->Socket->Connected()) return p.get();
-    return nullptr;
+  // The listener's end of the node's connection to its new server, once the
+  // node accepted the hand-over: the connection after the probe's.
+  TPeer& NewServer(TPlainMainLoop& loop) const {
+    EXPECT_TRUE(WaitFor(loop, [&] { return Listener->Accepted.size() >= 2; }));
+    if (Listener->Accepted.size() < 2) throw std::runtime_error("the node did not connect to its new server");
+    return *Listener->Accepted[1];
   }
 };
 
@@ -188,10 +189,39 @@ TEST(Election, TheRoleChangesHandsAtOnePointAndTheBatchGoesToTheNewServer) {
 
   // Once the elected node accepts, the batch goes to it.
   setup.Peer->Send(ACCEPT_SERVER, candidate);
-  ASSERT_TRUE(WaitFor(loop, [&] { return setup.Incoming() != nullptr; }));
-  setup.Incoming()->Send(CHANGE_SERVER, "testnet.7 " + candidate);
-  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Incoming()->Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
-  EXPECT_EQ(setup.Incoming()->Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"tx"});
+  TPeer& server = setup.NewServer(loop);
+  server.Send(CHANGE_SERVER, "testnet.7 " + candidate);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_EQ(server.Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"tx"});
+  EXPECT_TRUE(setup.Executed.empty());
+}
+
+// A sender whose connection went sends its requests again; what this node ran
+// as the server is not passed on, at the hand-over or afterwards, since the new
+// server does not know of that run and would run it again.
+TEST(Election, ARequestRunHereIsNotPassedOnToTheNextServer) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(86), candidate = TestAddress(87);
+  TCandidateSetup setup(loop, address, candidate);
+  TNode& node = setup.Node;
+  node.Core.ProcessedHere = [](const TBytes& request) { return request == TBytes{'r', 'u', 'n'}; };
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("run"));
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("new"));
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Core.AccumulatedPackages.size() == 2; }));
+  node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  setup.Peer->Send(ACCEPT_SERVER, candidate);
+  TPeer& server = setup.NewServer(loop);
+  server.Send(CHANGE_SERVER, "testnet.7 " + candidate);
+  ASSERT_TRUE(WaitFor(loop, [&] { return !server.Texts(UNCONFIRMED_TRANSACTIONS).empty(); }));
+  EXPECT_EQ(server.Texts(UNCONFIRMED_TRANSACTIONS), std::vector<std::string>{"new"});
+
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("run"));
+  setup.Peer->Send(UNCONFIRMED_TRANSACTIONS, std::string("later"));
+  // In order: a repeat passed on would come before the later request.
+  ASSERT_TRUE(WaitFor(loop, [&] { return server.Texts(UNCONFIRMED_TRANSACTIONS).size() >= 2; }));
+  EXPECT_EQ(server.Texts(UNCONFIRMED_TRANSACTIONS), (std::vector<std::string>{"new", "later"}));
+  EXPECT_EQ(node.Count("Drop received UNCONFIRMED_TRANSACTIONS: processed here before"), 2u);
   EXPECT_TRUE(setup.Executed.empty());
 }
 

@@ -154,6 +154,33 @@ TEST(NetExchange, ARefusedRequestIsNotExecutedLaterFromTheSameBytes) {
   EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
 }
 
+// What a node passes on to another server is asked of its own record: a
+// request it ran or refused counts, also after a restart; one it did not, or
+// bytes that are no request, do not.
+TEST(NetExchange, KnowsTheRequestsItProcessedWhenPassingRequestsOn) {
+  TTransferFixture ledger(3, 1000);
+  const TRequestSign ran = ledger.SignedTransfer(1, 2, 5), refused = ledger.SignedTransfer(2, 3, 5000),
+                     other = ledger.SignedTransfer(3, 1, 5);
+  const auto check = [&](TNetExchange& exchange) {
+    const auto& processed = exchange.Core().ProcessedHere;
+    EXPECT_TRUE(processed(ran.ToBytes()));
+    EXPECT_TRUE(processed(refused.ToBytes()));
+    EXPECT_FALSE(processed(other.ToBytes()));
+    EXPECT_FALSE(processed(TBytes{'x'}));
+  };
+  {
+    TContractCore contracts(ledger.Db);
+    TNetExchange exchange(ledger.Db, contracts, nullptr);
+    exchange.Core().OnLog = [](const std::string&) {};
+    exchange.ExecuteAccumulatedTransactions({ran.ToBytes(), refused.ToBytes()});
+    check(exchange);
+  }
+  TContractCore restarted(ledger.Db);
+  TNetExchange exchange(ledger.Db, restarted, nullptr);
+  exchange.Core().OnLog = [](const std::string&) {};
+  check(exchange);
+}
+
 // The sender of a refused request is told by the digest it knows its request
 // by, with the refusal the server logged; requests that passed are not reported.
 TEST(NetExchange, EachRefusedRequestIsReportedWithItsRefusal) {
