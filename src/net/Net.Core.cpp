@@ -1258,6 +1258,9 @@ void TNetCore::ChangeServer(const std::string& text) {
           kPanicVersionTooOld);
   }
   if (server == HostAddress && !IsServer()) {
+    // While this node hands the role over it names itself, to its own
+    // connection too: the hand-over decides who holds the role, not a join.
+    if (HandOverPending()) return Log("Ignore CHANGE_SERVER naming this node: it hands the role over");
     // The role is taken through a hand-over or the start rule, never on a
     // peer's word: the naming node has not seen this one give it up or restart.
     Log("Ignore CHANGE_SERVER naming this node: it does not hold the role");

@@ -267,6 +267,25 @@ TEST(Election, WhileAHandOverIsPendingAJoinerIsToldTheCurrentServer) {
   EXPECT_EQ(joiner->Texts(CHANGE_SERVER)[0], "testnet.7 " + address) << log;
 }
 
+// While a hand-over is pending the node names itself, to its own connection
+// too (here: its answer to binding an account again); that answer starts no
+// join, which would take the role back by the start rule.
+TEST(Election, ItsOwnAnswerDuringAHandOverStartsNoJoin) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(88), candidate = TestAddress(89);
+  TCandidateSetup setup(loop, address, candidate);
+  TNode& node = setup.Node;
+  node.Core.ElectServer();
+  ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
+  const size_t asked = node.Count("Ask " + candidate + " for the server");
+  const size_t answers = node.Count("CHANGE_SERVER testnet.7 " + address);
+  node.Core.SetAccount(7);
+  ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("CHANGE_SERVER testnet.7 " + address) > answers; }));
+  EXPECT_EQ(node.Count("Ask " + candidate + " for the server"), asked);
+  EXPECT_EQ(node.Count("Ignore CHANGE_SERVER naming this node: it hands the role over"), 1u);
+  EXPECT_FALSE(node.Core.IsServer());
+}
+
 // When ACCEPT_SERVER does not come in time, the old server asks the elected
 // address who holds the role: it joins the elected node when that one says it
 // took the role, and takes the role back otherwise.
