@@ -156,8 +156,10 @@ struct TCandidateSetup {
       : Node(address) {
     Node.Core.OnAccumulatedTransactionsReceived = [this](const TData& data) { Executed.push_back(data); };
     Node.Start(NodeConfig(address, {address, candidate}));
-    // Nobody listens on the candidate's address yet: the node takes the role.
-    EXPECT_TRUE(WaitFor(loop, [&] { return Node.Core.IsServer() && Node.Core.Connected(); }));
+    // Nobody listens on the candidate's address yet: the node takes the role,
+    // and its own connection binds (a hand-over is told to bound connections).
+    EXPECT_TRUE(
+        WaitFor(loop, [&] { return Node.Core.IsServer() && Node.Core.GetExternalAddress() == address; }));
     Listener = std::make_unique<TScriptedServer>(candidate);
     Peer = TPeer::ConnectFrom(candidate, address);
     EXPECT_TRUE(WaitFor(loop, [&] { return !Peer->Received.empty(); }));
@@ -281,7 +283,7 @@ TEST(Election, ItsOwnAnswerDuringAHandOverStartsNoJoin) {
   const size_t answers = node.Count("CHANGE_SERVER testnet.7 " + address);
   node.Core.SetAccount(7);
   ASSERT_TRUE(WaitFor(loop, [&] { return node.Count("CHANGE_SERVER testnet.7 " + address) > answers; }));
-  EXPECT_EQ(node.Count("Ask " + candidate + " for the server"), asked);
+  EXPECT_EQ(node.Count("Ask " + candidate + " for the server"), asked) << Join(node.Lines);
   EXPECT_EQ(node.Count("Ignore CHANGE_SERVER naming this node: it hands the role over"), 1u);
   EXPECT_FALSE(node.Core.IsServer());
 }
