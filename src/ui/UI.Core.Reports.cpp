@@ -34,7 +34,9 @@ void TUICore::SetNetwork(const std::string& networkName, const nlohmann::json& j
   FSymbolImagesAsked.clear();
   FLogoFiles.clear();
   ClearNftLists();
-  FNetwork = networkName;
+  // A network switch ends the session: no figure of the network left shows.
+  AccountState().EndSession();
+  AccountState().SetNetwork(networkName);
   const TNetworkBanner banner = NetworkBanner(networkName);
   FNetworkText = banner.Text;
   FNetworkFillColor = banner.FillColor;
@@ -69,11 +71,15 @@ void TUICore::SetAccounts(const std::vector<Queries::TAccountItem>& accounts) {
 }
 
 void TUICore::SetAccount(const std::string& accountName) {
-  // A screen opened later shows no list of the account before.
-  if (accountName != FAccountName) ClearNftLists();
-  FAccountName = accountName;
-  Fwd<IAccountsForm>([&](IAccountsForm& s) { s.SetAccount(FAccountName); });
-  Fwd<IAccountAuthorizationForm>([&](IAccountAuthorizationForm& s) { s.SetAccount(FAccountName); });
+  // Another account ends the session: a screen shows no figure or list of the
+  // account before, now or when opened later.
+  if (accountName != AccountState().AccountName()) {
+    ClearNftLists();
+    AccountState().EndSession();
+  }
+  AccountState().SetAccount(accountName);
+  Fwd<IAccountsForm>([&](IAccountsForm& s) { s.SetAccount(accountName); });
+  Fwd<IAccountAuthorizationForm>([&](IAccountAuthorizationForm& s) { s.SetAccount(accountName); });
 }
 
 void TUICore::DoCreatedAccountAddress(const std::string&) {}
@@ -121,9 +127,8 @@ void TUICore::SetBindAddress(const std::string& localIP, const std::string& exte
 }
 
 void TUICore::ShowAccount(const std::string& accountText, bool accountActive) {
-  FAccountText = accountText;
-  FAccountActive = accountActive;
-  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.ShowAccount(FAccountText, FAccountActive); });
+  AccountState().SetAccountText(accountText, accountActive);
+  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.ShowAccount(accountText, accountActive); });
 }
 
 // News and updates.
@@ -322,6 +327,7 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
                                const std::string& amountS, long double amount) {
   // Once per ticker until the network or the token details change.
   if (FSymbolImagesAsked.insert(symbol).second && HasAppCore()) AppCore().LoadSymbolImage(symbol, 0);
+  AccountState().SetBalance(symbol, {address, amountS, amount});
   Fwd<IWalletsForm>([&](IWalletsForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<IWalletsWidgetForm>([&](IWalletsWidgetForm& s) { s.SetWallet(symbol, address, amount); });
@@ -339,6 +345,7 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
 }
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {
+  AccountState().SetTransactions(lastTransactions);
   Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
 }

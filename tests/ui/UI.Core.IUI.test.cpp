@@ -236,6 +236,41 @@ TEST_F(UIOperationsTest, ShowsWithoutRecordingLeaveTheStackAlone) {
             TCalls{"ZTokensListForm.SetFavoritePair {}"});
 }
 
+// Every push lands in the account state; each way a session ends empties it
+// in the same step, before any screen of the next session is shown.
+TEST_F(UIOperationsTest, TheAccountStateTakesThePushesAndEndsWithTheSession) {
+  const struct {
+    const char* End;
+    std::function<void(TUICore&)> Do;
+    std::string Account, Network;
+  } cases[] = {
+      {"log-out", [](TUICore& ui) { ui.DoLogout(); }, "alice", "devnet"},
+      {"another account", [](TUICore& ui) { ui.SetAccount("bob"); }, "bob", "devnet"},
+      {"another network", [](TUICore& ui) { ui.SetNetwork("testnet", nullptr); }, "alice", "testnet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.End);
+    UI->SetNetwork("devnet", nullptr);
+    UI->SetAccount("alice");
+    UI->ShowAccount("alice 0x1", true);
+    UI->SetWalletBalance("QVX", "addr", "2.5", 2.5L);
+    Balances::TTransaction transfer;
+    transfer.Index = 9;
+    UI->DoUpdateLastTransactions({transfer});
+    const TAccountState& state = AccountState();
+    ASSERT_NE(state.Balance("QVX"), nullptr);
+    EXPECT_EQ(*state.Balance("QVX"), (TWalletBalance{"addr", "2.5", 2.5L}));
+    EXPECT_EQ(state.Transactions().size(), 1u);
+    EXPECT_EQ(state.AccountText(), "alice 0x1");
+    c.Do(*UI);
+    EXPECT_TRUE(state.Balances().empty());
+    EXPECT_TRUE(state.Transactions().empty());
+    EXPECT_EQ(state.AccountText(), "");
+    EXPECT_EQ(state.AccountName(), c.Account);
+    EXPECT_EQ(state.NetworkName(), c.Network);
+  }
+}
+
 TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensInOrder) {
   UI->ShowNode();
   UI->ShowListWallet();

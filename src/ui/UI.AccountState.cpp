@@ -1,0 +1,133 @@
+#include "UI.AccountState.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+struct TAccountSubscription::TListeners {
+  struct TEntry {
+    uint32_t Parts = 0;
+    TAccountListener Listener;
+  };
+  std::map<uint64_t, TEntry> Entries;
+  uint64_t NextID = 1;
+};
+
+namespace {
+
+bool SameTransaction(const Balances::TTransaction& a, const Balances::TTransaction& b) {
+  return std::tie(a.Index, a.Amount, a.Token, a.Date, a.Address, a.Hash) ==
+         std::tie(b.Index, b.Amount, b.Token, b.Date, b.Address, b.Hash);
+}
+
+}  // namespace
+
+TAccountSubscription::TAccountSubscription(TAccountSubscription&& other) noexcept
+    : FListeners(std::move(other.FListeners)), FID(std::exchange(other.FID, 0)) {}
+
+TAccountSubscription& TAccountSubscription::operator=(TAccountSubscription&& other) noexcept {
+  if (this != &other) {
+    End();
+    FListeners = std::move(other.FListeners);
+    FID = std::exchange(other.FID, 0);
+  }
+  return *this;
+}
+
+void TAccountSubscription::End() {
+  if (auto listeners = FListeners.lock()) listeners->Entries.erase(FID);
+  FListeners.reset();
+  FID = 0;
+}
+
+TAccountState::TAccountState() : FListeners(std::make_shared<TAccountSubscription::TListeners>()) {}
+
+TAccountSubscription TAccountState::Subscribe(uint32_t parts, TAccountListener listener) {
+  TAccountSubscription subscription;
+  subscription.FID = FListeners->NextID++;
+  subscription.FListeners = FListeners;
+  FListeners->Entries[subscription.FID] = {parts, std::move(listener)};
+  return subscription;
+}
+
+void TAccountState::Tell(TAccountPart part, const std::string& symbol) {
+  // A listener may end subscriptions (its screen closed) or add new ones
+  // (a screen made) while it is told: only those still there are called, each
+  // with its own copy of the listener.
+  std::vector<uint64_t> ids;
+  for (const auto& [id, entry] : FListeners->Entries)
+    if ((entry.Parts & PartBit(part)) != 0) ids.push_back(id);
+  for (uint64_t id : ids) {
+    const auto found = FListeners->Entries.find(id);
+    if (found == FListeners->Entries.end()) continue;
+    const TAccountListener listener = found->second.Listener;
+    listener(part, symbol);
+  }
+}
+
+void TAccountState::SetBalance(const std::string& symbol, const TWalletBalance& balance) {
+  const auto [place, added] = FBalances.try_emplace(symbol, balance);
+  if (!added) {
+    if (place->second == balance) return;
+    place->second = balance;
+  }
+  Tell(TAccountPart::Balances, symbol);
+}
+
+void TAccountState::SetTransactions(const Balances::TTransactions& transactions) {
+  if (std::equal(transactions.begin(), transactions.end(), FTransactions.begin(), FTransactions.end(),
+                 SameTransaction))
+    return;
+  FTransactions = transactions;
+  Tell(TAccountPart::Transactions, "");
+}
+
+void TAccountState::SetAccount(const std::string& accountName) {
+  if (accountName == FAccountName) return;
+  FAccountName = accountName;
+  Tell(TAccountPart::Account, "");
+}
+
+void TAccountState::SetAccountText(const std::string& accountText, bool accountActive) {
+  if (accountText == FAccountText && accountActive == FAccountActive) return;
+  FAccountText = accountText;
+  FAccountActive = accountActive;
+  Tell(TAccountPart::Account, "");
+}
+
+void TAccountState::SetNetwork(const std::string& networkName) {
+  if (networkName == FNetworkName) return;
+  FNetworkName = networkName;
+  Tell(TAccountPart::Network, "");
+}
+
+void TAccountState::EndSession() {
+  const bool hadBalances = !FBalances.empty();
+  const bool hadTransactions = !FTransactions.empty();
+  const bool hadAccountText = !FAccountText.empty() || FAccountActive;
+  // Everything goes before anyone is told, so that no listener reads a part
+  // of the session that ended.
+  FBalances.clear();
+  FTransactions.clear();
+  FAccountText.clear();
+  FAccountActive = false;
+  if (hadBalances) Tell(TAccountPart::Balances, "");
+  if (hadTransactions) Tell(TAccountPart::Transactions, "");
+  if (hadAccountText) Tell(TAccountPart::Account, "");
+}
+
+const TWalletBalance* TAccountState::Balance(const std::string& symbol) const {
+  const auto found = FBalances.find(symbol);
+  return found == FBalances.end() ? nullptr : &found->second;
+}
+
+long double TAccountState::Amount(const std::string& symbol) const {
+  const TWalletBalance* balance = Balance(symbol);
+  return balance == nullptr ? 0 : balance->Amount;
+}
+
+TAccountState& AccountState() {
+  static TAccountState state;
+  return state;
+}

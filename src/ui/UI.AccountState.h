@@ -1,0 +1,100 @@
+#pragma once
+// TAccountState: what the screens show of the account, as the core last
+// pushed it: the balances, the last transactions, the account and the network.
+// The UI core writes every push here; a screen reads it when it is made and
+// subscribes to hear when a part it shows changes. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Balances.Types.h"
+
+// One wallet's balance as pushed: the account's address on it, the amount as
+// text and as a value.
+struct TWalletBalance {
+  std::string Address;
+  std::string AmountS;
+  long double Amount = 0;
+  bool operator==(const TWalletBalance&) const = default;
+};
+
+enum class TAccountPart { Balances, Transactions, Account, Network };
+
+// Told that `part` changed; for a balance pushed, `symbol` is its ticker,
+// else (and when every balance went at once) it is empty.
+using TAccountListener = std::function<void(TAccountPart part, const std::string& symbol)>;
+
+class TAccountState;
+
+// A reader's place among the listeners; it ends, at the latest, when the
+// subscription goes, so the reader is never told after it went. Move-only.
+class TAccountSubscription {
+ public:
+  TAccountSubscription() = default;
+  ~TAccountSubscription() { End(); }
+  TAccountSubscription(TAccountSubscription&& other) noexcept;
+  TAccountSubscription& operator=(TAccountSubscription&& other) noexcept;
+  TAccountSubscription(const TAccountSubscription&) = delete;
+  TAccountSubscription& operator=(const TAccountSubscription&) = delete;
+  void End();
+
+ private:
+  friend class TAccountState;
+  struct TListeners;
+  std::weak_ptr<TListeners> FListeners;
+  uint64_t FID = 0;
+};
+
+class TAccountState {
+ public:
+  TAccountState();
+  TAccountState(const TAccountState&) = delete;
+  TAccountState& operator=(const TAccountState&) = delete;
+
+  // Tells `listener` of the parts in `parts` (a set of TAccountPart bits, see
+  // PartBit) until the subscription ends: one entry per subscription.
+  [[nodiscard]] TAccountSubscription Subscribe(uint32_t parts, TAccountListener listener);
+  static constexpr uint32_t PartBit(TAccountPart part) { return 1u << static_cast<uint32_t>(part); }
+
+  // Each tells the subscribers of its part once, and only when the value
+  // changes.
+  void SetBalance(const std::string& symbol, const TWalletBalance& balance);
+  void SetTransactions(const Balances::TTransactions& transactions);
+  void SetAccount(const std::string& accountName);
+  // The account's line on the wallets screen and whether it is active.
+  void SetAccountText(const std::string& accountText, bool accountActive);
+  void SetNetwork(const std::string& networkName);
+  // The session ended (log-out, another account, another network): the
+  // balances, transactions and the account's line go at once and their
+  // subscribers are told; the account's and network's names stay, the
+  // caller sets the new ones.
+  void EndSession();
+
+  // The balance last pushed for `symbol`; nullptr when none was.
+  const TWalletBalance* Balance(const std::string& symbol) const;
+  // Its amount; 0 when none was pushed.
+  long double Amount(const std::string& symbol) const;
+  const std::map<std::string, TWalletBalance>& Balances() const { return FBalances; }
+  const Balances::TTransactions& Transactions() const { return FTransactions; }
+  const std::string& AccountName() const { return FAccountName; }
+  const std::string& AccountText() const { return FAccountText; }
+  bool AccountActive() const { return FAccountActive; }
+  const std::string& NetworkName() const { return FNetworkName; }
+
+ private:
+  void Tell(TAccountPart part, const std::string& symbol);
+
+  std::shared_ptr<TAccountSubscription::TListeners> FListeners;
+  std::map<std::string, TWalletBalance> FBalances;
+  Balances::TTransactions FTransactions;
+  std::string FAccountName;
+  std::string FAccountText;
+  bool FAccountActive = false;
+  std::string FNetworkName;
+};
+
+// The screens' one account state, written by the UI core.
+TAccountState& AccountState();

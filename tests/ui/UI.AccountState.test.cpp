@@ -1,0 +1,158 @@
+#include "UI.AccountState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TPart = TAccountPart;
+
+// What a subscriber heard, one "<part> <symbol>" line per call.
+struct TEar {
+  std::vector<std::string> Heard;
+  TAccountListener Listener() {
+    return [this](TPart part, const std::string& symbol) {
+      static const char* const kNames[] = {"Balances", "Transactions", "Account", "Network"};
+      Heard.push_back(std::string(kNames[static_cast<int>(part)]) + " " + symbol);
+    };
+  }
+};
+
+constexpr uint32_t kAll = TAccountState::PartBit(TPart::Balances) |
+                          TAccountState::PartBit(TPart::Transactions) |
+                          TAccountState::PartBit(TPart::Account) | TAccountState::PartBit(TPart::Network);
+
+Balances::TTransactions OneTransfer(int64_t index) {
+  Balances::TTransaction t;
+  t.Index = index;
+  t.Amount = -2;
+  t.Token = "QVX";
+  return {t};
+}
+
+}  // namespace
+
+TEST(AccountState, APushTellsTheSubscribersOfItsPartOnceAndOnlyWhenItChanges) {
+  const struct {
+    const char* Push;
+    std::function<void(TAccountState&)> Do;
+    std::vector<std::string> BalanceEar, TransactionEar, AllEar;
+  } cases[] = {
+      {"a new balance",
+       [](TAccountState& s) {
+         s.SetBalance("QVX", {"a", "1", 1});
+       },
+       {"Balances QVX"},
+       {},
+       {"Balances QVX"}},
+      {"the same balance again",
+       [](TAccountState& s) {
+         s.SetBalance("QVX", {"a", "1", 1});
+         s.SetBalance("QVX", {"a", "1", 1});
+       },
+       {"Balances QVX"},
+       {},
+       {"Balances QVX"}},
+      {"a changed amount",
+       [](TAccountState& s) {
+         s.SetBalance("QVX", {"a", "1", 1});
+         s.SetBalance("QVX", {"a", "2", 2});
+       },
+       {"Balances QVX", "Balances QVX"},
+       {},
+       {"Balances QVX", "Balances QVX"}},
+      {"transactions twice",
+       [](TAccountState& s) {
+         s.SetTransactions(OneTransfer(4));
+         s.SetTransactions(OneTransfer(4));
+       },
+       {},
+       {"Transactions "},
+       {"Transactions "}},
+      {"an account and its line",
+       [](TAccountState& s) {
+         s.SetAccount("alice");
+         s.SetAccount("alice");
+         s.SetAccountText("alice 0x1", true);
+       },
+       {},
+       {},
+       {"Account ", "Account "}},
+      {"a network", [](TAccountState& s) { s.SetNetwork("devnet"); }, {}, {}, {"Network "}},
+  };
+  for (const auto& c : cases) {
+    TAccountState state;
+    TEar balances, transactions, all;
+    const TAccountSubscription a =
+        state.Subscribe(TAccountState::PartBit(TPart::Balances), balances.Listener());
+    const TAccountSubscription b =
+        state.Subscribe(TAccountState::PartBit(TPart::Transactions), transactions.Listener());
+    const TAccountSubscription d = state.Subscribe(kAll, all.Listener());
+    c.Do(state);
+    EXPECT_EQ(balances.Heard, c.BalanceEar) << c.Push;
+    EXPECT_EQ(transactions.Heard, c.TransactionEar) << c.Push;
+    EXPECT_EQ(all.Heard, c.AllEar) << c.Push;
+  }
+}
+
+TEST(AccountState, ASubscriberGoneIsNotCalled) {
+  TAccountState state;
+  TEar kept, gone, endedInCall;
+  const TAccountSubscription keep = state.Subscribe(kAll, kept.Listener());
+  std::optional<TAccountSubscription> away(state.Subscribe(kAll, gone.Listener()));
+  away.reset();
+  // One that ends another while it is told: the other is not called after.
+  TAccountSubscription later;
+  TAccountSubscription first = state.Subscribe(kAll, [&](TPart, const std::string&) { later.End(); });
+  later = state.Subscribe(kAll, endedInCall.Listener());
+  // Moved: the new owner hears, the old one is empty.
+  TAccountSubscription moved = std::move(first);
+  state.SetBalance("QVX", {"a", "1", 1});
+  EXPECT_EQ(kept.Heard, std::vector<std::string>{"Balances QVX"});
+  EXPECT_TRUE(gone.Heard.empty());
+  EXPECT_TRUE(endedInCall.Heard.empty());
+}
+
+TEST(AccountState, ASubscriptionOutlivingItsStateEndsQuietly) {
+  TEar ear;
+  TAccountSubscription subscription;
+  {
+    TAccountState state;
+    subscription = state.Subscribe(kAll, ear.Listener());
+  }
+  subscription.End();
+  EXPECT_TRUE(ear.Heard.empty());
+}
+
+TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
+  TAccountState state;
+  state.SetNetwork("devnet");
+  state.SetAccount("alice");
+  state.SetAccountText("alice 0x1", true);
+  state.SetBalance("QVX", {"a", "5", 5});
+  state.SetTransactions(OneTransfer(3));
+  TEar ear;
+  // What a listener reads while told is already the new session's.
+  std::vector<size_t> balancesSeen;
+  const TAccountSubscription s = state.Subscribe(kAll, [&](TPart part, const std::string& symbol) {
+    ear.Listener()(part, symbol);
+    balancesSeen.push_back(state.Balances().size() + state.Transactions().size());
+  });
+  state.EndSession();
+  EXPECT_EQ(ear.Heard, (std::vector<std::string>{"Balances ", "Transactions ", "Account "}));
+  EXPECT_EQ(balancesSeen, (std::vector<size_t>{0, 0, 0}));
+  EXPECT_EQ(state.Balance("QVX"), nullptr);
+  EXPECT_EQ(state.Amount("QVX"), 0);
+  EXPECT_EQ(state.AccountText(), "");
+  EXPECT_FALSE(state.AccountActive());
+  EXPECT_EQ(state.AccountName(), "alice");
+  EXPECT_EQ(state.NetworkName(), "devnet");
+  // An empty state's end tells nobody.
+  ear.Heard.clear();
+  state.EndSession();
+  EXPECT_TRUE(ear.Heard.empty());
+}
