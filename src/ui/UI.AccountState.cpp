@@ -1,7 +1,5 @@
 #include "UI.AccountState.h"
 
-#include <algorithm>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,15 +11,6 @@ struct TAccountSubscription::TListeners {
   std::map<uint64_t, TEntry> Entries;
   uint64_t NextID = 1;
 };
-
-namespace {
-
-bool SameTransaction(const Balances::TTransaction& a, const Balances::TTransaction& b) {
-  return std::tie(a.Index, a.Amount, a.Token, a.Date, a.Address, a.Hash) ==
-         std::tie(b.Index, b.Amount, b.Token, b.Date, b.Address, b.Hash);
-}
-
-}  // namespace
 
 TAccountSubscription::TAccountSubscription(TAccountSubscription&& other) noexcept
     : FListeners(std::move(other.FListeners)), FID(std::exchange(other.FID, 0)) {}
@@ -67,37 +56,27 @@ void TAccountState::Tell(TAccountPart part, const std::string& symbol) {
 }
 
 void TAccountState::SetBalance(const std::string& symbol, const TWalletBalance& balance) {
-  const auto [place, added] = FBalances.try_emplace(symbol, balance);
-  if (!added) {
-    if (place->second == balance) return;
-    place->second = balance;
-  }
+  FBalances[symbol] = balance;
   Tell(TAccountPart::Balances, symbol);
 }
 
 void TAccountState::SetTransactions(const Balances::TTransactions& transactions) {
-  if (std::equal(transactions.begin(), transactions.end(), FTransactions.begin(), FTransactions.end(),
-                 SameTransaction))
-    return;
   FTransactions = transactions;
   Tell(TAccountPart::Transactions, "");
 }
 
 void TAccountState::SetAccount(const std::string& accountName) {
-  if (accountName == FAccountName) return;
   FAccountName = accountName;
   Tell(TAccountPart::Account, "");
 }
 
 void TAccountState::SetAccountText(const std::string& accountText, bool accountActive) {
-  if (accountText == FAccountText && accountActive == FAccountActive) return;
   FAccountText = accountText;
   FAccountActive = accountActive;
   Tell(TAccountPart::Account, "");
 }
 
 void TAccountState::SetNetwork(const std::string& networkName) {
-  if (networkName == FNetworkName) return;
   FNetworkName = networkName;
   Tell(TAccountPart::Network, "");
 }

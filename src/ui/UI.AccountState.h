@@ -59,8 +59,8 @@ class TAccountState {
   [[nodiscard]] TAccountSubscription Subscribe(uint32_t parts, TAccountListener listener);
   static constexpr uint32_t PartBit(TAccountPart part) { return 1u << static_cast<uint32_t>(part); }
 
-  // Each tells the subscribers of its part once, and only when the value
-  // changes.
+  // Each push tells the subscribers of its part once, also when the value is
+  // the same: a screen may show it with what changed beside it (a rate).
   void SetBalance(const std::string& symbol, const TWalletBalance& balance);
   void SetTransactions(const Balances::TTransactions& transactions);
   void SetAccount(const std::string& accountName);

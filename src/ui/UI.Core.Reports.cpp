@@ -330,16 +330,10 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
   AccountState().SetBalance(symbol, {address, amountS, amount});
   Fwd<IWalletsForm>([&](IWalletsForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  Fwd<IWalletsWidgetForm>([&](IWalletsWidgetForm& s) { s.SetWallet(symbol, address, amount); });
   Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  Fwd<IWalletsWithDrawListForm>([&](IWalletsWithDrawListForm& s) { s.SetWallet(symbol, address, amount); });
-  Fwd<IGameCoinForm>([&](IGameCoinForm& s) { s.SetWallet(symbol, address, amount); });
-  Fwd<IGameDiceForm>([&](IGameDiceForm& s) { s.SetWallet(symbol, address, amount); });
   if (auto* frame = Frame<IForgingFrame>()) frame->SetWallet(symbol, address, amount);
   Fwd<INftCreateForm>([&](INftCreateForm& s) { s.SetWallet(symbol, amount); });
   Fwd<IVoteAForm>([&](IVoteAForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IStakingListForm>([&](IStakingListForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IStakingCreateForm>([&](IStakingCreateForm& s) { s.SetWallet(symbol, amount); });
   Fwd<IDEXTradesForm>([&](IDEXTradesForm& s) { s.SetWallet(symbol, amount); });
   Fwd<ICloudExchangeForm>([&](ICloudExchangeForm& s) { s.SetWallet(symbol, address, amountS, amount); });
 }

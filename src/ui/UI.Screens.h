@@ -323,11 +323,10 @@ class IScreenSymbolAmount {
   virtual ~IScreenSymbolAmount() = default;
   virtual void SetWallet(const std::string& symbol, long double amount) = 0;
 };
-class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget>, public IScreenWalletAmount {};
+class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget> {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
 class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
-class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList>,
-                                 public IScreenWalletAmount {};
+class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList> {};
 class IWalletsFullDepositForm : public TScreenIntf<TScreenSlot::WalletsFullDeposit> {};
 class ITwoFAuthForm : public TScreenIntf<TScreenSlot::TwoFAuth> {};
 class IPopupMailForm : public TScreenIntf<TScreenSlot::PopupMail> {};
@@ -559,11 +558,11 @@ class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid>, publi
   // The payment shown (its FPaymentID).
   virtual int64_t PaymentID() const = 0;
 };
-class IGameCoinForm : public TScreenIntf<TScreenSlot::GameCoin>, public IScreenWalletAmount {
+class IGameCoinForm : public TScreenIntf<TScreenSlot::GameCoin> {
  public:
   virtual void DoResult(const TCoinResult& result) = 0;
 };
-class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice>, public IScreenWalletAmount {
+class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice> {
  public:
   virtual void DoResult(const TDiceResult& result) = 0;
 };
@@ -691,15 +690,11 @@ class IScreenStakingBalance {
   virtual ~IScreenStakingBalance() = default;
   virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
 };
-class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList>,
-                         public IScreenSymbolAmount,
-                         public IScreenStakingBalance {
+class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList>, public IScreenStakingBalance {
  public:
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
 };
-class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>,
-                           public IScreenSymbolAmount,
-                           public IScreenStakingBalance {};
+class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>, public IScreenStakingBalance {};
 
 // The secret chat: its service registers it, with the relay and the log it uses.
 class ISecretChatForm : public TScreenIntf<TScreenSlot::SecretChat> {};

@@ -36,13 +36,15 @@ Balances::TTransactions OneTransfer(int64_t index) {
 
 }  // namespace
 
-TEST(AccountState, APushTellsTheSubscribersOfItsPartOnceAndOnlyWhenItChanges) {
+// Each push is a report: it tells once, also when it repeats the value, since
+// a screen may show it beside what changed meanwhile (a rate).
+TEST(AccountState, APushTellsTheSubscribersOfItsPartOnce) {
   const struct {
     const char* Push;
     std::function<void(TAccountState&)> Do;
     std::vector<std::string> BalanceEar, TransactionEar, AllEar;
   } cases[] = {
-      {"a new balance",
+      {"a balance",
        [](TAccountState& s) {
          s.SetBalance("QVX", {"a", "1", 1});
        },
@@ -54,28 +56,16 @@ TEST(AccountState, APushTellsTheSubscribersOfItsPartOnceAndOnlyWhenItChanges) {
          s.SetBalance("QVX", {"a", "1", 1});
          s.SetBalance("QVX", {"a", "1", 1});
        },
-       {"Balances QVX"},
-       {},
-       {"Balances QVX"}},
-      {"a changed amount",
-       [](TAccountState& s) {
-         s.SetBalance("QVX", {"a", "1", 1});
-         s.SetBalance("QVX", {"a", "2", 2});
-       },
        {"Balances QVX", "Balances QVX"},
        {},
        {"Balances QVX", "Balances QVX"}},
-      {"transactions twice",
-       [](TAccountState& s) {
-         s.SetTransactions(OneTransfer(4));
-         s.SetTransactions(OneTransfer(4));
-       },
+      {"transactions",
+       [](TAccountState& s) { s.SetTransactions(OneTransfer(4)); },
        {},
        {"Transactions "},
        {"Transactions "}},
       {"an account and its line",
        [](TAccountState& s) {
-         s.SetAccount("alice");
          s.SetAccount("alice");
          s.SetAccountText("alice 0x1", true);
        },

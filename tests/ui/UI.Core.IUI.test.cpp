@@ -354,7 +354,7 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
   EXPECT_EQ(Journal.Calls,
             (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5",
                     "ForgingFrame.SetWallet JXT addr 1.5", "VoteAForm.SetWallet JXT 1.5",
-                    "StakingListForm.SetWallet JXT 1.5", "CloudExchangeForm.SetWallet JXT addr 1.5 1.5"}));
+                    "CloudExchangeForm.SetWallet JXT addr 1.5 1.5"}));
 }
 
 // The journal's calls without their arguments.
@@ -441,10 +441,8 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   const std::vector<TCase> cases = {
       {"SetWalletBalance",
        [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "WalletsWidgetForm.SetWallet",
-        "NewMainMenuForm.SetWallet", "WalletsWithDrawListForm.SetWallet", "GameCoinForm.SetWallet",
-        "GameDiceForm.SetWallet", "ForgingFrame.SetWallet", "NftCreateForm.SetWallet", "VoteAForm.SetWallet",
-        "StakingListForm.SetWallet", "StakingCreateForm.SetWallet", "DEXTradesForm.SetWallet",
+       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "NewMainMenuForm.SetWallet",
+        "ForgingFrame.SetWallet", "NftCreateForm.SetWallet", "VoteAForm.SetWallet", "DEXTradesForm.SetWallet",
         "CloudExchangeForm.SetWallet"}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },

@@ -332,9 +332,6 @@ class TStubCoinWalletForm : public TStubForm, public ICoinWalletForm {
 class TStubWalletsWidgetForm : public TStubForm, public IWalletsWidgetForm {
  public:
   explicit TStubWalletsWidgetForm(TStubJournal& journal) : TStubForm(journal, "WalletsWidgetForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
 };
 class TStubWalletSettingsForm : public TStubForm, public IWalletSettingsForm {
  public:
@@ -344,9 +341,6 @@ class TStubWalletsWithDrawListForm : public TStubForm, public IWalletsWithDrawLi
  public:
   explicit TStubWalletsWithDrawListForm(TStubJournal& journal)
       : TStubForm(journal, "WalletsWithDrawListForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
 };
 class TStubWalletsFullDepositForm : public TStubForm, public IWalletsFullDepositForm {
  public:
@@ -715,17 +709,11 @@ class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
 class TStubGameCoinForm : public TStubForm, public IGameCoinForm {
  public:
   explicit TStubGameCoinForm(TStubJournal& journal) : TStubForm(journal, "GameCoinForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void DoResult(const TCoinResult& result) override { Record("DoResult", result); }
 };
 class TStubGameDiceForm : public TStubForm, public IGameDiceForm {
  public:
   explicit TStubGameDiceForm(TStubJournal& journal) : TStubForm(journal, "GameDiceForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void DoResult(const TDiceResult& result) override { Record("DoResult", result); }
 };
 class TStubVoteAForm : public TStubForm, public IVoteAForm {
@@ -918,9 +906,6 @@ class TStubDEXTrendsForm : public TStubForm, public IDEXTrendsForm {
 class TStubStakingListForm : public TStubForm, public IStakingListForm {
  public:
   explicit TStubStakingListForm(TStubJournal& journal) : TStubForm(journal, "StakingListForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetStakingBalance(const std::string& symbol, long double amount) override {
     Record("SetStakingBalance", symbol, amount);
   }
@@ -929,9 +914,6 @@ class TStubStakingListForm : public TStubForm, public IStakingListForm {
 class TStubStakingCreateForm : public TStubForm, public IStakingCreateForm {
  public:
   explicit TStubStakingCreateForm(TStubJournal& journal) : TStubForm(journal, "StakingCreateForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetStakingBalance(const std::string& symbol, long double amount) override {
     Record("SetStakingBalance", symbol, amount);
   }

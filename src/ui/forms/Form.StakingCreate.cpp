@@ -166,20 +166,21 @@ TStakingCreateForm::TStakingCreateForm() {
     UpdateEdit();
   };
   UpdateBalanceLabels();
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& symbol) {
+                                         if (symbol.empty() || symbol == FSymbol) BalancesChanged();
+                                       });
   AskStakingBalances(this);
-}
-
-void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {
-  if (symbol != FSymbol) return;
-  FAmount = amount;
-  SetRange(StakeRange(FAmount, FStakingAmount));
-  UpdateBalanceLabels();
 }
 
 void TStakingCreateForm::SetStakingBalance(const std::string& symbol, long double amount) {
   if (symbol != FSymbol) return;
   FStakingAmount = amount;
-  SetRange(StakeRange(FAmount, FStakingAmount));
+  BalancesChanged();
+}
+
+void TStakingCreateForm::BalancesChanged() {
+  SetRange(StakeRange(AccountState().Amount(FSymbol), FStakingAmount));
   UpdateBalanceLabels();
 }
 
@@ -189,8 +190,9 @@ void TStakingCreateForm::SetRange(const TStakeRange& range) {
 }
 
 void TStakingCreateForm::UpdateBalanceLabels() {
-  QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
-  USDBalanceLabel->setText(USDValueText(FSymbol, FAmount));
+  const long double amount = AccountState().Amount(FSymbol);
+  QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, amount, true)));
+  USDBalanceLabel->setText(USDValueText(FSymbol, amount));
   BeginQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeStart, true)));
   EndQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeEnd, true)));
 }

@@ -14,6 +14,7 @@
 #include "Frame.StakingTime.h"
 #include "Staking.Range.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.BottomDrawer.h"
 #include "UI.KitButton.h"
@@ -52,7 +53,6 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   TNavigationFrame* NavigationFrame;
 
   std::string FSymbol;
-  long double FAmount = 0;
   long double FStakingAmount = 0;
   long double FRangeStart = 0;
   long double FRangeEnd = 0;
@@ -63,7 +63,6 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
   // IStakingCreateForm
-  void SetWallet(const std::string& symbol, long double amount) override;
   void SetStakingBalance(const std::string& symbol, long double amount) override;
 
   void SetStakingTimeMonths(uint32_t months);
@@ -85,6 +84,10 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   void SetRange(const TStakeRange& range);
   void UpdateBalanceLabels();
   void AmountEditChangeTracking(const QString& text);
+  // The staking token's balance changed, or the amount staked: the range and the labels follow.
+  void BalancesChanged();
+
+  TAccountSubscription FBalances;
 };
 
 void RegisterStakingCreateScreen();

@@ -13,6 +13,7 @@
 #include "Frame.PageState.h"
 #include "Frame.StakingItem.h"
 #include "Frame.StakingNavigationBar.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
@@ -49,7 +50,6 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   TNavigationFrame* NavigationFrame;
 
   std::string FSymbol;
-  long double FAmount = 0;
   long double FStakingAmount = 0;
   int32_t FProfitLeftDays = 0;
   bool FStakesKnown = false;
@@ -57,7 +57,6 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
   // IStakingListForm
-  void SetWallet(const std::string& symbol, long double amount) override;
   void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
 
@@ -71,6 +70,10 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   void ReLayout();
   void UpdateStatistics();
   void RemoveAction(TStakingItemFrame* row);
+  // The staking token's balance, as the account state holds it.
+  long double Amount() const { return AccountState().Amount(FSymbol); }
+
+  TAccountSubscription FBalances;
 };
 
 void RegisterStakingListScreen();

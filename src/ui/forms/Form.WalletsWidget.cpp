@@ -106,6 +106,10 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   FAddFade.Setter = [this](double value) { WalletRect->SetOpacity(value); };
   FAddFade.OnFinish = [this] { WalletRect->setVisible(!FEditMode); };
   SetTextWeightMediumAll({Label2});
+  FBalances =
+      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                               [this](TAccountPart, const std::string& symbol) { FollowBalances(symbol); });
+  FollowBalances("");
 }
 
 const QImage* TWalletsWidgetForm::GetImage(const std::string& imageName) {
@@ -121,7 +125,25 @@ std::vector<TWalletWidgetFrame*> TWalletsWidgetForm::Rows() const {
   return rows;
 }
 
-void TWalletsWidgetForm::SetWallet(const std::string& symbol, const std::string&, long double) {
+void TWalletsWidgetForm::FollowBalances(const std::string& symbol) {
+  const TAccountState& state = AccountState();
+  if (!symbol.empty()) {
+    if (state.Balance(symbol) != nullptr) ShowWallet(symbol);
+    return;
+  }
+  // Every balance changed at once (a session ended): rows without one go.
+  std::erase_if(FWallets, [&](TWalletWidgetFrame* row) {
+    if (state.Balance(row->FSymbol) != nullptr) return false;
+    FRows->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+    return true;
+  });
+  Label9->setEnabled(!FWallets.empty());
+  for (const auto& balance : state.Balances()) ShowWallet(balance.first);
+}
+
+void TWalletsWidgetForm::ShowWallet(const std::string& symbol) {
   auto found = std::find_if(FWallets.begin(), FWallets.end(),
                             [&](const TWalletWidgetFrame* row) { return row->FSymbol == symbol; });
   TWalletWidgetFrame* row = found != FWallets.end() ? *found : nullptr;

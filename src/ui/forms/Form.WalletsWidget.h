@@ -1,6 +1,7 @@
 #pragma once
-// An alternative wallet list: one row per token whose balance the core
-// reports (a second balance refreshes its row) and "Add wallet" always last.
+// An alternative wallet list: one row per token whose balance the account
+// state holds (a second balance refreshes its row; the rows go with the
+// session) and "Add wallet" always last.
 // "Change" enters the edit mode (rows show their menu and delete column, the
 // "Add wallet" row fades away, taps open nothing); "Done", or Back while
 // editing, leaves it. Outside edit mode a row opens the wallet's settings
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Frame.WalletWidget.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.Screens.h"
@@ -36,8 +38,6 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
   TWalletWidgetFrame* WalletRect;
   bool FEditMode = false;
 
-  // IScreenWalletAmount: adds or refreshes the ticker's row.
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   void UpdateVisibleSymbols(const std::string& hiddenWallets);
   // The picture of a named image of the resources form; the "PRS" picture
   // when there is no resource of that name; nullptr when neither exists or
@@ -54,9 +54,14 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
   void RowClick();
   void SetEditColors();
   bool IsHidden(const std::string& symbol) const;
+  // Adds or refreshes the ticker's row.
+  void ShowWallet(const std::string& symbol);
+  // Told that `symbol`'s balance changed; empty: every balance did.
+  void FollowBalances(const std::string& symbol);
 
   QVBoxLayout* FRows;
   TValueAnimation FAddFade;
+  TAccountSubscription FBalances;
 };
 
 void RegisterWalletsWidgetScreen();

@@ -47,6 +47,10 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   rows->addStretch();
   SetTextWeightMediumAll({lblWallet, lblFacil});
   SetActiveTab(0);
+  FBalances =
+      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                               [this](TAccountPart, const std::string& symbol) { FollowBalances(symbol); });
+  FollowBalances("");
 }
 
 void TWalletsWithDrawListForm::SetActiveTab(int index) {
@@ -58,7 +62,25 @@ void TWalletsWithDrawListForm::SetActiveTab(int index) {
   }
 }
 
-void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
+void TWalletsWithDrawListForm::FollowBalances(const std::string& symbol) {
+  const TAccountState& state = AccountState();
+  if (!symbol.empty()) {
+    if (const TWalletBalance* balance = state.Balance(symbol)) ShowWallet(symbol, balance->Amount);
+    return;
+  }
+  // Every balance changed at once (a session ended): rows without one go.
+  std::erase_if(FWallets, [&](TWidgetItem2Frame* row) {
+    if (state.Balance(row->FSymbol) != nullptr) return false;
+    lstWallets->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+    return true;
+  });
+  lblWallet->setVisible(!FWallets.empty());
+  for (const auto& [ticker, balance] : state.Balances()) ShowWallet(ticker, balance.Amount);
+}
+
+void TWalletsWithDrawListForm::ShowWallet(const std::string& symbol, long double amount) {
   TWidgetItem2Frame* row = nullptr;
   for (TWidgetItem2Frame* r : FWallets)
     if (r->FSymbol == symbol) row = r;

@@ -1,6 +1,7 @@
 #pragma once
-// The unfinished withdraw list: a row per wallet whose balance arrived (a tap
-// says the function is not available yet), and the assets in three tabs, the
+// The unfinished withdraw list: a row per wallet whose balance the account
+// state holds, gone with the session (a tap says the function is not
+// available yet), and the assets in three tabs, the
 // first with one design row that opens the withdraw form.
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "Frame.ListWallets.h"
 #include "Frame.NavigationTextBar.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -28,13 +30,17 @@ class TWalletsWithDrawListForm : public TBaseForm, public IWalletsWithDrawListFo
   TClickRectangle* DownloadedInStorageListBox;
   std::vector<TWidgetItem2Frame*> FWallets;
 
-  // The row of `symbol`, made on its first balance.
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   void SetActiveTab(int index);
   int ActiveTab() const { return FActiveTab; }
 
  private:
+  // The row of `symbol`, made on its first balance.
+  void ShowWallet(const std::string& symbol, long double amount);
+  // Told that `symbol`'s balance changed; empty: every balance did.
+  void FollowBalances(const std::string& symbol);
+
   int FActiveTab = 0;
+  TAccountSubscription FBalances;
 };
 
 void RegisterWalletsWithDrawListScreen();

@@ -127,8 +127,11 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
 
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
+  FBalances = AccountState().Subscribe(
+      TAccountState::PartBit(TAccountPart::Balances), [this](TAccountPart, const std::string& symbol) {
+        if ((symbol.empty() || symbol == FSymbol) && !FloatAnimation1.Running()) ShowBalance();
+      });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kCoinGameURI);
   OnShow = [this] {
@@ -136,12 +139,6 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
     UpdateControls(!Spinning());
   };
   UpdateControls(true);
-}
-
-void TGameCoinForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
-  if (symbol != FSymbol) return;
-  FBalance = amount;
-  if (!FloatAnimation1.Running()) ShowBalance();
 }
 
 void TGameCoinForm::DoResult(const TCoinResult& result) {
@@ -182,7 +179,7 @@ void TGameCoinForm::UpdateControls(bool enabled) {
   bet.Available = FAvailable;
   bet.SideChosen = SideChosen;
   bet.Stake = stake;
-  bet.Balance = FBalance;
+  bet.Balance = AccountState().Amount(FSymbol);
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
   enabled = enabled && FAvailable;
   for (QWidget* control : {static_cast<QWidget*>(imgHeadsGray), static_cast<QWidget*>(imgTailsGray),
@@ -195,14 +192,14 @@ void TGameCoinForm::UpdateControls(bool enabled) {
 
 void TGameCoinForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   Stake.Edit->clear();
   ShowBalance();
   UpdateControls(true);
 }
 
 void TGameCoinForm::ShowBalance() {
-  BalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FBalance, true)));
+  BalanceLabel->setText(
+      QString::fromStdString(AppCore().FormatAmount(FSymbol, AccountState().Amount(FSymbol), true)));
 }
 
 void TGameCoinForm::RectangleRollClick() {

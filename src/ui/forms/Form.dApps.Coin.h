@@ -15,6 +15,7 @@
 #include "ContractsResult.Games.Types.h"
 #include "Frame.Coin.h"
 #include "Frame.Game.WinOrLose.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.ClockTimer.h"
 #include "UI.GameParts.h"
@@ -47,7 +48,6 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   std::unique_ptr<TWinOrLose> WinOrLose;
 
   std::string FSymbol;
-  long double FBalance = 0;
   TCoinSide BetSide = TCoinSide::Head;
   // A side has been picked (none is shown as chosen before).
   bool SideChosen = false;
@@ -57,7 +57,6 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   bool FAvailable = true;
   TCoinResult CoinResult;
 
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   // Taken only while the coin turns for a bet.
   void DoResult(const TCoinResult& result) override;
 
@@ -85,6 +84,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   uint64_t FRoll = 0;
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
+  // The balance shown is the account state's, told while the coin rests.
+  TAccountSubscription FBalances;
 };
 
 void RegisterGameCoinScreen();

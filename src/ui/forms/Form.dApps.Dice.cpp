@@ -108,8 +108,12 @@ TGameDiceForm::TGameDiceForm() {
 
   RecolorCubes();
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& symbol) {
+                                         if ((symbol.empty() || symbol == FSymbol) && !Timer_spin.Enabled())
+                                           ShowBalance();
+                                       });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kDiceGameURI);
   UpdateControls(true);
@@ -132,12 +136,6 @@ void TGameDiceForm::ShowKeyboardAnimationFinish() {
 }
 
 long double TGameDiceForm::StakeTyped() const { return ParseFloatDef(Stake.Edit->text().toStdString(), 0); }
-
-void TGameDiceForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
-  if (symbol != FSymbol) return;
-  FBalance = amount;
-  if (!Timer_spin.Enabled()) ShowBalance();
-}
 
 void TGameDiceForm::DoResult(const TDiceResult& result) {
   // A bet given up keeps the result that comes after all from showing.
@@ -178,7 +176,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   bet.Stake = stake;
   bet.MinBet = GetMinBet(FSymbol);
   bet.MinBetText = AppCore().FormatAmount(FSymbol, bet.MinBet, true);
-  bet.Balance = FBalance;
+  bet.Balance = AccountState().Amount(FSymbol);
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
   enabled = enabled && FAvailable;
   const auto count = static_cast<int32_t>(FSides.size());
@@ -192,7 +190,6 @@ void TGameDiceForm::UpdateControls(bool enabled) {
 
 void TGameDiceForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
   Stake.Edit->clear();
   UpdateControls(true);
@@ -203,7 +200,8 @@ void TGameDiceForm::SetStake(long double stake) {
 }
 
 void TGameDiceForm::ShowBalance() {
-  Label2->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FBalance, true)));
+  Label2->setText(
+      QString::fromStdString(AppCore().FormatAmount(FSymbol, AccountState().Amount(FSymbol), true)));
 }
 
 void TGameDiceForm::Rectangle_throwClick() {

@@ -16,6 +16,7 @@
 
 #include "ContractsResult.Games.Types.h"
 #include "Frame.DiceFace.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.ClockTimer.h"
 #include "UI.GameParts.h"
@@ -47,7 +48,6 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   TValueAnimation* ShowKeyboardAnimation;
 
   std::string FSymbol;
-  long double FBalance = 0;
   // The chosen faces in the order chosen; never empty.
   std::vector<uint8_t> FSides{1};
   std::array<uint8_t, 256> rndSides{};
@@ -57,7 +57,6 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   // Which throw the die spins for: the end of an earlier one is not its own.
   uint64_t FThrow = 0;
 
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   // Taken only while the die spins for a bet.
   void DoResult(const TDiceResult& result) override;
 
@@ -84,6 +83,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void EndSpin();
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
+  // The balance shown is the account state's, told while the die rests.
+  TAccountSubscription FBalances;
 };
 
 void RegisterGameDiceScreen();
