@@ -335,7 +335,6 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
   Fwd<INftCreateForm>([&](INftCreateForm& s) { s.SetWallet(symbol, amount); });
   Fwd<IVoteAForm>([&](IVoteAForm& s) { s.SetWallet(symbol, amount); });
   Fwd<IDEXTradesForm>([&](IDEXTradesForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<ICloudExchangeForm>([&](ICloudExchangeForm& s) { s.SetWallet(symbol, address, amountS, amount); });
 }
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {

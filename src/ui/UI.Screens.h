@@ -529,8 +529,6 @@ class ICloudExchangeForm : public TScreenIntf<TScreenSlot::CloudExchange>,
                            public IScreenWait {
  public:
   virtual void SetSymbol(const std::string& symbol) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                                   long double commissionETH) = 0;
   virtual void ShowConfirmation(const std::string& symbol, bool reverse, long double amount,

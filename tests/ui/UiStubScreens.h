@@ -660,10 +660,6 @@ class TStubCloudExchangeForm : public TStubForm, public ICloudExchangeForm {
     Record("SetCloudBalance", address, amount, symbol);
   }
   void SetSymbol(const std::string& symbol) override { Record("SetSymbol", symbol); }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override {
     Record("SetCloudCommission", commissionBTC, commissionLTC, commissionETH);

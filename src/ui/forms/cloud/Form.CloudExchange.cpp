@@ -99,6 +99,10 @@ TCloudExchangeForm::TCloudExchangeForm() {
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     KeyboardLayout->AnimateTo(shown ? height + kKeyboardGap : kKeyboardGap);
   });
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& symbol) {
+                                         if (symbol.empty() || symbol == FSymbol) RefreshLabels();
+                                       });
   GuardedCall([] {
     AppCore().CloudRequestCommission();
     AppCore().CloudRequestBalance(kCommissionSymbol);
@@ -109,7 +113,6 @@ void TCloudExchangeForm::SetSymbol(const std::string& symbol) {
   FSymbol = symbol;
   FSymbolBack = kCounterpart;
   FReverse = false;
-  FSymbolBalance.clear();
   FSymbolBackBalance.clear();
   ShowWait(false);
   RefreshLabels();
@@ -117,13 +120,6 @@ void TCloudExchangeForm::SetSymbol(const std::string& symbol) {
     AppCore().UpdateWallets();
     AppCore().CloudRequestBalance(FSymbolBack);
   });
-}
-
-void TCloudExchangeForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
-                                   long double) {
-  if (symbol.empty() || symbol != FSymbol) return;
-  FSymbolBalance = amountS + " " + symbol;
-  RefreshLabels();
 }
 
 void TCloudExchangeForm::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
@@ -144,7 +140,9 @@ void TCloudExchangeForm::SetCloudCommission(long double, long double, long doubl
 
 void TCloudExchangeForm::RefreshLabels() {
   SymbolLabel->setText(QString::fromStdString(FReverse ? FSymbolBack : FSymbol));
-  BalanceLabel->setText(QString::fromStdString(FReverse ? FSymbolBackBalance : FSymbolBalance));
+  const TWalletBalance* balance = FSymbol.empty() ? nullptr : AccountState().Balance(FSymbol);
+  const std::string symbolBalance = balance != nullptr ? balance->AmountS + " " + FSymbol : std::string();
+  BalanceLabel->setText(QString::fromStdString(FReverse ? FSymbolBackBalance : symbolBalance));
   PlaceSymbolButton();
 }
 

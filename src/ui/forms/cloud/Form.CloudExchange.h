@@ -13,6 +13,7 @@
 
 #include "Frame.NavigationBar.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -42,7 +43,6 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   std::string FSymbol;
   std::string FSymbolBack;
   bool FReverse = false;
-  std::string FSymbolBalance;
   std::string FSymbolBackBalance;
   int32_t FConfirmationTargetID = 0;
   // The commission of the swap asked for last, for its question.
@@ -50,8 +50,6 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
 
   // ICloudExchangeForm
   void SetSymbol(const std::string& symbol) override;
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override;
@@ -68,6 +66,9 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   void RefreshLabels();
   void PlaceSymbolButton();
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // The token's balance is the account state's.
+  TAccountSubscription FBalances;
 };
 
 void RegisterCloudExchangeScreen();
