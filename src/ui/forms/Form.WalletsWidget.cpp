@@ -15,6 +15,7 @@
 #include "UI.KitIcons.h"
 #include "UI.KitMarkers.h"
 #include "UI.Resources.h"
+#include "UI.WalletRows.h"
 
 namespace {
 
@@ -126,21 +127,10 @@ std::vector<TWalletWidgetFrame*> TWalletsWidgetForm::Rows() const {
 }
 
 void TWalletsWidgetForm::FollowBalances(const std::string& symbol) {
-  const TAccountState& state = AccountState();
-  if (!symbol.empty()) {
-    if (state.Balance(symbol) != nullptr) ShowWallet(symbol);
-    return;
-  }
-  // Every balance changed at once (a session ended): rows without one go.
-  std::erase_if(FWallets, [&](TWalletWidgetFrame* row) {
-    if (state.Balance(row->FSymbol) != nullptr) return false;
-    FRows->removeWidget(row);
-    row->hide();
-    row->deleteLater();
-    return true;
-  });
+  FollowWalletRows<TWalletWidgetFrame>(
+      FWallets, FRows, symbol,
+      [this](const std::string& ticker, const TWalletBalance&) { ShowWallet(ticker); });
   Label9->setEnabled(!FWallets.empty());
-  for (const auto& balance : state.Balances()) ShowWallet(balance.first);
 }
 
 void TWalletsWidgetForm::ShowWallet(const std::string& symbol) {
@@ -157,7 +147,6 @@ void TWalletsWidgetForm::ShowWallet(const std::string& symbol) {
     // Before "Add wallet", which stays last.
     FRows->insertWidget(FRows->indexOf(WalletRect), row);
     FWallets.push_back(row);
-    Label9->setEnabled(true);
     if (FEditMode) row->AnimateEditMode(true);
     row->setVisible(FEditMode || !IsHidden(symbol));
   }

@@ -8,6 +8,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
+#include "UI.WalletRows.h"
 #include "UI.WalletsPages.h"
 
 TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
@@ -63,21 +64,12 @@ void TWalletsWithDrawListForm::SetActiveTab(int index) {
 }
 
 void TWalletsWithDrawListForm::FollowBalances(const std::string& symbol) {
-  const TAccountState& state = AccountState();
-  if (!symbol.empty()) {
-    if (const TWalletBalance* balance = state.Balance(symbol)) ShowWallet(symbol, balance->Amount);
-    return;
-  }
-  // Every balance changed at once (a session ended): rows without one go.
-  std::erase_if(FWallets, [&](TWidgetItem2Frame* row) {
-    if (state.Balance(row->FSymbol) != nullptr) return false;
-    lstWallets->removeWidget(row);
-    row->hide();
-    row->deleteLater();
-    return true;
-  });
+  FollowWalletRows<TWidgetItem2Frame>(FWallets, lstWallets, symbol,
+                                      [this](const std::string& ticker, const TWalletBalance& balance) {
+                                        ShowWallet(ticker, balance.Amount);
+                                      });
+  // No heading over an empty list.
   lblWallet->setVisible(!FWallets.empty());
-  for (const auto& [ticker, balance] : state.Balances()) ShowWallet(ticker, balance.Amount);
 }
 
 void TWalletsWithDrawListForm::ShowWallet(const std::string& symbol, long double amount) {
@@ -93,7 +85,6 @@ void TWalletsWithDrawListForm::ShowWallet(const std::string& symbol, long double
     row->OnClick = [] { UI().ShowUnderConstruction(); };
     lstWallets->addWidget(row);
     FWallets.push_back(row);
-    lblWallet->show();
   }
   row->SetAmount(symbol, amount);
 }
