@@ -331,10 +331,6 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
   Fwd<IWalletsForm>([&](IWalletsForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  if (auto* frame = Frame<IForgingFrame>()) frame->SetWallet(symbol, address, amount);
-  Fwd<INftCreateForm>([&](INftCreateForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IVoteAForm>([&](IVoteAForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IDEXTradesForm>([&](IDEXTradesForm& s) { s.SetWallet(symbol, amount); });
 }
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {

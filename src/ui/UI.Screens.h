@@ -311,18 +311,6 @@ class ICoinWalletForm : public TScreenIntf<TScreenSlot::CoinWallet>, public IScr
                                         const Balances::TTransactions& transactions) = 0;
   virtual void ShowTransactionsFailed(const std::string& symbol, const std::string& error) = 0;
 };
-// A balance without its text (symbol, address, amount).
-class IScreenWalletAmount {
- public:
-  virtual ~IScreenWalletAmount() = default;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, long double amount) = 0;
-};
-// A balance as symbol and amount only.
-class IScreenSymbolAmount {
- public:
-  virtual ~IScreenSymbolAmount() = default;
-  virtual void SetWallet(const std::string& symbol, long double amount) = 0;
-};
 class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget> {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
 class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
@@ -564,7 +552,7 @@ class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice> {
  public:
   virtual void DoResult(const TDiceResult& result) = 0;
 };
-class IVoteAForm : public TScreenIntf<TScreenSlot::VoteA, -1>, public IScreenSymbolAmount {
+class IVoteAForm : public TScreenIntf<TScreenSlot::VoteA, -1> {
  public:
   virtual void SetNetwork(const std::string& networkName) = 0;
   // Drops the balance last received, so that the next one starts afresh.
@@ -589,7 +577,6 @@ class INftTypeForm : public TScreenIntf<TScreenSlot::NftType, -1> {};
 // the core gave up.
 class INftCreateForm : public TScreenIntf<TScreenSlot::NftCreate>,
                        public IScreenWait,
-                       public IScreenSymbolAmount,
                        public IScreenSelectFile,
                        public IScreenDownloads,
                        public IScreenSymbolImage {
@@ -648,9 +635,7 @@ class IDEXHistoryForm : public TScreenIntf<TScreenSlot::DEXHistory>, public IScr
   virtual void OrdersAndTradesAlert() = 0;
   virtual void CancelOrder(int32_t orderID) = 0;
 };
-class IDEXTradesForm : public TScreenIntf<TScreenSlot::DEXTrades>,
-                       public IScreenDEXStatus,
-                       public IScreenSymbolAmount {
+class IDEXTradesForm : public TScreenIntf<TScreenSlot::DEXTrades>, public IScreenDEXStatus {
  public:
   virtual void SetPair(const TDexPair& pair, bool orderType) = 0;
   virtual void SetPairs(const TDexPairs& pairs, const TDexConfig& config) = 0;
@@ -698,7 +683,7 @@ class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>, publi
 class ISecretChatForm : public TScreenIntf<TScreenSlot::SecretChat> {};
 
 // Overlays.
-class IForgingFrame : public TFrameIntf<TFrameSlot::Forging>, public IScreenWait, public IScreenWalletAmount {
+class IForgingFrame : public TFrameIntf<TFrameSlot::Forging>, public IScreenWait {
  public:
   virtual void ShowForging(TForm* form) = 0;
   virtual void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) = 0;

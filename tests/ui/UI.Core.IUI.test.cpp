@@ -352,8 +352,7 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
   Journal.Clear();
   UI->SetWalletBalance("JXT", "addr", "1.5", 1.5L);
   EXPECT_EQ(Journal.Calls,
-            (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5",
-                    "ForgingFrame.SetWallet JXT addr 1.5", "VoteAForm.SetWallet JXT 1.5"}));
+            (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5"}));
 }
 
 // The journal's calls without their arguments.
@@ -440,9 +439,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   const std::vector<TCase> cases = {
       {"SetWalletBalance",
        [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "NewMainMenuForm.SetWallet",
-        "ForgingFrame.SetWallet", "NftCreateForm.SetWallet", "VoteAForm.SetWallet",
-        "DEXTradesForm.SetWallet"}},
+       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "NewMainMenuForm.SetWallet"}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
        {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",

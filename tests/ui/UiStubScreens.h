@@ -715,9 +715,6 @@ class TStubGameDiceForm : public TStubForm, public IGameDiceForm {
 class TStubVoteAForm : public TStubForm, public IVoteAForm {
  public:
   explicit TStubVoteAForm(TStubJournal& journal) : TStubForm(journal, "VoteAForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
   void ForgetVotes() override { Record("ForgetVotes"); }
 };
@@ -746,9 +743,6 @@ class TStubNftCreateForm : public TStubForm, public INftCreateForm {
  public:
   explicit TStubNftCreateForm(TStubJournal& journal) : TStubForm(journal, "NftCreateForm") {}
   void ShowWait(bool wait) override { Record("ShowWait", wait); }
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void DoSelectFile(const std::string& fileName, int32_t targetID) override {
     Record("DoSelectFile", fileName, targetID);
   }
@@ -850,9 +844,6 @@ class TStubDEXTradesForm : public TStubForm, public IDEXTradesForm {
   explicit TStubDEXTradesForm(TStubJournal& journal) : TStubForm(journal, "DEXTradesForm") {}
   void SetStatusOnline() override { Record("SetStatusOnline"); }
   void SetStatusOffline() override { Record("SetStatusOffline"); }
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetPair(const TDexPair& pair, bool orderType) override { Record("SetPair", pair, orderType); }
   void SetPairs(const TDexPairs& pairs, const TDexConfig& config) override {
     Record("SetPairs", pairs, config);
@@ -918,9 +909,6 @@ class TStubForgingFrame : public TStubFrame, public IForgingFrame {
  public:
   explicit TStubForgingFrame(TStubJournal& journal) : TStubFrame(journal, "ForgingFrame") {}
   void ShowWait(bool wait) override { Record("ShowWait", wait); }
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void ShowForging(TForm* form) override { Record("ShowForging", form); }
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override {
     Record("SetCloudBalance", address, amount, symbol);

@@ -113,6 +113,11 @@ TDEXTradesForm::TDEXTradesForm() {
   FDexPairConfig = TradesUnconfigured();
   ClearOrderInput();
   UpdateOrderButtons();
+  // A balance of the counter token changes what an order can pay.
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& symbol) {
+                                         if (symbol == FDexSymbol) UpdateAvailable();
+                                       });
   ShowPairOrChoice();
   OnShow = [this] { FormShow(); };
 }
@@ -370,10 +375,6 @@ void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& update) {
   if (update.Pair != PairText()) return;
   FDexCandleUpdate = update;
   MidleFrame->SetPrice(update.Ratio, FDexPair.SymbolCounter);
-}
-
-void TDEXTradesForm::SetWallet(const std::string& symbol, long double) {
-  if (symbol == FDexSymbol) UpdateAvailable();
 }
 
 void TDEXTradesForm::UpdateAvailable() {

@@ -26,6 +26,7 @@
 #include "Frame.DEX.TradesItem.h"
 #include "Frame.PageState.h"
 #include "Frame.RecyclerView.h"
+#include "UI.AccountState.h"
 #include "UI.DEXOrderRequest.h"
 #include "UI.PairSlash.h"
 #include "UI.Path.h"
@@ -144,8 +145,6 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // IScreenDEXStatus
   void SetStatusOnline() override;
   void SetStatusOffline() override;
-  // IScreenSymbolAmount
-  void SetWallet(const std::string& symbol, long double amount) override;
 
   // The pair text "BASE/COUNTER" of the pair shown.
   std::string PairText() const;
@@ -274,6 +273,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   TDexInfoOrders FActiveOrders, FHistoryOrders;
   std::vector<int32_t> FClosingOrders;
   std::vector<TRectangle*> FSpareOrderHolders, FSpareHistoryHolders;
+  TAccountSubscription FBalances;
 };
 
 void RegisterDEXTradesScreen();

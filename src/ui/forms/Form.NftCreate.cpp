@@ -215,6 +215,11 @@ TNftCreateForm::TNftCreateForm() {
   FDialog->hide();
   SetTextWeightMediumAll({CreateLabel});
   OnShow = [this] { FormShow(); };
+  FBalances = AccountState().Subscribe(
+      TAccountState::PartBit(TAccountPart::Balances), [this](TAccountPart, const std::string& symbol) {
+        if (FCommissionsFrame != nullptr)
+          FCommissionsFrame->SetBalance(symbol, AccountState().Amount(symbol));
+      });
   ApplyTypeLayout();
 }
 
@@ -369,10 +374,6 @@ void TNftCreateForm::ClearEntries() {
   for (QLineEdit* edit : {NameEdit, DescriptionEdit, RoyaltyEdit, SupplyEdit}) edit->clear();
   CoautorsList->Reset();
   ValuesList->Reset();
-}
-
-void TNftCreateForm::SetWallet(const std::string& symbol, long double amount) {
-  if (FCommissionsFrame != nullptr) FCommissionsFrame->SetBalance(symbol, amount);
 }
 
 void TNftCreateForm::DoSelectFile(const std::string& fileName, int32_t targetID) {

@@ -92,6 +92,10 @@ TVoteAForm::TVoteAForm() {
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
   OnShow = [this] { ShowWait(false); };
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& symbol) {
+                                         if (symbol == FVoteSymbol) ShowVotes(AccountState().Amount(symbol));
+                                       });
   AppCore().UpdateWallets();
 }
 
@@ -102,9 +106,8 @@ void TVoteAForm::SetNetwork(const std::string& networkName) {
   ShowReceiver();
 }
 
-void TVoteAForm::SetWallet(const std::string& symbol, long double amount) {
-  if (symbol != FVoteSymbol) return;
-  Label3->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
+void TVoteAForm::ShowVotes(long double amount) {
+  Label3->setText(QString::fromStdString(AppCore().FormatAmount(FVoteSymbol, amount, false)));
   if (FVoteAmount > 0 && amount == 0) {
     ShowWait(false);
     if (FCompletedFrame == nullptr) {

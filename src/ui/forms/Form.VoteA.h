@@ -13,6 +13,7 @@
 #include "Frame.Arc.h"
 #include "Frame.PickerView.h"
 #include "Frame.VoteCompleted.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
@@ -45,13 +46,16 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
   TVoteCompletedFrame* FCompletedFrame = nullptr;
 
   std::string FVoteSymbol = kVoteSymbol;
+  // The votes shown before the last balance: a vote sent has ended when they
+  // drop to none.
   long double FVoteAmount = 0;
   std::string FAccountSupport;
   std::string FAccountOppose;
 
   void SetNetwork(const std::string& networkName) override;
-  void SetWallet(const std::string& symbol, long double amount) override;
   void ForgetVotes() override;
+  // The vote token's balance as the votes to give.
+  void ShowVotes(long double amount);
 
   void ChooseSide(TVoteSide side);
   void CreateAccRectangleClick();
@@ -63,6 +67,8 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
 
  private:
   void ShowReceiver();
+
+  TAccountSubscription FBalances;
 };
 
 void RegisterVoteAScreen();

@@ -114,10 +114,6 @@ void TForgingFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && event->position().y() < MultiView1->y()) HideDrawer();
 }
 
-void TForgingFrame::SetWallet(const std::string& symbol, const std::string& address, long double amount) {
-  Forging->SetWallet(symbol, address, amount);
-}
-
 void TForgingFrame::SetCloudBalance(const std::string& address, long double amount,
                                     const std::string& symbol) {
   Forging->SetCloudBalance(address, amount, symbol);

@@ -30,7 +30,6 @@ class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable
 
   // IForgingFrame
   void ShowForging(TForm* form) override;
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,

@@ -15,6 +15,7 @@
 #include "Frame.Arc.h"
 #include "Frame.DrawerPanel.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
 #include "UI.Path.h"
@@ -64,7 +65,6 @@ class TForging : public TDrawerPanel {
   TValueAnimation SwapAnimation;
   TConverter Converter;
 
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH);
   void SetCloudCommission(long double commissionBTC, long double commissionLTC, long double commissionETH);
@@ -101,7 +101,11 @@ class TForging : public TDrawerPanel {
   // Puts the two side captions on the line of the balance captions.
   void PlaceCaptions();
   bool Forging() const { return Converter.Direction == TDirection::Forging; }
+  // The pushed balance of `symbol` when it is the token chosen; none when
+  // every balance went (`symbol` empty).
+  void ShowTokenBalance(const std::string& symbol);
 
+  TAccountSubscription FBalances;
   // Set while the view puts the choosers on the converter's symbols.
   bool FInView = false;
   int FSwapStart = 0;
