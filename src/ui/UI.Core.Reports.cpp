@@ -128,7 +128,6 @@ void TUICore::SetBindAddress(const std::string& localIP, const std::string& exte
 
 void TUICore::ShowAccount(const std::string& accountText, bool accountActive) {
   AccountState().SetAccountText(accountText, accountActive);
-  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.ShowAccount(accountText, accountActive); });
 }
 
 // News and updates.
@@ -328,7 +327,6 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
   // Once per ticker until the network or the token details change.
   if (FSymbolImagesAsked.insert(symbol).second && HasAppCore()) AppCore().LoadSymbolImage(symbol, 0);
   AccountState().SetBalance(symbol, {address, amountS, amount});
-  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<IWalletForm>([&](IWalletForm& s) { s.SetWallet(symbol, address, amountS, amount); });
   Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetWallet(symbol, address, amountS, amount); });
 }

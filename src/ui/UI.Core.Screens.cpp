@@ -144,10 +144,7 @@ void TUICore::DoInstallAction(const std::string& text, int32_t code) {
 void TUICore::ShowWelcome() { ShowScreen<IWelcomeNew>(); }
 
 void TUICore::ShowListWallet() {
-  if (auto* s = ShowScreen<IWalletsForm>()) {
-    s->SetNetwork(AccountState().NetworkName());
-    s->ShowAccount(AccountState().AccountText(), AccountState().AccountActive());
-  }
+  if (auto* s = ShowScreen<IWalletsForm>()) s->SetNetwork(AccountState().NetworkName());
   CloseScreen<IAccountAuthorizationForm>();
   CloseScreen<IWalletForm>();
 }

@@ -281,9 +281,6 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
 class IWalletsForm : public TScreenIntf<TScreenSlot::Wallets>, public IScreenSymbolImage {
  public:
   virtual void SetNetwork(const std::string& networkName) = 0;
-  virtual void ShowAccount(const std::string& accountText, bool accountActive) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;

@@ -351,8 +351,7 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
   UI->ShowForging();
   Journal.Clear();
   UI->SetWalletBalance("JXT", "addr", "1.5", 1.5L);
-  EXPECT_EQ(Journal.Calls,
-            (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5"}));
+  EXPECT_EQ(Journal.Calls, (TCalls{"NewMainMenuForm.SetWallet JXT addr 1.5 1.5"}));
 }
 
 // The journal's calls without their arguments.
@@ -439,7 +438,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   const std::vector<TCase> cases = {
       {"SetWalletBalance",
        [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "NewMainMenuForm.SetWallet"}},
+       {"WalletForm.SetWallet", "NewMainMenuForm.SetWallet"}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
        {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",

@@ -267,13 +267,6 @@ class TStubWalletsForm : public TStubForm, public IWalletsForm {
   explicit TStubWalletsForm(TStubJournal& journal) : TStubForm(journal, "WalletsForm") {}
   void UpdateSymbolImage(const std::string& symbol) override { Record("UpdateSymbolImage", symbol); }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
-  void ShowAccount(const std::string& accountText, bool accountActive) override {
-    Record("ShowAccount", accountText, accountActive);
-  }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override {
     Record("SetCloudBalance", address, amount, symbol);
   }

@@ -157,6 +157,16 @@ TWalletsForm::TWalletsForm() {
   FWallets = {imitation};
   // The total of no cards yet, not a caption with nothing under it.
   if (HasAppCore()) UpdateTotalBalance();
+  ShowAccount();
+  FAccount = AccountState().Subscribe(
+      TAccountState::PartBit(TAccountPart::Account) | TAccountState::PartBit(TAccountPart::Balances),
+      [this](TAccountPart part, const std::string& symbol) {
+        if (part == TAccountPart::Account) return ShowAccount();
+        if (symbol.empty()) return DropWallets();
+        if (const TWalletBalance* balance = AccountState().Balance(symbol))
+          AddOrUpdateWallet(symbol, balance->AmountS, false, balance->Amount);
+        DoUpdateBalance();
+      });
 }
 
 TWalletFrame* TWalletsForm::MakeCard(bool isCloud) {
@@ -204,14 +214,20 @@ void TWalletsForm::SetNetwork(const std::string& network) {
   AppCore().UpdateWallets();
 }
 
-void TWalletsForm::ShowAccount(const std::string& accountText, bool) {
+void TWalletsForm::ShowAccount() {
+  const std::string& accountText = AccountState().AccountText();
   IDLabel->setText(QString::fromStdString("(" + accountText + ")"));
   IDLabel->setVisible(!accountText.empty());
 }
 
-void TWalletsForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
-                             long double amount) {
-  AddOrUpdateWallet(symbol, amountS, false, amount);
+void TWalletsForm::DropWallets() {
+  // The cloud coins' cards are the exchange's, not the account's.
+  std::erase_if(FWallets, [](TWalletFrame* card) {
+    if (card->FIsCloud) return false;
+    card->deleteLater();
+    card->hide();
+    return true;
+  });
   DoUpdateBalance();
 }
 
