@@ -290,8 +290,6 @@ class IWalletForm : public TScreenIntf<TScreenSlot::Wallet>, public IScreenSymbo
   virtual void SetImitation(bool imitation) = 0;
   virtual void SetSymbol(const std::string& symbol, const std::string& symbolName) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
   virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;

@@ -438,7 +438,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
   const std::vector<TCase> cases = {
       {"SetWalletBalance",
        [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"WalletForm.SetWallet", "NewMainMenuForm.SetWallet"}},
+       {"NewMainMenuForm.SetWallet"}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
        {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",

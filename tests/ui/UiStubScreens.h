@@ -284,10 +284,6 @@ class TStubWalletForm : public TStubForm, public IWalletForm {
     Record("SetSymbol", symbol, symbolName);
   }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void SetStakingBalance(const std::string& symbol, long double amount) override {
     Record("SetStakingBalance", symbol, amount);
   }

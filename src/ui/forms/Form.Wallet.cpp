@@ -254,6 +254,13 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   TakeSymbolLook(false, &TSymbolResource::Background);
   Transfer->SetSymbol(symbol, {}, false);
   Transfer->SetCommissionValue({}, 0);
+  // A token's wallet follows the account's balances; a coin's (a subclass
+  // that sets its own symbol) shows the exchange's instead.
+  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
+                                       [this](TAccountPart, const std::string& pushed) {
+                                         if (const TWalletBalance* balance = AccountState().Balance(pushed))
+                                           ShowWallet(pushed, *balance);
+                                       });
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
 }
@@ -285,12 +292,13 @@ void TWalletForm::UpdateSymbolImage(const std::string& symbol) {
   Transfer->EmblemImage->update();
 }
 
-void TWalletForm::SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                            long double amount) {
+void TWalletForm::ShowWallet(const std::string& symbol, const TWalletBalance& balance) {
   if (FIsImitation) return;
+  const std::string& address = balance.Address;
+  const long double amount = balance.Amount;
   if (symbol == FSymbol) {
     FAmount = amount;
-    AccountBalanceValueLabel->setText(QString::fromStdString(amountS + " " + symbol));
+    AccountBalanceValueLabel->setText(QString::fromStdString(balance.AmountS + " " + symbol));
     ShowBalanceLoading(false);
     SetUSDRate(symbol, AppCore().GetRate(FSymbol, "USD"));
     const bool hasAddress = !address.empty();

@@ -18,6 +18,7 @@
 #include "Frame.NavigationTextBar.h"
 #include "Frame.Transfer.h"
 #include "Frame.WalletsReplenish.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.Resources.h"
@@ -77,8 +78,6 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void SetImitation(bool imitation) override;
   void SetSymbol(const std::string& symbol, const std::string& symbolName) override;
   void SetNetwork(const std::string&) override {}
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
   void SetStakingBalance(const std::string& symbol, long double amount) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
@@ -129,7 +128,12 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void OperationsLayoutResized();
 
  private:
+  // The balance pushed for `symbol`: FSymbol's is shown, every one is the
+  // transfer's to check.
+  void ShowWallet(const std::string& symbol, const TWalletBalance& balance);
+
   std::string FCaption;
+  TAccountSubscription FBalances;
 };
 
 // Lets the UI core make the wallet screen when it is first shown (a
