@@ -1,5 +1,5 @@
 // Batches of 100, 500 and 2,000 signed transfers applied on the one-machine
-// network (127.0.29.5) by the program's own wiring, offscreen, with the main
+// network (127.0.29.250, a host no test binds) by the program's own wiring, offscreen, with the main
 // menu and wallets screens shown: account 1 sends QVX to account 2, so every
 // block moves the balance the screens show. For each batch it prints the
 // longest main-loop turn (the longest gap between ticks of a 1 ms timer: how
@@ -139,7 +139,7 @@ class TNodeScreens final : public TScreensOnNetworkTest {
     FTimed = std::make_unique<TTimedMainLoop>(MainLoop());
     SetMainLoop(FTimed.get());
     CreateLocalNetwork(NetworksFolder());
-    MoveLocalNetwork(NetworksFolder(), Loopback(29, 5));
+    MoveLocalNetwork(NetworksFolder(), Loopback(29, 250));
     Core().DoSwitchNetwork("local");
     if (!Register("alice@example.com") || !Register("bob@example.com")) return false;
     Core().DoSignInto("alice@example.com", kPassword);

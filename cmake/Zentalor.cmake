@@ -32,7 +32,7 @@ endfunction()
 
 # zt_test(<folder> DEPS <targets...> [PROPERTIES <name value...>]): one GoogleTest
 # program from tests/<folder>/*.cpp, named after the folder's last component
-# ("Blockchain/engine" makes test_engine).
+# ("storage/transfer" makes test_transfer).
 # Every suite is registered with CTest on its own, as "<name>.<Suite>", so that
 # ctest spreads the suites over the cores while the cases of a suite share one
 # start of their instrumented program.

@@ -16,6 +16,7 @@
 #include "Balances.Types.h"
 #include "Services.Intf.h"
 #include "Services.OperationQueue.h"
+#include "Wallets.Reports.h"
 
 // Where the explorers are: scheme and host of each, no trailing "/"; an empty
 // host asks nothing. The keys are sent to their explorer only and never logged.
@@ -49,15 +50,6 @@ std::optional<TWalletRequest> WalletRequest(const TWalletSettings& settings, con
 // convert and, for "TRX", on an address that is not a TRON address.
 Balances::TTransactions ParseWalletTransactions(const std::string& symbol, const std::string& address,
                                                 const std::string& reply);
-
-// Where the client's answers go (the screens, as the program wires them); an
-// unset procedure drops its reports.
-struct TWalletReports {
-  // The history of an address of `symbol`, in the explorer's order.
-  std::function<void(const std::string& symbol, const Balances::TTransactions& transactions)> SetTxs;
-  // That history could not be had: `error` says why (in English).
-  std::function<void(const std::string& symbol, const std::string& error)> SetTxsFailed;
-};
 
 class TWalletClient : public IWalletClient {
  public:

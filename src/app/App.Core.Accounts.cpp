@@ -96,11 +96,17 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
 
 void TAppCore::SetAccountAddress(const std::string& address) {
   const int32_t accountID = FAccountsCore->AccountID();
-  const std::string text = address.empty() ? EncodeAccountAddress(accountID, kAddressLength) : address;
+  const std::string text = address.empty() ? NewAccountAddress(accountID) : address;
   SendOwnRequest(Signer().GetRequestSetAccountAddress(accountID, text));
   FRegistrationWait.Set(TWaitData::WaitSetAddress);
   UI().ShowMenu();
 }
+
+std::string TAppCore::NewAccountAddress(int64_t accountID) {
+  return EncodeAccountAddress(accountID, kAddressLength);
+}
+
+int64_t TAppCore::GetAddressAccountID(const std::string& address) { return DecodeAccountAddress(address); }
 
 void TAppCore::LockScreen() {
   if (GetAccountID() == 0) return;

@@ -119,9 +119,7 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
     TBlockchain::CheckConfig(jsConfig);
     TNetCore::CheckConfig(jsConfig);
     ReadSnapshotSettings(&jsConfig);
-    IWebAccessCore::CheckConfig(jsConfig);
-    IRoyaltyTask::CheckConfig(jsConfig);
-    IWebApiCore::CheckConfig(jsConfig);
+    for (const auto& check : FFactories.SettingsChecks) check(jsConfig);
   } catch (const nlohmann::json::exception& e) {
     // A value of the wrong JSON type.
     throw EConvertError(name + ": " + JsonErrorText(e));

@@ -116,6 +116,10 @@ std::string TAppCore::UploadFile(const std::string& identity, const std::string&
                                                    category));
 }
 
+TFee TAppCore::GetUploadFee(int64_t fileSize) {
+  return {GetStoragePrice(fileSize, kUploadPayCategory), GetStoragePaySymbol(kUploadPayCategory)};
+}
+
 void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, const std::string& description,
                          const std::string& password, uint8_t category, std::string& identity) {
   const size_t files = QueriesCore->Storage().GetFiles(static_cast<int32_t>(GetAccountID())).size();
@@ -127,8 +131,9 @@ void TAppCore::DoAddFile(const std::string& fileName, const std::string& name, c
   Require(sizeKb <= kMaxFileSizeKb, "too big file: %s (limit %s)",
           {FormatFileSize(sizeKb), FormatFileSize(kMaxFileSizeKb)});
   const std::string uploadIdentity = identity;
+  const TFee fee = GetUploadFee(size);
   AfterFeeAccepted(
-      GetStoragePrice(size, kUploadPayCategory), GetStoragePaySymbol(kUploadPayCategory),
+      fee.Amount, fee.Symbol,
       [this, fileName, name, description, password, category, size, uploadIdentity] {
         UploadFile(uploadIdentity, fileName, password, UploadDisplayName(name, fileName), description, size,
                    category);

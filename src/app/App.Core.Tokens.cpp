@@ -18,6 +18,7 @@
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
 #include "Smartcontract.Contracts.Payments.h"
+#include "Smartcontract.System.Utils.h"
 #include "Smartcontract.Token.Payments.h"
 #include "Transaction.Core.h"
 #include "Transaction.Types.h"
@@ -111,9 +112,13 @@ void TAppCore::DoCrowdsale(const std::string& name, const std::string& shortName
   ico.ShortName = shortName;
   ico.TotalSupply = static_cast<long double>(totalSupply);
   ico.ImageID = imageID;
+  const TFee fee = GetTokenCreationFee();
+  SendWithFee(request, fee.Amount, fee.Symbol, [ico] { UI().ShowZTokenCreateCongrat(ico); });
+}
+
+TFee TAppCore::GetTokenCreationFee() {
   const bool free = GetAccountID() == kAdministratorID;
-  SendWithFee(request, free ? 0 : GetTokenPrice(kTokenPayCategory), GetTokenPaySymbol(kTokenPayCategory),
-              [ico] { UI().ShowZTokenCreateCongrat(ico); });
+  return {free ? 0 : GetTokenPrice(kTokenPayCategory), GetTokenPaySymbol(kTokenPayCategory)};
 }
 
 void TAppCore::DoAddPaymentContract(const std::string& vendor, const std::string& name,
@@ -321,6 +326,10 @@ void TAppCore::DoCoinGame(TCoinSide side, long double amount, const std::string&
   RequireFinite({amount});
   ContractsResultCore->DoCoinGame(side, amount, currency);
 }
+
+long double TAppCore::GetGameMinBet(const std::string& currency) { return GetMinBet(currency); }
+
+long double TAppCore::GetDiceWin(int32_t faces, long double stake) { return CalcDiceWin(faces, stake); }
 
 std::vector<Queries::TContract> TAppCore::GetOwnedContracts() {
   return QueriesCore->Contracts().GetOwnedContracts(GetAccountID());

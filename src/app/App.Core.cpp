@@ -164,10 +164,10 @@ std::string TAppCore::StartServices() {
     ForceQueue(
         WhileAlive([this, digests] { RequestsEnded(digests, GetUIText(TUIText::RequestEndUnknown)); }));
   };
-  FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore, *this);
-  DEXClient = FFactories.DEXClient(*this);
-  StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore);
-  CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage);
+  FDEXNode = FFactories.DEXNode(*FBlockchain, *QueriesCore, DEXNodeAppReports());
+  DEXClient = FFactories.DEXClient(DEXClientAppReports());
+  StockCore = FFactories.StockCore(*ValuesStorage, *QueriesCore, StockAppReports(), StockAppQuestions());
+  CloudCore = FFactories.CloudCore(*FBlockchain, *ValuesStorage, CloudAppReports(), CloudAppCalls());
   WebAccessCore = FFactories.WebAccessCore(*FBlockchain, *QueriesCore, *this);
   WebApiCore = FFactories.WebApiCore(*FBlockchain, *QueriesCore, *WebAccessCore, *this);
   StorageCore = FFactories.StorageCore(*QueriesCore, *this);

@@ -280,6 +280,14 @@ class TAppCore : public IAppCore {
   static constexpr char kHiddenWalletsValue[] = "HiddenWallets.";
   static constexpr char kFavoriteDEXPairsValue[] = "FavoriteDEXPairs.";
 
+  // The fees, game rules and addresses the screens show.
+  TFee GetTokenCreationFee() override;
+  TFee GetUploadFee(int64_t fileSize) override;
+  long double GetGameMinBet(const std::string& currency) override;
+  long double GetDiceWin(int32_t faces, long double stake) override;
+  std::string NewAccountAddress(int64_t accountID) override;
+  int64_t GetAddressAccountID(const std::string& address) override;
+
   const std::string& DataPath() const { return FDataPath; }
   const std::string& NetDataPath() const { return FNetDataPath; }
   const std::string& Network() const { return FNetwork; }
@@ -409,6 +417,14 @@ class TAppCore : public IAppCore {
   // Start's work before the first screen: the networks folder, its lock and
   // the services; the saved network.
   std::string StartServices();
+  // Where the exchange clients' reports, calls and questions go: the core's
+  // own members, on the main thread as the clients make them.
+  TDEXNodeAppReports DEXNodeAppReports();
+  TDEXClientAppReports DEXClientAppReports();
+  TStockAppReports StockAppReports();
+  TStockAppQuestions StockAppQuestions();
+  TCloudAppReports CloudAppReports();
+  TCloudAppCalls CloudAppCalls();
   // Takes the networks folder's lock for the life of the core; raises when
   // another program holds it.
   void LockNetworksFolder();

@@ -4,11 +4,11 @@
 #include <exception>
 #include <string_view>
 
-#include "App.Intf.h"
 #include "Cloud.Core.h"
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Exchange.Records.h"
+#include "Lib.Report.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void TCloudCore::OnEvent(TCloudEvent event, const std::string& text) {
       case EVENT_CONNECTING: Report(&ICloudCoreReports::SetCloudConnecting); break;
       case EVENT_CONNECTED:
         FConnectionOpen = true;
-        AppCore().SetCloudConnected(true);
+        ::Report(FAppReports.SetCloudConnected, true);
         break;
       case EVENT_DISCONNECTED:
       case EVENT_EXCEPT: {
@@ -44,7 +44,7 @@ void TCloudCore::OnEvent(TCloudEvent event, const std::string& text) {
         // A close we asked for ends no step: the step in flight may be a newer one.
         const bool lost = FConnectionOpen || event == EVENT_EXCEPT;
         FConnectionOpen = false;
-        AppCore().SetCloudConnected(false);
+        ::Report(FAppReports.SetCloudConnected, false);
         if (lost) DropRequest();
         break;
       }
@@ -113,7 +113,9 @@ void TCloudCore::OnSendTo(const TCloudResponseSendTo&) {
 
 void TCloudCore::OnRatio(const TCloudResponseRatio& ratio) {
   Guarded([&] {
-    Finish([&] { AppCore().SetCloudRatio(ratio.RatioBTC, ratio.RatioLTC, ratio.RatioETH, ratio.RatioTRX); });
+    Finish([&] {
+      ::Report(FAppReports.SetCloudRatio, ratio.RatioBTC, ratio.RatioLTC, ratio.RatioETH, ratio.RatioTRX);
+    });
   });
 }
 
@@ -237,7 +239,7 @@ void TCloudCore::OnChangeBalance(const TCloudResponseInfo& info) {
 void TCloudCore::OnRequestForging(const TCloudRequestForging& forging) {
   bool issued = false;
   try {
-    AppCore().ForgingBySymbol(forging.Buyer, forging.Symbol, forging.Amount, 0);
+    FAppCalls.ForgingBySymbol(forging.Buyer, forging.Symbol, forging.Amount, 0);
     issued = true;
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
@@ -248,8 +250,8 @@ void TCloudCore::OnRequestForging(const TCloudRequestForging& forging) {
 void TCloudCore::OnRequestAccountBalance(const TCloudRequestAccountBalance&) {
   long double jxt = 0, qvx = 0;
   try {
-    jxt = AppCore().GetBalance("JXT", false);
-    qvx = AppCore().GetBalance("QVX", false);
+    jxt = FAppCalls.GetBalance("JXT", false);
+    qvx = FAppCalls.GetBalance("QVX", false);
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
     return FClient.SendResponseError(kErrorRefused, e.what());
@@ -265,10 +267,10 @@ void TCloudCore::OnRequestTransfer(const TCloudRequestTransfer& transfer) {
   if (!(transfer.Amount > 0)) return FClient.SendResponseError(kErrorWrongAmount, "wrong amount");
   const std::string ticker(kServiceCoins[coin]);
   try {
-    if (transfer.Amount > AppCore().GetBalance(ticker, false))
+    if (transfer.Amount > FAppCalls.GetBalance(ticker, false))
       return FClient.SendResponseError(kErrorInsufficientFunds, "insufficient funds");
     // Pays only what the user confirmed; anything else raises.
-    AppCore().CloudExchangeTransfer(ticker, std::to_string(transfer.ToAccountID), transfer.Amount);
+    FAppCalls.CloudExchangeTransfer(ticker, std::to_string(transfer.ToAccountID), transfer.Amount);
   } catch (const std::exception& e) {
     CloudLog(std::string("Exception: ") + e.what());
     return FClient.SendResponseError(kErrorRefused, e.what());
@@ -280,7 +282,7 @@ void TCloudCore::OnRequestExchange(const TCloudRequestExchange& exchange) {
   CloudLog("Send transaction for Exchange " + CloudAmountToStr(exchange.Amount, 10) + " " + exchange.Symbol +
            " to account " + std::to_string(exchange.ToAccount));
   try {
-    AppCore().CloudExchangeTransfer(exchange.Symbol, std::to_string(exchange.ToAccount), exchange.Amount);
+    FAppCalls.CloudExchangeTransfer(exchange.Symbol, std::to_string(exchange.ToAccount), exchange.Amount);
   } catch (const std::exception& e) {
     // The core has shown the refusal; the step ends without a second message.
     CloudLog(std::string("Exception: ") + e.what());
@@ -291,7 +293,7 @@ void TCloudCore::OnRequestExchange(const TCloudRequestExchange& exchange) {
 
 void TCloudCore::OnRequestExchangeBack(const TCloudRequestExchangeBack& exchange) {
   Guarded([&] {
-    AppCore().CloudExchangeBack(exchange.ActionID);
+    ::Report(FAppReports.CloudExchangeBack, exchange.ActionID);
     NextRequest();
   });
 }

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "App.Intf.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Ico.h"
 #include "Blockchain.Token.h"
@@ -14,6 +13,7 @@
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Exchange.Records.h"
+#include "Lib.Report.h"
 
 namespace {
 
@@ -62,9 +62,11 @@ void ReadMember(const nlohmann::json& section, const char* name, T& value) {
 
 }  // namespace
 
-TCloudCore::TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage,
-                       TCloudCoreReportsTarget reports, TCloudSettings settings)
+TCloudCore::TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudAppReports appReports,
+                       TCloudAppCalls appCalls, TCloudCoreReportsTarget reports, TCloudSettings settings)
     : FSettings(std::move(settings)),
+      FAppReports(std::move(appReports)),
+      FAppCalls(std::move(appCalls)),
       FReports(std::move(reports)),
       FBlockchain(blockchain),
       FValuesStorage(valuesStorage) {
@@ -266,7 +268,7 @@ void TCloudCore::ReportError(const TCloudResponseError& error) {
   CloudLog("error:" + text);
   EndStep(text);
   Report(&ICloudCoreReports::WaitCancel);
-  AppCore().SetCloudError(error.Code, text);
+  ::Report(FAppReports.SetCloudError, error.Code, text);
   Report(&ICloudCoreReports::WaitUnlock);
   NextRequest();
 }
@@ -376,7 +378,7 @@ void TCloudCore::SendRequestRefund(int64_t owner, const std::string& tokenSymbol
                FClient.SendRequestRefund(owner, tokenSymbol, symbol, buyAmount, payAmount, ratio, commission1,
                                          commission2);
              },
-             [=, this] { DoRefundToProc = [=] { AppCore().BurnToken(tokenSymbol, buyAmount); }; }});
+             [=, this] { DoRefundToProc = [=, this] { FAppCalls.BurnToken(tokenSymbol, buyAmount); }; }});
   });
 }
 
@@ -417,7 +419,7 @@ void TCloudCore::SendRequestCreateOffer(int32_t direction, const std::string& sy
                DoCreateOfferProc = [=, this] {
                  // Paid on chain first; a refused or failed payment sends no offer.
                  Guarded([&] {
-                   AppCore().CloudPayOffer(direction, symbol1, symbol2, FOfferAccount, amount, ratio);
+                   FAppCalls.CloudPayOffer(direction, symbol1, symbol2, FOfferAccount, amount, ratio);
                    FClient.SendRequestCreateOffer(direction, id1, id2, amount, ratio, endDate);
                  });
                };
@@ -541,10 +543,12 @@ void TCloudCore::ReportTransfers() {
   FTransferChainIndex = index;
 }
 
-std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCoreFactory(
-    TCloudSettings settings, TCloudCoreReportsTarget reports) {
-  return [settings, reports](TBlockchain& blockchain,
-                             TValuesStorage& valuesStorage) -> std::unique_ptr<ICloudCore> {
-    return std::make_unique<TCloudCore>(blockchain, valuesStorage, reports, settings);
-  };
+std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&, TCloudAppReports, TCloudAppCalls)>
+CloudCoreFactory(TCloudSettings settings, TCloudCoreReportsTarget reports) {
+  return
+      [settings, reports](TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudAppReports appReports,
+                          TCloudAppCalls appCalls) -> std::unique_ptr<ICloudCore> {
+        return std::make_unique<TCloudCore>(blockchain, valuesStorage, std::move(appReports),
+                                            std::move(appCalls), reports, settings);
+      };
 }

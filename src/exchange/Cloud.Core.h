@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Cloud.Core.AppReports.h"
 #include "Cloud.Core.Reports.h"
 #include "Exchange.CloudClient.h"
 #include "Exchange.Intf.h"
@@ -55,9 +56,10 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   using TOfferAccountProc = std::function<void(int32_t)>;
   using TActiveOffersProc = std::function<void(const TCloudResponseOffers&)>;
 
-  // The screens' reports go to what `reports` returns at the time.
-  TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudCoreReportsTarget reports,
-             TCloudSettings settings = {});
+  // The core's reports and calls go to `appReports` and `appCalls`, the
+  // screens' reports to what `reports` returns at the time.
+  TCloudCore(TBlockchain& blockchain, TValuesStorage& valuesStorage, TCloudAppReports appReports,
+             TCloudAppCalls appCalls, TCloudCoreReportsTarget reports, TCloudSettings settings = {});
   ~TCloudCore() override;
   TCloudCore(const TCloudCore&) = delete;
   TCloudCore& operator=(const TCloudCore&) = delete;
@@ -202,6 +204,8 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
   void OnChangeBalance(const TCloudResponseInfo& info) override;
 
   TCloudSettings FSettings;
+  TCloudAppReports FAppReports;
+  TCloudAppCalls FAppCalls;
   TCloudCoreReportsTarget FReports;
   std::string FCloudHost;
   uint16_t FCloudPort = kCloudDefaultPort;
@@ -237,5 +241,5 @@ class TCloudCore : public ICloudCore, private TCloudDelegate {
 };
 
 // The application core's factory of the real service, reporting to `reports`.
-std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&)> CloudCoreFactory(
-    TCloudSettings settings, TCloudCoreReportsTarget reports);
+std::function<std::unique_ptr<ICloudCore>(TBlockchain&, TValuesStorage&, TCloudAppReports, TCloudAppCalls)>
+CloudCoreFactory(TCloudSettings settings, TCloudCoreReportsTarget reports);

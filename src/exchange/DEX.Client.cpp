@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "App.Intf.h"
 #include "DEX.Client.Records.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.ExceptionHook.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
+#include "Lib.Report.h"
 #include "Net.Socket.h"
 
 namespace {
@@ -43,13 +43,14 @@ uint32_t Stamp(uint32_t tick) { return tick ? tick : 1; }
 
 // One report to the screens, its arguments read whether or not there are any.
 template <typename M, typename... A>
-void Report(IDEXClientReports* screens, M method, A&&... args) {
+void ToScreens(IDEXClientReports* screens, M method, A&&... args) {
   if (screens) (screens->*method)(std::forward<A>(args)...);
 }
 
 // The answers taken as they are: each reads its data and reports it to the
 // core or to the screens (null while there are none).
-using TAnswerHandler = void (*)(IAppCore& core, IDEXClientReports* screens, const TDEXResponse& response);
+using TAnswerHandler = void (*)(const TDEXClientAppReports& core, IDEXClientReports* screens,
+                                const TDEXResponse& response);
 
 template <class T>
 T Read(const TDEXResponse& response) {
@@ -63,78 +64,79 @@ int32_t ReadCount(const std::string& text) {
   return int32_t(count);
 }
 
-void Pairs(IAppCore& core, IDEXClientReports*, const TDEXResponse& response) {
+void Pairs(const TDEXClientAppReports& core, IDEXClientReports*, const TDEXResponse& response) {
   TDexPairs pairs;
   TDexConfig config;
   TDexCounters counters;
   DexConvert(Read<TDexServerPairs>(response), pairs, config, counters);
-  core.SetDEXPairs(pairs, config, counters);
+  Report(core.SetDEXPairs, pairs, config, counters);
 }
 
 const std::pair<std::string_view, TAnswerHandler> kAnswers[] = {
-    {"t.o.n",
-     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXOrderNew(r.Error); }},
-    {"t.o.d",
-     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXOrderDelete(r.Error); }},
+    {"t.o.n", [](const TDEXClientAppReports& core, IDEXClientReports*,
+                 const TDEXResponse& r) { Report(core.SetDEXOrderNew, r.Error); }},
+    {"t.o.d", [](const TDEXClientAppReports& core, IDEXClientReports*,
+                 const TDEXResponse& r) { Report(core.SetDEXOrderDelete, r.Error); }},
     {"t.p", Pairs},
     {"t.o.a",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto orders = Read<TDexServerInfoOrders>(r);
-       Report(screens, &IDEXClientReports::SetDEXActiveOrders, orders.DexServerFilterOrder.Pair,
-              DexConvert(orders));
+       ToScreens(screens, &IDEXClientReports::SetDEXActiveOrders, orders.DexServerFilterOrder.Pair,
+                 DexConvert(orders));
      }},
     {"t.o.h",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto orders = Read<TDexServerInfoOrders>(r);
-       Report(screens, &IDEXClientReports::SetDEXHistoryOrders, orders.DexServerFilterOrder.Pair,
-              DexConvert(orders));
+       ToScreens(screens, &IDEXClientReports::SetDEXHistoryOrders, orders.DexServerFilterOrder.Pair,
+                 DexConvert(orders));
      }},
     {"t.t.h",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto trades = Read<TDexServerTrades>(r);
-       Report(screens, &IDEXClientReports::SetDEXHistoryTrades, trades.Pair, DexConvert(trades.Trades));
+       ToScreens(screens, &IDEXClientReports::SetDEXHistoryTrades, trades.Pair, DexConvert(trades.Trades));
      }},
     {"t.o.t",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto trades = Read<TDexServerTrades>(r);
-       Report(screens, &IDEXClientReports::SetDEXOrderTrades, trades.OrderID, DexConvert(trades.Trades));
+       ToScreens(screens, &IDEXClientReports::SetDEXOrderTrades, trades.OrderID, DexConvert(trades.Trades));
      }},
     {"t.c.t",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto candles = Read<TDexServerCandles>(r);
        const TDEXServerTimeFrame& tf = candles.DEXServerTimeFrame;
-       Report(screens, &IDEXClientReports::SetDEXCandles, tf.Pair, tf.Period, tf.ABegin, tf.AEnd,
-              DexConvert(candles.DexServerCandle));
+       ToScreens(screens, &IDEXClientReports::SetDEXCandles, tf.Pair, tf.Period, tf.ABegin, tf.AEnd,
+                 DexConvert(candles.DexServerCandle));
      }},
     {"t.c.u",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
-       Report(screens, &IDEXClientReports::SetDEXCandleUpdate, DexConvert(Read<TDexServerCandleUpdate>(r)));
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
+       ToScreens(screens, &IDEXClientReports::SetDEXCandleUpdate,
+                 DexConvert(Read<TDexServerCandleUpdate>(r)));
      }},
     {"t.p.c",
-     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) {
-       core.SetDEXPairConfig(DexConvert(Read<TDexServerPairConfig>(r)));
+     [](const TDEXClientAppReports& core, IDEXClientReports*, const TDEXResponse& r) {
+       Report(core.SetDEXPairConfig, DexConvert(Read<TDexServerPairConfig>(r)));
      }},
     {"t.o.b",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto book = Read<TDexServerOrderBook>(r);
-       Report(screens, &IDEXClientReports::SetDEXOrderBook, book.Pair, DexConvert(book));
+       ToScreens(screens, &IDEXClientReports::SetDEXOrderBook, book.Pair, DexConvert(book));
      }},
     {"t.l.v",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
-       Report(screens, &IDEXClientReports::SetZTokenEditTokens, DexConvert(Read<TDexServerTokens>(r)));
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
+       ToScreens(screens, &IDEXClientReports::SetZTokenEditTokens, DexConvert(Read<TDexServerTokens>(r)));
      }},
     {"t.l.i",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
        const auto info = Read<TDexServerTokenInfoEx>(r);
-       Report(screens, &IDEXClientReports::SetDEXInfoListing, info.Pair, DexConvert(info.ListingInfo));
+       ToScreens(screens, &IDEXClientReports::SetDEXInfoListing, info.Pair, DexConvert(info.ListingInfo));
      }},
-    {"t.l.n",
-     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXListingNew(r.Data); }},
-    {"t.l.d",
-     [](IAppCore& core, IDEXClientReports*, const TDEXResponse& r) { core.SetDEXListingDelete(r.Data); }},
+    {"t.l.n", [](const TDEXClientAppReports& core, IDEXClientReports*,
+                 const TDEXResponse& r) { Report(core.SetDEXListingNew, r.Data); }},
+    {"t.l.d", [](const TDEXClientAppReports& core, IDEXClientReports*,
+                 const TDEXResponse& r) { Report(core.SetDEXListingDelete, r.Data); }},
     {"t.o.m",
-     [](IAppCore&, IDEXClientReports* screens, const TDEXResponse& r) {
-       Report(screens, &IDEXClientReports::SetDEXCountActiveOrders, ReadCount(r.Data));
+     [](const TDEXClientAppReports&, IDEXClientReports* screens, const TDEXResponse& r) {
+       ToScreens(screens, &IDEXClientReports::SetDEXCountActiveOrders, ReadCount(r.Data));
      }},
 };
 
@@ -169,9 +171,9 @@ std::string DexMethodLabel(const std::string& method) {
   return "protocol error";
 }
 
-TDEXClient::TDEXClient(IAppCore& appCore, TDEXClientReportsTarget reports, TDexClientSettings settings,
-                       TTickSource tick)
-    : FAppCore(appCore),
+TDEXClient::TDEXClient(TDEXClientAppReports appReports, TDEXClientReportsTarget reports,
+                       TDexClientSettings settings, TTickSource tick)
+    : FAppReports(std::move(appReports)),
       FReports(std::move(reports)),
       FSettings(std::move(settings)),
       FTick(tick ? std::move(tick) : TTickSource(SteadyTick)),
@@ -238,7 +240,7 @@ void TDEXClient::ConnectAndLogin() {
   if (FServer.empty()) {
     // An empty host would resolve to this machine.
     FTimer.SetEnabled(false);
-    return Report(Screens(), &IDEXClientReports::SetDEXReady, kDexNotConfigured);
+    return ToScreens(Screens(), &IDEXClientReports::SetDEXReady, kDexNotConfigured);
   }
   FRecvBuf.Clear();
   FTCPSocket->Connect(FServer, FPort);
@@ -352,8 +354,8 @@ void TDEXClient::DoConnect() {
   FUpdateOrderStatus = FUpdateOrderTrade = FUpdateOrderAll = 0;
   // The wire carries 32 bits: a wider ID would log another account in.
   if (FAccountID < INT32_MIN || FAccountID > INT32_MAX)
-    return Report(Screens(), &IDEXClientReports::SetDEXReady,
-                  "account ID " + std::to_string(FAccountID) + " does not fit the DEX log-in");
+    return ToScreens(Screens(), &IDEXClientReports::SetDEXReady,
+                     "account ID " + std::to_string(FAccountID) + " does not fit the DEX log-in");
   SendRequest(kLogin, DexToJSON(TDEXServerAuthUser{int32_t(FAccountID), FPassword, kDexProtocolVersion}));
 }
 
@@ -361,7 +363,7 @@ void TDEXClient::DoClose() {
   FIsReady = false;
   EndAllAwaited();
   FTimer.SetEnabled(true);
-  Report(Screens(), &IDEXClientReports::SetDEXReady, "Disconnect");
+  ToScreens(Screens(), &IDEXClientReports::SetDEXReady, "Disconnect");
 }
 
 void TDEXClient::DoExcept() {
@@ -370,7 +372,7 @@ void TDEXClient::DoExcept() {
     EndAllAwaited();
     FTimer.SetEnabled(true);
   }
-  Report(Screens(), &IDEXClientReports::SetDEXReady, "Error");
+  ToScreens(Screens(), &IDEXClientReports::SetDEXReady, "Error");
 }
 
 void TDEXClient::DoReceived() {
@@ -404,13 +406,13 @@ void TDEXClient::DoReceive(const std::string& line) {
       FAccountDEX = response.Data;
       FIsReady = response.Error.empty();
       if (FIsReady) SendRequestPairs();
-      Report(Screens(), &IDEXClientReports::SetDEXReady, response.Error);
+      ToScreens(Screens(), &IDEXClientReports::SetDEXReady, response.Error);
     } else if (m == "t.o.u") {
       OrderUpdate();
     } else if (m == "t.t.n") {
       TradeNew();
     } else if (const TAnswerHandler handler = AnswerHandler(m)) {
-      handler(FAppCore, Screens(), response);
+      handler(FAppReports, Screens(), response);
     }
   } catch (const std::exception& e) {
     // A data text the record cannot be read from; the error text, when set,
@@ -432,7 +434,7 @@ void TDEXClient::OrderUpdate() {
   if (uint32_t(now - FLastTickUpdateOrder) >= kDexAlertDelayMs) {
     FUpdateOrderStatus = FUpdateOrderAll = 0;
     FLastTickUpdateOrder = now;
-    Report(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
+    ToScreens(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
     return;
   }
   RestartAlertTimer();
@@ -452,19 +454,19 @@ void TDEXClient::DoTimerUpdate() {
   };
   if (due(FUpdateOrderStatus)) {
     FLastTickUpdateOrder = FTick();
-    Report(Screens(), &IDEXClientReports::SetDEXOrderAlert);
+    ToScreens(Screens(), &IDEXClientReports::SetDEXOrderAlert);
   }
-  if (due(FUpdateOrderTrade)) Report(Screens(), &IDEXClientReports::SetDEXTradeAlert);
+  if (due(FUpdateOrderTrade)) ToScreens(Screens(), &IDEXClientReports::SetDEXTradeAlert);
   if (due(FUpdateOrderAll)) {
     FLastTickUpdateOrder = FTick();
-    Report(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
+    ToScreens(Screens(), &IDEXClientReports::SetDEXOrderAndTradeAlert);
   }
   if (!FUpdateOrderStatus && !FUpdateOrderTrade && !FUpdateOrderAll) FTimerUpdate.SetEnabled(false);
 }
 
-std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings,
-                                                                       TDEXClientReportsTarget reports) {
-  return [settings = std::move(settings), reports = std::move(reports)](IAppCore& appCore) {
-    return std::make_unique<TDEXClient>(appCore, reports, settings);
+std::function<std::unique_ptr<IDEXClient>(TDEXClientAppReports)> DEXClientFactory(
+    TDexClientSettings settings, TDEXClientReportsTarget reports) {
+  return [settings = std::move(settings), reports = std::move(reports)](TDEXClientAppReports appReports) {
+    return std::make_unique<TDEXClient>(std::move(appReports), reports, settings);
   };
 }

@@ -28,13 +28,13 @@
 #include <memory>
 #include <string>
 
+#include "DEX.Client.AppReports.h"
 #include "DEX.Client.Reports.h"
 #include "DEX.Server.Types.h"
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.Intf.h"
 #include "Lib.Timer.h"
 
-class IAppCore;
 class TTCPSocket;
 
 inline constexpr uint16_t kDexClientPort = 20000;
@@ -61,9 +61,9 @@ class TDEXClient : public IDEXClient {
   // A millisecond tick counter, 32 bits wide, differences taken modulo 2^32.
   using TTickSource = std::function<uint32_t()>;
 
-  // `appCore` is borrowed and must outlive the client; the screens' reports go
-  // to what `reports` returns at the time.
-  TDEXClient(IAppCore& appCore, TDEXClientReportsTarget reports, TDexClientSettings settings,
+  // The core's reports go to `appReports`, the screens' to what `reports`
+  // returns at the time.
+  TDEXClient(TDEXClientAppReports appReports, TDEXClientReportsTarget reports, TDexClientSettings settings,
              TTickSource tick = nullptr);
   ~TDEXClient() override;
   TDEXClient(const TDEXClient&) = delete;
@@ -129,7 +129,7 @@ class TDEXClient : public IDEXClient {
   // The screens to report to now; null while there are none.
   IDEXClientReports* Screens() const { return FReports ? FReports() : nullptr; }
 
-  IAppCore& FAppCore;
+  TDEXClientAppReports FAppReports;
   TDEXClientReportsTarget FReports;
   TDexClientSettings FSettings;
   TTickSource FTick;
@@ -160,6 +160,6 @@ class TDEXClient : public IDEXClient {
 std::string DexMethodLabel(const std::string& method);
 
 // The factory the program plugs into the core, with the servers of its settings,
-// reporting to `reports`.
-std::function<std::unique_ptr<IDEXClient>(IAppCore&)> DEXClientFactory(TDexClientSettings settings,
-                                                                       TDEXClientReportsTarget reports);
+// reporting to the screens through `reports`.
+std::function<std::unique_ptr<IDEXClient>(TDEXClientAppReports)> DEXClientFactory(
+    TDexClientSettings settings, TDEXClientReportsTarget reports);

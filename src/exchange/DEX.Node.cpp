@@ -4,12 +4,12 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "Accounts.Core.h"
 #include "Accounts.DataFolderAccess.h"
-#include "App.Intf.h"
 #include "Balances.Core.h"
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
@@ -20,6 +20,7 @@
 #include "Lib.Exceptions.h"
 #include "Lib.JSON.h"
 #include "Lib.Log.h"
+#include "Lib.Report.h"
 #include "Net.Socket.h"
 #include "Transaction.Core.h"
 
@@ -66,11 +67,11 @@ int64_t ConfigInteger(const nlohmann::json& config, std::string_view path, int64
 
 }  // namespace
 
-TDEXNode::TDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore,
+TDEXNode::TDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, TDEXNodeAppReports appReports,
                    ICredentialStore& credentials, IHttpClient& httpClient)
     : FBlockchain(blockchain),
       FQueriesCore(queriesCore),
-      FAppCore(appCore),
+      FAppReports(std::move(appReports)),
       FAccountsCore(std::make_unique<TAccountsCore>(queriesCore, credentials, httpClient)),
       FTransactionCore(std::make_unique<TTransactionCore>(blockchain, queriesCore)),
       FBalancesCore(std::make_unique<TBalancesCore>(blockchain)),
@@ -262,7 +263,7 @@ void TDEXNode::TransferOrder(const std::string& data) {
 void TDEXNode::EndWork(const TRequestSign& request) {
   // A signed payout of a queue dropped by a network switch never arrives here.
   WriteLog(kServerLogTag, "send transfer");
-  FAppCore.SendRequest(request.ToBytes());
+  Report(FAppReports.SendRequest, request.ToBytes());
 }
 
 void TDEXNode::UserLookup(const std::string& data) {
@@ -343,12 +344,13 @@ namespace {
 // The program's bridge: the operator's key files open as the wallet's own do.
 class TProgramDEXNode : private TDataFolderAccess, public TDEXNode {
  public:
-  TProgramDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore)
-      : TDEXNode(blockchain, queriesCore, appCore, Credentials, HttpClient) {}
+  TProgramDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, TDEXNodeAppReports appReports)
+      : TDEXNode(blockchain, queriesCore, std::move(appReports), Credentials, HttpClient) {}
 };
 
 }  // namespace
 
-std::unique_ptr<IDEXNode> NewDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore) {
-  return std::make_unique<TProgramDEXNode>(blockchain, queriesCore, appCore);
+std::unique_ptr<IDEXNode> NewDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore,
+                                     TDEXNodeAppReports appReports) {
+  return std::make_unique<TProgramDEXNode>(blockchain, queriesCore, std::move(appReports));
 }

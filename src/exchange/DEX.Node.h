@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "DEX.Node.AppReports.h"
 #include "DEX.QueueSign.h"
 #include "Exchange.CloudProtocol.h"
 #include "Exchange.Intf.h"
 #include "Lib.Timer.h"
 
-class IAppCore;
 class ICredentialStore;
 class IHttpClient;
 class TAccountsCore;
@@ -38,9 +38,9 @@ inline constexpr char kDexNodeDefaultServer[] = "127.0.0.1";
 
 class TDEXNode : public IDEXNode {
  public:
-  // All borrowed; they must outlive the bridge. `credentials` opens the
-  // operator's key files.
-  TDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore,
+  // The references are borrowed and must outlive the bridge. `credentials`
+  // opens the operator's key files; the signed payouts go to `appReports`.
+  TDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, TDEXNodeAppReports appReports,
            ICredentialStore& credentials, IHttpClient& httpClient);
   ~TDEXNode() override;
   TDEXNode(const TDEXNode&) = delete;
@@ -77,7 +77,7 @@ class TDEXNode : public IDEXNode {
 
   TBlockchain& FBlockchain;
   TQueriesCore& FQueriesCore;
-  IAppCore& FAppCore;
+  TDEXNodeAppReports FAppReports;
   std::unique_ptr<TAccountsCore> FAccountsCore;
   std::unique_ptr<TTransactionCore> FTransactionCore;
   std::unique_ptr<TBalancesCore> FBalancesCore;
@@ -101,4 +101,5 @@ class TDEXNode : public IDEXNode {
 
 // The bridge the program plugs into the core: its key files open with the data
 // folder's credential store.
-std::unique_ptr<IDEXNode> NewDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore, IAppCore& appCore);
+std::unique_ptr<IDEXNode> NewDEXNode(TBlockchain& blockchain, TQueriesCore& queriesCore,
+                                     TDEXNodeAppReports appReports);

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "App.Intf.h"
 #include "Blockchain.Ico.h"
 #include "Exchange.CloudLog.h"
 #include "Exchange.CloudUtils.h"
 #include "Lib.Config.h"
 #include "Lib.HttpClient.h"
 #include "Lib.MainLoop.h"
+#include "Lib.Report.h"
 #include "Queries.Core.h"
 #include "Queries.Tokens.h"
 
@@ -81,8 +81,13 @@ std::vector<std::pair<std::string, long double>> ReadSavedRates(const std::strin
   return rates;
 }
 
-TStockCore::TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockSettings settings)
-    : FValuesStorage(valuesStorage), FQueriesCore(queriesCore), FSettings(std::move(settings)) {
+TStockCore::TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockAppReports appReports,
+                       TStockAppQuestions appQuestions, TStockSettings settings)
+    : FValuesStorage(valuesStorage),
+      FQueriesCore(queriesCore),
+      FAppReports(std::move(appReports)),
+      FAppQuestions(std::move(appQuestions)),
+      FSettings(std::move(settings)) {
   for (const char* key : kSeedKeys) FRates.emplace_back(key, 0);
   FRateTimer.OnTimer = [this] { Logged([this] { DoRateTimer(); }); };
   FRateTimer.SetInterval(kStockRateIntervalMs);
@@ -150,7 +155,7 @@ void TStockCore::SetDEXPairs(const TDexPairs& dexPairs) {
   FDexPairs = dexPairs;
   if (FDEXConnect) {
     FDEXConnect = false;
-    AppCore().DEXDisconnect();
+    Report(FAppReports.DEXDisconnect);
   }
 }
 
@@ -169,13 +174,12 @@ void TStockCore::DoRateTimer() {
 }
 
 void TStockCore::DoDEXRateTimer() {
-  IAppCore& core = AppCore();
-  if (core.IsDEXReady()) {
-    core.DEXRequestPairs();
+  if (FAppQuestions.IsDEXReady()) {
+    Report(FAppReports.DEXRequestPairs);
     FDEXConnect = false;
   } else {
     FDEXConnect = true;
-    core.DEXConnect();
+    Report(FAppReports.DEXConnect);
   }
 }
 
@@ -222,7 +226,7 @@ void TStockCore::ApplyTickerRate(long double rate) {
     SaveRates();
   }
   // Only a logged-in account's screens show the rate.
-  if (HasAppCore() && AppCore().GetAccountID() != 0) AppCore().SetUSDRate(kNative, rate);
+  if (FAppQuestions.GetAccountID() != 0) Report(FAppReports.SetUSDRate, kNative, rate);
 }
 
 void TStockCore::SetRate(const std::string& key, long double rate) {
@@ -272,9 +276,12 @@ void TStockCore::LoadRates() {
   }
 }
 
-std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCoreFactory(
-    TStockSettings settings) {
-  return [settings](TValuesStorage& valuesStorage, TQueriesCore& queriesCore) -> std::unique_ptr<IStockCore> {
-    return std::make_unique<TStockCore>(valuesStorage, queriesCore, settings);
+std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&, TStockAppReports,
+                                          TStockAppQuestions)>
+StockCoreFactory(TStockSettings settings) {
+  return [settings](TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockAppReports appReports,
+                    TStockAppQuestions appQuestions) -> std::unique_ptr<IStockCore> {
+    return std::make_unique<TStockCore>(valuesStorage, queriesCore, std::move(appReports),
+                                        std::move(appQuestions), settings);
   };
 }

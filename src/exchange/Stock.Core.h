@@ -20,6 +20,7 @@
 
 #include "Exchange.Intf.h"
 #include "Lib.Timer.h"
+#include "Stock.Core.AppReports.h"
 
 class TQueriesCore;
 class TValuesStorage;
@@ -51,7 +52,9 @@ std::vector<std::pair<std::string, long double>> ReadSavedRates(const std::strin
 
 class TStockCore : public IStockCore {
  public:
-  TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockSettings settings = {});
+  // The references are borrowed and must outlive the table.
+  TStockCore(TValuesStorage& valuesStorage, TQueriesCore& queriesCore, TStockAppReports appReports,
+             TStockAppQuestions appQuestions, TStockSettings settings = {});
   // Stops a running ticker read and waits for it.
   ~TStockCore() override;
   TStockCore(const TStockCore&) = delete;
@@ -85,6 +88,8 @@ class TStockCore : public IStockCore {
 
   TValuesStorage& FValuesStorage;
   TQueriesCore& FQueriesCore;
+  TStockAppReports FAppReports;
+  TStockAppQuestions FAppQuestions;
   TStockSettings FSettings;
   // Insertion order is the saved order.
   std::vector<std::pair<std::string, long double>> FRates;
@@ -101,5 +106,6 @@ class TStockCore : public IStockCore {
 };
 
 // The application core's factory of the real service.
-std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&)> StockCoreFactory(
-    TStockSettings settings);
+std::function<std::unique_ptr<IStockCore>(TValuesStorage&, TQueriesCore&, TStockAppReports,
+                                          TStockAppQuestions)>
+StockCoreFactory(TStockSettings settings);

@@ -5,6 +5,7 @@
 
 #include "App.Intf.h"
 #include "App.NetExchangeAdapter.h"
+#include "Chat.Client.h"
 #include "Chat.Core.h"
 #include "ContractsResult.Core.h"
 #include "DEX.Node.h"
@@ -143,7 +144,7 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.WebApiCore = NewWebApiCore;
   f.StorageCore = StorageCoreFactory({}, ScreensStorageReports());
   f.ChatCore = [host = settings.Chat.RelayHost] {
-    return std::make_unique<TChatCore>(host, [] { return GetLogFolder(); });
+    return std::make_unique<TChatCore>(ChatClientFactory(host), [] { return GetLogFolder(); });
   };
   f.ImportTokenCore = [import = settings.Import] {
     return std::make_unique<TImportTokenCore>(import, AppCore(), ImportTokenReports());
@@ -168,5 +169,6 @@ TAppServiceFactories ProgramFactories(const TProgramSettings& settings, std::vec
   f.WalletClient = [wallets = settings.Wallets] {
     return std::make_unique<TWalletClient>(wallets, WalletReports());
   };
+  f.SettingsChecks = {IWebAccessCore::CheckConfig, IRoyaltyTask::CheckConfig, IWebApiCore::CheckConfig};
   return f;
 }

@@ -247,3 +247,11 @@ void TChatClient::Error(const std::string& text) {
 void TChatClient::Changed() {
   if (OnChanged) OnChanged();
 }
+
+std::function<std::unique_ptr<IChatClient>()> ChatClientFactory(std::string host) {
+  return [host = std::move(host)]() -> std::unique_ptr<IChatClient> {
+    auto client = std::make_unique<TChatClient>();
+    client->Host = host;
+    return client;
+  };
+}

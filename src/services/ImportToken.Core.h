@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Accounts.EmailCheck.h"
+#include "ImportToken.Reports.h"
 #include "ImportToken.Types.h"
 #include "Services.Intf.h"
 #include "Services.OperationQueue.h"
@@ -26,13 +27,6 @@ class IAppCore;
 struct TImportTokenSettings {
   TWebAccountSettings WebAccount;
   std::string CAFile;
-};
-
-// The wizard's steps on the screens; each may be empty.
-struct TImportTokenReports {
-  std::function<void()> ShowImportQVX2fa;
-  std::function<void()> ShowImportQVX3;
-  std::function<void()> ShowImportQVX5;
 };
 
 constexpr long kImportTimeoutSeconds = 30;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Lib.Stream.h"
+#include "News.Reports.h"
 #include "News.Types.h"
 #include "Services.OperationQueue.h"
 
@@ -18,13 +19,6 @@
 struct TNewsSettings {
   std::string SiteURL;  // scheme and host of the web site, no trailing "/"
   std::string CAFile;   // authorities to trust instead of the system's; empty: the system's
-};
-
-// Where the news go; each is called on the main thread and may be empty.
-struct TNewsReports {
-  std::function<void(const TNewsList& news)> SetNewsList;
-  // `picture` is valid only during the call.
-  std::function<void(int32_t newsID, const TBytes& picture)> SetNewsContent;
 };
 
 constexpr int32_t kNewsMaxCount = 3;

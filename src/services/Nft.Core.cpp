@@ -6,11 +6,11 @@
 #include "Blockchain.Core.h"
 #include "Blockchain.Storage.h"
 #include "Lib.Folders.h"
+#include "Lib.Report.h"
 #include "Nft.Numbers.h"
 #include "Nft.Webhook.h"
 #include "Queries.Core.h"
 #include "Services.ReadBlocks.h"
-#include "Services.Report.h"
 #include "Transaction.Utils.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "Blockchain.Staking.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Lib.Report.h"
 #include "Services.ReadBlocks.h"
-#include "Services.Report.h"
 
 namespace {
 

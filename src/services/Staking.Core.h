@@ -18,17 +18,11 @@
 
 #include "Blockchain.Ico.h"
 #include "Services.Intf.h"
+#include "Staking.Reports.h"
 #include "Staking.Types.h"
 
 class TBlockchain;
 class TQueriesCore;
-
-// Where the stakes and the staked balance go; each is called on the main
-// thread and may be empty.
-struct TStakingReports {
-  std::function<void(const std::string& symbol, long double amount)> SetStakingBalance;
-  std::function<void(const TStakings& stakings)> DoUpdateStakings;
-};
 
 class TStakingCore final : public IStakingCore {
  public:

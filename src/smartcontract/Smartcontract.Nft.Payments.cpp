@@ -12,6 +12,7 @@
 #include "Smartcontract.Ico.Types.h"
 #include "Smartcontract.Nft.h"
 #include "Smartcontract.System.Payment.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.Token.Types.h"
 #include "Transaction.Utils.h"
 

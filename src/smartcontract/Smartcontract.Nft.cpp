@@ -8,6 +8,7 @@
 #include "Blockchain.Account.h"
 #include "Blockchain.Storage.h"
 #include "Lib.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Lib.Types.h"
 #include "Smartcontract.System.Coin.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Transaction.Utils.h"
 

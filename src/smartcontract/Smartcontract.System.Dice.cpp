@@ -4,6 +4,7 @@
 
 #include "Lib.Types.h"
 #include "Smartcontract.System.Dice.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Transaction.Utils.h"
 

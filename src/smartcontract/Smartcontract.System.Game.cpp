@@ -1,6 +1,7 @@
 #include "Smartcontract.System.Game.h"
 
 #include "Lib.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Transaction.Utils.h"
 

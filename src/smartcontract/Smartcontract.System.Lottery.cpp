@@ -9,6 +9,7 @@
 #include "Smartcontract.System.DadorUzid.Types.h"
 #include "Smartcontract.System.DuziVidudEver.Types.h"
 #include "Smartcontract.System.Lotto.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.ZorizOdur.Types.h"
 #include "Transaction.Utils.h"
 

@@ -4,6 +4,7 @@
 
 #include "Lib.Log.h"
 #include "Lib.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Transaction.Types.Storage.h"
 #include "Transaction.Utils.h"
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Lib.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Transaction.Utils.h"
 
 namespace {

@@ -37,20 +37,6 @@ std::string TContractSystem::RunUndoable(const std::function<void()>& steps) {
   return "";
 }
 
-namespace {
-constexpr uint8_t kResultDecimals = 10;
-}
-
-TAmount ResultAmount(long double value) {
-  TAmount amount = 0;
-  TAmountHelper::SafeSet(amount, value, kResultDecimals);
-  return amount;
-}
-
-bool FitsResultAmount(long double value) { return TAmountHelper::Fits(value, kResultDecimals); }
-
-long double ResultAmountValue(TAmount amount) { return TAmountHelper::SafeGet(amount, kResultDecimals); }
-
 std::pair<std::string, std::string> SplitIdentity(const std::string& params) {
   const size_t separator = params.find(kParamSeparator);
   Require(separator != std::string::npos, "invalid data");

@@ -61,15 +61,6 @@ class TContractSystem : public TContract {
 // parameters after it; "invalid data" when there is no separator.
 std::pair<std::string, std::string> SplitIdentity(const std::string& params);
 
-// `value` with 10 decimals, as the result records carry amounts, rounded;
-// ERequireException "amount overflow" when it does not fit, "%g is negative
-// value" when it is negative.
-TAmount ResultAmount(long double value);
-// Whether ResultAmount holds `value` without "amount overflow".
-bool FitsResultAmount(long double value);
-// The inverse: a stored 10-decimal amount as a value.
-long double ResultAmountValue(TAmount amount);
-
 // How the Contract contract makes the system contract of one registered block.
 using TSystemContractClass = std::unique_ptr<TContractSystem> (*)(
     const TContractsChain::TBlock& contractBlock, const TRequest& request, TBlockchain& blockchain);

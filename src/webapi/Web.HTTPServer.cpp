@@ -73,7 +73,7 @@ struct THTTPCore::TListener {
   THTTPCore* Core = nullptr;  // main thread; cleared when the server stops listening
   uint16_t Port = 0;
   std::string Address;
-  std::shared_ptr<std::atomic<size_t>> OpenSockets;
+  std::shared_ptr<std::atomic<size_t>> OpenSockets, TakenSockets;
   size_t MaxConnections = kDefaultMaxConnections;
 };
 
@@ -528,6 +528,7 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
     listener->Port = listener->Acceptor.local_endpoint().port();
     listener->Address = listener->Acceptor.local_endpoint().address().to_string();
     listener->OpenSockets = FOpenSockets;
+    listener->TakenSockets = FTakenSockets;
     listener->MaxConnections = FMaxConnections;
     listener->Core = this;
     FListener = listener;
@@ -574,6 +575,7 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
       if (listener->OpenSockets->load() >= listener->MaxConnections + kAcceptedBeyondMax) {
         asio::error_code ignored;
         socket->Socket.close(ignored);
+        ++*listener->TakenSockets;
         return Listen(listener);
       }
       ++*listener->OpenSockets;
@@ -592,6 +594,7 @@ void THTTPCore::Listen(const std::shared_ptr<TListener>& listener) {
 }
 
 void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
+  ++*FTakenSockets;
   asio::error_code ec;
   const auto remote = socket->Socket.remote_endpoint(ec);
   if (ec) return;  // gone already; the socket closes with its last owner

@@ -215,6 +215,9 @@ class THTTPCore final : public IMiddleware {
   // The address listened on; empty when not listening.
   std::string Address() const;
   size_t ConnectionCount() const { return FConnections.size(); }
+  // The connections taken from the listener so far: placed, refused, or closed
+  // at once past the bound on accepted sockets.
+  size_t TakenConnections() const { return FTakenSockets->load(); }
   // The bytes of requests its connections buffer now.
   int64_t BufferedBytes() const { return FBufferedTotal->load(); }
   // The bytes of replies its connections hold for their peers now.
@@ -253,6 +256,7 @@ class THTTPCore final : public IMiddleware {
   std::shared_ptr<std::atomic<int64_t>> FOutputTotal = std::make_shared<std::atomic<int64_t>>(0);
   // The sockets accepted and not yet freed, counted on the I/O threads.
   std::shared_ptr<std::atomic<size_t>> FOpenSockets = std::make_shared<std::atomic<size_t>>(0);
+  std::shared_ptr<std::atomic<size_t>> FTakenSockets = std::make_shared<std::atomic<size_t>>(0);
   // The log lines of refused requests and connections, shared with the
   // connections' strands.
   std::shared_ptr<TRefusalLog> FRefusals;

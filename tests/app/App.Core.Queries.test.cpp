@@ -115,6 +115,28 @@ TEST_F(TAppCoreQueries, StoredFilesAndOwnedTokensAreTheSignedInAccounts) {
   EXPECT_EQ(FCore->GetTokenAmount("QVX"), 0);
 }
 
+// The game rules and the addresses the screens show before they act.
+TEST_F(TAppCoreQueries, GameRulesAndAddressesAreTheNetworks) {
+  const struct {
+    const char* Currency;
+    long double MinBet;
+  } bets[] = {{"ZBTC", 0.0001L}, {"zeth", 0.005L}, {"ZLTC", 0.02L}, {"QVX", 1}};
+  for (const auto& c : bets) EXPECT_EQ(FCore->GetGameMinBet(c.Currency), c.MinBet) << c.Currency;
+  // Two faces of six: 3 × 10, less 2 % of that and 2 % of the stake.
+  EXPECT_NEAR(double(FCore->GetDiceWin(2, 10)), 29.2, 1e-12);
+  EXPECT_EQ(FCore->GetDiceWin(0, 10), 0);
+
+  const std::string first = FCore->NewAccountAddress(User);
+  const std::string second = FCore->NewAccountAddress(User);
+  EXPECT_NE(first, second) << "a new one each time";
+  for (const std::string& address : {first, second}) {
+    EXPECT_EQ(address.size(), 32u);
+    EXPECT_EQ(FCore->GetAddressAccountID(address), User);
+  }
+  EXPECT_EQ(FCore->GetAddressAccountID("nope"), 0);
+  EXPECT_THROW(FCore->NewAccountAddress(-1), std::exception);
+}
+
 TEST_F(TAppCoreQueries, VersionAndRatesComeFromTheirServices) {
   EXPECT_EQ(FCore->GetAppVersion(), FDoubles.AppVersion);
   EXPECT_EQ(FCore->GetAppDate(), FDoubles.AppDate);

@@ -165,6 +165,18 @@ TEST_F(TAppCoreStorage, AnUploadIsCheckedThenRegisteredUnderItsDisplayNameAfterT
   }
 }
 
+// The fee a screen shows before an upload is the one the core then asks.
+TEST_F(TAppCoreStorage, TheUploadFeeShownIsTheOneAsked) {
+  StartAndSignIn();
+  const TFee fee = FCore->GetUploadFee(40000);
+  EXPECT_GT(fee.Amount, 0);
+  EXPECT_EQ(fee.Symbol, "NUBX");
+  std::string identity;
+  FCore->DoAddFile(MakeFile("photo.png", std::string(40000, 'x')), "", "", "", 0, identity);
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " +
+                       FCore->FormatAmount(fee.Symbol, fee.Amount, true)));
+}
+
 TEST_F(TAppCoreStorage, TheTwentyFirstFileIsRefused) {
   for (int i = 0; i < 20; ++i) Ledger.AddFile(User, "f" + std::to_string(i), 10, {});
   StartAndSignIn();

@@ -157,6 +157,22 @@ TEST_F(TAppCoreTokens, AFeeIsSentOnlyOnceAcceptedAndAffordable) {
   EXPECT_EQ(FDoubles.Net->Sent.size(), 1u) << "20 NUBX are affordable";
 }
 
+// The fee a screen shows before a new token is the one the core then asks.
+TEST_F(TAppCoreTokens, TheTokenFeeShownIsTheOneAsked) {
+  StartAndSignIn("payer@example.com");
+  const TFee fee = FCore->GetTokenCreationFee();
+  EXPECT_GT(fee.Amount, 0);
+  EXPECT_EQ(fee.Symbol, "NUBX");
+  FCore->DoCrowdsale("Zed coin", "Zed", "ZED", 2, 1000, 0, 46000, 46100, 1, 1, Image);
+  EXPECT_TRUE(FLog.Has("UI.ShowMessageOKCancel " + GetUIText(TUIText::YouWillBeCharged) + " " +
+                       FCore->FormatAmount(fee.Symbol, fee.Amount, true)));
+}
+
+TEST_F(TAppCoreTokens, TheAdministratorIsToldOfNoTokenFee) {
+  StartAndSignIn();
+  EXPECT_EQ(FCore->GetTokenCreationFee().Amount, 0);
+}
+
 TEST_F(TAppCoreTokens, APaymentContractsNamesAreCheckedBeforeItsFeeIsAsked) {
   StartAndSignIn("payer@example.com");
   const std::string badName =

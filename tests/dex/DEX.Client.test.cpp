@@ -3,7 +3,6 @@
 
 #include <ctime>
 
-#include "AppCoreDouble.h"
 #include "DEX.Server.Types.h"
 #include "DexCoreFixture.h"
 #include "Lib.UIText.h"
@@ -325,8 +324,7 @@ TEST_F(DexClient, ANetworkSwitchClosesAndForgets) {
 // The settings name the server of any network, a one-machine network too;
 // a network they do not name has none.
 TEST(DexClientNetworks, EachNetworkTakesTheServerTheSettingsNameForIt) {
-  TAppCoreDouble core;
-  TDEXClient client(core, TDEXClientReportsTarget{},
+  TDEXClient client(TDEXClientAppReports{}, TDEXClientReportsTarget{},
                     TDexClientSettings{{{"local", "127.0.0.5"}, {"testnet", "127.0.0.6"}}, 4000},
                     [] { return uint32_t{0}; });
   const struct {
@@ -377,6 +375,53 @@ TEST_F(DexClient, AnAccountIDWiderThanTheWireIsRefused) {
   RunFor(FLoop, 100ms);
   EXPECT_EQ(Server.Accepted(), 2);
   EXPECT_TRUE(Server.Lines().empty());
+}
+
+// The answers the core acts on reach its report of their method, once each; a
+// client given none drops them.
+TEST(DexClientAppReports, EachAnswerTheCoreActsOnReachesItsOwnReport) {
+  std::vector<std::string> reported;
+  const auto text = [&](const char* name) {
+    return [&reported, name](const std::string& arg) { reported.push_back(name + (" " + arg)); };
+  };
+  TDEXClientAppReports reports{
+      .SetDEXPairs =
+          [&](const TDexPairs& pairs, const TDexConfig&, const TDexCounters& counters) {
+            reported.push_back("SetDEXPairs " + std::to_string(pairs.size()) + " " +
+                               std::to_string(counters.size()));
+          },
+      .SetDEXOrderNew = text("SetDEXOrderNew"),
+      .SetDEXOrderDelete = text("SetDEXOrderDelete"),
+      .SetDEXPairConfig =
+          [&](const TDexPairConfig& config) { reported.push_back("SetDEXPairConfig " + config.Pair); },
+      .SetDEXListingNew = text("SetDEXListingNew"),
+      .SetDEXListingDelete = text("SetDEXListingDelete")};
+  TDexServerPairs pairs;
+  pairs.Pairs = {{"ABC", "NUBX", 10, 1.5L}, {"ABC", "USDT", 20, 2}};
+  pairs.Counters = {{"NUBX", 1}};
+  const struct {
+    std::string Line;
+    std::string Reported;
+  } cases[] = {
+      {Message("t.p", "", DexToJSON(pairs)), "SetDEXPairs 2 1"},
+      {Message("t.o.n", "", ""), "SetDEXOrderNew "},
+      {Message("t.o.d", "", ""), "SetDEXOrderDelete "},
+      {Message("t.p.c", "", R"({"p":"E/F"})"), "SetDEXPairConfig E/F"},
+      {Message("t.l.n", "", "{}"), "SetDEXListingNew {}"},
+      {Message("t.l.d", "", "[]"), "SetDEXListingDelete []"},
+  };
+  TDEXClient client(reports, TDEXClientReportsTarget{}, TDexClientSettings{}, [] { return uint32_t{0}; });
+  TDEXClient unheard(TDEXClientAppReports{}, TDEXClientReportsTarget{}, TDexClientSettings{},
+                     [] { return uint32_t{0}; });
+  for (const auto& c : cases) {
+    const std::string line = c.Line.substr(0, c.Line.size() - 1);
+    reported.clear();
+    client.DoReceive(line);
+    EXPECT_EQ(reported, std::vector<std::string>{c.Reported}) << line;
+    reported.clear();
+    unheard.DoReceive(line);
+    EXPECT_TRUE(reported.empty()) << line;
+  }
 }
 
 }  // namespace

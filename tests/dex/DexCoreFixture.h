@@ -25,17 +25,18 @@ class TDexCoreFixture : public TAppChainFixture {
     SetAppCore(nullptr);
     FCore.reset();
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
-    factories.DEXClient = [this](IAppCore& core) {
+    factories.DEXClient = [this](TDEXClientAppReports reports) {
       TDexClientSettings settings{{{"testnet", ServerAddress}}, Server.Port()};
       // The recorded screens, wired as the program wires its own.
       auto client = std::make_unique<TDEXClient>(
-          core, []() -> IDEXClientReports* { return HasUI() ? &UI() : nullptr; }, settings,
+          std::move(reports), []() -> IDEXClientReports* { return HasUI() ? &UI() : nullptr; }, settings,
           [this] { return Tick; });
       Client = client.get();
       return client;
     };
-    factories.DEXNode = [this](TBlockchain& blockchain, TQueriesCore& queries, IAppCore& core) {
-      auto node = std::make_unique<TDEXNode>(blockchain, queries, core, NodeCredentials, NodeHttp);
+    factories.DEXNode = [this](TBlockchain& blockchain, TQueriesCore& queries, TDEXNodeAppReports reports) {
+      auto node =
+          std::make_unique<TDEXNode>(blockchain, queries, std::move(reports), NodeCredentials, NodeHttp);
       Node = node.get();
       return node;
     };

@@ -27,18 +27,19 @@ class TExchangeCoreFixture : public TAppExchangeFixture {
     SetAppCore(nullptr);
     FCore.reset();
     TAppServiceFactories factories = MakeRecordingFactories(FDoubles);
-    factories.CloudCore = [this](TBlockchain& blockchain,
-                                 TValuesStorage& values) -> std::unique_ptr<ICloudCore> {
+    factories.CloudCore = [this](TBlockchain& blockchain, TValuesStorage& values, TCloudAppReports reports,
+                                 TCloudAppCalls calls) -> std::unique_ptr<ICloudCore> {
       // The recorded screens, wired as the program wires its own.
       auto core = std::make_unique<TCloudCore>(
-          blockchain, values, []() -> ICloudCoreReports* { return HasUI() ? &UI() : nullptr; },
-          CloudSettings);
+          blockchain, values, std::move(reports), std::move(calls),
+          []() -> ICloudCoreReports* { return HasUI() ? &UI() : nullptr; }, CloudSettings);
       Cloud = core.get();
       return core;
     };
-    factories.StockCore = [this](TValuesStorage& values,
-                                 TQueriesCore& queries) -> std::unique_ptr<IStockCore> {
-      auto core = std::make_unique<TStockCore>(values, queries, StockSettings);
+    factories.StockCore = [this](TValuesStorage& values, TQueriesCore& queries, TStockAppReports reports,
+                                 TStockAppQuestions questions) -> std::unique_ptr<IStockCore> {
+      auto core = std::make_unique<TStockCore>(values, queries, std::move(reports), std::move(questions),
+                                               StockSettings);
       Stock = core.get();
       return core;
     };

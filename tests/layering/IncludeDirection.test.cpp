@@ -1,154 +1,64 @@
-// The direction of includes between the folders of src/: a folder includes
-// only from the folders below it, as its library links only those. Includes
-// name headers without a path (each library lends its folder as an include
-// folder), so a header is found by its file name; there is one file of each
-// name in src/.
+// The direction of includes between the places of src/: the files of a place
+// include from the places its row lists and from nowhere else, as its library
+// links exactly those. The rows are the libraries' links, which CMake lists
+// for this test; every header of src/ has a name of its own.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "Layering.Includes.h"
+#include "Layering.Links.h"
+#include "Layering.Table.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One layer: a folder of src/ (its subfolders too, unless they are layers of
-// their own) or a single header, and the layers it may include directly; what
-// those may include it may include too.
-struct TLayer {
-  const char* Place;
-  std::vector<const char*> Below;
-};
-
-// The layers, as the libraries' links make them.
-const std::vector<TLayer> kLayers = {
+// The layers, bottom-up, as the libraries link them.
+const TLayers kLayers = {
     {"lib", {}},
     {"Crypto", {"lib"}},
-    {"Blockchain/engine", {"Crypto", "lib"}},
-    {"Blockchain", {"Blockchain/engine", "Crypto", "lib"}},
-    {"transaction/request", {"Blockchain/engine", "Crypto", "lib"}},
-    {"transaction/queries", {"Blockchain", "Blockchain/engine", "lib"}},
-    {"transaction", {"transaction/queries", "transaction/request", "Blockchain", "Crypto", "lib"}},
-    {"smartcontract", {"transaction/request", "Blockchain", "Blockchain/engine", "Crypto", "lib"}},
-    {"net", {"smartcontract", "transaction/queries", "Blockchain", "Blockchain/engine", "lib"}},
-    {"exchange/types", {"lib"}},
-    {"services/types", {"lib"}},
-    {"services/numbers", {"lib"}},
-    {"app/api",
-     {"exchange/types", "services/types", "smartcontract", "transaction", "transaction/queries", "lib"}},
-    {"ui/UI.Intf.h", {"exchange/types", "services/types", "smartcontract", "transaction", "lib"}},
-    {"webapi",
-     {"services/numbers", "app/api", "transaction", "smartcontract", "transaction/queries", "Blockchain",
-      "net", "Crypto", "lib"}},
-    {"storage", {"app/api", "net", "transaction/queries", "Blockchain/engine", "Crypto", "lib"}},
+    {"nftnumbers", {"lib"}},
+    {"engine", {"Crypto", "lib"}},
+    {"Blockchain", {"engine", "lib"}},
+    // The headers that cross layers: the core's and the screens' interfaces,
+    // the services' and clients' interfaces and reports, the shared records.
+    {"interfaces", {"engine", "lib"}},
+    {"request", {"engine", "Crypto", "lib"}},
+    {"queries", {"Blockchain", "interfaces", "engine", "Crypto", "lib"}},
+    {"smartcontract", {"Blockchain", "interfaces", "request", "engine", "Crypto", "lib"}},
+    {"transaction", {"queries", "Blockchain", "interfaces", "request", "engine", "Crypto", "lib"}},
+    {"net", {"queries", "smartcontract", "Blockchain", "request", "lib"}},
+    // The chain's records as JSON, for the web API and the webhooks alike.
+    {"jsonforms", {"queries", "smartcontract", "Blockchain", "interfaces", "engine", "Crypto", "lib"}},
+    {"storage", {"net", "queries", "interfaces", "engine", "Crypto", "lib"}},
     {"exchange",
-     {"exchange/types", "app/api", "transaction", "transaction/queries", "net", "Blockchain/engine", "lib"}},
+     {"net", "transaction", "queries", "Blockchain", "interfaces", "request", "engine", "Crypto", "lib"}},
     {"services",
-     {"services/types", "services/numbers", "app/api", "webapi", "net", "transaction", "Blockchain", "lib"}},
-    {"Wallets", {"services", "Blockchain", "Crypto", "lib"}},
-    {"ui", {"ui/UI.Intf.h", "app/api", "lib"}},
-    {"ui/frames", {"ui"}},
-    {"ui/charts", {"ui"}},
-    {"ui/forms", {"ui/frames", "ui/charts"}},
-    {"ui/chat", {"ui/forms", "services"}},
+     {"jsonforms", "net", "transaction", "queries", "smartcontract", "Blockchain", "interfaces", "request",
+      "Crypto", "nftnumbers", "lib"}},
+    {"webapi",
+     {"jsonforms", "net", "transaction", "queries", "smartcontract", "Blockchain", "interfaces", "request",
+      "engine", "Crypto", "nftnumbers", "lib"}},
+    {"Wallets", {"services", "interfaces", "engine", "Crypto", "lib"}},
     {"app",
-     {"app/api", "ui/UI.Intf.h", "webapi", "storage", "exchange", "services", "net", "smartcontract",
-      "transaction", "transaction/queries", "Blockchain", "lib"}},
-    {"app/net", {"app", "net"}},
+     {"storage", "net", "transaction", "queries", "smartcontract", "Blockchain", "interfaces", "request",
+      "engine", "Crypto", "nftnumbers", "lib"}},
+    {"app/net", {"app", "net", "interfaces", "lib"}},
+    // The screens know the core only by its interface and its records.
+    {"ui", {"interfaces", "lib"}},
+    {"ui/frames", {"ui", "interfaces", "lib"}},
+    {"ui/charts", {"ui", "interfaces", "lib"}},
+    {"ui/forms", {"ui/charts", "ui/frames", "ui", "interfaces", "lib"}},
+    {"ui/chat", {"ui/forms", "ui/frames", "ui", "interfaces", "lib"}},
     {"main",
-     {"app", "app/net", "ui", "ui/frames", "ui/forms", "ui/chat", "storage", "exchange", "Wallets",
-      "services", "webapi", "lib"}},
+     {"app/net", "Wallets", "app", "ui/chat", "exchange", "services", "storage", "ui/forms", "webapi",
+      "transaction", "ui", "interfaces", "nftnumbers", "lib"}},
 };
-
-// What each layer may include: itself and every layer below it, however far.
-std::map<std::string, std::set<std::string>> Reach(const std::vector<TLayer>& layers) {
-  std::map<std::string, std::vector<std::string>> below;
-  for (const TLayer& layer : layers) below[layer.Place].assign(layer.Below.begin(), layer.Below.end());
-  std::map<std::string, std::set<std::string>> reach;
-  for (const TLayer& layer : layers) {
-    std::set<std::string>& seen = reach[layer.Place];
-    std::vector<std::string> open{layer.Place};
-    while (!open.empty()) {
-      const std::string place = open.back();
-      open.pop_back();
-      if (!seen.insert(place).second) continue;
-      for (const std::string& next : below[place]) open.push_back(next);
-    }
-  }
-  return reach;
-}
-
-// The layer of `path` (relative to src/, with "/"): the longest place that is
-// the path itself or a folder above it; empty when none is.
-std::string LayerOf(const std::vector<TLayer>& layers, const std::string& path) {
-  std::string found;
-  for (const TLayer& layer : layers) {
-    const std::string place = layer.Place;
-    const bool holds = path == place || path.starts_with(place + "/");
-    if (holds && place.size() > found.size()) found = place;
-  }
-  return found;
-}
-
-bool IsSource(const fs::path& file) {
-  const std::string ext = file.extension().string();
-  return ext == ".h" || ext == ".cpp" || ext == ".hpp" || ext == ".inc";
-}
-
-// Every include of the source files under `src` that the layers do not allow,
-// one line each: "<file>:<line>: ...", naming the two places.
-std::vector<std::string> CheckIncludes(const fs::path& src, const std::vector<TLayer>& layers) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(src))
-    if (entry.is_regular_file() && IsSource(entry.path())) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::map<std::string, std::string> byName;  // file name: path relative to src
-  for (const fs::path& file : files)
-    byName.emplace(file.filename().string(), file.lexically_relative(src).generic_string());
-
-  const auto reach = Reach(layers);
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-  std::vector<std::string> faults;
-  for (const fs::path& file : files) {
-    const std::string from = file.lexically_relative(src).generic_string();
-    const std::string fromLayer = LayerOf(layers, from);
-    if (fromLayer.empty()) {
-      faults.push_back("src/" + from + ": its folder is in no layer of the table");
-      continue;
-    }
-    std::ifstream in(file);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch match;
-      if (line.find("include") == std::string::npos || !std::regex_search(line, match, include)) continue;
-      const std::string name = match[1].str();
-      // Beside the including file first, as the compiler looks; then by name.
-      std::string to;
-      const fs::path beside = (file.parent_path() / name).lexically_normal();
-      if (fs::exists(beside)) {
-        to = beside.lexically_relative(src).generic_string();
-      } else if (const auto known = byName.find(fs::path(name).filename().string()); known != byName.end()) {
-        to = known->second;
-      } else {
-        continue;  // not a header of src/ (a generated or outside one)
-      }
-      const std::string toLayer = LayerOf(layers, to);
-      if (reach.at(fromLayer).contains(toLayer)) continue;
-      faults.push_back("src/" + from + ":" + std::to_string(number) + ": \"" + name + "\" is in src/" +
-                       (toLayer.empty() ? to : toLayer) + ", which src/" + fromLayer + " may not include");
-    }
-  }
-  return faults;
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -160,6 +70,11 @@ TEST(IncludeDirection, EveryIncludeOfTheSourcesGoesDown) {
   const fs::path src = fs::path(ZT_SOURCE_DIR) / "src";
   ASSERT_TRUE(fs::is_directory(src)) << src;
   const std::vector<std::string> faults = CheckIncludes(src, kLayers);
+  EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+TEST(IncludeDirection, EveryRowIsItsLibrariesLinks) {
+  const std::vector<std::string> faults = CheckLinks(ZT_LIBRARIES, kLayers);
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
@@ -178,39 +93,6 @@ TEST(IncludeDirection, EveryLayerIsInTheTreeAndNoneReachesUpToItself) {
     for (const char* below : layer.Below)
       EXPECT_FALSE(reach.contains(below) && reach.at(below).contains(layer.Place))
           << layer.Place << " and " << below << " reach each other";
-}
-
-// The check itself, on a small tree of the same layout.
-TEST(IncludeDirection, AnUpwardIncludeIsNamedWithItsFileLineAndFolders) {
-  const TTempFolder tree("zt_layering");
-  const fs::path src = fs::path(tree.Path()) / "src";
-  const auto write = [&](const std::string& path, const std::string& text) {
-    fs::create_directories((src / path).parent_path());
-    std::ofstream(src / path) << text;
-  };
-  write("lib/Lib.Types.h", "#pragma once\n");
-  write("ui/UI.Intf.h", "#pragma once\n#include \"Lib.Types.h\"\n");
-  write("ui/UI.Core.h", "#pragma once\n#include \"UI.Intf.h\"\n");
-  write("services/Nft.Core.cpp",
-        "#include \"Lib.Types.h\"\n\n  #  include \"UI.Intf.h\"\n#include <vector>\n");
-  write("lib/Lib.Log.cpp", "#include \"UI.Core.h\"\n");
-  const std::vector<TLayer> layers = {
-      {"lib", {}}, {"ui/UI.Intf.h", {"lib"}}, {"ui", {"ui/UI.Intf.h", "lib"}}, {"services", {"lib"}}};
-
-  EXPECT_EQ(CheckIncludes(src, layers),
-            (std::vector<std::string>{
-                "src/lib/Lib.Log.cpp:1: \"UI.Core.h\" is in src/ui, which src/lib may not include",
-                "src/services/Nft.Core.cpp:3: \"UI.Intf.h\" is in src/ui/UI.Intf.h, which src/services may "
-                "not include"}));
-
-  // Allowed, the same include passes; a folder outside the table does not.
-  std::vector<TLayer> allowing = layers;
-  allowing[3].Below.push_back("ui/UI.Intf.h");
-  write("tools/Tool.cpp", "#include \"Lib.Types.h\"\n");
-  EXPECT_EQ(CheckIncludes(src, allowing),
-            (std::vector<std::string>{
-                "src/lib/Lib.Log.cpp:1: \"UI.Core.h\" is in src/ui, which src/lib may not include",
-                "src/tools/Tool.cpp: its folder is in no layer of the table"}));
 }
 
 }  // namespace

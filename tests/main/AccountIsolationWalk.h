@@ -142,7 +142,9 @@ class TIsolationWalletClient : public IWalletClient {
 
 class TAccountIsolationWalkTest : public TNftWalkTest {
  protected:
-  TAccountIsolationWalkTest() : TNftWalkTest(19, 119, "isolation"), FDex(Loopback(29, 19)) {}
+  // The walk's network and DEX stand-in on 127.0.29.`host`, the peer storage on .`peerHost`.
+  TAccountIsolationWalkTest(int host, int peerHost)
+      : TNftWalkTest(host, peerHost, "isolation"), FDex(Loopback(29, host)) {}
   void SetUp() override {
     TStorageNodeWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -163,11 +165,11 @@ class TAccountIsolationWalkTest : public TNftWalkTest {
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TStorageNodeWalkTest::Factories();
     factories.WalletClient = [] { return std::make_unique<TIsolationWalletClient>(); };
-    factories.DEXClient = [this](IAppCore& core) {
+    factories.DEXClient = [this](TDEXClientAppReports reports) {
       // Both networks' DEX is the walk's; a dropped link is tried again soon.
       const TDexClientSettings settings{
           {{"local", FDex.Address()}, {"second", FDex.Address()}}, FDex.Port(), 200};
-      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
+      return std::make_unique<TDEXClient>(std::move(reports), ScreensDEXReports, settings);
     };
     return factories;
   }

@@ -25,10 +25,10 @@ class TDEXWalkTest : public TScreensWalkTest {
       : TScreensWalkTest(host, std::move(walk)), Server(Loopback(29, host)) {}
   TAppServiceFactories Factories() override {
     TAppServiceFactories factories = TScreensWalkTest::Factories();
-    factories.DEXClient = [this](IAppCore& core) {
+    factories.DEXClient = [this](TDEXClientAppReports reports) {
       // The one-machine network's DEX server is the walk's.
       const TDexClientSettings settings{{{"local", Server.Address()}}, Server.Port(), kDexWalkReconnectMs};
-      return std::make_unique<TDEXClient>(core, ScreensDEXReports, settings);
+      return std::make_unique<TDEXClient>(std::move(reports), ScreensDEXReports, settings);
     };
     return factories;
   }

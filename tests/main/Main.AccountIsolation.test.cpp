@@ -1,5 +1,5 @@
 // Two accounts' sessions through every screen the program builds, on the
-// one-machine network in this process (127.0.29.19): the first account's
+// one-machine network in this process (127.0.29.19, .26, .27): the first account's
 // session ends by its log-out, by a change of account, and by a switch to a
 // second network; the next session's screens show nothing of it.
 #include <algorithm>
@@ -11,6 +11,7 @@ namespace {
 
 class AccountIsolationWalk : public TAccountIsolationWalkTest {
  protected:
+  using TAccountIsolationWalkTest::TAccountIsolationWalkTest;
   // A second one-machine network beside "local": a chain of its own, served
   // by this node on the same address (a running listener stays where it is
   // across a switch).
@@ -20,10 +21,20 @@ class AccountIsolationWalk : public TAccountIsolationWalkTest {
     std::filesystem::copy_file(NetworksFolder() + "/local/config", folder + "/config");
   }
 };
-// One suite a way the session ends, each a walk of its own.
-using AccountIsolationLogOutWalk = AccountIsolationWalk;
-using AccountIsolationChangeWalk = AccountIsolationWalk;
-using AccountIsolationSwitchWalk = AccountIsolationWalk;
+// One suite a way the session ends, each a walk of its own on addresses of
+// its own, so that the three run side by side.
+class AccountIsolationLogOutWalk : public AccountIsolationWalk {
+ protected:
+  AccountIsolationLogOutWalk() : AccountIsolationWalk(19, 119) {}
+};
+class AccountIsolationChangeWalk : public AccountIsolationWalk {
+ protected:
+  AccountIsolationChangeWalk() : AccountIsolationWalk(26, 126) {}
+};
+class AccountIsolationSwitchWalk : public AccountIsolationWalk {
+ protected:
+  AccountIsolationSwitchWalk() : AccountIsolationWalk(27, 127) {}
+};
 
 TEST_F(AccountIsolationLogOutWalk, NothingOfTheFirstAccountAfterItsLogOut) {
   ASSERT_NE(SetUpFirstAccount(), nullptr);

@@ -14,7 +14,7 @@ namespace {
 TEST(NodeChatRelay, RunsOnlyWhenSwitchedOnAndWhereTheSettingsSay) {
   TPlainMainLoop loop;
   TChatSettings settings;
-  settings.RelayAddress = Loopback(29, 3);
+  settings.RelayAddress = Loopback(29, 9);
   EXPECT_EQ(StartChatRelay(settings), nullptr) << "off by default";
 
   settings.RunRelay = true;

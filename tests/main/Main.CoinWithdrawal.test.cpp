@@ -87,9 +87,9 @@ class CoinWithdrawalWalk : public TScreensWalkTest {
     SetLocalService("cloud", {{"host", "127.0.0.1"}, {"port", FCloud->Port()}});
     TAppServiceFactories factories = TScreensWalkTest::Factories();
     // The program's own, kept in view to tell when its queue has run empty.
-    factories.CloudCore = [make = factories.CloudCore, this](TBlockchain& blockchain,
-                                                             TValuesStorage& values) {
-      std::unique_ptr<ICloudCore> core = make(blockchain, values);
+    factories.CloudCore = [make = factories.CloudCore, this](TBlockchain& blockchain, TValuesStorage& values,
+                                                             TCloudAppReports reports, TCloudAppCalls calls) {
+      std::unique_ptr<ICloudCore> core = make(blockchain, values, std::move(reports), std::move(calls));
       FCloudCore = dynamic_cast<TCloudCore*>(core.get());
       return core;
     };

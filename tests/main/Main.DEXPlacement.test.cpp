@@ -1,5 +1,5 @@
 // Offers placed through the program's own screens: the real core on the
-// one-machine network in this process (127.0.29.6) and a scripted stand-in of
+// one-machine network in this process (127.0.29.21) and a scripted stand-in of
 // the cloud exchange on loopback, which greets, logs the user in and answers
 // every request line. From the first start: the welcome pages, the network
 // "local", two accounts (the second is the exchange's offer account) and the
@@ -21,7 +21,7 @@ constexpr int kOfferAccount = 2;
 
 class DEXPlacementWalk : public TScreensWalkTest {
  protected:
-  DEXPlacementWalk() : TScreensWalkTest(6, "dex-placement") {}
+  DEXPlacementWalk() : TScreensWalkTest(21, "dex-placement") {}
   void SetUp() override {
     TScreensWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -32,6 +32,7 @@ std::string ReadWhole(const fs::path& file) {
 
 class DamagedChain : public testing::Test {
  protected:
+  static constexpr int kHost = 24;
   // The local network chosen before, its chain holding a history that
   // `damage` then damages in its folder.
   void SetUp() override {
@@ -40,9 +41,10 @@ class DamagedChain : public testing::Test {
     const std::string name = platform != nullptr ? platform : "";
     if (!(name == "xcb" && std::getenv("DISPLAY") != nullptr) && name != "offscreen")
       GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    ASSERT_TRUE(WalkHostIsLocked(kHost)) << "127.0.29." << kHost << " is not locked by the walk's row";
     const std::string networks = FHome.Temp.File(ZT_BUNDLE_IDENTIFIER "/networks");
     CreateLocalNetwork(networks);
-    MoveLocalNetwork(networks, Loopback(29, 24));
+    MoveLocalNetwork(networks, Loopback(29, kHost));
     std::ofstream(networks + "/use", std::ios::binary) << "local";
     FData = networks + "/local/data";
     FLogs = networks + "/local/logs";

@@ -1,5 +1,5 @@
 // Forging through the program's own screens: the real core on the one-machine
-// network in this process (127.0.29.16) and the cloud exchange's scripted line
+// network in this process (127.0.29.25) and the cloud exchange's scripted line
 // server on 127.0.0.1, which answers each request line by its first word.
 // From the first start: the welcome pages, the network "local", one account
 // (the network's administrator, who puts the wrapped token ZBTC on the chain);
@@ -20,7 +20,7 @@ namespace {
 
 class ForgingWalk : public TScreensWalkTest {
  protected:
-  ForgingWalk() : TScreensWalkTest(16, "forging") {}
+  ForgingWalk() : TScreensWalkTest(25, "forging") {}
   void SetUp() override {
     TScreensWalkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

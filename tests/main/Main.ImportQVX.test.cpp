@@ -1,11 +1,12 @@
 // The native-coin import through the program's own screens, as a new user
 // walks it: the real core on the one-machine network in this process
 // (127.0.29.5) and a stand-in of the web account (HTTPS on 127.0.0.1 with an
-// authority of the test) that answers every request after 2 s and asks for a
-// second factor. From the first start to the main menu, then the import
+// authority of the test) that holds every answer until the walk has seen the
+// asking button spin, and asks for a second factor. From the first start to the main menu, then the import
 // tile, the log-in, the code, the balances (their picture kept), the rules,
 // the import and "Continue" back to the main menu.
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "Form.ImportQVX.h"
 #include "Form.ImportQVX2.h"
@@ -20,16 +21,38 @@
 namespace {
 
 constexpr char kCode[] = "123456";
-constexpr auto kAnswerAfter = 2s;
+
+// Where the stand-in's answers wait while the walk looks at the screen that
+// asked: closed, an answer waits until it opens (at most a minute, against a
+// hang).
+class TAnswerGate {
+ public:
+  void Open(bool open) {
+    {
+      std::lock_guard lock(FMutex);
+      FOpen = open;
+    }
+    FChanged.notify_all();
+  }
+  void Pass() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait_for(lock, 60s, [this] { return FOpen; });
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  bool FOpen = false;
+};
 
 class ImportQVXWalk : public TScreensWalkTest {
  protected:
   ImportQVXWalk() : TScreensWalkTest(5, "import-qvx"), FWebAccount(FCAFile) {
     using TRequest = THttpsTestServer::TRequest;
     using TAnswer = THttpsTestServer::TAnswer;
-    const auto later = [](std::function<TAnswer(const TRequest&)> answer) {
-      return [answer = std::move(answer)](const TRequest& request) {
-        std::this_thread::sleep_for(kAnswerAfter);
+    const auto later = [this](std::function<TAnswer(const TRequest&)> answer) {
+      return [this, answer = std::move(answer)](const TRequest& request) {
+        FGate.Pass();
         return answer(request);
       };
     };
@@ -46,6 +69,11 @@ class ImportQVXWalk : public TScreensWalkTest {
                              return TAnswer{200, "OK", R"({"success":true})"};
                            }));
   }
+  // Nothing waits for the walk once it ended, the core's shutdown least.
+  void TearDown() override {
+    FGate.Open(true);
+    TScreensWalkTest::TearDown();
+  }
   TAppServiceFactories Factories() override {
     // The local network's configuration names the stand-in's addresses.
     const std::string site = FWebAccount.BaseURL();
@@ -56,18 +84,21 @@ class ImportQVXWalk : public TScreensWalkTest {
     settings.Import.CAFile = FCAFile;
     return ProgramFactories(settings, {});
   }
-  // Waits for the screen the core opens after the stand-in's answer; the
-  // button that asked spins meanwhile.
+  // The button that asked spins while the stand-in holds its answers; once
+  // they go, waits for the screen the core opens after them.
   template <class T>
   T* AnswerShows(TWaitButton* asked) {
     EXPECT_TRUE(asked->Waiting()) << "the button does not wait: " << Asked();
+    FGate.Open(true);
     EXPECT_TRUE(RunUntil([&] { return Active<T>() != nullptr; }, 30s)) << Asked();
+    FGate.Open(false);
     SettleAnimations();
     return Active<T>();
   }
 
   TTempFolder FFolder{"import_walk"};
   std::string FCAFile = FFolder.Path() + "/ca.pem";
+  TAnswerGate FGate;
   THttpsTestServer FWebAccount;
 };
 

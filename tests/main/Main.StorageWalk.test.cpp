@@ -7,7 +7,7 @@
 // password, in all three lists, its screen, the download with the password,
 // "Open with...", and the copy deleted by a long press and OK. Every block
 // wants two copies: a second white storage of the same account stands by on
-// 127.0.29.11. Pictures of the screens are kept.
+// 127.0.29.110. Pictures of the screens are kept.
 #include <QListWidget>
 #include <fstream>
 
@@ -27,7 +27,7 @@ namespace {
 constexpr char kStorageUser[] = "alice@example.com";
 constexpr char kStorageFilePassword[] = "file secret";
 constexpr int kStorageNodeHost = 10;
-constexpr int kStoragePeerHost = 11;
+constexpr int kStoragePeerHost = 110;
 
 class StorageWalk : public TStorageNodeWalkTest {
  protected:

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -33,6 +34,15 @@ std::string CreateLocalNetwork(const std::string& networksFolder) {
 std::string ProgramPath() {
   const char* copy = std::getenv("ZT_PROGRAM");
   return copy != nullptr && copy[0] != '\0' ? copy : ZT_PROGRAM;
+}
+
+bool WalkHostIsLocked(int host) {
+  const char* hosts = std::getenv("ZT_WALK_HOSTS");
+  if (hosts == nullptr) return true;
+  std::stringstream list(hosts);
+  for (std::string item; std::getline(list, item, ',');)
+    if (item == std::to_string(host)) return true;
+  return false;
 }
 
 std::string PrintedCode(const std::string& output) {

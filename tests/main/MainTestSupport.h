@@ -44,6 +44,11 @@ std::string PrintedCode(const std::string& output);
 // Replaces the loopback address of the local network's configuration by `address`.
 void MoveLocalNetwork(const std::string& networksFolder, const std::string& address);
 
+// Whether the walk's CTest entry locks 127.0.29.`host`: ZT_WALK_HOSTS, the
+// entry's hosts comma-separated, lists it. Run by hand (the variable unset),
+// every host is the walk's.
+bool WalkHostIsLocked(int host);
+
 // The program under test: the build's, or the copy that ZT_PROGRAM names
 // (the run from a copy under the temp folder).
 std::string ProgramPath();

@@ -71,6 +71,7 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
         std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "";
     if (!(platform == "xcb" && std::getenv("DISPLAY") != nullptr) && platform != "offscreen")
       GTEST_SKIP() << "needs an X display (the Xvfb fixture) or the offscreen platform";
+    ASSERT_NO_FATAL_FAILURE(ExpectLockedHost(FHost));
     // The network "local" made before the first start, as scripts/run does.
     const std::string networks = NetworksFolder();
     FCode = PrintedCode(CreateLocalNetwork(networks));
@@ -78,6 +79,12 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     TScreensOnNetworkTest::SetUp();
   }
   void RegisterScreens() override { RegisterProgramScreens(); }
+  // Two walks side by side never share a host: each binds only what its
+  // CTest entry locks.
+  static void ExpectLockedHost(int host) {
+    ASSERT_TRUE(WalkHostIsLocked(host)) << "127.0.29." << host << " is not among the hosts "
+                                        << std::getenv("ZT_WALK_HOSTS") << " of the walk's row";
+  }
   // Sets `key` of the local network's configuration, which the core reads
   // when the network opens: where a remote service's stand-in listens.
   static void SetLocalService(const std::string& key, const nlohmann::json& value) {

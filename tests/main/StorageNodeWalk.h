@@ -19,6 +19,10 @@ class TStorageNodeWalkTest : public TScreensWalkTest {
  protected:
   TStorageNodeWalkTest(int host, int peerHost, std::string walk)
       : TScreensWalkTest(host, std::move(walk)), FPeerHost(peerHost) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ExpectLockedHost(FPeerHost));
+    TScreensWalkTest::SetUp();
+  }
   // The node's storage listens on the network's own address only.
   TAppServiceFactories Factories() override {
     TAppServiceFactories factories = ProgramFactories(TProgramSettings{}, {});

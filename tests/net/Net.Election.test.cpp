@@ -230,7 +230,11 @@ TEST(Election, WhileAHandOverIsPendingAJoinerIsToldTheCurrentServer) {
   ASSERT_TRUE(WaitFor(loop, [&] { return !setup.Peer->Texts(SET_SERVER).empty(); }));
   auto joiner = TPeer::ConnectFrom(TestAddress(64), address);
   ASSERT_TRUE(WaitFor(loop, [&] { return !joiner->Texts(CHANGE_SERVER).empty(); }));
-  EXPECT_EQ(joiner->Texts(CHANGE_SERVER)[0], "testnet.7 " + address);
+  // A second address is named only by a node that holds the role; the log
+  // shows how it came back to it.
+  std::string log;
+  for (const std::string& line : setup.Node.Lines) log += line + "\n";
+  EXPECT_EQ(joiner->Texts(CHANGE_SERVER)[0], "testnet.7 " + address) << log;
 }
 
 // When ACCEPT_SERVER does not come in time, the old server asks the elected

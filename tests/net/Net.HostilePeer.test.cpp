@@ -235,11 +235,17 @@ TEST_F(NetHostilePeers, PeersThatNeverReadTheirLargeRepliesHoldLittle) {
     // Asks for a 16 MiB echo and never reads it.
     peers.emplace_back(attacker, address, 4096);
     ASSERT_TRUE(peers.back().Send(FramedPackages(ECHO, {TBytes(16 * kMiB, 'e')}))) << i;
+    // Once the node has dropped the stalled reply: the well-formed client's echo
+    // below then waits behind no request of theirs, however slow the machine.
+    EXPECT_TRUE(WaitFor(
+        Loop, [&] { return Node->LogLines("Exception send: ") >= size_t(i); }, 120s))
+        << "peer " << i << "\n"
+        << Node->Report();
     EXPECT_TRUE(WaitFor(
         Loop, [&] { return Growth() < kBound; }, 30s))
         << "peer " << i << ", grown by " << Growth();
   }
-  EXPECT_TRUE(Served());
+  EXPECT_TRUE(Served()) << Node->Report();
   peers.clear();
   EXPECT_TRUE(ComesBack(kSettled)) << "idle " << Idle << ", grown by " << Growth();
 }

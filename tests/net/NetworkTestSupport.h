@@ -100,6 +100,14 @@ class TNodeProcess {
     for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) text += all[i] + "\n";
     return text;
   }
+  // The lines of the node's log written so far that contain `text`.
+  size_t LogLines(const std::string& text) const {
+    std::ifstream log(Folder + "/logs/net.log");
+    size_t count = 0;
+    for (std::string line; std::getline(log, line);)
+      if (line.find(text) != std::string::npos) ++count;
+    return count;
+  }
   // The chain files, read after the process ended.
   std::map<std::string, std::string> ChainFiles() const { return FolderFiles(Folder + "/data"); }
 

@@ -19,6 +19,7 @@
 #include "Smartcontract.System.Coin.Types.h"
 #include "Smartcontract.System.Lottery.h"
 #include "Smartcontract.System.Lotto.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "Smartcontract.System.Zuduzaridu.Types.h"
 #include "Transaction.Types.Storage.h"

@@ -6,6 +6,7 @@
 
 #include "Smartcontract.System.Coin.Types.h"
 #include "Smartcontract.System.Dice.Types.h"
+#include "Smartcontract.System.Types.h"
 #include "Smartcontract.System.Utils.h"
 #include "TokenFixture.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Smartcontract.Contracts.h"
+#include "Smartcontract.System.Types.h"
 #include "TokenFixture.h"
 
 namespace {

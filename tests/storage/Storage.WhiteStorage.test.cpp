@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Storage.GrayStorage.h"
 #include "StorageNetworkFixture.h"
 
@@ -442,7 +444,10 @@ TEST_F(StorageServers, ConnectionsBeyondTheCapAreClosedWhileEveryOneIsBusy) {
     peers.push_back(std::make_unique<TProtocolPeer>());
     peers.back()->Socket->Connect(StorageTestAddress(), Port);
   }
-  ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == TWhiteStorage::kMaxConnections; }));
+  ASSERT_TRUE(WaitFor(Loop, [&] {
+    return White->ConnectionCount() == TWhiteStorage::kMaxConnections &&
+           std::all_of(peers.begin(), peers.end(), [](const auto& peer) { return peer->Opened; });
+  }));
   for (const auto& peer : peers) peer->SendTransfer(kPackageDownload, Header(G, Other, 0));
   ASSERT_TRUE(WaitFor(Loop, [&] { return White->PendingCount() == peers.size(); }));
   TProtocolPeer extra;
@@ -523,18 +528,16 @@ TEST_F(StorageServers, SilentOrIdleRequestersAreClosedAndAGrayStays) {
 TEST_F(StorageServers, ANewcomerPastTheCapTakesTheOldestSilentPlace) {
   StartWhite();
   std::vector<std::unique_ptr<TProtocolPeer>> peers;
-  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) {
-    peers.push_back(std::make_unique<TProtocolPeer>());
-    peers.back()->Socket->Connect(StorageTestAddress(), Port);
-    // One at a time, so that the first is the oldest.
-    ASSERT_TRUE(WaitFor(Loop, [&] { return White->ConnectionCount() == i + 1; }));
-  }
+  // One at a time, so that the first is the oldest.
+  for (size_t i = 0; i < TWhiteStorage::kMaxConnections; ++i) peers.push_back(ConnectPeer());
   // One that spoke is kept over the silent ones.
   peers.front()->Send(kPackageSearchGray, Int32Bytes(1));
   ASSERT_EQ(NextPackage(*peers.front(), 1).typ, kPackageGrayFound);
   TProtocolPeer newcomer;
   newcomer.Socket->Connect(StorageTestAddress(), Port);
-  EXPECT_TRUE(WaitFor(Loop, [&] { return peers[1]->Closed; }));
+  // The storage may take the newcomer before the newcomer's own side sees its
+  // connection up, and what it sent before then would be lost.
+  ASSERT_TRUE(WaitFor(Loop, [&] { return newcomer.Opened && peers[1]->Closed; }));
   newcomer.Send(kPackageSearchGray, Int32Bytes(1));
   EXPECT_TRUE(WaitFor(Loop, [&] { return newcomer.Got.size() == 1; }));
   EXPECT_FALSE(peers.front()->Closed);

@@ -5,6 +5,7 @@
 // (127.0.30.x) with ephemeral ports.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,7 +68,11 @@ struct TProtocolPeer {
   }
   ~TProtocolPeer() { Socket->Terminate(); }
 
-  void Send(int32_t code, const TBytes& payload) { Socket->SendPackage(payload, code); }
+  // The connection must be up: a send before then is dropped.
+  void Send(int32_t code, const TBytes& payload) {
+    EXPECT_TRUE(Socket->Connected()) << "a send before the connection is up is lost";
+    Socket->SendPackage(payload, code);
+  }
   void SendTransfer(int32_t code, const TDataTransfer& header, const TBytes& block = {}) {
     Send(code, TransferBytes(header, block.data(), block.size()));
   }

@@ -629,6 +629,30 @@ class TAppCoreDouble : public IAppCore {
   void SetDEXPairConfig(const TDexPairConfig& pairConfig) override { Record("SetDEXPairConfig", pairConfig); }
   void SetDEXListingNew(const std::string& answer) override { Record("SetDEXListingNew", answer); }
   void SetDEXListingDelete(const std::string& answer) override { Record("SetDEXListingDelete", answer); }
+  TFee GetTokenCreationFee() override {
+    Record("GetTokenCreationFee");
+    return {};
+  }
+  TFee GetUploadFee(int64_t fileSize) override {
+    Record("GetUploadFee", fileSize);
+    return {};
+  }
+  long double GetGameMinBet(const std::string& currency) override {
+    Record("GetGameMinBet", currency);
+    return {};
+  }
+  long double GetDiceWin(int32_t faces, long double stake) override {
+    Record("GetDiceWin", faces, stake);
+    return {};
+  }
+  std::string NewAccountAddress(int64_t accountID) override {
+    Record("NewAccountAddress", accountID);
+    return {};
+  }
+  int64_t GetAddressAccountID(const std::string& address) override {
+    Record("GetAddressAccountID", address);
+    return {};
+  }
 
  private:
   template <class T>

@@ -425,14 +425,25 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
     d.Net = net.get();
     return net;
   };
-  f.DEXNode = [&log](TBlockchain&, TQueriesCore&, IAppCore&) {
+  f.DEXNode = [&d, &log](TBlockchain&, TQueriesCore&, TDEXNodeAppReports reports) {
+    d.DEXNodeReports = std::move(reports);
     return std::make_unique<TDEXNodeDouble>(log, "DEXNode");
   };
-  f.DEXClient = [&d](IAppCore&) { return std::make_unique<TDEXClientDouble>(d); };
-  f.StockCore = [&log](TValuesStorage&, TQueriesCore&) {
+  f.DEXClient = [&d](TDEXClientAppReports reports) {
+    d.DEXClientReports = std::move(reports);
+    return std::make_unique<TDEXClientDouble>(d);
+  };
+  f.StockCore = [&d, &log](TValuesStorage&, TQueriesCore&, TStockAppReports reports,
+                           TStockAppQuestions questions) {
+    d.StockReports = std::move(reports);
+    d.StockQuestions = std::move(questions);
     return std::make_unique<TStockCoreDouble>(log, "Stock");
   };
-  f.CloudCore = [&d](TBlockchain&, TValuesStorage&) { return std::make_unique<TCloudCoreDouble>(d); };
+  f.CloudCore = [&d](TBlockchain&, TValuesStorage&, TCloudAppReports reports, TCloudAppCalls calls) {
+    d.CloudReports = std::move(reports);
+    d.CloudCalls = std::move(calls);
+    return std::make_unique<TCloudCoreDouble>(d);
+  };
   f.WebAccessCore = [&log](TBlockchain&, TQueriesCore&, IAppCore&) {
     return std::make_unique<TWebAccessCoreDouble>(log, "WebAccess");
   };
@@ -459,5 +470,6 @@ TAppServiceFactories MakeRecordingFactories(TAppDoubles& d) {
     return std::make_unique<TDataWebhookDouble>(log, "DataWebhook");
   };
   f.WalletClient = [&log] { return std::make_unique<TWalletClientDouble>(log, "WalletClient"); };
+  f.SettingsChecks = {IWebAccessCore::CheckConfig, IRoyaltyTask::CheckConfig, IWebApiCore::CheckConfig};
   return f;
 }

@@ -663,6 +663,13 @@ struct TAppDoubles {
   // handed when it did.
   bool PaymentAsked = false;
   std::function<void(const std::function<bool()>& send)> PaymentAnswer;
+  // What the core gave the exchange clients' factories.
+  TDEXNodeAppReports DEXNodeReports;
+  TDEXClientAppReports DEXClientReports;
+  TStockAppReports StockReports;
+  TStockAppQuestions StockQuestions;
+  TCloudAppReports CloudReports;
+  TCloudAppCalls CloudCalls;
 };
 
 // Factories whose services record every call in `doubles.Log`.

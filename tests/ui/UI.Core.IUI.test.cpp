@@ -21,6 +21,7 @@
 #include "AppCoreDouble.h"
 #include "Lib.UIText.h"
 #include "LinkPoint.h"
+#include "TempFolder.h"
 #include "UI.BaseForm.h"
 #include "UI.Clock.h"
 #include "UI.Core.h"
@@ -1842,7 +1843,8 @@ void WriteLogo(const std::string& path, int side) {
 }
 
 TEST_F(UIOperationsTest, ALogoFileIsDecodedAgainOnlyWhenItChanged) {
-  const std::string path = testing::TempDir() + "ui_logo_jxt.png";
+  const TTempFolder folder("zt_ui_logo");
+  const std::string path = folder / "jxt.png";
   WriteLogo(path, 8);
   UI->ShowListWallet();
   Journal.Clear();
@@ -1868,15 +1870,14 @@ TEST_F(UIOperationsTest, ALogoFileIsDecodedAgainOnlyWhenItChanged) {
   // A missing file takes the logo out at once.
   UI->DoEndDownloadSymbolImage("JXT", "");
   EXPECT_EQ(CachedLogo("JXT"), nullptr);
-  std::remove(path.c_str());
 }
 
 // A picture decoded for a file that changed since, or for a network left
 // since, is dropped; a core that ends with decodes under way waits for them.
 TEST_F(UIOperationsTest, ALogoDecodedTooLateIsDropped) {
   // The stale pictures are large, so that they arrive last.
-  const std::string stale = testing::TempDir() + "ui_logo_stale.png",
-                    current = testing::TempDir() + "ui_logo_current.png";
+  const TTempFolder folder("zt_ui_logo");
+  const std::string stale = folder / "stale.png", current = folder / "current.png";
   WriteLogo(stale, 1500);
   WriteLogo(current, 16);
   UI->DoEndDownloadSymbolImage("GOLD", stale);
@@ -1890,8 +1891,6 @@ TEST_F(UIOperationsTest, ALogoDecodedTooLateIsDropped) {
       [&] { return CachedLogo("GOLD")->width() != 16 || CachedLogo("SILVER")->width() != 16; }, 2000));
   // The fixture's core ends with these under way.
   for (int i = 0; i < 20; ++i) UI->DoEndDownloadSymbolImage("T" + std::to_string(i), stale);
-  std::remove(stale.c_str());
-  std::remove(current.c_str());
 }
 
 }  // namespace

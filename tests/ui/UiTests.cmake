@@ -53,13 +53,13 @@ if(ZT_XVFB)
 endif()
 
 # The chat screen, opened through the screens, against a real chat relay on 127.0.41.x.
-zt_test(ui/chat DEPS zt_ui_chat Qt6::Widgets Qt6::Test PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+zt_test(ui/chat DEPS zt_ui_chat zt_services Qt6::Widgets Qt6::Test PROPERTIES RESOURCE_LOCK loopback_127.0.41 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 target_sources(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp)
 target_include_directories(test_chat PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The account and wallet screens, offscreen.
 # The system locale is fixed so that the dates shown under Russian are seen not
 # to follow it.
-zt_test(ui/forms DEPS zt_ui_forms zt_ui_chat Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+zt_test(ui/forms DEPS zt_ui_forms zt_ui_chat zt_services zt_smartcontract Qt6::Widgets Qt6::Test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
         ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
 target_sources(test_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiTestEnvironment.cpp ${CMAKE_CURRENT_LIST_DIR}/frames/FitChecks.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/frames/AccessWalk.cpp)

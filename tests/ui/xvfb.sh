@@ -4,6 +4,8 @@
 #   xvfb.sh start <state folder>       starts Xvfb and the window manager, waits until both serve
 #   xvfb.sh run <state folder> <cmd>   runs the command on it (Qt's X11 platform)
 #   xvfb.sh stop <state folder>        stops it
+#   xvfb.sh own <state folder> <cmd>   starts one for the command alone, runs the
+#                                      command on it and stops it when it ends
 set -euo pipefail
 action=$1
 state=$2
@@ -50,28 +52,32 @@ start_wm() {
   exit 1
 }
 
+start() {
+  mkdir -p "$state"
+  stop  # one left by an interrupted run
+  # Xvfb picks a free display and writes its number once it accepts clients;
+  # its own output goes to a log, so that CTest does not wait for it.
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$state/display" </dev/null >"$state/log" 2>&1 &
+  echo $! >"$state/pid"
+  for _ in $(seq 300); do
+    if grep -q '^[0-9]' "$state/display" 2>/dev/null; then
+      echo "Xvfb on :$(head -1 "$state/display")"
+      start_wm
+      return 0
+    fi
+    kill -0 "$(cat "$state/pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$state/log" >&2
+  stop
+  echo "Xvfb did not start" >&2
+  exit 1
+}
+
 case $action in
   start)
-    mkdir -p "$state"
-    stop  # one left by an interrupted run
-    # Xvfb picks a free display and writes its number once it accepts clients;
-    # its own output goes to a log, so that CTest does not wait for it.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-      3>"$state/display" </dev/null >"$state/log" 2>&1 &
-    echo $! >"$state/pid"
-    for _ in $(seq 300); do
-      if grep -q '^[0-9]' "$state/display" 2>/dev/null; then
-        echo "Xvfb on :$(head -1 "$state/display")"
-        start_wm
-        exit 0
-      fi
-      kill -0 "$(cat "$state/pid")" 2>/dev/null || break
-      sleep 0.1
-    done
-    cat "$state/log" >&2
-    stop
-    echo "Xvfb did not start" >&2
-    exit 1
+    start
     ;;
   run)
     DISPLAY=":$(head -1 "$state/display")" QT_QPA_PLATFORM=xcb exec "$@"
@@ -79,8 +85,13 @@ case $action in
   stop)
     stop
     ;;
+  own)
+    start
+    trap stop EXIT
+    DISPLAY=":$(head -1 "$state/display")" QT_QPA_PLATFORM=xcb "$@"
+    ;;
   *)
-    echo "usage: $0 start|run|stop <state folder> [command...]" >&2
+    echo "usage: $0 start|run|stop|own <state folder> [command...]" >&2
     exit 2
     ;;
 esac

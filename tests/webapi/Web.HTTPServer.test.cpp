@@ -764,8 +764,15 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   // the time-outs have tests of their own.
   fixture.Server.FHeadTimeout = fixture.Server.FReadTimeout = fixture.Server.FWriteTimeout = 600000;
   const int64_t idle = ResidentBytes();
-  const auto answers = [&fixture] {
-    TRawSocket probe = fixture.Connect();
+  // The connections the test opens, to wait until the server has taken them all.
+  size_t opened = 0;
+  const auto connect = [&] {
+    TRawSocket socket = fixture.Connect();
+    ++opened;
+    return socket;
+  };
+  const auto answers = [&] {
+    TRawSocket probe = connect();
     probe.SendAll(BytesOf("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n"));
     WaitFor(
         fixture.Loop, [&] { return !probe.Poll() || ResponseLength(Text(probe.Received)) > 0; }, 120s);
@@ -776,7 +783,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   const std::string chunk = "100000\r\n" + std::string(0x100000, 'x') + "\r\n";
   std::vector<TRawSocket> peers;
   for (int i = 0; i < 200; ++i) {
-    peers.push_back(fixture.Connect());
+    peers.push_back(connect());
     try {
       peers.back().SendAll(BytesOf(head + chunk + chunk));
     } catch (const std::runtime_error&) {
@@ -789,7 +796,7 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   EXPECT_LE(fixture.Server.BufferedBytes(), kMaxBufferedRequestBytes + 0x100000);
   // 100 peers that read none of their replies.
   for (int i = 0; i < 100; ++i) {
-    peers.push_back(fixture.Connect());
+    peers.push_back(connect());
     peers.back().SendAll(BytesOf("GET /big HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
   }
   RunFor(fixture.Loop, 500ms);
@@ -798,12 +805,19 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   // that has waited longest for a request.
   while (fixture.Server.ConnectionCount() < kDefaultMaxConnections &&
          peers.size() < 2 * kDefaultMaxConnections) {
-    peers.push_back(fixture.Connect());
+    peers.push_back(connect());
     if (peers.size() % 100 == 0) RunFor(fixture.Loop, 10ms);
   }
-  // Once the server has placed every newcomer and closed those that gave way.
-  EXPECT_TRUE(
-      WaitFor(fixture.Loop, [&] { return fixture.Server.ConnectionCount() == kDefaultMaxConnections; }));
+  // Once the server has taken every newcomer from its listener, placed them and
+  // closed those that gave way: the probe then finds its socket accepted, not
+  // closed at once behind a queue of newcomers still waiting for a place.
+  EXPECT_TRUE(WaitFor(fixture.Loop,
+                      [&] {
+                        return fixture.Server.TakenConnections() == opened &&
+                               fixture.Server.ConnectionCount() == kDefaultMaxConnections;
+                      }))
+      << fixture.Server.TakenConnections() << " of " << opened << " taken, "
+      << fixture.Server.ConnectionCount() << " open";
   EXPECT_TRUE(answers());
   EXPECT_LT(ResidentBytes() - idle, int64_t(768) * 1024 * 1024);
   peers.clear();

@@ -6,9 +6,10 @@
 #include "UI.Intf.h"
 #include "UI.Screens.h"
 
-TChatCore::TChatCore(std::string relayHost, std::function<std::string()> logFolder) {
-  RegisterScreen(TScreenSlot::SecretChat, [host = std::move(relayHost), folder = std::move(logFolder)] {
-    return new TSecretChatForm(host, folder);
+TChatCore::TChatCore(std::function<std::unique_ptr<IChatClient>()> newClient,
+                     std::function<std::string()> logFolder) {
+  RegisterScreen(TScreenSlot::SecretChat, [newClient = std::move(newClient), folder = std::move(logFolder)] {
+    return new TSecretChatForm(newClient(), folder);
   });
 }
 

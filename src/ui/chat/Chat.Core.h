@@ -4,16 +4,18 @@
 // screen. Main thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Chat.Intf.h"
 #include "Services.Intf.h"
 
 class TChatCore final : public IChatCore {
  public:
-  // `relayHost`: the chat relay's address, empty when none is configured;
+  // `newClient`: makes the screen's chat client when the screen is made;
   // `logFolder`: the folder of the client log, asked each time the screen
   // opens it (the network's log folder, which follows the network).
-  TChatCore(std::string relayHost, std::function<std::string()> logFolder);
+  TChatCore(std::function<std::unique_ptr<IChatClient>()> newClient, std::function<std::string()> logFolder);
   // Takes the screen's registration back; a screen already made stays with
   // the screens.
   ~TChatCore() override;

@@ -1,6 +1,6 @@
 #include "Chat.ErrorText.h"
 
-#include "Chat.Client.h"
+#include "Chat.Intf.h"
 #include "Lib.UIText.h"
 
 namespace {

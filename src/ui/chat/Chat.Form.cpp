@@ -176,9 +176,9 @@ void TChatBubbleFrame::Relayout() {
   setMinimumHeight(top + frameHeight);
 }
 
-TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std::string()> logFolder,
+TSecretChatForm::TSecretChatForm(std::unique_ptr<IChatClient> client, std::function<std::string()> logFolder,
                                  QWidget* parent)
-    : TBaseForm(parent), FLogFolder(std::move(logFolder)) {
+    : TBaseForm(parent), FClient(std::move(client)), FLogFolder(std::move(logFolder)) {
   setObjectName("SecretChatForm");
   QVBoxLayout* outer = MakeFormPage(this, kBackground);
   TabControl = new QStackedWidget(this);
@@ -262,7 +262,7 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   buttons->addWidget(StartChatButton);
   TabControl->addWidget(info);
 
-  const bool relayConfigured = !relayHost.empty();
+  const bool relayConfigured = FClient->RelayConfigured();
   RelayNotConfiguredLabel->setVisible(!relayConfigured);
   InfoBar->ActionButton->setVisible(relayConfigured);
   for (QWidget* asks :
@@ -331,22 +331,21 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
   });
   PopupListBox->hide();
 
-  FClient.Host = relayHost;
-  FClient.OnError = [this](const std::string& text) { CreateErrorMessage(text); };
-  FClient.OnMessage = [this](const std::string& text) { CreateIncomingMessage(text); };
-  FClient.OnChanged = [this] {
+  FClient->OnError = [this](const std::string& text) { CreateErrorMessage(text); };
+  FClient->OnMessage = [this](const std::string& text) { CreateIncomingMessage(text); };
+  FClient->OnChanged = [this] {
     // A disconnection forgets the partner: the field and the header follow, so
     // that what the screen shows is whom a message goes to.
-    if (PartnerIDEdit->text().toStdString() != FClient.PartnerID) {
-      PartnerIDEdit->setText(Q(FClient.PartnerID));
+    if (PartnerIDEdit->text().toStdString() != FClient->PartnerID) {
+      PartnerIDEdit->setText(Q(FClient->PartnerID));
       ChatBar->SetCaption(PartnerIDEdit->text());
     }
     ShowOwnID();
   };
   connect(PartnerIDEdit, &QLineEdit::textChanged, this,
-          [this](const QString& text) { FClient.PartnerID = text.toStdString(); });
+          [this](const QString& text) { FClient->PartnerID = text.toStdString(); });
   connect(PartnerPasswordEdit, &QLineEdit::textChanged, this,
-          [this](const QString& text) { FClient.PartnerPassword = text.toStdString(); });
+          [this](const QString& text) { FClient->PartnerPassword = text.toStdString(); });
   OnShow = [this] { FormShow(); };
   OnKeyUp = [this](uint16_t& key) {
     if (key != kHardwareBackKey) return;
@@ -358,14 +357,14 @@ TSecretChatForm::TSecretChatForm(const std::string& relayHost, std::function<std
 
 void TSecretChatForm::FormShow() {
   // Nothing to connect to: the start page has said so.
-  if (FClient.Host.empty()) return;
+  if (!FClient->RelayConfigured()) return;
   // The log lives with the network's logs, which move with the network.
   const std::string folder = FLogFolder ? FLogFolder() : std::string();
-  if (!FLogOpened || folder != FClient.LogFolder()) {
-    FClient.OpenLogFile(folder);
+  if (!FLogOpened || folder != FClient->LogFolder()) {
+    FClient->OpenLogFile(folder);
     FLogOpened = true;
   }
-  FClient.Connect();
+  FClient->Connect();
 }
 
 void TSecretChatForm::BackLayoutClick() {
@@ -381,13 +380,13 @@ void TSecretChatForm::keyPressEvent(QKeyEvent* event) {
 
 TSecretChatForm::~TSecretChatForm() {
   // The client's reports would reach widgets already gone.
-  FClient.OnError = nullptr;
-  FClient.OnMessage = nullptr;
-  FClient.OnChanged = nullptr;
+  FClient->OnError = nullptr;
+  FClient->OnMessage = nullptr;
+  FClient->OnChanged = nullptr;
 }
 
 void TSecretChatForm::ShowOwnID() {
-  FOwnID.ID = FClient.MyID();
+  FOwnID.ID = FClient->MyID();
   MyIDValueText->setText(Q(FOwnID.Shown()));
   CopyIDLayout->setEnabled(!FOwnID.ID.empty());
   const auto mode = FOwnID.Hidden ? QLineEdit::Password : QLineEdit::Normal;
@@ -426,12 +425,12 @@ void TSecretChatForm::Copy(const std::string& text) {
 void TSecretChatForm::SendMessageButtonClick() {
   const std::string message = MessageMemo->toPlainText().trimmed().toStdString();
   const TChatSendDecision decision =
-      CheckChatSend(message, FClient.Connected(), PartnerIDEdit->text().toStdString(), FClient.IDs());
+      CheckChatSend(message, FClient->Connected(), PartnerIDEdit->text().toStdString(), FClient->IDs());
   if (!decision.Error.empty()) CreateErrorMessage(decision.Error);
-  if (decision.Disconnect) FClient.Disconnect();
+  if (decision.Disconnect) FClient->Disconnect();
   // A failed write is not reported: the own bubble shows what was sent.
   if (decision.Check == TChatSendCheck::Send &&
-      FClient.SendMessage(MyPasswordEdit->text().toStdString(), message))
+      FClient->SendMessage(MyPasswordEdit->text().toStdString(), message))
     CreateOutcomingMessage(message);
   if (!decision.KeepText) MessageMemo->clear();
 }
@@ -463,7 +462,7 @@ void TSecretChatForm::RemoveBubbles() {
 }
 
 void TSecretChatForm::closeEvent(QCloseEvent* event) {
-  FClient.Disconnect();
+  FClient->Disconnect();
   MessageMemo->clear();
   RemoveBubbles();
   TBaseForm::closeEvent(event);

@@ -2,15 +2,16 @@
 // The secret chat screen: a start page with the own ID and the partner's data,
 // and a chat page of message bubbles. It connects to the relay each time it is
 // shown and disconnects when it closes; what it decides comes from the screen
-// model, what it sends and hears goes through its TChatClient. Without a relay
+// model, what it sends and hears goes through its chat client. Without a relay
 // the start page says so and asks for nothing.
 
 #include <QLabel>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Chat.Client.h"
+#include "Chat.Intf.h"
 #include "Chat.ScreenModel.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
@@ -59,14 +60,14 @@ class TChatBubbleFrame final : public TKitButton {
 
 class TSecretChatForm final : public TBaseForm, public ISecretChatForm {
  public:
-  // `relayHost`: empty when no relay is configured. `logFolder` gives the
-  // folder of the client's log file each time the screen is shown; the log is
-  // opened again there when it changed.
-  TSecretChatForm(const std::string& relayHost, std::function<std::string()> logFolder,
+  // `client` must not be null. `logFolder` gives the folder of the client's
+  // log file each time the screen is shown; the log is opened again there when
+  // it changed.
+  TSecretChatForm(std::unique_ptr<IChatClient> client, std::function<std::string()> logFolder,
                   QWidget* parent = nullptr);
   ~TSecretChatForm() override;
 
-  TChatClient& Client() { return FClient; }
+  IChatClient& Client() { return *FClient; }
 
   void CreateIncomingMessage(const std::string& text);
   void CreateOutcomingMessage(const std::string& text);
@@ -118,7 +119,7 @@ class TSecretChatForm final : public TBaseForm, public ISecretChatForm {
   void HighlightOnly(const TChatBubbleFrame* frame);
   void Copy(const std::string& text);
 
-  TChatClient FClient;
+  std::unique_ptr<IChatClient> FClient;
   std::function<std::string()> FLogFolder;
   bool FLogOpened = false;
   TChatBubbles FModel;

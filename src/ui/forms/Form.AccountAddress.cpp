@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "App.Intf.h"
-#include "Crypto.Address.h"
 #include "Forms.Palette.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kAddressPageColor = kAddressPage;
-constexpr int kNewAddressLength = 32;
 constexpr int kMicStripHeight = 60;
 constexpr int kMicBarWidth = 4;
 
@@ -107,14 +105,14 @@ void TAccountAddressForm::SetAccountID(int64_t accountID) {
 void TAccountAddressForm::NewAddress() {
   // Without an account there is no address of its own to make.
   if (FAccountID == 0) return;
-  const std::string address = EncodeAccountAddress(FAccountID, kNewAddressLength);
+  const std::string address = AppCore().NewAccountAddress(FAccountID);
   FAddress = address;
   // The address has no blank to wrap at: it may break in the middle, never run off the card.
   QString shown = QString::fromStdString(address);
   shown.insert(shown.size() / 2, QChar(0x200B));
   lblAddress->setText(shown);
   lblAddress->setProperty("ztRole", "data");
-  Label3->setText(QString::number(DecodeAccountAddress(address)));
+  Label3->setText(QString::number(AppCore().GetAddressAccountID(address)));
   Hint->show();
   Rectangle5->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "Lib.Format.h"
 #include "Lib.Text.h"
 #include "Lib.UIText.h"
-#include "Transaction.Utils.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.FeatureParts.h"
@@ -303,7 +303,11 @@ void TWalletsForm::UpdateTotalBalance() {
 }
 
 void TWalletsForm::ChangeHiddenWallets(const std::string& symbols) {
-  FHiddenSymbols = SplitParams(symbols, -1, ',');
+  // A comma between symbols; the empty text hides none.
+  FHiddenSymbols.clear();
+  if (!symbols.empty())
+    for (const QString& symbol : QString::fromStdString(symbols).split(','))
+      FHiddenSymbols.push_back(symbol.toStdString());
   UpdateWalletsVisibility();
 }
 
@@ -357,11 +361,11 @@ void TWalletsForm::AnimationProcess(float normalizedTime) {
 
 void TWalletsForm::AnimationFinish() {
   if (FChanged) {
-    std::vector<std::string> hidden;
+    QStringList hidden;
     for (const TWalletFrame* card : FWallets) {
-      if (!card->FIsImitation && !card->Checked()) hidden.push_back(card->FSymbol);
+      if (!card->FIsImitation && !card->Checked()) hidden << QString::fromStdString(card->FSymbol);
     }
-    AppCore().SetHiddenWallets(JoinParams(hidden, ','));
+    AppCore().SetHiddenWallets(hidden.join(',').toStdString());
     cbShowFavorites->setChecked(true);
     FChanged = false;
   }

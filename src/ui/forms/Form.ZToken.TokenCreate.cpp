@@ -7,14 +7,12 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <charconv>
+#include <utility>
 
 #include "App.Intf.h"
 #include "Lib.Folders.h"
 #include "Lib.Format.h"
 #include "Lib.UIText.h"
-#include "Smartcontract.Storage.Payments.h"
-#include "Smartcontract.Token.Payments.h"
-#include "Transaction.Types.h"
 #include "UI.Application.h"
 #include "UI.ControlNames.h"
 #include "UI.DEXText.h"
@@ -32,9 +30,6 @@
 
 namespace {
 
-// The fee tables of token creation and of the icon's storage.
-constexpr uint8_t kTokenPayCategoryZ = 1;
-constexpr int64_t kFreeAccountID = 1;
 constexpr int32_t kTokenDecimals = 4;
 constexpr int32_t kFiatUSD = 1;
 constexpr int kIconSide = 100;
@@ -73,10 +68,6 @@ QLineEdit* MakeTokenEdit(TUIText prompt, int maxLength, const char* accepted) {
   // Return leaves the field.
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
   return edit;
-}
-
-long double CreationFee() {
-  return AppCore().GetAccountID() == kFreeAccountID ? 0 : GetTokenPrice(kTokenPayCategoryZ);
 }
 
 void ShowZMessage(TUIText textNumber) { UI().ShowZTokenMessage(GetUIText(textNumber)); }
@@ -182,7 +173,7 @@ void TZTokensTokenCreateForm::FormShow() {
 
 void TZTokensTokenCreateForm::SetICO(int64_t icoID) {
   // An ID the query cannot carry names no token.
-  FIco = FitsWireID(icoID) ? AppCore().GetIco(static_cast<int32_t>(icoID)) : Queries::TIco{};
+  FIco = std::in_range<int32_t>(icoID) ? AppCore().GetIco(static_cast<int32_t>(icoID)) : Queries::TIco{};
   EditSymbol = FIco.Symbol;
   AppCore().LoadSymbolImage(EditSymbol, FIco.ImageID);
   TokenPriceEdit->setText(QString::fromStdString(FormatAmount(FIco.FiatPrice, 10)));
@@ -203,16 +194,14 @@ void TZTokensTokenCreateForm::UpdateSymbolImage(const std::string& symbol) {
 }
 
 bool TZTokensTokenCreateForm::IconFundsSuffice(int64_t fileSize) const {
-  const std::string storageSymbol = GetStoragePaySymbol(kTokenPayCategoryZ);
-  const long double storageFee = GetStoragePrice(fileSize, kTokenPayCategoryZ);
-  bool enough = AppCore().GetBalance(storageSymbol, true) >= storageFee;
+  const TFee storage = AppCore().GetUploadFee(fileSize);
+  bool enough = AppCore().GetBalance(storage.Symbol, true) >= storage.Amount;
   if (EditSymbol.empty()) {
-    const std::string creationSymbol = GetTokenPaySymbol(kTokenPayCategoryZ);
-    const long double creationFee = CreationFee();
-    if (creationSymbol == storageSymbol) {
-      enough = AppCore().GetBalance(storageSymbol, true) >= creationFee + storageFee;
+    const TFee creation = AppCore().GetTokenCreationFee();
+    if (creation.Symbol == storage.Symbol) {
+      enough = AppCore().GetBalance(storage.Symbol, true) >= creation.Amount + storage.Amount;
     } else {
-      enough = enough && AppCore().GetBalance(creationSymbol, true) >= creationFee;
+      enough = enough && AppCore().GetBalance(creation.Symbol, true) >= creation.Amount;
     }
   }
   return enough;
@@ -327,9 +316,8 @@ void TZTokensTokenCreateForm::SaveRectangleClick() {
     SendAnnounced([this, price] { AppCore().SetIcoDetail(FIco.Symbol, price, kFiatUSD, FIco.ImageID); });
     return UI().Backward();
   }
-  const long double fee = CreationFee();
-  if (AppCore().GetBalance(GetTokenPaySymbol(kTokenPayCategoryZ), true) < fee)
-    return ShowZMessage(TUIText::InsufficientFunds);
+  const TFee fee = AppCore().GetTokenCreationFee();
+  if (AppCore().GetBalance(fee.Symbol, true) < fee.Amount) return ShowZMessage(TUIText::InsufficientFunds);
   const std::string name = ReadText(CryptoNameEdit);
   const std::string symbol = ReadText(ShortNameEdit);
   const int64_t supply = ReadSupply();

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -10,7 +11,6 @@
 #include "Lib.Format.h"
 #include "Lib.FormatString.h"
 #include "Lib.UIText.h"
-#include "Smartcontract.System.Utils.h"
 #include "UI.AccountFields.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
@@ -91,8 +91,8 @@ TGameDiceForm::TGameDiceForm() {
   KeyboardRectangle = AddGameKeyboardSpace(this, rows);
   ShowKeyboardAnimation = &KeyboardRectangle->Animation;
 
-  Rectangle4->OnClick = [this] { GuardedCall([this] { SetStake(GetMinBet(FSymbol)); }); };
-  Rectangle1->OnClick = [this] { GuardedCall([this] { SetStake(10 * GetMinBet(FSymbol)); }); };
+  Rectangle4->OnClick = [this] { GuardedCall([this] { SetStake(AppCore().GetGameMinBet(FSymbol)); }); };
+  Rectangle1->OnClick = [this] { GuardedCall([this] { SetStake(10 * AppCore().GetGameMinBet(FSymbol)); }); };
   // A stake that is no number raises the conversion error and stays.
   Rectangle2->OnClick = [this] {
     GuardedCall([this] { SetStake(2 * ParseFloat(Stake.Edit->text().toStdString())); });
@@ -174,7 +174,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   TGameBet bet;
   bet.Available = FAvailable;
   bet.Stake = stake;
-  bet.MinBet = GetMinBet(FSymbol);
+  bet.MinBet = AppCore().GetGameMinBet(FSymbol);
   bet.MinBetText = AppCore().FormatAmount(FSymbol, bet.MinBet, true);
   bet.Balance = AccountState().Amount(FSymbol);
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
@@ -182,8 +182,8 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   const auto count = static_cast<int32_t>(FSides.size());
   Label_win_x->setText(QString::fromStdString(FormatUIText(
       TUIText::WinMultiplier, {FormatString("%.1f", {6.0 / count}),
-                               AppCore().FormatAmount(FSymbol, CalcDiceWin(count, stake), true)})));
-  Rectangle_throw->setEnabled(enabled && stake >= GetMinBet(FSymbol));
+                               AppCore().FormatAmount(FSymbol, AppCore().GetDiceWin(count, stake), true)})));
+  Rectangle_throw->setEnabled(enabled && stake >= bet.MinBet);
   Rectangle_bet_cube->setEnabled(enabled);
   Rectangle_bet->setEnabled(enabled);
 }
@@ -218,7 +218,8 @@ void TGameDiceForm::Rectangle_throwClick() {
       });
   UpdateControls(false);
   currentPos = 0;
-  for (uint8_t& face : rndSides) face = static_cast<uint8_t>(GameRandomRange(1, 6));
+  // The spin's faces decide nothing, so any uniform draw serves.
+  for (uint8_t& face : rndSides) face = static_cast<uint8_t>(QRandomGenerator::global()->bounded(1, 7));
   Timer_spin.SetEnabled(true);
 }
 

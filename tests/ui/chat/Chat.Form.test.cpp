@@ -79,7 +79,7 @@ class SecretChatForm : public ManualClockTest {
   }
   // The chat service of a relay at `host` (none when empty) and its log in `logFolder`.
   void MakeChat(const std::string& host, std::function<std::string()> logFolder) {
-    Chat = std::make_unique<TChatCore>(host, std::move(logFolder));
+    Chat = std::make_unique<TChatCore>(ChatClientFactory(host), std::move(logFolder));
     Core->Chat = Chat.get();
   }
   TForm* Active() const { return Application().ActiveForm(); }

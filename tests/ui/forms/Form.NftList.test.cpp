@@ -2,9 +2,9 @@
 
 #include <QScrollBar>
 #include <QTest>
-#include <cstdio>
 
 #include "NftScreensTestSupport.h"
+#include "TempFolder.h"
 #include "UI.Helpers.h"
 #include "UI.Resources.h"
 
@@ -236,7 +236,8 @@ TEST_F(NftListTest, ALargePhotoIsShownOnItsTiles) {
   UI->NftOwnedUpdate({Owned(1, 46002)});
   QCoreApplication::processEvents();
   ASSERT_EQ(CoreCalls("LoadSymbolImage"), std::vector<std::string>{"LoadSymbolImage $NFT_101 1001"});
-  const std::string path = testing::TempDir() + "nft_list_photo.png";
+  const TTempFolder folder("zt_nft_list");
+  const std::string path = folder / "photo.png";
   QImage photo(4032, 3024, QImage::Format_RGB32);
   photo.fill(Qt::darkCyan);
   ASSERT_TRUE(photo.save(QString::fromStdString(path)));
@@ -248,7 +249,6 @@ TEST_F(NftListTest, ALargePhotoIsShownOnItsTiles) {
   };
   EXPECT_TRUE(QTest::qWaitFor(shown, 30000));
   UI->TUICore::DoEndDownloadSymbolImage("$NFT_101", "");
-  std::remove(path.c_str());
 }
 
 TEST_F(NftListTest, ScrollingAThousandEntriesKeepsThePoolAtTheTilesInView) {

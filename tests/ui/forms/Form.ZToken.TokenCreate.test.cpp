@@ -54,21 +54,21 @@ TEST_F(TokenCreateTest, AnIconIsCheckedThenUploadedUnencrypted) {
   const long double creationFee = GetTokenPrice(1);
   const struct {
     const char* Case;
-    int64_t Account;
+    long double CreationFee;
     long double Balance;
     int Side;
     qint64 Bytes;
     int Message;  // 0: uploaded
   } cases[] = {
-      {"49.99 kB", 2, creationFee + storageFee, 16, 51199, 0},
-      {"50 kB", 2, creationFee + storageFee, 16, 51200, 1078},
-      {"short of the creation fee", 2, creationFee + storageFee - 1, 16, 0, 417},
-      {"account 1 pays the storage only", 1, storageFee, 16, 0, 0},
-      {"a picture over the pixel cap", 2, creationFee + storageFee, 2049, 0, 1077},
+      {"49.99 kB", creationFee, creationFee + storageFee, 16, 51199, 0},
+      {"50 kB", creationFee, creationFee + storageFee, 16, 51200, 1078},
+      {"short of the creation fee", creationFee, creationFee + storageFee - 1, 16, 0, 417},
+      {"without a creation fee the storage's alone is paid", 0, storageFee, 16, 0, 0},
+      {"a picture over the pixel cap", creationFee, creationFee + storageFee, 2049, 0, 1077},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
-    Tokens->AccountID = c.Account;
+    Tokens->CreationFee.Amount = c.CreationFee;
     Tokens->Balances = {{kFeeSymbol, c.Balance}};
     TZTokensTokenCreateForm* form = ShowCreate();
     ASSERT_NE(form, nullptr);
@@ -157,9 +157,9 @@ TEST_F(TokenCreateTest, SaveBelowTheCreationFeeSaysSoAndSendsNothing) {
   ClickThroughWindow(form->SaveRectangle);
   EXPECT_EQ(UI->Calls.back(), Message(417));
   EXPECT_TRUE(JournalOf("DoCrowdsale").empty());
-  Tokens->AccountID = 1;
+  Tokens->CreationFee.Amount = 0;
   ClickThroughWindow(form->SaveRectangle);
-  EXPECT_EQ(JournalOf("DoCrowdsale").size(), 1u) << "account 1 creates without a fee";
+  EXPECT_EQ(JournalOf("DoCrowdsale").size(), 1u) << "an account without a creation fee creates";
 }
 
 // Until an upload ends Save and a new icon are refused. Only the upload's

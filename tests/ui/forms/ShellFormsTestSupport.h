@@ -1,9 +1,11 @@
 #pragma once
 // What the shell screen tests share (quick access, update, products and the
 // screens nothing shows): the UI core with the calls of those screens
-// recorded instead of performed and a core that knows its running version.
+// recorded instead of performed and a core that knows its running version and
+// makes account addresses.
 
 #include "AccountFormsTestSupport.h"
+#include "Crypto.Address.h"
 
 class TShellUICore : public TAccountsUICore {
  public:
@@ -34,6 +36,8 @@ class TShellCore : public TAppCoreDouble {
   }
   // A window's first activation arms the screen lock; nobody is logged in.
   void LockScreen() override {}
+  std::string NewAccountAddress(int64_t accountID) override { return EncodeAccountAddress(accountID, 32); }
+  int64_t GetAddressAccountID(const std::string& address) override { return DecodeAccountAddress(address); }
 };
 
 // The account screens' fixture, with these two cores.

@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "AccessWalk.h"
+#include "Chat.Client.h"
 #include "Chat.Core.h"
 #include "Chat.Form.h"
 #include "Crypto.Base64.h"
@@ -234,9 +235,6 @@ class TExportingCore : public TWalletCore {
     Require(MoveRefusal.empty(), MoveRefusal);
     movedApp = toPath + "/zlnode";
   }
-  // The administrator creates tokens without a fee.
-  int64_t AccountID = 0;
-  int64_t GetAccountID() override { return AccountID; }
   long double GetBalance(const std::string& symbol, bool available) override {
     for (const std::string& wrapped : WrappedCoins)
       if (symbol == wrapped) return 12345.6789L;
@@ -384,7 +382,8 @@ TEST_P(ScreensFit, TheSendingButtonsWithTheirStatusesFitTheWindow) {
   Core->EndReports(refusal);
   Check(vote, "TVoteAForm-refused");
 
-  static_cast<TExportingCore&>(*Core).AccountID = 1;
+  // The administrator creates tokens without a fee.
+  static_cast<TExportingCore&>(*Core).CreationFee.Amount = 0;
   UI->TUICore::ShowCreateICO();
   auto* token = dynamic_cast<TZTokensTokenCreateForm*>(UI->ScreenForm(TScreenSlot::ZTokensTokenCreate));
   ASSERT_NE(token, nullptr);
@@ -1051,7 +1050,8 @@ TEST_P(ScreensFit, TheStorageScreensWithAStorageAndFilesFitTheWindow) {
   file.LocalFilePath = "/tmp/copy";
   UI->TUICore::ShowStorageFile(file);
   Check(UI->ScreenForm(TScreenSlot::StorageFile), "TStorageFileForm-copy");
-  const std::string local = testing::TempDir() + files[0].FileName;
+  const TTempFolder folder("zt_fit_upload");
+  const std::string local = folder / files[0].FileName;
   std::ofstream(local) << "text";
   UI->TUICore::ShowAddStorageFile(local);
   auto* upload = dynamic_cast<TStorageUploadForm*>(UI->ScreenForm(TScreenSlot::StorageUpload));
@@ -1420,7 +1420,7 @@ TEST_P(ScreensFit, TheNftListWithTilesAndMarketStatesFitsTheWindow) {
 TEST_P(ScreensFit, TheSecretChatPagesFitTheWindow) {
   TTempFolder logs("zt_fit_chat");
   for (const std::string& host : {std::string(), Loopback(41, 99)}) {
-    TChatCore chat(host, [&logs] { return logs.Path(); });
+    TChatCore chat(ChatClientFactory(host), [&logs] { return logs.Path(); });
     UI->ShowSecretChat();
     auto* form = dynamic_cast<TSecretChatForm*>(UI->ScreenForm(TScreenSlot::SecretChat));
     ASSERT_NE(form, nullptr);

@@ -1,9 +1,9 @@
 #pragma once
 // The bench of the wallet screens: an application core that formats amounts
 // (up to 8 decimals for tokens, 6 for cloud coins, "." as separator), knows
-// rates, names and the accounts that can be paid, and the UI core with the
-// wallet navigation recorded. The
-// screens are made by the real UI core through IUI.
+// rates, names and the accounts that can be paid, answers the network's fees,
+// game rules and addresses, and the UI core with the wallet navigation
+// recorded. The screens are made by the real UI core through IUI.
 
 #include <QCoreApplication>
 #include <QTest>
@@ -17,11 +17,15 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include "Crypto.Address.h"
 #include "Form.Wallet.h"
 #include "Form.Wallets.h"
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
 #include "Lib.Format.h"
+#include "Smartcontract.Storage.Payments.h"
+#include "Smartcontract.System.Utils.h"
+#include "Smartcontract.Token.Payments.h"
 #include "WindowClick.h"
 #include "WindowWait.h"
 
@@ -56,6 +60,16 @@ class TWalletCore : public TAppCoreDouble {
   std::string GetCloudDisplaySymbol(const std::string& symbol) override {
     return symbol == "TRON_USDT" ? "USDT" : symbol;
   }
+  // The fee of an account that pays for its new tokens.
+  TFee CreationFee = {GetTokenPrice(1), GetTokenPaySymbol(1)};
+  TFee GetTokenCreationFee() override { return CreationFee; }
+  TFee GetUploadFee(int64_t fileSize) override {
+    return {GetStoragePrice(fileSize, 1), GetStoragePaySymbol(1)};
+  }
+  long double GetGameMinBet(const std::string& currency) override { return GetMinBet(currency); }
+  long double GetDiceWin(int32_t faces, long double stake) override { return CalcDiceWin(faces, stake); }
+  std::string NewAccountAddress(int64_t accountID) override { return EncodeAccountAddress(accountID, 32); }
+  int64_t GetAddressAccountID(const std::string& address) override { return DecodeAccountAddress(address); }
 };
 
 class TWalletUICore : public TRecordingUICore {

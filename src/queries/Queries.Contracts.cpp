@@ -22,6 +22,16 @@ int32_t EditionOf(const TBlockContractResult& result) {
   return edition;
 }
 
+// The contract a block of "contracts" registers.
+Queries::TContract ContractOf(const TContractsChain::TBlock& block) {
+  return {.ID = block.ID,
+          .OwnerID = block.Data.OwnerID,
+          .Name = block.Data.Name.ToString(),
+          .URI = block.Data.URI.ToString(),
+          .SourceHash = block.Data.SourceHash.ToString(),
+          .CreateTime = block.TimeEvent};
+}
+
 }  // namespace
 
 void TQueriesContracts::ResetCache() {
@@ -43,7 +53,7 @@ Queries::TContract TQueriesContracts::GetContract(const std::string& uri, bool r
     if (required) Require(false, "unknown contract '%s'", {uri});
     return {};
   }
-  return CacheContractsByURI[uri] = Queries::TContract(block);
+  return CacheContractsByURI[uri] = ContractOf(block);
 }
 
 Queries::TContract TQueriesContracts::GetContract(int64_t contractID, bool required) {
@@ -54,13 +64,13 @@ Queries::TContract TQueriesContracts::GetContract(int64_t contractID, bool requi
     if (required) Require(false, "unknown contract '%d'", {TFormatArg(contractID)});
     return {};
   }
-  return CacheContractsByID[contractID] = Queries::TContract(block);
+  return CacheContractsByID[contractID] = ContractOf(block);
 }
 
 Queries::TContracts TQueriesContracts::GetOwnedContracts(int64_t accountID) {
   Queries::TContracts result;
   for (const auto& block : *Blockchain.ContractsChain())
-    if (block.Data.OwnerID == accountID) result.emplace_back(block);
+    if (block.Data.OwnerID == accountID) result.push_back(ContractOf(block));
   return result;
 }
 
@@ -68,7 +78,7 @@ Queries::TContract TQueriesContracts::GetMarketContract(int64_t accountID, bool 
   const auto found = Blockchain.ContractsChain()->FindFirst([&](const auto& block) {
     return block.Data.OwnerID == accountID && block.Data.URI.ToString().starts_with(kMarketplaceURIPrefix);
   });
-  if (found) return Queries::TContract(*found);
+  if (found) return ContractOf(*found);
   Require(!required, "market contract not found");
   return {};
 }

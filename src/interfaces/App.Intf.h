@@ -47,6 +47,12 @@ struct TReceiver {
   std::string Address;
 };
 
+// A fee the core will ask for, and the token it is paid in.
+struct TFee {
+  long double Amount = 0;
+  std::string Symbol;
+};
+
 class IAppCore {
  public:
   virtual ~IAppCore() = default;
@@ -403,6 +409,20 @@ class IAppCore {
   // asks for goes from the wallet client to the screens.)
   // Saves the names of the accounts marked hidden and shows the list as given.
   virtual void SetHiddenAccounts(const std::vector<Queries::TAccountItem>& accounts) = 0;
+
+  // What the screens show before they act, as the core will apply it.
+  // The fee of a new token for the logged-in account (nothing for the
+  // administrator's), and the fee of an upload of `fileSize` bytes.
+  virtual TFee GetTokenCreationFee() = 0;
+  virtual TFee GetUploadFee(int64_t fileSize) = 0;
+  // The smallest stake of a system game in `currency`, and what a won dice
+  // stake on `faces` faces pays back.
+  virtual long double GetGameMinBet(const std::string& currency) = 0;
+  virtual long double GetDiceWin(int32_t faces, long double stake) = 0;
+  // A new address of `accountID` (another one each call), and the account ID
+  // an address text carries (0 when it is no address).
+  virtual std::string NewAccountAddress(int64_t accountID) = 0;
+  virtual int64_t GetAddressAccountID(const std::string& address) = 0;
 };
 
 namespace AppCoreDetail {

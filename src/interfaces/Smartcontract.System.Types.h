@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "Blockchain.DataTypes.h"
+#include "Blockchain.Types.h"
 
 // The first data byte of the lottery and payment layouts; the byte at offset 2
 // of the coin and dice layouts.
@@ -80,3 +81,12 @@ template <typename TRecord>
 TRecord ReadResult(const TResultData& data, uint8_t dataType) {
   return ReadResult<TRecord>(data, {dataType});
 }
+
+// `value` with 10 decimals, as the result records carry amounts, rounded;
+// ERequireException "amount overflow" when it does not fit, "%g is negative
+// value" when it is negative.
+TAmount ResultAmount(long double value);
+// Whether ResultAmount holds `value` without "amount overflow".
+bool FitsResultAmount(long double value);
+// The inverse: a stored 10-decimal amount as a value.
+long double ResultAmountValue(TAmount amount);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Blockchain.Contracts.h"
 #include "Queries.Contracts.Types.h"
 
 class TBlockchain;

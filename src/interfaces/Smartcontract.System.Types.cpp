@@ -1,5 +1,6 @@
 #include "Smartcontract.System.Types.h"
 
+#include "Blockchain.Types.h"
 #include "Lib.Types.h"
 #include "Lib.Utils.h"
 
@@ -14,3 +15,17 @@ std::string TContractCurrency::ToString() const {
 }
 
 void RaiseWrongContractData() { throw ERequireException("wrong contract data", 0); }
+
+namespace {
+constexpr uint8_t kResultDecimals = 10;
+}
+
+TAmount ResultAmount(long double value) {
+  TAmount amount = 0;
+  TAmountHelper::SafeSet(amount, value, kResultDecimals);
+  return amount;
+}
+
+bool FitsResultAmount(long double value) { return TAmountHelper::Fits(value, kResultDecimals); }
+
+long double ResultAmountValue(TAmount amount) { return TAmountHelper::SafeGet(amount, kResultDecimals); }

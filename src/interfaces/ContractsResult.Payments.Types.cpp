@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "Smartcontract.System.h"
+#include "Smartcontract.System.Types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ContractsResult.Games.Types.h"
 
 #include "Lib.UIText.h"
-#include "Smartcontract.System.h"
+#include "Smartcontract.System.Types.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Blockchain.Contracts.h"
 #include "Blockchain.Types.h"
 #include "Lib.Stream.h"
 
@@ -19,10 +18,6 @@ struct TContract {
   std::string URI;
   std::string SourceHash;  // 64 lower-case hexadecimal digits
   TUnixTime CreateTime;
-
-  TContract() = default;
-  // The contract a block of "contracts" registers.
-  TContract(const TContractsChain::TBlock& block);
 };
 using TContracts = std::vector<TContract>;
 

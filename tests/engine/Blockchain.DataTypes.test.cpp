@@ -8,6 +8,7 @@
 
 #include "Crypto.Address.h"
 #include "Lib.Exceptions.h"
+#include "TempFolder.h"
 #include "TestBytes.h"
 
 namespace {
@@ -41,14 +42,12 @@ TEST(DataTypes, FileHashFromDataStreamAndFile) {
   EXPECT_EQ(TFileHash::Create(stream).ToString(), kSha256Abc);
   EXPECT_EQ(TFileHash::Create(stream).ToString(), kSha256Empty) << "stream at its end";
 
-  const auto folder = std::filesystem::path(::testing::TempDir()) / "DataTypes.FileHash";
-  std::filesystem::create_directories(folder);
-  const std::string big = (folder / "big").string();
+  const TTempFolder folder("zt_file_hash");
+  const std::string big = folder / "big";
   std::string content(10000, 'q');  // more than two read pieces
   std::ofstream(big, std::ios::binary) << content;
   EXPECT_EQ(TFileHash::Create(big), TFileHash::Create(BytesOf(content)));
-  EXPECT_THROW(TFileHash::Create((folder / "missing").string()), EInOutError);
-  std::filesystem::remove_all(folder);
+  EXPECT_THROW(TFileHash::Create(folder / "missing"), EInOutError);
 }
 
 TEST(DataTypes, FileHashTextAndBytesConversions) {
