@@ -40,6 +40,21 @@ TAccountSubscription TAccountState::Subscribe(uint32_t parts, TAccountListener l
   return subscription;
 }
 
+TAccountSubscription TAccountState::FollowBalances(
+    std::function<void(const std::string& symbol, const TWalletBalance& balance)> setWallet,
+    std::function<void()> ended) {
+  for (const auto& [symbol, balance] : FBalances) setWallet(symbol, balance);
+  return Subscribe(PartBit(TAccountPart::Balances),
+                   [this, setWallet = std::move(setWallet), ended = std::move(ended)](
+                       TAccountPart, const std::string& symbol) {
+                     if (symbol.empty()) {
+                       if (ended) ended();
+                     } else if (const TWalletBalance* balance = Balance(symbol)) {
+                       setWallet(symbol, *balance);
+                     }
+                   });
+}
+
 void TAccountState::Tell(TAccountPart part, const std::string& symbol) {
   // A listener may end subscriptions (its screen closed) or add new ones
   // (a screen made) while it is told: only those still there are called, each

@@ -57,6 +57,12 @@ class TAccountState {
   // Tells `listener` of the parts in `parts` (a set of TAccountPart bits, see
   // PartBit) until the subscription ends: one entry per subscription.
   [[nodiscard]] TAccountSubscription Subscribe(uint32_t parts, TAccountListener listener);
+  // Feeds a screen's balance member: `setWallet` is called at once with each
+  // balance held, then with each one pushed; `ended` (when given) when the
+  // session's balances all went. Until the subscription ends.
+  [[nodiscard]] TAccountSubscription FollowBalances(
+      std::function<void(const std::string& symbol, const TWalletBalance& balance)> setWallet,
+      std::function<void()> ended = {});
   static constexpr uint32_t PartBit(TAccountPart part) { return 1u << static_cast<uint32_t>(part); }
 
   // Each push tells the subscribers of its part once, also when the value is

@@ -146,3 +146,22 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   state.EndSession();
   EXPECT_TRUE(ear.Heard.empty());
 }
+
+// A screen made in the middle of a session is fed what came before it, then
+// each push; the session's end is its own call, not a balance.
+TEST(AccountState, FollowingBalancesFeedsThoseHeldThenEachPushThenTheEnd) {
+  TAccountState state;
+  state.SetBalance("QVX", {"qa", "5", 5});
+  std::vector<std::string> fed;
+  TAccountSubscription following = state.FollowBalances(
+      [&](const std::string& symbol, const TWalletBalance& balance) {
+        fed.push_back(symbol + " " + balance.AmountS);
+      },
+      [&] { fed.push_back("ended"); });
+  state.SetBalance("BTC", {"qb", "1,5", 1.5L});
+  state.SetTransactions(OneTransfer(1));
+  state.EndSession();
+  following.End();
+  state.SetBalance("QVX", {"qa", "6", 6});
+  EXPECT_EQ(fed, (std::vector<std::string>{"QVX 5", "BTC 1,5", "ended"}));
+}

@@ -113,11 +113,9 @@ TDEXTradesForm::TDEXTradesForm() {
   FDexPairConfig = TradesUnconfigured();
   ClearOrderInput();
   UpdateOrderButtons();
-  // A balance of the counter token changes what an order can pay.
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if (symbol == FDexSymbol) UpdateAvailable();
-                                       });
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   ShowPairOrChoice();
   OnShow = [this] { FormShow(); };
 }
@@ -369,6 +367,10 @@ void TDEXTradesForm::SetPairConfig(const TDexPairConfig& config) {
   FDexPairConfig = config;
   UpdateOrderButtons();
   OrderBookFilling(PairText(), FDexOrderBook);
+}
+
+void TDEXTradesForm::SetWallet(const std::string& symbol, long double) {
+  if (symbol == FDexSymbol) UpdateAvailable();
 }
 
 void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& update) {

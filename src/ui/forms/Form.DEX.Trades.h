@@ -133,6 +133,9 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void OrderBookFilling(const std::string& pair, const TDexOrderBook& orderBook) override;
   void SetOrder(const TDexPair& pair, const TDexLineBook& line) override;
   void SetOrderPrice(long double price) override;
+  // The account's balance of `symbol`, fed from the account state: the
+  // counter token's changes what an order can pay.
+  void SetWallet(const std::string& symbol, long double amount);
   void SetDEXTradingHistory(const std::string& pair, const TDexInfoOrders& orders) override;
   void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& orders) override;
   void CandleUpdate(const TDexCandleUpdate& update) override;
@@ -273,6 +276,7 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   TDexInfoOrders FActiveOrders, FHistoryOrders;
   std::vector<int32_t> FClosingOrders;
   std::vector<TRectangle*> FSpareOrderHolders, FSpareHistoryHolders;
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

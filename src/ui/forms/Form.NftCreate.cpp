@@ -215,11 +215,9 @@ TNftCreateForm::TNftCreateForm() {
   FDialog->hide();
   SetTextWeightMediumAll({CreateLabel});
   OnShow = [this] { FormShow(); };
-  FBalances = AccountState().Subscribe(
-      TAccountState::PartBit(TAccountPart::Balances), [this](TAccountPart, const std::string& symbol) {
-        if (FCommissionsFrame != nullptr)
-          FCommissionsFrame->SetBalance(symbol, AccountState().Amount(symbol));
-      });
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   ApplyTypeLayout();
 }
 
@@ -363,6 +361,10 @@ void TNftCreateForm::SetNetwork(const std::string&) {
   AddCoauthorsLayout->show();
   CoautorsContentLayout->show();
   ApplyTypeLayout();
+}
+
+void TNftCreateForm::SetWallet(const std::string& symbol, long double amount) {
+  if (FCommissionsFrame != nullptr) FCommissionsFrame->SetBalance(symbol, amount);
 }
 
 void TNftCreateForm::SetAccountAddress(const std::string& address) {

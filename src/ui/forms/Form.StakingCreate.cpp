@@ -166,21 +166,23 @@ TStakingCreateForm::TStakingCreateForm() {
     UpdateEdit();
   };
   UpdateBalanceLabels();
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if (symbol.empty() || symbol == FSymbol) BalancesChanged();
-                                       });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) { SetWallet(symbol, balance.Amount); },
+      [this] { SetWallet(FSymbol, 0); });
   AskStakingBalances(this);
+}
+
+void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {
+  if (symbol != FSymbol) return;
+  FAmount = amount;
+  SetRange(StakeRange(FAmount, FStakingAmount));
+  UpdateBalanceLabels();
 }
 
 void TStakingCreateForm::SetStakingBalance(const std::string& symbol, long double amount) {
   if (symbol != FSymbol) return;
   FStakingAmount = amount;
-  BalancesChanged();
-}
-
-void TStakingCreateForm::BalancesChanged() {
-  SetRange(StakeRange(AccountState().Amount(FSymbol), FStakingAmount));
+  SetRange(StakeRange(FAmount, FStakingAmount));
   UpdateBalanceLabels();
 }
 
@@ -190,9 +192,8 @@ void TStakingCreateForm::SetRange(const TStakeRange& range) {
 }
 
 void TStakingCreateForm::UpdateBalanceLabels() {
-  const long double amount = AccountState().Amount(FSymbol);
-  QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, amount, true)));
-  USDBalanceLabel->setText(USDValueText(FSymbol, amount));
+  QVXBalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
+  USDBalanceLabel->setText(USDValueText(FSymbol, FAmount));
   BeginQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeStart, true)));
   EndQVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FRangeEnd, true)));
 }

@@ -53,6 +53,7 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   TNavigationFrame* NavigationFrame;
 
   std::string FSymbol;
+  long double FAmount = 0;
   long double FStakingAmount = 0;
   long double FRangeStart = 0;
   long double FRangeEnd = 0;
@@ -62,6 +63,8 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   // The present moment (the tests set their own).
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, long double amount);
   // IStakingCreateForm
   void SetStakingBalance(const std::string& symbol, long double amount) override;
 
@@ -84,9 +87,7 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   void SetRange(const TStakeRange& range);
   void UpdateBalanceLabels();
   void AmountEditChangeTracking(const QString& text);
-  // The staking token's balance changed, or the amount staked: the range and the labels follow.
-  void BalancesChanged();
-
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

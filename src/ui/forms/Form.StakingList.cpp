@@ -130,11 +130,16 @@ TStakingListForm::TStakingListForm() {
   column->addWidget(NavigationFrame);
 
   ReLayout();
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if (symbol.empty() || symbol == FSymbol) UpdateStatistics();
-                                       });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) { SetWallet(symbol, balance.Amount); },
+      [this] { SetWallet(FSymbol, 0); });
   AskStakingBalances(this);
+}
+
+void TStakingListForm::SetWallet(const std::string& symbol, long double amount) {
+  if (symbol != FSymbol) return;
+  FAmount = amount;
+  UpdateStatistics();
 }
 
 void TStakingListForm::SetStakingBalance(const std::string& symbol, long double amount) {
@@ -201,10 +206,10 @@ void TStakingListForm::UpdateStatistics() {
   // Royalties come only to stakes: without one there is no date to wait for.
   for (QLabel* label : {RoyaltyDateTextLabel, RoyaltyDateLabel, LeftForRoyaltyTextLabel, LeftForRoyaltyLabel})
     label->setVisible(count > 0);
-  const long double amount = Amount();
   ProgressAmountLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FStakingAmount, false) +
-                                                      " / " + AppCore().FormatAmount(FSymbol, amount, true)));
-  const long double share = amount > 0 ? FStakingAmount / amount * 100 : 0;
+                                                      " / " +
+                                                      AppCore().FormatAmount(FSymbol, FAmount, true)));
+  const long double share = FAmount > 0 ? FStakingAmount / FAmount * 100 : 0;
   ProgressPercentLabel->setText(
       QString::fromStdString(FormatFixed(share, 2, 2, LocaleDecimalSeparator()) + "%"));
   const QDate today = Today();
@@ -212,16 +217,15 @@ void TStakingListForm::UpdateStatistics() {
   RoyaltyDateLabel->setText(QString::fromStdString(
       DEXShortDate(DEXQtToDateTime(QDateTime(today.addDays(FProfitLeftDays), QTime::currentTime())))));
   LeftForRoyaltyLabel->setText(QString::fromStdString(FormatDaysCount(FProfitLeftDays)));
-  QVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, amount, true)));
-  USDLabel->setText(USDValueText(FSymbol, amount));
+  QVXLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FAmount, true)));
+  USDLabel->setText(USDValueText(FSymbol, FAmount));
   ProgerssBarRectangleResized();
 }
 
 void TStakingListForm::ProgerssBarRectangleResized() {
   const int track = ProgerssBarRectangle->width();
-  const long double amount = Amount();
   const int filled =
-      amount > 0 ? static_cast<int>(std::clamp<long double>(FStakingAmount / amount, 0, 1) * track) : 0;
+      FAmount > 0 ? static_cast<int>(std::clamp<long double>(FStakingAmount / FAmount, 0, 1) * track) : 0;
   ProgerssRectangle->setGeometry(0, 0, filled, ProgerssBarRectangle->height());
 }
 

@@ -50,12 +50,15 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   TNavigationFrame* NavigationFrame;
 
   std::string FSymbol;
+  long double FAmount = 0;
   long double FStakingAmount = 0;
   int32_t FProfitLeftDays = 0;
   bool FStakesKnown = false;
   // Today's date (the tests set their own).
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, long double amount);
   // IStakingListForm
   void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
@@ -70,9 +73,7 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   void ReLayout();
   void UpdateStatistics();
   void RemoveAction(TStakingItemFrame* row);
-  // The staking token's balance, as the account state holds it.
-  long double Amount() const { return AccountState().Amount(FSymbol); }
-
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

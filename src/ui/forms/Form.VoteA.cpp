@@ -92,10 +92,9 @@ TVoteAForm::TVoteAForm() {
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
   OnShow = [this] { ShowWait(false); };
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if (symbol == FVoteSymbol) ShowVotes(AccountState().Amount(symbol));
-                                       });
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   AppCore().UpdateWallets();
 }
 
@@ -106,8 +105,9 @@ void TVoteAForm::SetNetwork(const std::string& networkName) {
   ShowReceiver();
 }
 
-void TVoteAForm::ShowVotes(long double amount) {
-  Label3->setText(QString::fromStdString(AppCore().FormatAmount(FVoteSymbol, amount, false)));
+void TVoteAForm::SetWallet(const std::string& symbol, long double amount) {
+  if (symbol != FVoteSymbol) return;
+  Label3->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
   if (FVoteAmount > 0 && amount == 0) {
     ShowWait(false);
     if (FCompletedFrame == nullptr) {

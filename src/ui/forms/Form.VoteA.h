@@ -54,8 +54,9 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
 
   void SetNetwork(const std::string& networkName) override;
   void ForgetVotes() override;
-  // The vote token's balance as the votes to give.
-  void ShowVotes(long double amount);
+  // The account's balance of `symbol`, fed from the account state: the vote
+  // token's is the votes to give.
+  void SetWallet(const std::string& symbol, long double amount);
 
   void ChooseSide(TVoteSide side);
   void CreateAccRectangleClick();
@@ -68,6 +69,7 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
  private:
   void ShowReceiver();
 
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

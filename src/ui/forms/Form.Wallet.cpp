@@ -256,11 +256,9 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   Transfer->SetCommissionValue({}, 0);
   // A token's wallet follows the account's balances; a coin's (a subclass
   // that sets its own symbol) shows the exchange's instead.
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& pushed) {
-                                         if (const TWalletBalance* balance = AccountState().Balance(pushed))
-                                           ShowWallet(pushed, *balance);
-                                       });
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+  });
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
 }
@@ -292,13 +290,12 @@ void TWalletForm::UpdateSymbolImage(const std::string& symbol) {
   Transfer->EmblemImage->update();
 }
 
-void TWalletForm::ShowWallet(const std::string& symbol, const TWalletBalance& balance) {
+void TWalletForm::SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                            long double amount) {
   if (FIsImitation) return;
-  const std::string& address = balance.Address;
-  const long double amount = balance.Amount;
   if (symbol == FSymbol) {
     FAmount = amount;
-    AccountBalanceValueLabel->setText(QString::fromStdString(balance.AmountS + " " + symbol));
+    AccountBalanceValueLabel->setText(QString::fromStdString(amountS + " " + symbol));
     ShowBalanceLoading(false);
     SetUSDRate(symbol, AppCore().GetRate(FSymbol, "USD"));
     const bool hasAddress = !address.empty();

@@ -78,6 +78,10 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void SetImitation(bool imitation) override;
   void SetSymbol(const std::string& symbol, const std::string& symbolName) override;
   void SetNetwork(const std::string&) override {}
+  // The account's balance of `symbol`, fed from the account state: FSymbol's
+  // is shown, every one is the transfer's to check.
+  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                 long double amount);
   void SetStakingBalance(const std::string& symbol, long double amount) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
@@ -128,11 +132,8 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void OperationsLayoutResized();
 
  private:
-  // The balance pushed for `symbol`: FSymbol's is shown, every one is the
-  // transfer's to check.
-  void ShowWallet(const std::string& symbol, const TWalletBalance& balance);
-
   std::string FCaption;
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

@@ -157,16 +157,17 @@ TWalletsForm::TWalletsForm() {
   FWallets = {imitation};
   // The total of no cards yet, not a caption with nothing under it.
   if (HasAppCore()) UpdateTotalBalance();
-  ShowAccount();
-  FAccount = AccountState().Subscribe(
-      TAccountState::PartBit(TAccountPart::Account) | TAccountState::PartBit(TAccountPart::Balances),
-      [this](TAccountPart part, const std::string& symbol) {
-        if (part == TAccountPart::Account) return ShowAccount();
-        if (symbol.empty()) return DropWallets();
-        if (const TWalletBalance* balance = AccountState().Balance(symbol))
-          AddOrUpdateWallet(symbol, balance->AmountS, false, balance->Amount);
-        DoUpdateBalance();
-      });
+  const auto showAccount = [this] {
+    ShowAccount(AccountState().AccountText(), AccountState().AccountActive());
+  };
+  showAccount();
+  FAccount = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Account),
+                                      [showAccount](TAccountPart, const std::string&) { showAccount(); });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+      },
+      [this] { DropWallets(); });
 }
 
 TWalletFrame* TWalletsForm::MakeCard(bool isCloud) {
@@ -214,10 +215,15 @@ void TWalletsForm::SetNetwork(const std::string& network) {
   AppCore().UpdateWallets();
 }
 
-void TWalletsForm::ShowAccount() {
-  const std::string& accountText = AccountState().AccountText();
+void TWalletsForm::ShowAccount(const std::string& accountText, bool) {
   IDLabel->setText(QString::fromStdString("(" + accountText + ")"));
   IDLabel->setVisible(!accountText.empty());
+}
+
+void TWalletsForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
+                             long double amount) {
+  AddOrUpdateWallet(symbol, amountS, false, amount);
+  DoUpdateBalance();
 }
 
 void TWalletsForm::DropWallets() {

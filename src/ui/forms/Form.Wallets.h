@@ -72,8 +72,10 @@ class TWalletsForm : public TBaseForm, public IWalletsForm, public IEditBarNavig
   void ReadyClick() override {}
   void ChangeMode() override;
 
-  // The account's line as the account state holds it.
-  void ShowAccount();
+  // The account's line and its wallets, fed from the account state.
+  void ShowAccount(const std::string& accountText, bool accountActive);
+  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                 long double amount);
   // The account's wallets went with its session.
   void DropWallets();
   void DoUpdateBalance();
@@ -98,7 +100,7 @@ class TWalletsForm : public TBaseForm, public IWalletsForm, public IEditBarNavig
 
   // Holds the detached cards (hidden, still owned by the form).
   QWidget* FDetached;
-  TAccountSubscription FAccount;
+  TAccountSubscription FAccount, FBalances;
 };
 
 // Lets the UI core make the wallets screen when it is first shown (a

@@ -107,10 +107,14 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   FAddFade.Setter = [this](double value) { WalletRect->SetOpacity(value); };
   FAddFade.OnFinish = [this] { WalletRect->setVisible(!FEditMode); };
   SetTextWeightMediumAll({Label2});
-  FBalances =
-      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                               [this](TAccountPart, const std::string& symbol) { FollowBalances(symbol); });
-  FollowBalances("");
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] {
+        DropWalletRows(FWallets, FRows);
+        Label9->setEnabled(false);
+      });
 }
 
 const QImage* TWalletsWidgetForm::GetImage(const std::string& imageName) {
@@ -126,14 +130,7 @@ std::vector<TWalletWidgetFrame*> TWalletsWidgetForm::Rows() const {
   return rows;
 }
 
-void TWalletsWidgetForm::FollowBalances(const std::string& symbol) {
-  FollowWalletRows<TWalletWidgetFrame>(
-      FWallets, FRows, symbol,
-      [this](const std::string& ticker, const TWalletBalance&) { ShowWallet(ticker); });
-  Label9->setEnabled(!FWallets.empty());
-}
-
-void TWalletsWidgetForm::ShowWallet(const std::string& symbol) {
+void TWalletsWidgetForm::SetWallet(const std::string& symbol, const std::string&, long double) {
   auto found = std::find_if(FWallets.begin(), FWallets.end(),
                             [&](const TWalletWidgetFrame* row) { return row->FSymbol == symbol; });
   TWalletWidgetFrame* row = found != FWallets.end() ? *found : nullptr;
@@ -151,6 +148,7 @@ void TWalletsWidgetForm::ShowWallet(const std::string& symbol) {
     row->setVisible(FEditMode || !IsHidden(symbol));
   }
   row->SetAmount(symbol);
+  Label9->setEnabled(true);
 }
 
 void TWalletsWidgetForm::UpdateVisibleSymbols(const std::string& hiddenWallets) {

@@ -49,18 +49,18 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
   void Label10Click();
   // The rows in their order on the screen, "Add wallet" included.
   std::vector<TWalletWidgetFrame*> Rows() const;
+  // The account's balance of `symbol`, fed from the account state: adds or
+  // refreshes the ticker's row.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
 
  private:
   void RowClick();
   void SetEditColors();
   bool IsHidden(const std::string& symbol) const;
-  // Adds or refreshes the ticker's row.
-  void ShowWallet(const std::string& symbol);
-  // Told that `symbol`'s balance changed; empty: every balance did.
-  void FollowBalances(const std::string& symbol);
 
   QVBoxLayout* FRows;
   TValueAnimation FAddFade;
+  // Feeds SetWallet from the account state; the rows go with the session.
   TAccountSubscription FBalances;
 };
 

@@ -48,10 +48,14 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   rows->addStretch();
   SetTextWeightMediumAll({lblWallet, lblFacil});
   SetActiveTab(0);
-  FBalances =
-      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                               [this](TAccountPart, const std::string& symbol) { FollowBalances(symbol); });
-  FollowBalances("");
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] {
+        DropWalletRows(FWallets, lstWallets);
+        lblWallet->hide();
+      });
 }
 
 void TWalletsWithDrawListForm::SetActiveTab(int index) {
@@ -63,16 +67,7 @@ void TWalletsWithDrawListForm::SetActiveTab(int index) {
   }
 }
 
-void TWalletsWithDrawListForm::FollowBalances(const std::string& symbol) {
-  FollowWalletRows<TWidgetItem2Frame>(FWallets, lstWallets, symbol,
-                                      [this](const std::string& ticker, const TWalletBalance& balance) {
-                                        ShowWallet(ticker, balance.Amount);
-                                      });
-  // No heading over an empty list.
-  lblWallet->setVisible(!FWallets.empty());
-}
-
-void TWalletsWithDrawListForm::ShowWallet(const std::string& symbol, long double amount) {
+void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
   TWidgetItem2Frame* row = nullptr;
   for (TWidgetItem2Frame* r : FWallets)
     if (r->FSymbol == symbol) row = r;
@@ -87,6 +82,7 @@ void TWalletsWithDrawListForm::ShowWallet(const std::string& symbol, long double
     FWallets.push_back(row);
   }
   row->SetAmount(symbol, amount);
+  lblWallet->show();
 }
 
 void RegisterWalletsWithDrawListScreen() {

@@ -30,16 +30,15 @@ class TWalletsWithDrawListForm : public TBaseForm, public IWalletsWithDrawListFo
   TClickRectangle* DownloadedInStorageListBox;
   std::vector<TWidgetItem2Frame*> FWallets;
 
+  // The account's balance of `symbol`, fed from the account state: the row
+  // of `symbol`, made on its first balance.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   void SetActiveTab(int index);
   int ActiveTab() const { return FActiveTab; }
 
  private:
-  // The row of `symbol`, made on its first balance.
-  void ShowWallet(const std::string& symbol, long double amount);
-  // Told that `symbol`'s balance changed; empty: every balance did.
-  void FollowBalances(const std::string& symbol);
-
   int FActiveTab = 0;
+  // Feeds SetWallet from the account state; the rows go with the session.
   TAccountSubscription FBalances;
 };
 

@@ -128,10 +128,11 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
 
   FSymbol = Stake.Currency->currentText().toStdString();
   ShowBalance();
-  FBalances = AccountState().Subscribe(
-      TAccountState::PartBit(TAccountPart::Balances), [this](TAccountPart, const std::string& symbol) {
-        if ((symbol.empty() || symbol == FSymbol) && !FloatAnimation1.Running()) ShowBalance();
-      });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { SetWallet(FSymbol, {}, 0); });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kCoinGameURI);
   OnShow = [this] {
@@ -139,6 +140,12 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
     UpdateControls(!Spinning());
   };
   UpdateControls(true);
+}
+
+void TGameCoinForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
+  if (symbol != FSymbol) return;
+  FBalance = amount;
+  if (!FloatAnimation1.Running()) ShowBalance();
 }
 
 void TGameCoinForm::DoResult(const TCoinResult& result) {
@@ -179,7 +186,7 @@ void TGameCoinForm::UpdateControls(bool enabled) {
   bet.Available = FAvailable;
   bet.SideChosen = SideChosen;
   bet.Stake = stake;
-  bet.Balance = AccountState().Amount(FSymbol);
+  bet.Balance = FBalance;
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
   enabled = enabled && FAvailable;
   for (QWidget* control : {static_cast<QWidget*>(imgHeadsGray), static_cast<QWidget*>(imgTailsGray),
@@ -192,14 +199,14 @@ void TGameCoinForm::UpdateControls(bool enabled) {
 
 void TGameCoinForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
+  FBalance = AccountState().Amount(FSymbol);
   Stake.Edit->clear();
   ShowBalance();
   UpdateControls(true);
 }
 
 void TGameCoinForm::ShowBalance() {
-  BalanceLabel->setText(
-      QString::fromStdString(AppCore().FormatAmount(FSymbol, AccountState().Amount(FSymbol), true)));
+  BalanceLabel->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FBalance, true)));
 }
 
 void TGameCoinForm::RectangleRollClick() {

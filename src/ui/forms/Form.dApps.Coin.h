@@ -48,6 +48,7 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   std::unique_ptr<TWinOrLose> WinOrLose;
 
   std::string FSymbol;
+  long double FBalance = 0;
   TCoinSide BetSide = TCoinSide::Head;
   // A side has been picked (none is shown as chosen before).
   bool SideChosen = false;
@@ -57,6 +58,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   bool FAvailable = true;
   TCoinResult CoinResult;
 
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   // Taken only while the coin turns for a bet.
   void DoResult(const TCoinResult& result) override;
 
@@ -84,7 +87,7 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   uint64_t FRoll = 0;
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
-  // The balance shown is the account state's, told while the coin rests.
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

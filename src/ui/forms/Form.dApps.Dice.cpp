@@ -109,11 +109,11 @@ TGameDiceForm::TGameDiceForm() {
   RecolorCubes();
   FSymbol = Stake.Currency->currentText().toStdString();
   ShowBalance();
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if ((symbol.empty() || symbol == FSymbol) && !Timer_spin.Enabled())
-                                           ShowBalance();
-                                       });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { SetWallet(FSymbol, {}, 0); });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kDiceGameURI);
   UpdateControls(true);
@@ -136,6 +136,12 @@ void TGameDiceForm::ShowKeyboardAnimationFinish() {
 }
 
 long double TGameDiceForm::StakeTyped() const { return ParseFloatDef(Stake.Edit->text().toStdString(), 0); }
+
+void TGameDiceForm::SetWallet(const std::string& symbol, const std::string&, long double amount) {
+  if (symbol != FSymbol) return;
+  FBalance = amount;
+  if (!Timer_spin.Enabled()) ShowBalance();
+}
 
 void TGameDiceForm::DoResult(const TDiceResult& result) {
   // A bet given up keeps the result that comes after all from showing.
@@ -176,7 +182,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
   bet.Stake = stake;
   bet.MinBet = AppCore().GetGameMinBet(FSymbol);
   bet.MinBetText = AppCore().FormatAmount(FSymbol, bet.MinBet, true);
-  bet.Balance = AccountState().Amount(FSymbol);
+  bet.Balance = FBalance;
   ShowGameBetHint(BetHint, enabled ? GameBetHint(bet) : std::string());
   enabled = enabled && FAvailable;
   const auto count = static_cast<int32_t>(FSides.size());
@@ -190,6 +196,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
 
 void TGameDiceForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
+  FBalance = AccountState().Amount(FSymbol);
   ShowBalance();
   Stake.Edit->clear();
   UpdateControls(true);
@@ -200,8 +207,7 @@ void TGameDiceForm::SetStake(long double stake) {
 }
 
 void TGameDiceForm::ShowBalance() {
-  Label2->setText(
-      QString::fromStdString(AppCore().FormatAmount(FSymbol, AccountState().Amount(FSymbol), true)));
+  Label2->setText(QString::fromStdString(AppCore().FormatAmount(FSymbol, FBalance, true)));
 }
 
 void TGameDiceForm::Rectangle_throwClick() {

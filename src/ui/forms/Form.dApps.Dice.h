@@ -48,6 +48,7 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   TValueAnimation* ShowKeyboardAnimation;
 
   std::string FSymbol;
+  long double FBalance = 0;
   // The chosen faces in the order chosen; never empty.
   std::vector<uint8_t> FSides{1};
   std::array<uint8_t, 256> rndSides{};
@@ -57,6 +58,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   // Which throw the die spins for: the end of an earlier one is not its own.
   uint64_t FThrow = 0;
 
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   // Taken only while the die spins for a bet.
   void DoResult(const TDiceResult& result) override;
 
@@ -83,7 +86,7 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void EndSpin();
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
-  // The balance shown is the account state's, told while the die rests.
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 

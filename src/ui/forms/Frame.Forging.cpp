@@ -20,6 +20,11 @@ TForgingFrame::TForgingFrame() {
   Forging = new TForging(MultiView1);
   Forging->ClosedBar->BackButton->OnClick = [this] { HideDrawer(); };
   hide();
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { Forging->ForgetWallet(); });
   // The token balances come as the wallets' updates.
   GuardedCall([] { AppCore().UpdateWallets(); });
 }
@@ -112,6 +117,10 @@ void TForgingFrame::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void TForgingFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && event->position().y() < MultiView1->y()) HideDrawer();
+}
+
+void TForgingFrame::SetWallet(const std::string& symbol, const std::string& address, long double amount) {
+  Forging->SetWallet(symbol, address, amount);
 }
 
 void TForgingFrame::SetCloudBalance(const std::string& address, long double amount,

@@ -210,9 +210,6 @@ TForging::TForging(QWidget* parent) : TDrawerPanel(parent, kCornerTopLeft | kCor
   cbbFrom->OnChange = [this] { GuardedCall([this] { cbbFromChange(); }); };
   FillTokens();
   SetTextWeightMediumAll({ClosedBar->ActionNameLabel, lblCurrentBalanceR, lblCurrentBalanceB});
-  FBalances =
-      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                               [this](TAccountPart, const std::string& symbol) { ShowTokenBalance(symbol); });
 }
 
 void TForging::PlaceBlocks() {
@@ -401,13 +398,12 @@ void TForging::SwapAnimationProcess(double eased) {
   TokenLayout->move(0, static_cast<int>(std::lround(FSwapStart + span * (1 - eased))));
 }
 
-void TForging::ShowTokenBalance(const std::string& symbol) {
-  // The drawer outlives the session: the account's figure goes with it.
-  if (symbol.empty()) return lblCurrentBalanceB->clear();
+void TForging::SetWallet(const std::string& symbol, const std::string&, long double amount) {
   if (symbol != cbbFrom->currentText().toStdString()) return;
-  lblCurrentBalanceB->setText(
-      QString::fromStdString(AppCore().FormatAmount(symbol, AccountState().Amount(symbol), false)));
+  lblCurrentBalanceB->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
 }
+
+void TForging::ForgetWallet() { lblCurrentBalanceB->clear(); }
 
 void TForging::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
   if (symbol != Converter.CryptoSymbol) return;

@@ -15,7 +15,6 @@
 #include "Frame.Arc.h"
 #include "Frame.DrawerPanel.h"
 #include "UI.AccountFields.h"
-#include "UI.AccountState.h"
 #include "UI.KitButton.h"
 #include "UI.KitChoice.h"
 #include "UI.Path.h"
@@ -65,6 +64,10 @@ class TForging : public TDrawerPanel {
   TValueAnimation SwapAnimation;
   TConverter Converter;
 
+  // The account's balance of `symbol`: shown when it is the token chosen.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
+  // The session's balances went: the drawer outlives it, its token figure not.
+  void ForgetWallet();
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH);
   void SetCloudCommission(long double commissionBTC, long double commissionLTC, long double commissionETH);
@@ -101,11 +104,7 @@ class TForging : public TDrawerPanel {
   // Puts the two side captions on the line of the balance captions.
   void PlaceCaptions();
   bool Forging() const { return Converter.Direction == TDirection::Forging; }
-  // The pushed balance of `symbol` when it is the token chosen; none when
-  // every balance went (`symbol` empty).
-  void ShowTokenBalance(const std::string& symbol);
 
-  TAccountSubscription FBalances;
   // Set while the view puts the choosers on the converter's symbols.
   bool FInView = false;
   int FSwapStart = 0;

@@ -99,10 +99,14 @@ TCloudExchangeForm::TCloudExchangeForm() {
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     KeyboardLayout->AnimateTo(shown ? height + kKeyboardGap : kKeyboardGap);
   });
-  FBalances = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Balances),
-                                       [this](TAccountPart, const std::string& symbol) {
-                                         if (symbol.empty() || symbol == FSymbol) RefreshLabels();
-                                       });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+      },
+      [this] {
+        FSymbolBalance.clear();
+        RefreshLabels();
+      });
   GuardedCall([] {
     AppCore().CloudRequestCommission();
     AppCore().CloudRequestBalance(kCommissionSymbol);
@@ -113,13 +117,23 @@ void TCloudExchangeForm::SetSymbol(const std::string& symbol) {
   FSymbol = symbol;
   FSymbolBack = kCounterpart;
   FReverse = false;
+  FSymbolBalance.clear();
   FSymbolBackBalance.clear();
   ShowWait(false);
   RefreshLabels();
+  if (const TWalletBalance* balance = AccountState().Balance(symbol))
+    SetWallet(symbol, balance->Address, balance->AmountS, balance->Amount);
   GuardedCall([this] {
     AppCore().UpdateWallets();
     AppCore().CloudRequestBalance(FSymbolBack);
   });
+}
+
+void TCloudExchangeForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
+                                   long double) {
+  if (symbol.empty() || symbol != FSymbol) return;
+  FSymbolBalance = amountS + " " + symbol;
+  RefreshLabels();
 }
 
 void TCloudExchangeForm::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
@@ -140,9 +154,7 @@ void TCloudExchangeForm::SetCloudCommission(long double, long double, long doubl
 
 void TCloudExchangeForm::RefreshLabels() {
   SymbolLabel->setText(QString::fromStdString(FReverse ? FSymbolBack : FSymbol));
-  const TWalletBalance* balance = FSymbol.empty() ? nullptr : AccountState().Balance(FSymbol);
-  const std::string symbolBalance = balance != nullptr ? balance->AmountS + " " + FSymbol : std::string();
-  BalanceLabel->setText(QString::fromStdString(FReverse ? FSymbolBackBalance : symbolBalance));
+  BalanceLabel->setText(QString::fromStdString(FReverse ? FSymbolBackBalance : FSymbolBalance));
   PlaceSymbolButton();
 }
 

@@ -43,6 +43,7 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   std::string FSymbol;
   std::string FSymbolBack;
   bool FReverse = false;
+  std::string FSymbolBalance;
   std::string FSymbolBackBalance;
   int32_t FConfirmationTargetID = 0;
   // The commission of the swap asked for last, for its question.
@@ -50,6 +51,9 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
 
   // ICloudExchangeForm
   void SetSymbol(const std::string& symbol) override;
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                 long double amount);
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override;
@@ -67,7 +71,7 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   void PlaceSymbolButton();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // The token's balance is the account state's.
+  // Feeds SetWallet from the account state.
   TAccountSubscription FBalances;
 };
 
