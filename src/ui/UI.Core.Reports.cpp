@@ -327,7 +327,6 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
   // Once per ticker until the network or the token details change.
   if (FSymbolImagesAsked.insert(symbol).second && HasAppCore()) AppCore().LoadSymbolImage(symbol, 0);
   AccountState().SetBalance(symbol, {address, amountS, amount});
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetWallet(symbol, address, amountS, amount); });
 }
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {

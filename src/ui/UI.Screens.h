@@ -267,8 +267,6 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
   virtual void SetStorageScope(const Queries::TStorage& storage) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
   virtual void ShowConnected(bool active, const std::string& serverAddress) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;

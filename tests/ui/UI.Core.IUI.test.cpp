@@ -318,7 +318,7 @@ TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensI
   EXPECT_EQ(UI->CloudPair().Ratio, 0);
   // A released screen's updates are dropped until it is shown again.
   Journal.Clear();
-  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  UI->DoUpdateLastTransactions({});
   EXPECT_TRUE(Journal.Calls.empty());
   UI->ShowDEXMarkets(2);
   EXPECT_EQ(Journal.Starting("DEXMarketsForm.SetCloudPairSummary"),
@@ -343,7 +343,8 @@ TEST_F(UIOperationsTest, LeavingTheDEXDisconnectsOnlyBackAtItsStart) {
 
 // Forwarding and the cache.
 
-TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
+// The screens hear of a balance from the account state, never from the core.
+TEST_F(UIOperationsTest, ABalanceGoesToTheAccountStateAndToNoScreen) {
   UI->ShowCloudExchange("BTC");
   UI->ShowStakingList();
   UI->ShowVoteA();
@@ -352,7 +353,9 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
   UI->ShowForging();
   Journal.Clear();
   UI->SetWalletBalance("JXT", "addr", "1.5", 1.5L);
-  EXPECT_EQ(Journal.Calls, (TCalls{"NewMainMenuForm.SetWallet JXT addr 1.5 1.5"}));
+  EXPECT_TRUE(Journal.Calls.empty());
+  ASSERT_NE(AccountState().Balance("JXT"), nullptr);
+  EXPECT_EQ(*AccountState().Balance("JXT"), (TWalletBalance{"addr", "1.5", 1.5L}));
 }
 
 // The journal's calls without their arguments.
@@ -437,9 +440,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
     TCalls Expected;
   };
   const std::vector<TCase> cases = {
-      {"SetWalletBalance",
-       [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"NewMainMenuForm.SetWallet"}},
+      {"SetWalletBalance", [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); }, {}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
        {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",

@@ -242,10 +242,6 @@ class TStubNewMainMenuForm : public TStubForm, public INewMainMenuForm {
   void ShowConnected(bool active, const std::string& serverAddress) override {
     Record("ShowConnected", active, serverAddress);
   }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
     Record("DoUpdateLastTransactions", transactions);
   }

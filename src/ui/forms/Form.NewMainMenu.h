@@ -25,6 +25,7 @@
 #include "Frame.UpdateVersion.h"
 #include "Frame.WalletMainMenu.h"
 #include "Frame.ZPayments.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.PaymentAnswers.h"
 #include "UI.Screens.h"
@@ -139,8 +140,10 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The network banner is the UI core's: nothing to do.
   void SetNetwork(const std::string&) override {}
   void ShowConnected(bool active, const std::string& serverAddress) override;
+  // The account's balance of `symbol`, fed from the account state: its
+  // wallet block, made on the first, and the staking block.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
+                 long double amount);
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
   void ChangeHiddenWallets(const std::string& symbols) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
@@ -188,6 +191,8 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The core's answer to the wallets came: it ends with the hidden wallets.
   bool FWalletsAnswered = false;
   TPaymentAnswers FAnswers;
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

@@ -171,6 +171,8 @@ TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
       {{"ZBTC", "NUBX", "JXT"}, {"NUBX", "JXT", "ZBTC"}},
       {{"JXT", "NUBX", "ZLTC", "JXT"}, {"NUBX", "JXT", "ZLTC"}},
   };
+  // Each menu below is made before any balance: it is fed only its arrivals.
+  AccountState().EndSession();
   for (const TCase& c : cases) {
     TNewMainMenuForm form;
     for (const char* symbol : c.Arrivals) form.SetWallet(symbol, "", "1", 1);
