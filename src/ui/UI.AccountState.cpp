@@ -55,6 +55,21 @@ TAccountSubscription TAccountState::FollowBalances(
                    });
 }
 
+TAccountSubscription TAccountState::FollowStakingBalances(
+    std::function<void(const std::string& symbol, long double amount)> setStakingBalance,
+    std::function<void()> ended) {
+  for (const auto& [symbol, amount] : FStakingBalances) setStakingBalance(symbol, amount);
+  return Subscribe(PartBit(TAccountPart::StakingBalances),
+                   [this, setStakingBalance = std::move(setStakingBalance), ended = std::move(ended)](
+                       TAccountPart, const std::string& symbol) {
+                     if (!symbol.empty()) {
+                       setStakingBalance(symbol, StakingBalance(symbol));
+                     } else if (ended) {
+                       ended();
+                     }
+                   });
+}
+
 void TAccountState::Tell(TAccountPart part, const std::string& symbol) {
   // A listener may end subscriptions (its screen closed) or add new ones
   // (a screen made) while it is told: only those still there are called, each
@@ -73,6 +88,11 @@ void TAccountState::Tell(TAccountPart part, const std::string& symbol) {
 void TAccountState::SetBalance(const std::string& symbol, const TWalletBalance& balance) {
   FBalances[symbol] = balance;
   Tell(TAccountPart::Balances, symbol);
+}
+
+void TAccountState::SetStakingBalance(const std::string& symbol, long double amount) {
+  FStakingBalances[symbol] = amount;
+  Tell(TAccountPart::StakingBalances, symbol);
 }
 
 void TAccountState::SetTransactions(const Balances::TTransactions& transactions) {
@@ -98,15 +118,18 @@ void TAccountState::SetNetwork(const std::string& networkName) {
 
 void TAccountState::EndSession() {
   const bool hadBalances = !FBalances.empty();
+  const bool hadStakingBalances = !FStakingBalances.empty();
   const bool hadTransactions = !FTransactions.empty();
   const bool hadAccountText = !FAccountText.empty() || FAccountActive;
   // Everything goes before anyone is told, so that no listener reads a part
   // of the session that ended.
   FBalances.clear();
+  FStakingBalances.clear();
   FTransactions.clear();
   FAccountText.clear();
   FAccountActive = false;
   if (hadBalances) Tell(TAccountPart::Balances, "");
+  if (hadStakingBalances) Tell(TAccountPart::StakingBalances, "");
   if (hadTransactions) Tell(TAccountPart::Transactions, "");
   if (hadAccountText) Tell(TAccountPart::Account, "");
 }
@@ -119,6 +142,11 @@ const TWalletBalance* TAccountState::Balance(const std::string& symbol) const {
 long double TAccountState::Amount(const std::string& symbol) const {
   const TWalletBalance* balance = Balance(symbol);
   return balance == nullptr ? 0 : balance->Amount;
+}
+
+long double TAccountState::StakingBalance(const std::string& symbol) const {
+  const auto found = FStakingBalances.find(symbol);
+  return found == FStakingBalances.end() ? 0 : found->second;
 }
 
 TAccountState& AccountState() {

@@ -21,9 +21,10 @@ struct TWalletBalance {
   bool operator==(const TWalletBalance&) const = default;
 };
 
-enum class TAccountPart { Balances, Transactions, Account, Network };
+enum class TAccountPart { Balances, Transactions, Account, Network, StakingBalances };
 
-// Told that `part` changed; for a balance pushed, `symbol` is its ticker,
+// Told that `part` changed; for a balance or a staked amount pushed, `symbol`
+// is its ticker,
 // else (and when every balance went at once) it is empty.
 using TAccountListener = std::function<void(TAccountPart part, const std::string& symbol)>;
 
@@ -63,18 +64,24 @@ class TAccountState {
   [[nodiscard]] TAccountSubscription FollowBalances(
       std::function<void(const std::string& symbol, const TWalletBalance& balance)> setWallet,
       std::function<void()> ended = {});
+  // The same for the amounts staked.
+  [[nodiscard]] TAccountSubscription FollowStakingBalances(
+      std::function<void(const std::string& symbol, long double amount)> setStakingBalance,
+      std::function<void()> ended = {});
   static constexpr uint32_t PartBit(TAccountPart part) { return 1u << static_cast<uint32_t>(part); }
 
   // Each push tells the subscribers of its part once, also when the value is
   // the same: a screen may show it with what changed beside it (a rate).
   void SetBalance(const std::string& symbol, const TWalletBalance& balance);
+  // The part of `symbol`'s balance the account has staked.
+  void SetStakingBalance(const std::string& symbol, long double amount);
   void SetTransactions(const Balances::TTransactions& transactions);
   void SetAccount(const std::string& accountName);
   // The account's line on the wallets screen and whether it is active.
   void SetAccountText(const std::string& accountText, bool accountActive);
   void SetNetwork(const std::string& networkName);
   // The session ended (log-out, another account, another network): the
-  // balances, transactions and the account's line go at once and their
+  // balances, amounts staked, transactions and the account's line go at once and their
   // subscribers are told; the account's and network's names stay, the
   // caller sets the new ones.
   void EndSession();
@@ -84,6 +91,8 @@ class TAccountState {
   // Its amount; 0 when none was pushed.
   long double Amount(const std::string& symbol) const;
   const std::map<std::string, TWalletBalance>& Balances() const { return FBalances; }
+  // The amount staked last pushed for `symbol`; 0 when none was.
+  long double StakingBalance(const std::string& symbol) const;
   const Balances::TTransactions& Transactions() const { return FTransactions; }
   const std::string& AccountName() const { return FAccountName; }
   const std::string& AccountText() const { return FAccountText; }
@@ -95,6 +104,7 @@ class TAccountState {
 
   std::shared_ptr<TAccountSubscription::TListeners> FListeners;
   std::map<std::string, TWalletBalance> FBalances;
+  std::map<std::string, long double> FStakingBalances;
   Balances::TTransactions FTransactions;
   std::string FAccountName;
   std::string FAccountText;

@@ -791,10 +791,7 @@ void TUICore::SetDEXHistoryFilter(const TDexFilterOrder& dexFilterOrder) {
 // Staking and tokens.
 
 void TUICore::SetStakingBalance(const std::string& symbol, long double amount) {
-  Fwd<IStakingListForm>([&](IStakingListForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<IStakingCreateForm>([&](IStakingCreateForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<IWalletForm>([&](IWalletForm& s) { s.SetStakingBalance(symbol, amount); });
+  AccountState().SetStakingBalance(symbol, amount);
 }
 
 void TUICore::DoUpdateStakings(const TStakings& stakings) {

@@ -270,7 +270,6 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
   virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
   virtual void ShowPaymentWait(const TPayment& payment) = 0;
   virtual void PaymentUpdate(const TPayment& payment) = 0;
@@ -288,7 +287,6 @@ class IWalletForm : public TScreenIntf<TScreenSlot::Wallet>, public IScreenSymbo
   virtual void SetImitation(bool imitation) = 0;
   virtual void SetSymbol(const std::string& symbol, const std::string& symbolName) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
   virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
 };
@@ -661,16 +659,11 @@ class IDEXTrendsForm : public TScreenIntf<TScreenSlot::DEXTrends>, public IScree
 };
 
 // Staking.
-class IScreenStakingBalance {
- public:
-  virtual ~IScreenStakingBalance() = default;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
-};
-class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList>, public IScreenStakingBalance {
+class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList> {
  public:
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
 };
-class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>, public IScreenStakingBalance {};
+class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate> {};
 
 // The secret chat: its service registers it, with the relay and the log it uses.
 class ISecretChatForm : public TScreenIntf<TScreenSlot::SecretChat> {};

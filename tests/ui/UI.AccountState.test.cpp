@@ -16,7 +16,8 @@ struct TEar {
   std::vector<std::string> Heard;
   TAccountListener Listener() {
     return [this](TPart part, const std::string& symbol) {
-      static const char* const kNames[] = {"Balances", "Transactions", "Account", "Network"};
+      static const char* const kNames[] = {"Balances", "Transactions", "Account", "Network",
+                                           "StakingBalances"};
       Heard.push_back(std::string(kNames[static_cast<int>(part)]) + " " + symbol);
     };
   }
@@ -24,7 +25,8 @@ struct TEar {
 
 constexpr uint32_t kAll = TAccountState::PartBit(TPart::Balances) |
                           TAccountState::PartBit(TPart::Transactions) |
-                          TAccountState::PartBit(TPart::Account) | TAccountState::PartBit(TPart::Network);
+                          TAccountState::PartBit(TPart::Account) | TAccountState::PartBit(TPart::Network) |
+                          TAccountState::PartBit(TPart::StakingBalances);
 
 Balances::TTransactions OneTransfer(int64_t index) {
   Balances::TTransaction t;
@@ -73,6 +75,11 @@ TEST(AccountState, APushTellsTheSubscribersOfItsPartOnce) {
        {},
        {"Account ", "Account "}},
       {"a network", [](TAccountState& s) { s.SetNetwork("devnet"); }, {}, {}, {"Network "}},
+      {"an amount staked",
+       [](TAccountState& s) { s.SetStakingBalance("QVX", 2); },
+       {},
+       {},
+       {"StakingBalances QVX"}},
   };
   for (const auto& c : cases) {
     TAccountState state;
@@ -124,19 +131,23 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   state.SetAccount("alice");
   state.SetAccountText("alice 0x1", true);
   state.SetBalance("QVX", {"a", "5", 5});
+  state.SetStakingBalance("QVX", 2);
   state.SetTransactions(OneTransfer(3));
   TEar ear;
   // What a listener reads while told is already the new session's.
   std::vector<size_t> balancesSeen;
   const TAccountSubscription s = state.Subscribe(kAll, [&](TPart part, const std::string& symbol) {
     ear.Listener()(part, symbol);
-    balancesSeen.push_back(state.Balances().size() + state.Transactions().size());
+    balancesSeen.push_back(state.Balances().size() + state.Transactions().size() +
+                           (state.StakingBalance("QVX") != 0 ? 1 : 0));
   });
   state.EndSession();
-  EXPECT_EQ(ear.Heard, (std::vector<std::string>{"Balances ", "Transactions ", "Account "}));
-  EXPECT_EQ(balancesSeen, (std::vector<size_t>{0, 0, 0}));
+  EXPECT_EQ(ear.Heard,
+            (std::vector<std::string>{"Balances ", "StakingBalances ", "Transactions ", "Account "}));
+  EXPECT_EQ(balancesSeen, (std::vector<size_t>{0, 0, 0, 0}));
   EXPECT_EQ(state.Balance("QVX"), nullptr);
   EXPECT_EQ(state.Amount("QVX"), 0);
+  EXPECT_EQ(state.StakingBalance("QVX"), 0);
   EXPECT_EQ(state.AccountText(), "");
   EXPECT_FALSE(state.AccountActive());
   EXPECT_EQ(state.AccountName(), "alice");
@@ -152,16 +163,26 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
 TEST(AccountState, FollowingBalancesFeedsThoseHeldThenEachPushThenTheEnd) {
   TAccountState state;
   state.SetBalance("QVX", {"qa", "5", 5});
+  state.SetStakingBalance("QVX", 2);
   std::vector<std::string> fed;
   TAccountSubscription following = state.FollowBalances(
       [&](const std::string& symbol, const TWalletBalance& balance) {
         fed.push_back(symbol + " " + balance.AmountS);
       },
       [&] { fed.push_back("ended"); });
+  TAccountSubscription followingStakes = state.FollowStakingBalances(
+      [&](const std::string& symbol, long double amount) {
+        fed.push_back("staked " + symbol + " " + std::to_string(static_cast<int>(amount)));
+      },
+      [&] { fed.push_back("stakes ended"); });
   state.SetBalance("BTC", {"qb", "1,5", 1.5L});
+  state.SetStakingBalance("QVX", 3);
   state.SetTransactions(OneTransfer(1));
   state.EndSession();
   following.End();
+  followingStakes.End();
   state.SetBalance("QVX", {"qa", "6", 6});
-  EXPECT_EQ(fed, (std::vector<std::string>{"QVX 5", "BTC 1,5", "ended"}));
+  state.SetStakingBalance("QVX", 4);
+  EXPECT_EQ(fed, (std::vector<std::string>{"QVX 5", "staked QVX 2", "BTC 1,5", "staked QVX 3", "ended",
+                                           "stakes ended"}));
 }

@@ -249,9 +249,6 @@ class TStubNewMainMenuForm : public TStubForm, public INewMainMenuForm {
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
   }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
   void DoUpdateStakings(const TStakings& stakings) override { Record("DoUpdateStakings", stakings); }
   void ShowPaymentWait(const TPayment& payment) override { Record("ShowPaymentWait", payment); }
   void PaymentUpdate(const TPayment& payment) override { Record("PaymentUpdate", payment); }
@@ -280,9 +277,6 @@ class TStubWalletForm : public TStubForm, public IWalletForm {
     Record("SetSymbol", symbol, symbolName);
   }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
   }
@@ -878,17 +872,11 @@ class TStubDEXTrendsForm : public TStubForm, public IDEXTrendsForm {
 class TStubStakingListForm : public TStubForm, public IStakingListForm {
  public:
   explicit TStubStakingListForm(TStubJournal& journal) : TStubForm(journal, "StakingListForm") {}
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
   void DoUpdateStakings(const TStakings& stakings) override { Record("DoUpdateStakings", stakings); }
 };
 class TStubStakingCreateForm : public TStubForm, public IStakingCreateForm {
  public:
   explicit TStubStakingCreateForm(TStubJournal& journal) : TStubForm(journal, "StakingCreateForm") {}
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
 };
 class TStubForgingFrame : public TStubFrame, public IForgingFrame {
  public:

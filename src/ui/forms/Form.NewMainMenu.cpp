@@ -248,6 +248,8 @@ TNewMainMenuForm::TNewMainMenuForm() {
   FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
     SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
   });
+  FStakes = AccountState().FollowStakingBalances(
+      [this](const std::string& symbol, long double amount) { SetStakingBalance(symbol, amount); });
   // The menu made at the first log-in after a start finds the account's
   // stake, requests and hidden wallets already read: they are asked for once
   // the menu is in its slot, which the answers need.

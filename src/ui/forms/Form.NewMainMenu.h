@@ -144,10 +144,11 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // wallet block, made on the first, and the staking block.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
                  long double amount);
+  // The part of it staked, fed from the account state: the staking block.
+  void SetStakingBalance(const std::string& symbol, long double amount);
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
   void ChangeHiddenWallets(const std::string& symbols) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
   void ShowPaymentWait(const TPayment& payment) override;
   void PaymentUpdate(const TPayment& payment) override;
@@ -191,8 +192,8 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The core's answer to the wallets came: it ends with the hidden wallets.
   bool FWalletsAnswered = false;
   TPaymentAnswers FAnswers;
-  // Feeds SetWallet from the account state.
-  TAccountSubscription FBalances;
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

@@ -65,8 +65,8 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
 
   // The account's balance of `symbol`, fed from the account state.
   void SetWallet(const std::string& symbol, long double amount);
-  // IStakingCreateForm
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
 
   void SetStakingTimeMonths(uint32_t months);
   void SetStakingTimeDays(uint32_t days);
@@ -87,8 +87,8 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   void SetRange(const TStakeRange& range);
   void UpdateBalanceLabels();
   void AmountEditChangeTracking(const QString& text);
-  // Feeds SetWallet from the account state.
-  TAccountSubscription FBalances;
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 void RegisterStakingCreateScreen();

@@ -59,8 +59,9 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
 
   // The account's balance of `symbol`, fed from the account state.
   void SetWallet(const std::string& symbol, long double amount);
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
   // IStakingListForm
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
 
   std::vector<TStakingItemFrame*> Rows() const;
@@ -73,8 +74,8 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   void ReLayout();
   void UpdateStatistics();
   void RemoveAction(TStakingItemFrame* row);
-  // Feeds SetWallet from the account state.
-  TAccountSubscription FBalances;
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 void RegisterStakingListScreen();

@@ -256,9 +256,11 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   Transfer->SetCommissionValue({}, 0);
   // A token's wallet follows the account's balances; a coin's (a subclass
   // that sets its own symbol) shows the exchange's instead.
-  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
-    SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+  FBalances = AccountState().FollowBalances([this](const std::string& pushed, const TWalletBalance& balance) {
+    SetWallet(pushed, balance.Address, balance.AmountS, balance.Amount);
   });
+  FStakes = AccountState().FollowStakingBalances(
+      [this](const std::string& pushed, long double amount) { SetStakingBalance(pushed, amount); });
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
 }

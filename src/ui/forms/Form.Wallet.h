@@ -82,7 +82,8 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   // is shown, every one is the transfer's to check.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
                  long double amount);
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
   void SetUSDRate(const std::string& symbol, long double rate) override;
   void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
   void UpdateSymbolImage(const std::string& symbol) override;
@@ -133,8 +134,8 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
 
  private:
   std::string FCaption;
-  // Feeds SetWallet from the account state.
-  TAccountSubscription FBalances;
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 // Lets the UI core make the wallet screen when it is first shown (a
