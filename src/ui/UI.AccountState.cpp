@@ -97,6 +97,7 @@ void TAccountState::SetStakingBalance(const std::string& symbol, long double amo
 
 void TAccountState::SetTransactions(const Balances::TTransactions& transactions) {
   FTransactions = transactions;
+  FTransactionsKnown = true;
   Tell(TAccountPart::Transactions, "");
 }
 
@@ -119,13 +120,14 @@ void TAccountState::SetNetwork(const std::string& networkName) {
 void TAccountState::EndSession() {
   const bool hadBalances = !FBalances.empty();
   const bool hadStakingBalances = !FStakingBalances.empty();
-  const bool hadTransactions = !FTransactions.empty();
+  const bool hadTransactions = FTransactionsKnown;
   const bool hadAccountText = !FAccountText.empty() || FAccountActive;
   // Everything goes before anyone is told, so that no listener reads a part
   // of the session that ended.
   FBalances.clear();
   FStakingBalances.clear();
   FTransactions.clear();
+  FTransactionsKnown = false;
   FAccountText.clear();
   FAccountActive = false;
   if (hadBalances) Tell(TAccountPart::Balances, "");

@@ -94,6 +94,9 @@ class TAccountState {
   // The amount staked last pushed for `symbol`; 0 when none was.
   long double StakingBalance(const std::string& symbol) const;
   const Balances::TTransactions& Transactions() const { return FTransactions; }
+  // The session's last transactions came (they may be none); false before
+  // and once the session ended: a list shows it is loading.
+  bool TransactionsKnown() const { return FTransactionsKnown; }
   const std::string& AccountName() const { return FAccountName; }
   const std::string& AccountText() const { return FAccountText; }
   bool AccountActive() const { return FAccountActive; }
@@ -106,6 +109,7 @@ class TAccountState {
   std::map<std::string, TWalletBalance> FBalances;
   std::map<std::string, long double> FStakingBalances;
   Balances::TTransactions FTransactions;
+  bool FTransactionsKnown = false;
   std::string FAccountName;
   std::string FAccountText;
   bool FAccountActive = false;

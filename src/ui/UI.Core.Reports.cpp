@@ -331,8 +331,6 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {
   AccountState().SetTransactions(lastTransactions);
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
-  Fwd<IWalletForm>([&](IWalletForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
 }
 
 void TUICore::DoChangeHiddenWallets(const std::string& symbols) {

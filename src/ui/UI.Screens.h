@@ -267,7 +267,6 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
   virtual void SetStorageScope(const Queries::TStorage& storage) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
   virtual void ShowConnected(bool active, const std::string& serverAddress) = 0;
-  virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
@@ -288,7 +287,6 @@ class IWalletForm : public TScreenIntf<TScreenSlot::Wallet>, public IScreenSymbo
   virtual void SetSymbol(const std::string& symbol, const std::string& symbolName) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
-  virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
 };
 class ICoinWalletForm : public TScreenIntf<TScreenSlot::CoinWallet>, public IScreenWait {
  public:

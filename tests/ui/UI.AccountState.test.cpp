@@ -132,6 +132,7 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   state.SetAccountText("alice 0x1", true);
   state.SetBalance("QVX", {"a", "5", 5});
   state.SetStakingBalance("QVX", 2);
+  EXPECT_FALSE(state.TransactionsKnown());
   state.SetTransactions(OneTransfer(3));
   TEar ear;
   // What a listener reads while told is already the new session's.
@@ -139,7 +140,7 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   const TAccountSubscription s = state.Subscribe(kAll, [&](TPart part, const std::string& symbol) {
     ear.Listener()(part, symbol);
     balancesSeen.push_back(state.Balances().size() + state.Transactions().size() +
-                           (state.StakingBalance("QVX") != 0 ? 1 : 0));
+                           (state.StakingBalance("QVX") != 0 ? 1 : 0) + (state.TransactionsKnown() ? 1 : 0));
   });
   state.EndSession();
   EXPECT_EQ(ear.Heard,
@@ -148,6 +149,7 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   EXPECT_EQ(state.Balance("QVX"), nullptr);
   EXPECT_EQ(state.Amount("QVX"), 0);
   EXPECT_EQ(state.StakingBalance("QVX"), 0);
+  EXPECT_FALSE(state.TransactionsKnown());
   EXPECT_EQ(state.AccountText(), "");
   EXPECT_FALSE(state.AccountActive());
   EXPECT_EQ(state.AccountName(), "alice");
@@ -156,6 +158,13 @@ TEST(AccountState, ASessionEndEmptiesTheAccountsFiguresAndTells) {
   ear.Heard.clear();
   state.EndSession();
   EXPECT_TRUE(ear.Heard.empty());
+  // No transaction is a list too: it is known, and it goes with the session.
+  state.SetTransactions({});
+  EXPECT_TRUE(state.TransactionsKnown());
+  ear.Heard.clear();
+  state.EndSession();
+  EXPECT_FALSE(state.TransactionsKnown());
+  EXPECT_EQ(ear.Heard, std::vector<std::string>{"Transactions "});
 }
 
 // A screen made in the middle of a session is fed what came before it, then

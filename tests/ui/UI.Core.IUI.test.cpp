@@ -318,7 +318,7 @@ TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensI
   EXPECT_EQ(UI->CloudPair().Ratio, 0);
   // A released screen's updates are dropped until it is shown again.
   Journal.Clear();
-  UI->DoUpdateLastTransactions({});
+  UI->SetUSDRate("JXT", 1);
   EXPECT_TRUE(Journal.Calls.empty());
   UI->ShowDEXMarkets(2);
   EXPECT_EQ(Journal.Starting("DEXMarketsForm.SetCloudPairSummary"),
@@ -532,9 +532,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
       {"DoContractsChange",
        [](TUICore& ui) { ui.DoContractsChange(); },
        {"ContractListForm.UpdateContracts", "ContractCreateForm.UpdateContracts"}},
-      {"DoUpdateLastTransactions",
-       [](TUICore& ui) { ui.DoUpdateLastTransactions({}); },
-       {"NewMainMenuForm.DoUpdateLastTransactions", "WalletForm.DoUpdateLastTransactions"}},
+      {"DoUpdateLastTransactions", [](TUICore& ui) { ui.DoUpdateLastTransactions({}); }, {}},
       {"SetTxs", [](TUICore& ui) { ui.SetTxs("BTC", {}); }, {"CoinWalletForm.DoUpdateLastTransactions"}},
       {"SetTxsFailed",
        [](TUICore& ui) { ui.SetTxsFailed("BTC", "500"); },

@@ -242,9 +242,6 @@ class TStubNewMainMenuForm : public TStubForm, public INewMainMenuForm {
   void ShowConnected(bool active, const std::string& serverAddress) override {
     Record("ShowConnected", active, serverAddress);
   }
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
-    Record("DoUpdateLastTransactions", transactions);
-  }
   void ChangeHiddenWallets(const std::string& symbols) override { Record("ChangeHiddenWallets", symbols); }
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
@@ -279,9 +276,6 @@ class TStubWalletForm : public TStubForm, public IWalletForm {
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
-  }
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
-    Record("DoUpdateLastTransactions", transactions);
   }
 };
 class TStubCoinWalletForm : public TStubForm, public ICoinWalletForm {

@@ -250,6 +250,10 @@ TNewMainMenuForm::TNewMainMenuForm() {
   });
   FStakes = AccountState().FollowStakingBalances(
       [this](const std::string& symbol, long double amount) { SetStakingBalance(symbol, amount); });
+  DoUpdateLastTransactions(AccountState().Transactions());
+  FTransactions = AccountState().Subscribe(
+      TAccountState::PartBit(TAccountPart::Transactions),
+      [this](TAccountPart, const std::string&) { DoUpdateLastTransactions(AccountState().Transactions()); });
   // The menu made at the first log-in after a start finds the account's
   // stake, requests and hidden wallets already read: they are asked for once
   // the menu is in its slot, which the answers need.

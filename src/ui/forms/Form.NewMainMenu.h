@@ -146,7 +146,9 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
                  long double amount);
   // The part of it staked, fed from the account state: the staking block.
   void SetStakingBalance(const std::string& symbol, long double amount);
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
+  // The account's last transactions, fed from the account state (none while
+  // they are not known).
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions);
   void ChangeHiddenWallets(const std::string& symbols) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
   void DoUpdateStakings(const TStakings& stakings) override;
@@ -192,8 +194,9 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The core's answer to the wallets came: it ends with the hidden wallets.
   bool FWalletsAnswered = false;
   TPaymentAnswers FAnswers;
-  // Feed SetWallet and SetStakingBalance from the account state.
-  TAccountSubscription FBalances, FStakes;
+  // Feed SetWallet, SetStakingBalance and DoUpdateLastTransactions from the
+  // account state.
+  TAccountSubscription FBalances, FStakes, FTransactions;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

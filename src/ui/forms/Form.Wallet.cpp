@@ -261,6 +261,9 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   });
   FStakes = AccountState().FollowStakingBalances(
       [this](const std::string& pushed, long double amount) { SetStakingBalance(pushed, amount); });
+  FTransactions =
+      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Transactions),
+                               [this](TAccountPart, const std::string&) { ShowLastTransactions(); });
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
 }
@@ -332,6 +335,14 @@ void TWalletForm::SetUSDRate(const std::string& symbol, long double rate) {
 void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {
   if (FIsImitation) return;
   ShowRows(transactions, kMaxRows);
+}
+
+void TWalletForm::ShowLastTransactions() {
+  const TAccountState& state = AccountState();
+  if (state.TransactionsKnown()) return DoUpdateLastTransactions(state.Transactions());
+  if (FIsImitation) return;
+  ShowRows({}, 0);
+  LastTransaction->ShowLoading();
 }
 
 void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxRows) {

@@ -84,8 +84,10 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
                  long double amount);
   // The part of it staked, fed from the account state.
   void SetStakingBalance(const std::string& symbol, long double amount);
+  // The account's last transactions, fed from the account state: FSymbol's
+  // are shown.
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions);
   void SetUSDRate(const std::string& symbol, long double rate) override;
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
   void UpdateSymbolImage(const std::string& symbol) override;
 
   void DepositLayoutClick();
@@ -134,8 +136,13 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
 
  private:
   std::string FCaption;
-  // Feed SetWallet and SetStakingBalance from the account state.
-  TAccountSubscription FBalances, FStakes;
+  // The account state's last transactions, or that they are loading while
+  // they are not known.
+  void ShowLastTransactions();
+
+  // Feed SetWallet, SetStakingBalance and DoUpdateLastTransactions from the
+  // account state.
+  TAccountSubscription FBalances, FStakes, FTransactions;
 };
 
 // Lets the UI core make the wallet screen when it is first shown (a

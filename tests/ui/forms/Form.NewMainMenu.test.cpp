@@ -245,6 +245,17 @@ TEST_F(NewMainMenuTest, TheLastTransactionsShowTheFirst20WithNoLineUnderTheLast)
   EXPECT_TRUE(Form->TransactionRows().empty());
 }
 
+// The menu stays over another account: the rows of the one before go with
+// its session.
+TEST_F(NewMainMenuTest, TheLastTransactionsGoWithTheSession) {
+  Ui().SetAccount("alice");
+  Ui().DoUpdateLastTransactions(Transactions(3));
+  ASSERT_EQ(Form->TransactionRows().size(), 3u);
+  Ui().SetAccount("bob");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->TransactionRows().empty());
+}
+
 // Rows kept from an earlier list show the new one whole: kind, amount, hash,
 // the line under every row but the last, and a click opens the new details.
 TEST_F(NewMainMenuTest, ARefreshedListShowsOnlyTheNewTransactions) {
