@@ -1,6 +1,7 @@
 #pragma once
 // TAccountState: what the screens show of the account, as the core last
-// pushed it: the balances, the last transactions, the account and the network.
+// pushed it: the balances and the amounts staked, the last transactions, the
+// account and the network.
 // The UI core writes every push here; a screen reads it when it is made and
 // subscribes to hear when a part it shows changes. Main thread only.
 
@@ -23,9 +24,8 @@ struct TWalletBalance {
 
 enum class TAccountPart { Balances, Transactions, Account, Network, StakingBalances };
 
-// Told that `part` changed; for a balance or a staked amount pushed, `symbol`
-// is its ticker,
-// else (and when every balance went at once) it is empty.
+// Told that `part` changed; for a balance or an amount staked pushed,
+// `symbol` is its ticker, else (and when all of them went at once) it is empty.
 using TAccountListener = std::function<void(TAccountPart part, const std::string& symbol)>;
 
 class TAccountState;
@@ -81,9 +81,9 @@ class TAccountState {
   void SetAccountText(const std::string& accountText, bool accountActive);
   void SetNetwork(const std::string& networkName);
   // The session ended (log-out, another account, another network): the
-  // balances, amounts staked, transactions and the account's line go at once and their
-  // subscribers are told; the account's and network's names stay, the
-  // caller sets the new ones.
+  // balances, amounts staked, transactions and the account's line go at once
+  // and their subscribers are told; the account's and network's names stay,
+  // the caller sets the new ones.
   void EndSession();
 
   // The balance last pushed for `symbol`; nullptr when none was.
