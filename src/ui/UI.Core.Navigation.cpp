@@ -60,6 +60,8 @@ void TUICore::Cancel() {
 void TUICore::DoLogout() {
   // What the session left open is answered Cancel and closed, as by the lock.
   CloseEverythingOpen();
+  // The account's figures go before any screen is shown again.
+  AccountState().EndSession();
   ShowStart();
   FStorage = Queries::TStorage();
   FCloudPair = TPair();
@@ -93,7 +95,7 @@ void TUICore::DoLogout() {
 void TUICore::DoLockScreen() {
   CloseEverythingOpen();
   if (ShowScreen<ILockScreenForm>() == nullptr) return;
-  Fwd<ILockScreenForm>([&](ILockScreenForm& s) { s.SetAccount(FAccountName); });
+  Fwd<ILockScreenForm>([&](ILockScreenForm& s) { s.SetAccount(AccountState().AccountName()); });
 }
 
 void TUICore::DoUnlockScreen() { Backward(); }

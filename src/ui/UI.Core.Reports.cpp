@@ -34,7 +34,9 @@ void TUICore::SetNetwork(const std::string& networkName, const nlohmann::json& j
   FSymbolImagesAsked.clear();
   FLogoFiles.clear();
   ClearNftLists();
-  FNetwork = networkName;
+  // A network switch ends the session: no figure of the network left shows.
+  AccountState().EndSession();
+  AccountState().SetNetwork(networkName);
   const TNetworkBanner banner = NetworkBanner(networkName);
   FNetworkText = banner.Text;
   FNetworkFillColor = banner.FillColor;
@@ -69,11 +71,15 @@ void TUICore::SetAccounts(const std::vector<Queries::TAccountItem>& accounts) {
 }
 
 void TUICore::SetAccount(const std::string& accountName) {
-  // A screen opened later shows no list of the account before.
-  if (accountName != FAccountName) ClearNftLists();
-  FAccountName = accountName;
-  Fwd<IAccountsForm>([&](IAccountsForm& s) { s.SetAccount(FAccountName); });
-  Fwd<IAccountAuthorizationForm>([&](IAccountAuthorizationForm& s) { s.SetAccount(FAccountName); });
+  // Another account ends the session: a screen shows no figure or list of the
+  // account before, now or when opened later.
+  if (accountName != AccountState().AccountName()) {
+    ClearNftLists();
+    AccountState().EndSession();
+  }
+  AccountState().SetAccount(accountName);
+  Fwd<IAccountsForm>([&](IAccountsForm& s) { s.SetAccount(accountName); });
+  Fwd<IAccountAuthorizationForm>([&](IAccountAuthorizationForm& s) { s.SetAccount(accountName); });
 }
 
 void TUICore::DoCreatedAccountAddress(const std::string&) {}
@@ -121,9 +127,7 @@ void TUICore::SetBindAddress(const std::string& localIP, const std::string& exte
 }
 
 void TUICore::ShowAccount(const std::string& accountText, bool accountActive) {
-  FAccountText = accountText;
-  FAccountActive = accountActive;
-  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.ShowAccount(FAccountText, FAccountActive); });
+  AccountState().SetAccountText(accountText, accountActive);
 }
 
 // News and updates.
@@ -322,25 +326,11 @@ void TUICore::SetWalletBalance(const std::string& symbol, const std::string& add
                                const std::string& amountS, long double amount) {
   // Once per ticker until the network or the token details change.
   if (FSymbolImagesAsked.insert(symbol).second && HasAppCore()) AppCore().LoadSymbolImage(symbol, 0);
-  Fwd<IWalletsForm>([&](IWalletsForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  Fwd<IWalletForm>([&](IWalletForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  Fwd<IWalletsWidgetForm>([&](IWalletsWidgetForm& s) { s.SetWallet(symbol, address, amount); });
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetWallet(symbol, address, amountS, amount); });
-  Fwd<IWalletsWithDrawListForm>([&](IWalletsWithDrawListForm& s) { s.SetWallet(symbol, address, amount); });
-  Fwd<IGameCoinForm>([&](IGameCoinForm& s) { s.SetWallet(symbol, address, amount); });
-  Fwd<IGameDiceForm>([&](IGameDiceForm& s) { s.SetWallet(symbol, address, amount); });
-  if (auto* frame = Frame<IForgingFrame>()) frame->SetWallet(symbol, address, amount);
-  Fwd<INftCreateForm>([&](INftCreateForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IVoteAForm>([&](IVoteAForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IStakingListForm>([&](IStakingListForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IStakingCreateForm>([&](IStakingCreateForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<IDEXTradesForm>([&](IDEXTradesForm& s) { s.SetWallet(symbol, amount); });
-  Fwd<ICloudExchangeForm>([&](ICloudExchangeForm& s) { s.SetWallet(symbol, address, amountS, amount); });
+  AccountState().SetBalance(symbol, {address, amountS, amount});
 }
 
 void TUICore::DoUpdateLastTransactions(const Balances::TTransactions& lastTransactions) {
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
-  Fwd<IWalletForm>([&](IWalletForm& s) { s.DoUpdateLastTransactions(lastTransactions); });
+  AccountState().SetTransactions(lastTransactions);
 }
 
 void TUICore::DoChangeHiddenWallets(const std::string& symbols) {
@@ -799,10 +789,7 @@ void TUICore::SetDEXHistoryFilter(const TDexFilterOrder& dexFilterOrder) {
 // Staking and tokens.
 
 void TUICore::SetStakingBalance(const std::string& symbol, long double amount) {
-  Fwd<IStakingListForm>([&](IStakingListForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<IStakingCreateForm>([&](IStakingCreateForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<INewMainMenuForm>([&](INewMainMenuForm& s) { s.SetStakingBalance(symbol, amount); });
-  Fwd<IWalletForm>([&](IWalletForm& s) { s.SetStakingBalance(symbol, amount); });
+  AccountState().SetStakingBalance(symbol, amount);
 }
 
 void TUICore::DoUpdateStakings(const TStakings& stakings) {

@@ -110,7 +110,7 @@ void TUICore::ShowRegistration() { ShowScreen<IAccountRegistrationForm>(); }
 void TUICore::ShowSelectAccount() {
   if (auto* s = ShowScreen<IAccountsForm>()) {
     s->SetAccounts(FAccounts);
-    s->SetAccount(FAccountName);
+    s->SetAccount(AccountState().AccountName());
   }
   CloseScreen<IAccountCongratulationForm>();
   CloseScreen<IAccountRegistrationForm>();
@@ -120,7 +120,7 @@ void TUICore::ShowSelectAccount() {
 }
 
 void TUICore::ShowEnterPassword() {
-  if (auto* s = ShowScreen<IAccountAuthorizationForm>()) s->SetAccount(FAccountName);
+  if (auto* s = ShowScreen<IAccountAuthorizationForm>()) s->SetAccount(AccountState().AccountName());
 }
 
 void TUICore::ShowTransferToken() {}
@@ -144,10 +144,7 @@ void TUICore::DoInstallAction(const std::string& text, int32_t code) {
 void TUICore::ShowWelcome() { ShowScreen<IWelcomeNew>(); }
 
 void TUICore::ShowListWallet() {
-  if (auto* s = ShowScreen<IWalletsForm>()) {
-    s->SetNetwork(FNetwork);
-    s->ShowAccount(FAccountText, FAccountActive);
-  }
+  if (auto* s = ShowScreen<IWalletsForm>()) s->SetNetwork(AccountState().NetworkName());
   CloseScreen<IAccountAuthorizationForm>();
   CloseScreen<IWalletForm>();
 }
@@ -166,12 +163,12 @@ void ShowWalletOf(TUICore& core, I* screen, bool imitation, const std::string& s
 }  // namespace
 
 void TUICore::ShowWallet(const std::string& symbol) {
-  ShowWalletOf(*this, RequireScreen<IWalletForm>(), false, symbol, {}, &FNetwork);
+  ShowWalletOf(*this, RequireScreen<IWalletForm>(), false, symbol, {}, &AccountState().NetworkName());
   if (Screen<IWalletForm>() != nullptr) ActivateScreen(TScreenSlot::Wallet, false);
 }
 
 void TUICore::ShowCloudWallet(const std::string& symbol) {
-  ShowWalletOf(*this, RequireScreen<ICoinWalletForm>(), false, symbol, {}, &FNetwork);
+  ShowWalletOf(*this, RequireScreen<ICoinWalletForm>(), false, symbol, {}, &AccountState().NetworkName());
   if (Screen<ICoinWalletForm>() != nullptr) ActivateScreen(TScreenSlot::CoinWallet, false);
 }
 
@@ -266,7 +263,7 @@ void TUICore::ShowPreviewFile(const std::string& fileName) { OpenFileOrSay(fileN
 void TUICore::ShowMenu() {
   if (auto* s = ShowScreen<INewMainMenuForm>()) {
     s->SetStorageScope(FStorage);
-    s->SetNetwork(FNetwork);
+    s->SetNetwork(AccountState().NetworkName());
   }
   CloseScreen<IAccountAddressForm>();
   CloseScreen<IAccountAuthorizationForm>();
@@ -281,13 +278,13 @@ void TUICore::ShowAccountAddress() {
 }
 
 void TUICore::ShowStart() {
-  if (auto* s = ShowScreen<IStartForm>(true)) s->SetNetwork(FNetwork);
+  if (auto* s = ShowScreen<IStartForm>(true)) s->SetNetwork(AccountState().NetworkName());
   ReleaseScreen(TScreenSlot::WelcomeNew, false);
   if (HasAppCore()) AppCore().GetNews(true);
 }
 
 void TUICore::ShowBlockchainStatus() {
-  if (auto* s = ShowScreen<IBlockchainStatus>(true)) s->SetNetwork(FNetwork);
+  if (auto* s = ShowScreen<IBlockchainStatus>(true)) s->SetNetwork(AccountState().NetworkName());
   if (HasAppCore()) AppCore().GetUpdates(true);
 }
 
@@ -316,7 +313,7 @@ void TUICore::ShowFileExplorer() {
 
 void TUICore::ShowNode() {
   if (auto* s = ShowScreen<INewNodeForm>()) {
-    s->SetNetwork(FNetwork);
+    s->SetNetwork(AccountState().NetworkName());
     s->SetUptime(FUptimeString, FConnected);
     s->SetBindAddress(FLocalIPAddress, FExternalIPAddress);
   }
@@ -467,7 +464,7 @@ void TUICore::ShowForging() {
 }
 
 void TUICore::ShowProducts() {
-  if (auto* s = ShowScreen<IProducts>()) s->SetNetwork(FNetwork);
+  if (auto* s = ShowScreen<IProducts>()) s->SetNetwork(AccountState().NetworkName());
 }
 
 void TUICore::ShowZPayments() {
@@ -518,7 +515,7 @@ void TUICore::ShowVoteA() {
   if (s == nullptr) return;
   // Another account's votes must not complete for this one.
   s->ForgetVotes();
-  s->SetNetwork(FNetwork);
+  s->SetNetwork(AccountState().NetworkName());
   if (HasAppCore()) AppCore().UpdateWallets();
 }
 
@@ -546,7 +543,7 @@ void TUICore::ShowNftForgeSingle() {
       false, [this](INftCreateForm& s) { s.SetAccountAddress(FAccountAddress); });
   if (s == nullptr) return ShowUnderConstruction();
   s->SetSingleType();
-  s->SetNetwork(FNetwork);
+  s->SetNetwork(AccountState().NetworkName());
   ActivateScreen(TScreenSlot::NftCreate, false);
 }
 
@@ -555,7 +552,7 @@ void TUICore::ShowNftForgeMultiple() {
       false, [this](INftCreateForm& s) { s.SetAccountAddress(FAccountAddress); });
   if (s == nullptr) return ShowUnderConstruction();
   s->SetMultipleType();
-  s->SetNetwork(FNetwork);
+  s->SetNetwork(AccountState().NetworkName());
   ActivateScreen(TScreenSlot::NftCreate, false);
 }
 

@@ -52,6 +52,10 @@ TUICore::TUICore() {
   FNetworkFillColor = kWhite;
   FNetworkTextColor = kBlack;
   CloudConnected = CloudConnecting = CloudNotificationsEnabled = false;
+  // A new core starts with nobody logged in on no network.
+  AccountState().EndSession();
+  AccountState().SetAccount("");
+  AccountState().SetNetwork("");
 
   // Qt's fonts need the application object, so it comes before the family.
   FApplication = TApplication::Instance();

@@ -22,6 +22,7 @@
 
 #include "Cloud.OrderBook.h"
 #include "Lib.Timer.h"
+#include "UI.AccountState.h"
 #include "UI.Application.h"
 #include "UI.DesignTokens.h"
 #include "UI.Intf.h"
@@ -549,7 +550,6 @@ class TUICore : public IUI {
   std::vector<TForm*> FReleaseForms;
   TForm* CancelForm = nullptr;
   bool FNotificationIsGranted = false;
-  std::string FNetwork;
   std::string FNetworkText;
   uint32_t FNetworkFillColor = kWhite;
   uint32_t FNetworkTextColor = kBlack;
@@ -577,9 +577,6 @@ class TUICore : public IUI {
 
   // The cache.
   std::vector<Queries::TAccountItem> FAccounts;
-  std::string FAccountName;
-  std::string FAccountText;
-  bool FAccountActive = false;
   std::string FAccountAddress;
   Queries::TStorage FStorage;
   bool FConnected = false;

@@ -267,12 +267,8 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
   virtual void SetStorageScope(const Queries::TStorage& storage) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
   virtual void ShowConnected(bool active, const std::string& serverAddress) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
-  virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
   virtual void ShowPaymentWait(const TPayment& payment) = 0;
   virtual void PaymentUpdate(const TPayment& payment) = 0;
@@ -281,9 +277,6 @@ class INewMainMenuForm : public TScreenIntf<TScreenSlot::NewMainMenu>, public IS
 class IWalletsForm : public TScreenIntf<TScreenSlot::Wallets>, public IScreenSymbolImage {
  public:
   virtual void SetNetwork(const std::string& networkName) = 0;
-  virtual void ShowAccount(const std::string& accountText, bool accountActive) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) = 0;
   virtual void ChangeHiddenWallets(const std::string& symbols) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
@@ -293,11 +286,7 @@ class IWalletForm : public TScreenIntf<TScreenSlot::Wallet>, public IScreenSymbo
   virtual void SetImitation(bool imitation) = 0;
   virtual void SetSymbol(const std::string& symbol, const std::string& symbolName) = 0;
   virtual void SetNetwork(const std::string& networkName) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
   virtual void SetUSDRate(const std::string& symbol, long double rate) = 0;
-  virtual void DoUpdateLastTransactions(const Balances::TTransactions& transactions) = 0;
 };
 class ICoinWalletForm : public TScreenIntf<TScreenSlot::CoinWallet>, public IScreenWait {
  public:
@@ -311,23 +300,10 @@ class ICoinWalletForm : public TScreenIntf<TScreenSlot::CoinWallet>, public IScr
                                         const Balances::TTransactions& transactions) = 0;
   virtual void ShowTransactionsFailed(const std::string& symbol, const std::string& error) = 0;
 };
-// A balance without its text (symbol, address, amount).
-class IScreenWalletAmount {
- public:
-  virtual ~IScreenWalletAmount() = default;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, long double amount) = 0;
-};
-// A balance as symbol and amount only.
-class IScreenSymbolAmount {
- public:
-  virtual ~IScreenSymbolAmount() = default;
-  virtual void SetWallet(const std::string& symbol, long double amount) = 0;
-};
-class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget>, public IScreenWalletAmount {};
+class IWalletsWidgetForm : public TScreenIntf<TScreenSlot::WalletsWidget> {};
 class IWalletSettingsForm : public TScreenIntf<TScreenSlot::WalletSettings> {};
 class INewMerchantForm : public TScreenIntf<TScreenSlot::NewMerchant> {};
-class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList>,
-                                 public IScreenWalletAmount {};
+class IWalletsWithDrawListForm : public TScreenIntf<TScreenSlot::WalletsWithDrawList> {};
 class IWalletsFullDepositForm : public TScreenIntf<TScreenSlot::WalletsFullDeposit> {};
 class ITwoFAuthForm : public TScreenIntf<TScreenSlot::TwoFAuth> {};
 class IPopupMailForm : public TScreenIntf<TScreenSlot::PopupMail> {};
@@ -530,8 +506,6 @@ class ICloudExchangeForm : public TScreenIntf<TScreenSlot::CloudExchange>,
                            public IScreenWait {
  public:
   virtual void SetSymbol(const std::string& symbol) = 0;
-  virtual void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                         long double amount) = 0;
   virtual void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                                   long double commissionETH) = 0;
   virtual void ShowConfirmation(const std::string& symbol, bool reverse, long double amount,
@@ -559,15 +533,15 @@ class IFormPaymentPaid : public TScreenIntf<TScreenSlot::FormPaymentPaid>, publi
   // The payment shown (its FPaymentID).
   virtual int64_t PaymentID() const = 0;
 };
-class IGameCoinForm : public TScreenIntf<TScreenSlot::GameCoin>, public IScreenWalletAmount {
+class IGameCoinForm : public TScreenIntf<TScreenSlot::GameCoin> {
  public:
   virtual void DoResult(const TCoinResult& result) = 0;
 };
-class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice>, public IScreenWalletAmount {
+class IGameDiceForm : public TScreenIntf<TScreenSlot::GameDice> {
  public:
   virtual void DoResult(const TDiceResult& result) = 0;
 };
-class IVoteAForm : public TScreenIntf<TScreenSlot::VoteA, -1>, public IScreenSymbolAmount {
+class IVoteAForm : public TScreenIntf<TScreenSlot::VoteA, -1> {
  public:
   virtual void SetNetwork(const std::string& networkName) = 0;
   // Drops the balance last received, so that the next one starts afresh.
@@ -592,7 +566,6 @@ class INftTypeForm : public TScreenIntf<TScreenSlot::NftType, -1> {};
 // the core gave up.
 class INftCreateForm : public TScreenIntf<TScreenSlot::NftCreate>,
                        public IScreenWait,
-                       public IScreenSymbolAmount,
                        public IScreenSelectFile,
                        public IScreenDownloads,
                        public IScreenSymbolImage {
@@ -651,9 +624,7 @@ class IDEXHistoryForm : public TScreenIntf<TScreenSlot::DEXHistory>, public IScr
   virtual void OrdersAndTradesAlert() = 0;
   virtual void CancelOrder(int32_t orderID) = 0;
 };
-class IDEXTradesForm : public TScreenIntf<TScreenSlot::DEXTrades>,
-                       public IScreenDEXStatus,
-                       public IScreenSymbolAmount {
+class IDEXTradesForm : public TScreenIntf<TScreenSlot::DEXTrades>, public IScreenDEXStatus {
  public:
   virtual void SetPair(const TDexPair& pair, bool orderType) = 0;
   virtual void SetPairs(const TDexPairs& pairs, const TDexConfig& config) = 0;
@@ -686,26 +657,17 @@ class IDEXTrendsForm : public TScreenIntf<TScreenSlot::DEXTrends>, public IScree
 };
 
 // Staking.
-class IScreenStakingBalance {
- public:
-  virtual ~IScreenStakingBalance() = default;
-  virtual void SetStakingBalance(const std::string& symbol, long double amount) = 0;
-};
-class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList>,
-                         public IScreenSymbolAmount,
-                         public IScreenStakingBalance {
+class IStakingListForm : public TScreenIntf<TScreenSlot::StakingList> {
  public:
   virtual void DoUpdateStakings(const TStakings& stakings) = 0;
 };
-class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate>,
-                           public IScreenSymbolAmount,
-                           public IScreenStakingBalance {};
+class IStakingCreateForm : public TScreenIntf<TScreenSlot::StakingCreate> {};
 
 // The secret chat: its service registers it, with the relay and the log it uses.
 class ISecretChatForm : public TScreenIntf<TScreenSlot::SecretChat> {};
 
 // Overlays.
-class IForgingFrame : public TFrameIntf<TFrameSlot::Forging>, public IScreenWait, public IScreenWalletAmount {
+class IForgingFrame : public TFrameIntf<TFrameSlot::Forging>, public IScreenWait {
  public:
   virtual void ShowForging(TForm* form) = 0;
   virtual void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) = 0;

@@ -379,8 +379,9 @@ class TScreensWalkTest : public TScreensOnNetworkTest {
     EXPECT_NE(create, nullptr) << Asked();
     if (create == nullptr || HasFatalFailure()) return false;
     EXPECT_TRUE(RunUntil([&] { return create->FRangeEnd > coins; }, kWindowWait))
-        << "the balance to stake: " << create->FSymbol << " " << static_cast<double>(create->FAmount) << " "
-        << static_cast<double>(create->FStakingAmount) << " " << static_cast<double>(stakes->FAmount);
+        << "the balance to stake: " << create->FSymbol << " "
+        << static_cast<double>(AccountState().Amount(create->FSymbol)) << " "
+        << static_cast<double>(create->FStakingAmount);
     SettleAnimations();
     Type(create->AmountEdit, std::to_string(coins));
     Click(create->StakingTimeRectangle);

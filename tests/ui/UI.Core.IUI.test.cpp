@@ -237,6 +237,41 @@ TEST_F(UIOperationsTest, ShowsWithoutRecordingLeaveTheStackAlone) {
             TCalls{"ZTokensListForm.SetFavoritePair {}"});
 }
 
+// Every push lands in the account state; each way a session ends empties it
+// in the same step, before any screen of the next session is shown.
+TEST_F(UIOperationsTest, TheAccountStateTakesThePushesAndEndsWithTheSession) {
+  const struct {
+    const char* End;
+    std::function<void(TUICore&)> Do;
+    std::string Account, Network;
+  } cases[] = {
+      {"log-out", [](TUICore& ui) { ui.DoLogout(); }, "alice", "devnet"},
+      {"another account", [](TUICore& ui) { ui.SetAccount("bob"); }, "bob", "devnet"},
+      {"another network", [](TUICore& ui) { ui.SetNetwork("testnet", nullptr); }, "alice", "testnet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.End);
+    UI->SetNetwork("devnet", nullptr);
+    UI->SetAccount("alice");
+    UI->ShowAccount("alice 0x1", true);
+    UI->SetWalletBalance("QVX", "addr", "2.5", 2.5L);
+    Balances::TTransaction transfer;
+    transfer.Index = 9;
+    UI->DoUpdateLastTransactions({transfer});
+    const TAccountState& state = AccountState();
+    ASSERT_NE(state.Balance("QVX"), nullptr);
+    EXPECT_EQ(*state.Balance("QVX"), (TWalletBalance{"addr", "2.5", 2.5L}));
+    EXPECT_EQ(state.Transactions().size(), 1u);
+    EXPECT_EQ(state.AccountText(), "alice 0x1");
+    c.Do(*UI);
+    EXPECT_TRUE(state.Balances().empty());
+    EXPECT_TRUE(state.Transactions().empty());
+    EXPECT_EQ(state.AccountText(), "");
+    EXPECT_EQ(state.AccountName(), c.Account);
+    EXPECT_EQ(state.NetworkName(), c.Network);
+  }
+}
+
 TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensInOrder) {
   UI->ShowNode();
   UI->ShowListWallet();
@@ -283,7 +318,7 @@ TEST_F(UIOperationsTest, LogoutLeavesTheStartScreenAndReleasesTheAccountScreensI
   EXPECT_EQ(UI->CloudPair().Ratio, 0);
   // A released screen's updates are dropped until it is shown again.
   Journal.Clear();
-  UI->SetWalletBalance("JXT", "addr", "1", 1);
+  UI->SetUSDRate("JXT", 1);
   EXPECT_TRUE(Journal.Calls.empty());
   UI->ShowDEXMarkets(2);
   EXPECT_EQ(Journal.Starting("DEXMarketsForm.SetCloudPairSummary"),
@@ -308,7 +343,8 @@ TEST_F(UIOperationsTest, LeavingTheDEXDisconnectsOnlyBackAtItsStart) {
 
 // Forwarding and the cache.
 
-TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
+// The screens hear of a balance from the account state, never from the core.
+TEST_F(UIOperationsTest, ABalanceGoesToTheAccountStateAndToNoScreen) {
   UI->ShowCloudExchange("BTC");
   UI->ShowStakingList();
   UI->ShowVoteA();
@@ -317,10 +353,9 @@ TEST_F(UIOperationsTest, ABalanceReachesTheScreensThatExistInOrder) {
   UI->ShowForging();
   Journal.Clear();
   UI->SetWalletBalance("JXT", "addr", "1.5", 1.5L);
-  EXPECT_EQ(Journal.Calls,
-            (TCalls{"WalletsForm.SetWallet JXT addr 1.5 1.5", "NewMainMenuForm.SetWallet JXT addr 1.5 1.5",
-                    "ForgingFrame.SetWallet JXT addr 1.5", "VoteAForm.SetWallet JXT 1.5",
-                    "StakingListForm.SetWallet JXT 1.5", "CloudExchangeForm.SetWallet JXT addr 1.5 1.5"}));
+  EXPECT_TRUE(Journal.Calls.empty());
+  ASSERT_NE(AccountState().Balance("JXT"), nullptr);
+  EXPECT_EQ(*AccountState().Balance("JXT"), (TWalletBalance{"addr", "1.5", 1.5L}));
 }
 
 // The journal's calls without their arguments.
@@ -405,13 +440,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
     TCalls Expected;
   };
   const std::vector<TCase> cases = {
-      {"SetWalletBalance",
-       [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); },
-       {"WalletsForm.SetWallet", "WalletForm.SetWallet", "WalletsWidgetForm.SetWallet",
-        "NewMainMenuForm.SetWallet", "WalletsWithDrawListForm.SetWallet", "GameCoinForm.SetWallet",
-        "GameDiceForm.SetWallet", "ForgingFrame.SetWallet", "NftCreateForm.SetWallet", "VoteAForm.SetWallet",
-        "StakingListForm.SetWallet", "StakingCreateForm.SetWallet", "DEXTradesForm.SetWallet",
-        "CloudExchangeForm.SetWallet"}},
+      {"SetWalletBalance", [](TUICore& ui) { ui.SetWalletBalance("JXT", "a", "1", 1); }, {}},
       {"DoEndDownloadSymbolImage",
        [](TUICore& ui) { ui.DoEndDownloadSymbolImage("JXT", ""); },
        {"WalletsForm.UpdateSymbolImage", "WalletForm.UpdateSymbolImage",
@@ -458,10 +487,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
        [](TUICore& ui) { ui.SetCloudNotifyEvent("BTC", "USDT", 1); },
        {"DEXExchangesForm.SetCloudNotifyEvent", "DEXMarketsShedule.SetCloudNotifyEvent",
         "DEXOrdersForm.SetCloudNotifyEvent"}},
-      {"SetStakingBalance",
-       [](TUICore& ui) { ui.SetStakingBalance("JXT", 1); },
-       {"StakingListForm.SetStakingBalance", "StakingCreateForm.SetStakingBalance",
-        "NewMainMenuForm.SetStakingBalance", "WalletForm.SetStakingBalance"}},
+      {"SetStakingBalance", [](TUICore& ui) { ui.SetStakingBalance("JXT", 1); }, {}},
       {"DoUpdateStakings",
        [](TUICore& ui) { ui.DoUpdateStakings({}); },
        {"StakingListForm.DoUpdateStakings", "NewMainMenuForm.DoUpdateStakings",
@@ -506,9 +532,7 @@ TEST_F(UIOperationsTest, EveryForwardingListReachesItsScreensInOrder) {
       {"DoContractsChange",
        [](TUICore& ui) { ui.DoContractsChange(); },
        {"ContractListForm.UpdateContracts", "ContractCreateForm.UpdateContracts"}},
-      {"DoUpdateLastTransactions",
-       [](TUICore& ui) { ui.DoUpdateLastTransactions({}); },
-       {"NewMainMenuForm.DoUpdateLastTransactions", "WalletForm.DoUpdateLastTransactions"}},
+      {"DoUpdateLastTransactions", [](TUICore& ui) { ui.DoUpdateLastTransactions({}); }, {}},
       {"SetTxs", [](TUICore& ui) { ui.SetTxs("BTC", {}); }, {"CoinWalletForm.DoUpdateLastTransactions"}},
       {"SetTxsFailed",
        [](TUICore& ui) { ui.SetTxsFailed("BTC", "500"); },

@@ -242,19 +242,9 @@ class TStubNewMainMenuForm : public TStubForm, public INewMainMenuForm {
   void ShowConnected(bool active, const std::string& serverAddress) override {
     Record("ShowConnected", active, serverAddress);
   }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
-    Record("DoUpdateLastTransactions", transactions);
-  }
   void ChangeHiddenWallets(const std::string& symbols) override { Record("ChangeHiddenWallets", symbols); }
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
-  }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
   }
   void DoUpdateStakings(const TStakings& stakings) override { Record("DoUpdateStakings", stakings); }
   void ShowPaymentWait(const TPayment& payment) override { Record("ShowPaymentWait", payment); }
@@ -267,13 +257,6 @@ class TStubWalletsForm : public TStubForm, public IWalletsForm {
   explicit TStubWalletsForm(TStubJournal& journal) : TStubForm(journal, "WalletsForm") {}
   void UpdateSymbolImage(const std::string& symbol) override { Record("UpdateSymbolImage", symbol); }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
-  void ShowAccount(const std::string& accountText, bool accountActive) override {
-    Record("ShowAccount", accountText, accountActive);
-  }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override {
     Record("SetCloudBalance", address, amount, symbol);
   }
@@ -291,18 +274,8 @@ class TStubWalletForm : public TStubForm, public IWalletForm {
     Record("SetSymbol", symbol, symbolName);
   }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
   void SetUSDRate(const std::string& symbol, long double rate) override {
     Record("SetUSDRate", symbol, rate);
-  }
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override {
-    Record("DoUpdateLastTransactions", transactions);
   }
 };
 class TStubCoinWalletForm : public TStubForm, public ICoinWalletForm {
@@ -332,9 +305,6 @@ class TStubCoinWalletForm : public TStubForm, public ICoinWalletForm {
 class TStubWalletsWidgetForm : public TStubForm, public IWalletsWidgetForm {
  public:
   explicit TStubWalletsWidgetForm(TStubJournal& journal) : TStubForm(journal, "WalletsWidgetForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
 };
 class TStubWalletSettingsForm : public TStubForm, public IWalletSettingsForm {
  public:
@@ -344,9 +314,6 @@ class TStubWalletsWithDrawListForm : public TStubForm, public IWalletsWithDrawLi
  public:
   explicit TStubWalletsWithDrawListForm(TStubJournal& journal)
       : TStubForm(journal, "WalletsWithDrawListForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
 };
 class TStubWalletsFullDepositForm : public TStubForm, public IWalletsFullDepositForm {
  public:
@@ -666,10 +633,6 @@ class TStubCloudExchangeForm : public TStubForm, public ICloudExchangeForm {
     Record("SetCloudBalance", address, amount, symbol);
   }
   void SetSymbol(const std::string& symbol) override { Record("SetSymbol", symbol); }
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override {
-    Record("SetWallet", symbol, address, amountS, amount);
-  }
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override {
     Record("SetCloudCommission", commissionBTC, commissionLTC, commissionETH);
@@ -715,25 +678,16 @@ class TStubFormPaymentPaid : public TStubForm, public IFormPaymentPaid {
 class TStubGameCoinForm : public TStubForm, public IGameCoinForm {
  public:
   explicit TStubGameCoinForm(TStubJournal& journal) : TStubForm(journal, "GameCoinForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void DoResult(const TCoinResult& result) override { Record("DoResult", result); }
 };
 class TStubGameDiceForm : public TStubForm, public IGameDiceForm {
  public:
   explicit TStubGameDiceForm(TStubJournal& journal) : TStubForm(journal, "GameDiceForm") {}
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void DoResult(const TDiceResult& result) override { Record("DoResult", result); }
 };
 class TStubVoteAForm : public TStubForm, public IVoteAForm {
  public:
   explicit TStubVoteAForm(TStubJournal& journal) : TStubForm(journal, "VoteAForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetNetwork(const std::string& networkName) override { Record("SetNetwork", networkName); }
   void ForgetVotes() override { Record("ForgetVotes"); }
 };
@@ -762,9 +716,6 @@ class TStubNftCreateForm : public TStubForm, public INftCreateForm {
  public:
   explicit TStubNftCreateForm(TStubJournal& journal) : TStubForm(journal, "NftCreateForm") {}
   void ShowWait(bool wait) override { Record("ShowWait", wait); }
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void DoSelectFile(const std::string& fileName, int32_t targetID) override {
     Record("DoSelectFile", fileName, targetID);
   }
@@ -866,9 +817,6 @@ class TStubDEXTradesForm : public TStubForm, public IDEXTradesForm {
   explicit TStubDEXTradesForm(TStubJournal& journal) : TStubForm(journal, "DEXTradesForm") {}
   void SetStatusOnline() override { Record("SetStatusOnline"); }
   void SetStatusOffline() override { Record("SetStatusOffline"); }
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
   void SetPair(const TDexPair& pair, bool orderType) override { Record("SetPair", pair, orderType); }
   void SetPairs(const TDexPairs& pairs, const TDexConfig& config) override {
     Record("SetPairs", pairs, config);
@@ -918,31 +866,16 @@ class TStubDEXTrendsForm : public TStubForm, public IDEXTrendsForm {
 class TStubStakingListForm : public TStubForm, public IStakingListForm {
  public:
   explicit TStubStakingListForm(TStubJournal& journal) : TStubForm(journal, "StakingListForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
   void DoUpdateStakings(const TStakings& stakings) override { Record("DoUpdateStakings", stakings); }
 };
 class TStubStakingCreateForm : public TStubForm, public IStakingCreateForm {
  public:
   explicit TStubStakingCreateForm(TStubJournal& journal) : TStubForm(journal, "StakingCreateForm") {}
-  void SetWallet(const std::string& symbol, long double amount) override {
-    Record("SetWallet", symbol, amount);
-  }
-  void SetStakingBalance(const std::string& symbol, long double amount) override {
-    Record("SetStakingBalance", symbol, amount);
-  }
 };
 class TStubForgingFrame : public TStubFrame, public IForgingFrame {
  public:
   explicit TStubForgingFrame(TStubJournal& journal) : TStubFrame(journal, "ForgingFrame") {}
   void ShowWait(bool wait) override { Record("ShowWait", wait); }
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override {
-    Record("SetWallet", symbol, address, amount);
-  }
   void ShowForging(TForm* form) override { Record("ShowForging", form); }
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override {
     Record("SetCloudBalance", address, amount, symbol);

@@ -113,6 +113,9 @@ TDEXTradesForm::TDEXTradesForm() {
   FDexPairConfig = TradesUnconfigured();
   ClearOrderInput();
   UpdateOrderButtons();
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   ShowPairOrChoice();
   OnShow = [this] { FormShow(); };
 }
@@ -366,14 +369,14 @@ void TDEXTradesForm::SetPairConfig(const TDexPairConfig& config) {
   OrderBookFilling(PairText(), FDexOrderBook);
 }
 
+void TDEXTradesForm::SetWallet(const std::string& symbol, long double) {
+  if (symbol == FDexSymbol) UpdateAvailable();
+}
+
 void TDEXTradesForm::CandleUpdate(const TDexCandleUpdate& update) {
   if (update.Pair != PairText()) return;
   FDexCandleUpdate = update;
   MidleFrame->SetPrice(update.Ratio, FDexPair.SymbolCounter);
-}
-
-void TDEXTradesForm::SetWallet(const std::string& symbol, long double) {
-  if (symbol == FDexSymbol) UpdateAvailable();
 }
 
 void TDEXTradesForm::UpdateAvailable() {

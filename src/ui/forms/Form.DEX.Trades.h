@@ -26,6 +26,7 @@
 #include "Frame.DEX.TradesItem.h"
 #include "Frame.PageState.h"
 #include "Frame.RecyclerView.h"
+#include "UI.AccountState.h"
 #include "UI.DEXOrderRequest.h"
 #include "UI.PairSlash.h"
 #include "UI.Path.h"
@@ -132,6 +133,9 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   void OrderBookFilling(const std::string& pair, const TDexOrderBook& orderBook) override;
   void SetOrder(const TDexPair& pair, const TDexLineBook& line) override;
   void SetOrderPrice(long double price) override;
+  // The account's balance of `symbol`, fed from the account state: the
+  // counter token's changes what an order can pay.
+  void SetWallet(const std::string& symbol, long double amount);
   void SetDEXTradingHistory(const std::string& pair, const TDexInfoOrders& orders) override;
   void SetDEXActiveOrders(const std::string& pair, const TDexInfoOrders& orders) override;
   void CandleUpdate(const TDexCandleUpdate& update) override;
@@ -144,8 +148,6 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   // IScreenDEXStatus
   void SetStatusOnline() override;
   void SetStatusOffline() override;
-  // IScreenSymbolAmount
-  void SetWallet(const std::string& symbol, long double amount) override;
 
   // The pair text "BASE/COUNTER" of the pair shown.
   std::string PairText() const;
@@ -274,6 +276,8 @@ class TDEXTradesForm : public TDEXBaseForm, public IDEXTradesForm {
   TDexInfoOrders FActiveOrders, FHistoryOrders;
   std::vector<int32_t> FClosingOrders;
   std::vector<TRectangle*> FSpareOrderHolders, FSpareHistoryHolders;
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterDEXTradesScreen();

@@ -245,6 +245,15 @@ TNewMainMenuForm::TNewMainMenuForm() {
   OnKeyUp = [this](uint16_t& key) { FormKeyUp(key); };
   WalletsSlider->installEventFilter(this);
   dAppsSlider->installEventFilter(this);
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+  });
+  FStakes = AccountState().FollowStakingBalances(
+      [this](const std::string& symbol, long double amount) { SetStakingBalance(symbol, amount); });
+  DoUpdateLastTransactions(AccountState().Transactions());
+  FTransactions = AccountState().Subscribe(
+      TAccountState::PartBit(TAccountPart::Transactions),
+      [this](TAccountPart, const std::string&) { DoUpdateLastTransactions(AccountState().Transactions()); });
   // The menu made at the first log-in after a start finds the account's
   // stake, requests and hidden wallets already read: they are asked for once
   // the menu is in its slot, which the answers need.

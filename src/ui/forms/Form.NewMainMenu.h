@@ -25,6 +25,7 @@
 #include "Frame.UpdateVersion.h"
 #include "Frame.WalletMainMenu.h"
 #include "Frame.ZPayments.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.PaymentAnswers.h"
 #include "UI.Screens.h"
@@ -139,12 +140,17 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The network banner is the UI core's: nothing to do.
   void SetNetwork(const std::string&) override {}
   void ShowConnected(bool active, const std::string& serverAddress) override;
+  // The account's balance of `symbol`, fed from the account state: its
+  // wallet block, made on the first, and the staking block.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
+                 long double amount);
+  // The part of it staked, fed from the account state: the staking block.
+  void SetStakingBalance(const std::string& symbol, long double amount);
+  // The account's last transactions, fed from the account state (none while
+  // they are not known).
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions);
   void ChangeHiddenWallets(const std::string& symbols) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
   void ShowPaymentWait(const TPayment& payment) override;
   void PaymentUpdate(const TPayment& payment) override;
@@ -188,6 +194,9 @@ class TNewMainMenuForm : public TBaseForm, public INewMainMenuForm {
   // The core's answer to the wallets came: it ends with the hidden wallets.
   bool FWalletsAnswered = false;
   TPaymentAnswers FAnswers;
+  // Feed SetWallet, SetStakingBalance and DoUpdateLastTransactions from the
+  // account state.
+  TAccountSubscription FBalances, FStakes, FTransactions;
 };
 
 // Lets the UI core make the main menu when it is first shown (a registration

@@ -215,6 +215,9 @@ TNftCreateForm::TNftCreateForm() {
   FDialog->hide();
   SetTextWeightMediumAll({CreateLabel});
   OnShow = [this] { FormShow(); };
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   ApplyTypeLayout();
 }
 
@@ -360,6 +363,10 @@ void TNftCreateForm::SetNetwork(const std::string&) {
   ApplyTypeLayout();
 }
 
+void TNftCreateForm::SetWallet(const std::string& symbol, long double amount) {
+  if (FCommissionsFrame != nullptr) FCommissionsFrame->SetBalance(symbol, amount);
+}
+
 void TNftCreateForm::SetAccountAddress(const std::string& address) {
   if (address != FAccountAddress) ClearEntries();
   FAccountAddress = address;
@@ -369,10 +376,6 @@ void TNftCreateForm::ClearEntries() {
   for (QLineEdit* edit : {NameEdit, DescriptionEdit, RoyaltyEdit, SupplyEdit}) edit->clear();
   CoautorsList->Reset();
   ValuesList->Reset();
-}
-
-void TNftCreateForm::SetWallet(const std::string& symbol, long double amount) {
-  if (FCommissionsFrame != nullptr) FCommissionsFrame->SetBalance(symbol, amount);
 }
 
 void TNftCreateForm::DoSelectFile(const std::string& fileName, int32_t targetID) {

@@ -27,6 +27,7 @@
 #include "Frame.StorageFileActions.h"
 #include "Frame.StorageFilesList.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.MessageForms.h"
 #include "UI.Screens.h"
@@ -151,7 +152,9 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   // Another account's address (none after a log-out) empties the entries: no
   // title, royalty or co-author of the account before is created for it.
   void SetAccountAddress(const std::string& address) override;
-  void SetWallet(const std::string& symbol, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state: the
+  // commission token's is what the creation can pay.
+  void SetWallet(const std::string& symbol, long double amount);
   void DoSelectFile(const std::string& fileName, int32_t targetID) override;
   void BeginDownload(int64_t fileID) override;
   void DoProcessDownloadFile(int64_t fileID, int64_t size, int64_t position) override;
@@ -198,6 +201,9 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   void BackAction();
   // Writes the preview as PNG where PromoPicturePath says; returns that path.
   static std::string SavePromoPicture(const QImage& preview);
+
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterNftCreateScreen();

@@ -14,6 +14,7 @@
 #include "Frame.StakingTime.h"
 #include "Staking.Range.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.BottomDrawer.h"
 #include "UI.KitButton.h"
@@ -62,9 +63,10 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   // The present moment (the tests set their own).
   std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-  // IStakingCreateForm
-  void SetWallet(const std::string& symbol, long double amount) override;
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, long double amount);
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
 
   void SetStakingTimeMonths(uint32_t months);
   void SetStakingTimeDays(uint32_t days);
@@ -85,6 +87,8 @@ class TStakingCreateForm : public TBaseForm, public IStakingCreateForm {
   void SetRange(const TStakeRange& range);
   void UpdateBalanceLabels();
   void AmountEditChangeTracking(const QString& text);
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 void RegisterStakingCreateScreen();

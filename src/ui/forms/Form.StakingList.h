@@ -13,6 +13,7 @@
 #include "Frame.PageState.h"
 #include "Frame.StakingItem.h"
 #include "Frame.StakingNavigationBar.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
@@ -56,9 +57,11 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   // Today's date (the tests set their own).
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, long double amount);
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
   // IStakingListForm
-  void SetWallet(const std::string& symbol, long double amount) override;
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
   void DoUpdateStakings(const TStakings& stakings) override;
 
   std::vector<TStakingItemFrame*> Rows() const;
@@ -71,6 +74,8 @@ class TStakingListForm : public TBaseForm, public IStakingListForm {
   void ReLayout();
   void UpdateStatistics();
   void RemoveAction(TStakingItemFrame* row);
+  // Feed SetWallet and SetStakingBalance from the account state.
+  TAccountSubscription FBalances, FStakes;
 };
 
 void RegisterStakingListScreen();

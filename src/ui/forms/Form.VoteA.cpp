@@ -92,6 +92,9 @@ TVoteAForm::TVoteAForm() {
   FPickerView = new TPickerViewFrame(this);
   FPickerView->hide();
   OnShow = [this] { ShowWait(false); };
+  FBalances = AccountState().FollowBalances([this](const std::string& symbol, const TWalletBalance& balance) {
+    SetWallet(symbol, balance.Amount);
+  });
   AppCore().UpdateWallets();
 }
 

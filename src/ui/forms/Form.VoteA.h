@@ -13,6 +13,7 @@
 #include "Frame.Arc.h"
 #include "Frame.PickerView.h"
 #include "Frame.VoteCompleted.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.KitButton.h"
 #include "UI.Screens.h"
@@ -45,13 +46,17 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
   TVoteCompletedFrame* FCompletedFrame = nullptr;
 
   std::string FVoteSymbol = kVoteSymbol;
+  // The votes shown before the last balance: a vote sent has ended when they
+  // drop to none.
   long double FVoteAmount = 0;
   std::string FAccountSupport;
   std::string FAccountOppose;
 
   void SetNetwork(const std::string& networkName) override;
-  void SetWallet(const std::string& symbol, long double amount) override;
   void ForgetVotes() override;
+  // The account's balance of `symbol`, fed from the account state: the vote
+  // token's is the votes to give.
+  void SetWallet(const std::string& symbol, long double amount);
 
   void ChooseSide(TVoteSide side);
   void CreateAccRectangleClick();
@@ -63,6 +68,9 @@ class TVoteAForm : public TBaseForm, public IVoteAForm {
 
  private:
   void ShowReceiver();
+
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterVoteAScreen();

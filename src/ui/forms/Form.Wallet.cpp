@@ -254,6 +254,16 @@ void TWalletForm::SetSymbol(const std::string& symbol, const std::string&) {
   TakeSymbolLook(false, &TSymbolResource::Background);
   Transfer->SetSymbol(symbol, {}, false);
   Transfer->SetCommissionValue({}, 0);
+  // A token's wallet follows the account's balances; a coin's (a subclass
+  // that sets its own symbol) shows the exchange's instead.
+  FBalances = AccountState().FollowBalances([this](const std::string& pushed, const TWalletBalance& balance) {
+    SetWallet(pushed, balance.Address, balance.AmountS, balance.Amount);
+  });
+  FStakes = AccountState().FollowStakingBalances(
+      [this](const std::string& pushed, long double amount) { SetStakingBalance(pushed, amount); });
+  FTransactions =
+      AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Transactions),
+                               [this](TAccountPart, const std::string&) { ShowLastTransactions(); });
   AppCore().UpdateWallets();
   AppCore().UpdateStaking();
 }
@@ -325,6 +335,14 @@ void TWalletForm::SetUSDRate(const std::string& symbol, long double rate) {
 void TWalletForm::DoUpdateLastTransactions(const Balances::TTransactions& transactions) {
   if (FIsImitation) return;
   ShowRows(transactions, kMaxRows);
+}
+
+void TWalletForm::ShowLastTransactions() {
+  const TAccountState& state = AccountState();
+  if (state.TransactionsKnown()) return DoUpdateLastTransactions(state.Transactions());
+  if (FIsImitation) return;
+  ShowRows({}, 0);
+  LastTransaction->ShowLoading();
 }
 
 void TWalletForm::ShowRows(const Balances::TTransactions& transactions, int maxRows) {

@@ -18,6 +18,7 @@
 #include "Frame.NavigationTextBar.h"
 #include "Frame.Transfer.h"
 #include "Frame.WalletsReplenish.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.Resources.h"
@@ -77,11 +78,16 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
   void SetImitation(bool imitation) override;
   void SetSymbol(const std::string& symbol, const std::string& symbolName) override;
   void SetNetwork(const std::string&) override {}
+  // The account's balance of `symbol`, fed from the account state: FSymbol's
+  // is shown, every one is the transfer's to check.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
-  void SetStakingBalance(const std::string& symbol, long double amount) override;
+                 long double amount);
+  // The part of it staked, fed from the account state.
+  void SetStakingBalance(const std::string& symbol, long double amount);
+  // The account's last transactions, fed from the account state: FSymbol's
+  // are shown.
+  void DoUpdateLastTransactions(const Balances::TTransactions& transactions);
   void SetUSDRate(const std::string& symbol, long double rate) override;
-  void DoUpdateLastTransactions(const Balances::TTransactions& transactions) override;
   void UpdateSymbolImage(const std::string& symbol) override;
 
   void DepositLayoutClick();
@@ -130,6 +136,13 @@ class TWalletForm : public TBaseForm, public IWalletForm, public ILockClosable {
 
  private:
   std::string FCaption;
+  // The account state's last transactions, or that they are loading while
+  // they are not known.
+  void ShowLastTransactions();
+
+  // Feed SetWallet, SetStakingBalance and DoUpdateLastTransactions from the
+  // account state.
+  TAccountSubscription FBalances, FStakes, FTransactions;
 };
 
 // Lets the UI core make the wallet screen when it is first shown (a

@@ -157,6 +157,17 @@ TWalletsForm::TWalletsForm() {
   FWallets = {imitation};
   // The total of no cards yet, not a caption with nothing under it.
   if (HasAppCore()) UpdateTotalBalance();
+  const auto showAccount = [this] {
+    ShowAccount(AccountState().AccountText(), AccountState().AccountActive());
+  };
+  showAccount();
+  FAccount = AccountState().Subscribe(TAccountState::PartBit(TAccountPart::Account),
+                                      [showAccount](TAccountPart, const std::string&) { showAccount(); });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+      },
+      [this] { DropWallets(); });
 }
 
 TWalletFrame* TWalletsForm::MakeCard(bool isCloud) {
@@ -212,6 +223,17 @@ void TWalletsForm::ShowAccount(const std::string& accountText, bool) {
 void TWalletsForm::SetWallet(const std::string& symbol, const std::string&, const std::string& amountS,
                              long double amount) {
   AddOrUpdateWallet(symbol, amountS, false, amount);
+  DoUpdateBalance();
+}
+
+void TWalletsForm::DropWallets() {
+  // The cloud coins' cards are the exchange's, not the account's.
+  std::erase_if(FWallets, [](TWalletFrame* card) {
+    if (card->FIsCloud) return false;
+    card->deleteLater();
+    card->hide();
+    return true;
+  });
   DoUpdateBalance();
 }
 

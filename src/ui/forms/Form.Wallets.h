@@ -17,6 +17,7 @@
 #include "Frame.Navigation.h"
 #include "Frame.StackView.h"
 #include "Frame.Wallet.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 #include "UI.TouchAnimation.h"
@@ -58,9 +59,6 @@ class TWalletsForm : public TBaseForm, public IWalletsForm, public IEditBarNavig
 
   // IWalletsForm
   void SetNetwork(const std::string& network) override;
-  void ShowAccount(const std::string& accountText, bool accountActive) override;
-  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void ChangeHiddenWallets(const std::string& symbols) override;
   void SetUSDRate(const std::string& symbol, long double rate) override;
@@ -74,6 +72,12 @@ class TWalletsForm : public TBaseForm, public IWalletsForm, public IEditBarNavig
   void ReadyClick() override {}
   void ChangeMode() override;
 
+  // The account's line and its wallets, fed from the account state.
+  void ShowAccount(const std::string& accountText, bool accountActive);
+  void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
+                 long double amount);
+  // The account's wallets went with its session.
+  void DropWallets();
   void DoUpdateBalance();
   void SortWallets(bool ascending);
   void UpdateWalletsVisibility();
@@ -96,6 +100,7 @@ class TWalletsForm : public TBaseForm, public IWalletsForm, public IEditBarNavig
 
   // Holds the detached cards (hidden, still owned by the form).
   QWidget* FDetached;
+  TAccountSubscription FAccount, FBalances;
 };
 
 // Lets the UI core make the wallets screen when it is first shown (a

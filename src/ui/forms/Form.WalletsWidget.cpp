@@ -15,6 +15,7 @@
 #include "UI.KitIcons.h"
 #include "UI.KitMarkers.h"
 #include "UI.Resources.h"
+#include "UI.WalletRows.h"
 
 namespace {
 
@@ -106,6 +107,14 @@ TWalletsWidgetForm::TWalletsWidgetForm() {
   FAddFade.Setter = [this](double value) { WalletRect->SetOpacity(value); };
   FAddFade.OnFinish = [this] { WalletRect->setVisible(!FEditMode); };
   SetTextWeightMediumAll({Label2});
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] {
+        DropWalletRows(FWallets, FRows);
+        Label9->setEnabled(false);
+      });
 }
 
 const QImage* TWalletsWidgetForm::GetImage(const std::string& imageName) {
@@ -135,11 +144,11 @@ void TWalletsWidgetForm::SetWallet(const std::string& symbol, const std::string&
     // Before "Add wallet", which stays last.
     FRows->insertWidget(FRows->indexOf(WalletRect), row);
     FWallets.push_back(row);
-    Label9->setEnabled(true);
     if (FEditMode) row->AnimateEditMode(true);
     row->setVisible(FEditMode || !IsHidden(symbol));
   }
   row->SetAmount(symbol);
+  Label9->setEnabled(true);
 }
 
 void TWalletsWidgetForm::UpdateVisibleSymbols(const std::string& hiddenWallets) {

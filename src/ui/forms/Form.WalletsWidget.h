@@ -1,6 +1,7 @@
 #pragma once
-// An alternative wallet list: one row per token whose balance the core
-// reports (a second balance refreshes its row) and "Add wallet" always last.
+// An alternative wallet list: one row per token whose balance the account
+// state holds (a second balance refreshes its row; the rows go with the
+// session) and "Add wallet" always last.
 // "Change" enters the edit mode (rows show their menu and delete column, the
 // "Add wallet" row fades away, taps open nothing); "Done", or Back while
 // editing, leaves it. Outside edit mode a row opens the wallet's settings
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Frame.WalletWidget.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.DesignTokens.h"
 #include "UI.Screens.h"
@@ -36,8 +38,6 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
   TWalletWidgetFrame* WalletRect;
   bool FEditMode = false;
 
-  // IScreenWalletAmount: adds or refreshes the ticker's row.
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
   void UpdateVisibleSymbols(const std::string& hiddenWallets);
   // The picture of a named image of the resources form; the "PRS" picture
   // when there is no resource of that name; nullptr when neither exists or
@@ -49,6 +49,9 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
   void Label10Click();
   // The rows in their order on the screen, "Add wallet" included.
   std::vector<TWalletWidgetFrame*> Rows() const;
+  // The account's balance of `symbol`, fed from the account state: adds or
+  // refreshes the ticker's row.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
 
  private:
   void RowClick();
@@ -57,6 +60,8 @@ class TWalletsWidgetForm : public TBaseForm, public IWalletsWidgetForm {
 
   QVBoxLayout* FRows;
   TValueAnimation FAddFade;
+  // Feeds SetWallet from the account state; the rows go with the session.
+  TAccountSubscription FBalances;
 };
 
 void RegisterWalletsWidgetScreen();

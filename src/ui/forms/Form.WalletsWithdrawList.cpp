@@ -8,6 +8,7 @@
 #include "UI.Helpers.h"
 #include "UI.Intf.h"
 #include "UI.Resources.h"
+#include "UI.WalletRows.h"
 #include "UI.WalletsPages.h"
 
 TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
@@ -47,6 +48,14 @@ TWalletsWithDrawListForm::TWalletsWithDrawListForm() {
   rows->addStretch();
   SetTextWeightMediumAll({lblWallet, lblFacil});
   SetActiveTab(0);
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] {
+        DropWalletRows(FWallets, lstWallets);
+        lblWallet->hide();
+      });
 }
 
 void TWalletsWithDrawListForm::SetActiveTab(int index) {
@@ -71,9 +80,9 @@ void TWalletsWithDrawListForm::SetWallet(const std::string& symbol, const std::s
     row->OnClick = [] { UI().ShowUnderConstruction(); };
     lstWallets->addWidget(row);
     FWallets.push_back(row);
-    lblWallet->show();
   }
   row->SetAmount(symbol, amount);
+  lblWallet->show();
 }
 
 void RegisterWalletsWithDrawListScreen() {

@@ -1,6 +1,7 @@
 #pragma once
-// The unfinished withdraw list: a row per wallet whose balance arrived (a tap
-// says the function is not available yet), and the assets in three tabs, the
+// The unfinished withdraw list: a row per wallet whose balance the account
+// state holds, gone with the session (a tap says the function is not
+// available yet), and the assets in three tabs, the
 // first with one design row that opens the withdraw form.
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "Frame.ListWallets.h"
 #include "Frame.NavigationTextBar.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -28,13 +30,16 @@ class TWalletsWithDrawListForm : public TBaseForm, public IWalletsWithDrawListFo
   TClickRectangle* DownloadedInStorageListBox;
   std::vector<TWidgetItem2Frame*> FWallets;
 
-  // The row of `symbol`, made on its first balance.
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state: the row
+  // of `symbol`, made on its first balance.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   void SetActiveTab(int index);
   int ActiveTab() const { return FActiveTab; }
 
  private:
   int FActiveTab = 0;
+  // Feeds SetWallet from the account state; the rows go with the session.
+  TAccountSubscription FBalances;
 };
 
 void RegisterWalletsWithDrawListScreen();

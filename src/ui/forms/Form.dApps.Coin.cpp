@@ -127,8 +127,12 @@ TGameCoinForm::TGameCoinForm() : WinOrLose(std::make_unique<TWinOrLose>()) {
   Stake.Currency->OnChange = [this] { BetCurrencyChange(); };
 
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { SetWallet(FSymbol, {}, 0); });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kCoinGameURI);
   OnShow = [this] {
@@ -195,7 +199,7 @@ void TGameCoinForm::UpdateControls(bool enabled) {
 
 void TGameCoinForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
+  FBalance = AccountState().Amount(FSymbol);
   Stake.Edit->clear();
   ShowBalance();
   UpdateControls(true);

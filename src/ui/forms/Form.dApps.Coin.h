@@ -15,6 +15,7 @@
 #include "ContractsResult.Games.Types.h"
 #include "Frame.Coin.h"
 #include "Frame.Game.WinOrLose.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.ClockTimer.h"
 #include "UI.GameParts.h"
@@ -57,7 +58,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   bool FAvailable = true;
   TCoinResult CoinResult;
 
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   // Taken only while the coin turns for a bet.
   void DoResult(const TCoinResult& result) override;
 
@@ -85,6 +87,8 @@ class TGameCoinForm : public TBaseForm, public IGameCoinForm {
   uint64_t FRoll = 0;
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterGameCoinScreen();

@@ -108,8 +108,12 @@ TGameDiceForm::TGameDiceForm() {
 
   RecolorCubes();
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
   ShowBalance();
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { SetWallet(FSymbol, {}, 0); });
   AppCore().UpdateWallets();
   FAvailable = GameAvailable(kDiceGameURI);
   UpdateControls(true);
@@ -192,7 +196,7 @@ void TGameDiceForm::UpdateControls(bool enabled) {
 
 void TGameDiceForm::BetCurrencyChange() {
   FSymbol = Stake.Currency->currentText().toStdString();
-  FBalance = AppCore().GetBalance(FSymbol, false);
+  FBalance = AccountState().Amount(FSymbol);
   ShowBalance();
   Stake.Edit->clear();
   UpdateControls(true);

@@ -16,6 +16,7 @@
 
 #include "ContractsResult.Games.Types.h"
 #include "Frame.DiceFace.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.ClockTimer.h"
 #include "UI.GameParts.h"
@@ -57,7 +58,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   // Which throw the die spins for: the end of an earlier one is not its own.
   uint64_t FThrow = 0;
 
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   // Taken only while the die spins for a bet.
   void DoResult(const TDiceResult& result) override;
 
@@ -84,6 +86,8 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void EndSpin();
   // The height of the keyboard last shown; 0 while none is.
   int FKeyboardHeight = 0;
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterGameDiceScreen();

@@ -20,6 +20,11 @@ TForgingFrame::TForgingFrame() {
   Forging = new TForging(MultiView1);
   Forging->ClosedBar->BackButton->OnClick = [this] { HideDrawer(); };
   hide();
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.Amount);
+      },
+      [this] { Forging->ForgetWallet(); });
   // The token balances come as the wallets' updates.
   GuardedCall([] { AppCore().UpdateWallets(); });
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "Frame.Wallet.Forging.h"
+#include "UI.AccountState.h"
 #include "UI.Screens.h"
 
 class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable {
@@ -30,7 +31,8 @@ class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable
 
   // IForgingFrame
   void ShowForging(TForm* form) override;
-  void SetWallet(const std::string& symbol, const std::string& address, long double amount) override;
+  // The account's balance of `symbol`, fed from the account state.
+  void SetWallet(const std::string& symbol, const std::string& address, long double amount);
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
@@ -54,6 +56,9 @@ class TForgingFrame : public QWidget, public IForgingFrame, public ILockClosable
   // The form, while it is whole (not being freed).
   TForm* HostForm() const { return dynamic_cast<TForm*>(Form.data()); }
   void GiveKeyUpBack();
+
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 // Lets the UI core make the drawer when it is first shown.

@@ -403,6 +403,8 @@ void TForging::SetWallet(const std::string& symbol, const std::string&, long dou
   lblCurrentBalanceB->setText(QString::fromStdString(AppCore().FormatAmount(symbol, amount, false)));
 }
 
+void TForging::ForgetWallet() { lblCurrentBalanceB->clear(); }
+
 void TForging::SetCloudBalance(const std::string&, long double amount, const std::string& symbol) {
   if (symbol != Converter.CryptoSymbol) return;
   ShowWaitBalance(false, AppCore().FormatAmount(symbol, amount, false));

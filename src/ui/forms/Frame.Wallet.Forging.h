@@ -64,7 +64,10 @@ class TForging : public TDrawerPanel {
   TValueAnimation SwapAnimation;
   TConverter Converter;
 
+  // The account's balance of `symbol`: shown when it is the token chosen.
   void SetWallet(const std::string& symbol, const std::string& address, long double amount);
+  // The session's balances went: the drawer outlives it, its token figure not.
+  void ForgetWallet();
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol);
   void SetCloudRatio(long double ratioBTC, long double ratioLTC, long double ratioETH);
   void SetCloudCommission(long double commissionBTC, long double commissionLTC, long double commissionETH);

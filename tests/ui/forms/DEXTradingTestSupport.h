@@ -10,6 +10,7 @@
 #include "DEXTestSupport.h"
 #include "Form.DEX.Trades.h"
 #include "LocalizedText.h"
+#include "UI.AccountState.h"
 
 class TTradingCore : public TDEXCore {
  public:
@@ -116,7 +117,7 @@ class DEXTradingTest : public DEXFormsTest {
   void Fund(long double counter, long double base) {
     Trading->Balances["NUBX"] = counter;
     Trading->Balances["ZBTC"] = base;
-    Form->SetWallet("NUBX", counter);
+    AccountState().SetBalance("NUBX", {"", "", counter});
   }
   // The pair listed by the DEX, with at most `maxOrders` active orders.
   void List(int32_t maxOrders = 10) {

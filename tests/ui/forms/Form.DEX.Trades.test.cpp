@@ -135,9 +135,9 @@ TEST_F(DEXTrades, BalancesAreTheAvailableOnesLessTheLockedAmountOfAnOwnToken) {
   ico.Symbol = "ZBTC";
   Trading->OwnedIcos = {ico};
   Trading->TokenAmounts["ZBTC"] = 40;
-  Form->SetWallet("ZBTC", 1);
+  UI->SetWalletBalance("ZBTC", "", "1", 1);
   EXPECT_EQ(Trading->CallCount("GetBalance"), 0u);
-  Form->SetWallet("NUBX", 1);
+  UI->SetWalletBalance("NUBX", "", "1", 1);
   EXPECT_EQ(Trading->CallCount("GetBalance ZBTC 1"), 1u);
   EXPECT_EQ(Trading->CallCount("GetBalance NUBX 1"), 1u);
   EXPECT_EQ(Form->AvailableAmountLabel->text(), "50.000 NUBX");

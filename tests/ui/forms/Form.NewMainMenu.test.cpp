@@ -171,6 +171,8 @@ TEST_F(NewMainMenuTest, TheCarouselPutsNUBXFirstAndJXTBeforeTheLastBlock) {
       {{"ZBTC", "NUBX", "JXT"}, {"NUBX", "JXT", "ZBTC"}},
       {{"JXT", "NUBX", "ZLTC", "JXT"}, {"NUBX", "JXT", "ZLTC"}},
   };
+  // Each menu below is made before any balance: it is fed only its arrivals.
+  AccountState().EndSession();
   for (const TCase& c : cases) {
     TNewMainMenuForm form;
     for (const char* symbol : c.Arrivals) form.SetWallet(symbol, "", "1", 1);
@@ -240,6 +242,17 @@ TEST_F(NewMainMenuTest, TheLastTransactionsShowTheFirst20WithNoLineUnderTheLast)
   EXPECT_TRUE(static_cast<TLastTransactionItem*>(Form->TransactionRows()[1]->TagObject)->ln1->isHidden());
   EXPECT_FALSE(static_cast<TLastTransactionItem*>(Form->TransactionRows()[0]->TagObject)->ln1->isHidden());
   Ui().DoUpdateLastTransactions({});
+  EXPECT_TRUE(Form->TransactionRows().empty());
+}
+
+// The menu stays over another account: the rows of the one before go with
+// its session.
+TEST_F(NewMainMenuTest, TheLastTransactionsGoWithTheSession) {
+  Ui().SetAccount("alice");
+  Ui().DoUpdateLastTransactions(Transactions(3));
+  ASSERT_EQ(Form->TransactionRows().size(), 3u);
+  Ui().SetAccount("bob");
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Form->TransactionRows().empty());
 }
 

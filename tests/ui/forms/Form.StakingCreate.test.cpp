@@ -44,6 +44,18 @@ TEST_F(StakingCreateTest, MaxTakesTheBalanceNotYetStaked) {
   EXPECT_EQ(form->EndQVXLabel->text(), "20.5 QVX");
 }
 
+// The screen stays over the session's end: MAX offers the next account its
+// own balance, never less the stake of the account before.
+TEST_F(StakingCreateTest, MaxTakesNothingStakedByTheAccountBefore) {
+  UI->SetAccount("alice");
+  TStakingCreateForm* form = ShowWith(25.5L, 5);
+  UI->SetAccount("bob");
+  UI->SetWalletBalance("QVX", "address", "", 25.5L);
+  ClickThroughWindow(form->AmountEditButtonRectangle);
+  EXPECT_EQ(form->AmountEdit->text(), "25.5");
+  EXPECT_EQ(form->EndQVXLabel->text(), "25.5 QVX");
+}
+
 // The track runs from x = 5 to W - 10: its ends give the exact ends of the
 // range, anything between whole coins.
 TEST_F(StakingCreateTest, TheSliderGivesWholeCoinsInsideAndTheExactEnds) {

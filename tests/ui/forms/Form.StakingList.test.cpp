@@ -65,6 +65,21 @@ TEST_F(StakingListTest, TheStatisticsShowTheStakedShareAndTheNextRoyalty) {
   EXPECT_EQ(form->USDLabel->text().toStdString(), "$ 20.00");
 }
 
+// The screen stays over the session's end: neither the balance nor the stake
+// of the account before is shown against the next one.
+TEST_F(StakingListTest, TheStatisticsShowNoFigureOfTheSessionBefore) {
+  TStakingListForm* form = ShowStakingList();
+  ASSERT_NE(form, nullptr);
+  UI->SetAccount("alice");
+  UI->SetStakingBalance("QVX", 5);
+  UI->SetWalletBalance("QVX", "address", "", 25);
+  ASSERT_EQ(form->ProgressAmountLabel->text().toStdString(), "5 / 25 QVX");
+  UI->SetAccount("bob");
+  UI->SetWalletBalance("QVX", "address", "", 25);
+  EXPECT_EQ(form->ProgressAmountLabel->text().toStdString(), "0 / 25 QVX");
+  EXPECT_EQ(form->ProgressPercentLabel->text().toStdString(), "0.00%");
+}
+
 TEST_F(StakingListTest, RowsListTheCurrentStakesWithTheirCorners) {
   TStakingListForm* form = ShowStakingList();
   const uint8_t top = kCornerTopLeft | kCornerTopRight;

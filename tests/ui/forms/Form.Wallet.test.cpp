@@ -128,6 +128,22 @@ TEST_F(WalletFormTest, TheBalanceLoadsThenShowsItsFigureTheActionsLookReadyAndNo
   EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
 }
 
+// The screen stays over another account: the rows of the one before go, and
+// the list loads again until the next account's come.
+TEST_F(WalletFormTest, TheLastTransactionsGoWithTheSessionAndLoadAgain) {
+  UI->SetAccount("alice");
+  UI->DoUpdateLastTransactions({{1, 2, "QVX", 45000, "A", "H"}});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).size(), 1u);
+  UI->SetAccount("bob");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ChildrenOfType<TLastTransactionItem>(Form->LastTransaction->Content).empty());
+  EXPECT_TRUE(Form->LastTransaction->Loading->isVisible());
+  UI->DoUpdateLastTransactions({});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Form->LastTransaction->EmptyState->isVisible());
+}
+
 TEST_F(WalletFormTest, ATokenTakesItsColourAndPicturesOrTheDefaultOnes) {
   ASSERT_NE(ResourcesForm, nullptr);
   struct TCase {

@@ -71,6 +71,22 @@ TEST_F(WalletsFormTest, TheFirstShowOnANetworkMakesTheSixCloudCardsAndAsksOnce) 
   EXPECT_EQ(Form->FWallets.size(), 7u);
 }
 
+// The screen stays over an account change: the next account sees neither the
+// wallets nor the line of the one before; the cloud coins' cards stay.
+TEST_F(WalletsFormTest, AnotherAccountSeesNoWalletOrLineOfTheOneBefore) {
+  UI->SetAccount("first");
+  UI->ShowAccount("first 0x1", true);
+  FillBalances();
+  EXPECT_EQ(Form->IDLabel->text(), "(first 0x1)");
+  ASSERT_NE(Card("QVX", false), nullptr);
+  UI->SetAccount("second");
+  EXPECT_EQ(Card("QVX", false), nullptr);
+  EXPECT_EQ(Card("ETH", true)->FAmount, 1);
+  EXPECT_FALSE(Form->IDLabel->isVisibleTo(Form));
+  UI->ShowAccount("second 0x2", true);
+  EXPECT_EQ(Form->IDLabel->text(), "(second 0x2)");
+}
+
 TEST_F(WalletsFormTest, CardsSortByDollarsThenTickerThenKindAndBalanceReversesAllButTheTelegramCard) {
   FillBalances();
   UI->SetWalletBalance("QVX", "addr", "5", 5);  // updated in place

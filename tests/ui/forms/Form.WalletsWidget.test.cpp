@@ -67,6 +67,23 @@ TEST_F(WalletsWidgetTest, EachTickerHasOneRowAndAddWalletStaysLast) {
   EXPECT_EQ(form->WalletRect->Label1->text().toStdString(), GetUIText(TUIText::AddWallet));
 }
 
+// The rows are the account's wallets as the account state holds them: a
+// screen made later shows those already reported, and none outlives its session.
+TEST_F(WalletsWidgetTest, TheRowsFollowTheAccountsWalletsAcrossSessions) {
+  Widget->SetAccount("alice");
+  Widget->SetWalletBalance("QVX", "address", "1", 1);
+  TWalletsWidgetForm* form = Show();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Tickers(form), (std::vector<std::string>{"QVX", "Add"}));
+  Widget->DoLogout();
+  EXPECT_EQ(Tickers(form), std::vector<std::string>{"Add"});
+  EXPECT_FALSE(form->Label9->isEnabled()) << "no wallet to change";
+  Widget->SetAccount("bob");
+  Widget->SetWalletBalance("JXT", "address", "1", 1);
+  EXPECT_EQ(Show(), form);
+  EXPECT_EQ(Tickers(form), (std::vector<std::string>{"JXT", "Add"}));
+}
+
 TEST_F(WalletsWidgetTest, AnImageMissingFallsBackToPRS) {
   QImage prs(4, 4, QImage::Format_ARGB32);
   prs.fill(Qt::red);

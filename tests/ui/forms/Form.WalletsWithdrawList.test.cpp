@@ -55,6 +55,21 @@ TEST_F(WalletsPagesTest, ASecondBalanceRefreshesTheWithdrawRowOfItsTicker) {
   EXPECT_EQ(UI->Calls, (std::vector<std::string>{"ShowUnderConstruction", "ShowWalletsDeposit"}));
 }
 
+// The rows are the account state's wallets: those reported before the page
+// was made show on it, and they go with the session.
+TEST_F(WalletsPagesTest, TheWithdrawRowsAreTheSessionsWallets) {
+  UI->SetAccount("alice");
+  UI->SetWalletBalance("QVX", "A", "1", 1);
+  auto* form = Show<TWalletsWithDrawListForm>(TScreenSlot::WalletsWithDrawList);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->FWallets.size(), 1u);
+  EXPECT_EQ(form->FWallets[0]->FSymbol, "QVX");
+  EXPECT_TRUE(form->lblWallet->isVisible());
+  UI->DoLogout();
+  EXPECT_TRUE(form->FWallets.empty());
+  EXPECT_FALSE(form->lblWallet->isVisibleTo(form));
+}
+
 // Each page's button moves on, whatever was typed; Back goes back.
 TEST_F(WalletsPagesTest, EachPageMovesOnByItsButtonAndBackGoesBack) {
   auto* deposit = Show<TWalletsFullDepositForm>(TScreenSlot::WalletsFullDeposit);

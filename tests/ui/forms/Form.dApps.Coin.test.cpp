@@ -70,7 +70,7 @@ TEST_F(CoinGameTest, RollTakesAChosenSideAndAStakeAboveZero) {
 // stake above the balance is only warned of (the core refuses it). The side
 // chosen is the one ticked and filled.
 TEST_F(CoinGameTest, ROLLSaysWhyItIsOffAndTheChosenSideIsMarked) {
-  Feature->Balances["ZBTC"] = 5;
+  UI->SetWalletBalance("ZBTC", "address", "5", 5);
   TGameCoinForm* form = ShowCoin();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->imgHeads->isVisible());

@@ -103,7 +103,7 @@ TEST_F(DiceGameTest, ThePreviewAndTheThrowFollowTheFacesTheStakeAndTheMinimumBet
 // The throw off says why under it: no stake, or one below the minimum with
 // the minimum named; a stake above the balance is only warned of.
 TEST_F(DiceGameTest, TheThrowSaysWhyItIsOff) {
-  Feature->Balances["ZBTC"] = 5;
+  UI->SetWalletBalance("ZBTC", "address", "5", 5);
   TGameDiceForm* form = ShowDice();
   ASSERT_NE(form, nullptr);
   const std::string minimum =
@@ -138,7 +138,6 @@ TEST_F(DiceGameTest, AResultIsShownAtTheNextTwoSecondMarkOfTheSpin) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Arrives);
     UI->Calls.clear();
-    Feature->Balances["ZBTC"] = 5;
     UI->SetWalletBalance("ZBTC", "address", "5", 5);
     const QString before = form->Label2->text();
     Throw(form);

@@ -261,6 +261,17 @@ TEST_F(ForgingDrawerTest, BalancesShowOnlyForTheChosenCoinAndToken) {
   EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "3");
 }
 
+// The drawer outlives the session; the next account is shown none of the
+// token balance before, nor is it offered by MAX.
+TEST_F(ForgingDrawerTest, AnotherAccountSeesNoTokenBalanceOfTheOneBefore) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  UI->SetAccount("first");
+  UI->SetWalletBalance("ZBTC", "", "3", 3);
+  EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "3");
+  UI->SetAccount("second");
+  EXPECT_EQ(Text(Drawer->lblCurrentBalanceB), "");
+}
+
 // MAX: the given side's balance less the commission in its own units.
 TEST_F(ForgingDrawerTest, MaxIsTheBalanceLessTheCommissionInTheGivenSidesUnits) {
   struct TCase {

@@ -99,6 +99,14 @@ TCloudExchangeForm::TCloudExchangeForm() {
   OnVirtualKeyboard(this, [this](bool shown, int height) {
     KeyboardLayout->AnimateTo(shown ? height + kKeyboardGap : kKeyboardGap);
   });
+  FBalances = AccountState().FollowBalances(
+      [this](const std::string& symbol, const TWalletBalance& balance) {
+        SetWallet(symbol, balance.Address, balance.AmountS, balance.Amount);
+      },
+      [this] {
+        FSymbolBalance.clear();
+        RefreshLabels();
+      });
   GuardedCall([] {
     AppCore().CloudRequestCommission();
     AppCore().CloudRequestBalance(kCommissionSymbol);
@@ -113,6 +121,8 @@ void TCloudExchangeForm::SetSymbol(const std::string& symbol) {
   FSymbolBackBalance.clear();
   ShowWait(false);
   RefreshLabels();
+  if (const TWalletBalance* balance = AccountState().Balance(symbol))
+    SetWallet(symbol, balance->Address, balance->AmountS, balance->Amount);
   GuardedCall([this] {
     AppCore().UpdateWallets();
     AppCore().CloudRequestBalance(FSymbolBack);

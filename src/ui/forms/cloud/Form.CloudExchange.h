@@ -13,6 +13,7 @@
 
 #include "Frame.NavigationBar.h"
 #include "UI.AccountFields.h"
+#include "UI.AccountState.h"
 #include "UI.BaseForm.h"
 #include "UI.Screens.h"
 
@@ -50,8 +51,9 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
 
   // ICloudExchangeForm
   void SetSymbol(const std::string& symbol) override;
+  // The account's balance of `symbol`, fed from the account state.
   void SetWallet(const std::string& symbol, const std::string& address, const std::string& amountS,
-                 long double amount) override;
+                 long double amount);
   void SetCloudBalance(const std::string& address, long double amount, const std::string& symbol) override;
   void SetCloudCommission(long double commissionBTC, long double commissionLTC,
                           long double commissionETH) override;
@@ -68,6 +70,9 @@ class TCloudExchangeForm : public TBaseForm, public ICloudExchangeForm {
   void RefreshLabels();
   void PlaceSymbolButton();
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Feeds SetWallet from the account state.
+  TAccountSubscription FBalances;
 };
 
 void RegisterCloudExchangeScreen();

@@ -65,6 +65,20 @@ TEST_F(CloudExchangeFormTest, TheSymbolAsksForBalancesAndUpdatesForOthersChangeN
   EXPECT_EQ(Label(Form->BalanceLabel), "12.5 DIZ");
 }
 
+// The token's balance is the session's: the screen stays over a log-out, the
+// balance of the account before does not.
+TEST_F(CloudExchangeFormTest, TheTokensBalanceGoesWithTheSession) {
+  UI->SetAccount("alice");
+  UI->SetWalletBalance("DIZ", "a", "12.5", 12.5L);
+  EXPECT_EQ(Label(Form->BalanceLabel), "12.5 DIZ");
+  UI->DoLogout();
+  ASSERT_EQ(UI->ScreenForm(TScreenSlot::CloudExchange), Form);
+  EXPECT_EQ(Label(Form->BalanceLabel), "");
+  UI->SetAccount("bob");
+  UI->SetWalletBalance("DIZ", "b", "2", 2);
+  EXPECT_EQ(Label(Form->BalanceLabel), "2 DIZ");
+}
+
 TEST_F(CloudExchangeFormTest, TheCommissionIsTheCloudsETHCommissionWithETHsDecimals) {
   UI->SetCloudDynamicCommission(0.1L, 0.2L, 0.0012345678L);
   EXPECT_EQ(Form->CommissionEdit->text().toStdString(), "0.001235");
