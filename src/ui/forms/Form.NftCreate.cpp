@@ -211,7 +211,8 @@ TNftCreateForm::TNftCreateForm() {
   FExecuteFrame->Circle->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   FExecuteFrame->Circle->SetCancelVisible(true);
   FExecuteFrame->Circle->FOnCancel = [] { GuardedCall([] { UI().ShowToastMessage(kCantCancel); }); };
-  FDialog = new TDialogFrame(this);
+  FDialogOwner = std::make_unique<TDialogFrame>(this);
+  FDialog = FDialogOwner.get();
   FDialog->hide();
   SetTextWeightMediumAll({CreateLabel});
   OnShow = [this] { FormShow(); };

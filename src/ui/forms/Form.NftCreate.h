@@ -138,6 +138,8 @@ class TNftCreateForm : public TBaseForm, public INftCreateForm {
   int32_t FSelectTarget = 0;
   TPickerViewFrame* FPickerView;
   TExecuteFrame* FExecuteFrame;
+  // The dialog leaves the form while hidden, so the form owns it here.
+  std::unique_ptr<TDialogFrame> FDialogOwner;
   TDialogFrame* FDialog;
   TStorageFilesListFrame* FStorageFilesFrame = nullptr;
   TNftCommissionsFrame* FCommissionsFrame = nullptr;

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,7 @@ class TNftCreateCore : public TFeatureCore {
 
 class TNftCreateUICore : public TFeatureUICore {
  public:
+  using TUICore::ReleaseScreen;
   bool Mobile = false;
   bool IsMobile() override { return Mobile; }
   void ShowOpenFile(const std::string& mimeType, int32_t targetID) override {
@@ -333,6 +335,25 @@ TEST_F(NftCreateTest, ALogOutEmptiesTheTitleRoyaltyAndCoauthors) {
   for (QLineEdit* edit : {form->NameEdit, form->RoyaltyEdit, form->SupplyEdit, form->DescriptionEdit})
     EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
   EXPECT_TRUE(form->CoautorsList->GetCoautors().empty());
+}
+
+// The confirmation's dialog leaves the form once answered; it goes with the
+// form all the same.
+TEST_F(NftCreateTest, TheAnsweredConfirmationGoesWithTheForm) {
+  TNftCreateForm* form = ShowMultiple();
+  ASSERT_NE(form, nullptr);
+  form->ShowGetAssetConfirmation("NUBX", 1, 97);
+  Advance(1);
+  const QPointer<TNftGetAssetFrame> frame = form->FNftGetAssetFrame;
+  ASSERT_FALSE(frame.isNull());
+  Press(frame->RectButtonCancel);
+  Advance(1);
+  ASSERT_FALSE(frame->isVisibleTo(form));
+  const QPointer<TNftCreateForm> released = form;
+  NftUI().ReleaseScreen(TScreenSlot::NftCreate, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(released.isNull());
+  EXPECT_TRUE(frame.isNull());
 }
 
 TEST_F(NftCreateTest, FilesGoToTheFrameOfTheirKindAndShowingAgainClearsOnlyThem) {
