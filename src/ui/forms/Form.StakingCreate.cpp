@@ -166,13 +166,7 @@ TStakingCreateForm::TStakingCreateForm() {
     UpdateEdit();
   };
   UpdateBalanceLabels();
-  FBalances = AccountState().FollowBalances(
-      [this](const std::string& symbol, const TWalletBalance& balance) { SetWallet(symbol, balance.Amount); },
-      [this] { SetWallet(FSymbol, 0); });
-  FStakes = AccountState().FollowStakingBalances(
-      [this](const std::string& symbol, long double amount) { SetStakingBalance(symbol, amount); },
-      [this] { SetStakingBalance(FSymbol, 0); });
-  AskStakingBalances(this);
+  FollowStakingBalances(this, FBalances, FStakes);
 }
 
 void TStakingCreateForm::SetWallet(const std::string& symbol, long double amount) {

@@ -1,14 +1,16 @@
 #pragma once
 // What the staking screens share: the calendar rules of staking (royalties
 // come on the 15th and on the 1st, a period of months is as many whole days as
-// the calendar gives), the USD value of a balance and the request for the
-// balances once a screen is made.
+// the calendar gives), the USD value of a balance, and the balances from the
+// account state and the core.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <string>
+
+#include "UI.AccountState.h"
 
 class QObject;
 
@@ -24,3 +26,18 @@ QString USDValueText(const std::string& symbol, long double amount);
 // Asks the core for the wallet and staking balances once `screen`'s
 // construction is over.
 void AskStakingBalances(QObject* screen);
+// Feeds `screen`'s SetWallet and SetStakingBalance from the account state
+// (its ticker's figures go to 0 when the session ends), then asks for the
+// balances once its construction is over.
+template <class TScreen>
+void FollowStakingBalances(TScreen* screen, TAccountSubscription& balances, TAccountSubscription& stakes) {
+  balances = AccountState().FollowBalances(
+      [screen](const std::string& symbol, const TWalletBalance& balance) {
+        screen->SetWallet(symbol, balance.Amount);
+      },
+      [screen] { screen->SetWallet(screen->FSymbol, 0); });
+  stakes = AccountState().FollowStakingBalances(
+      [screen](const std::string& symbol, long double amount) { screen->SetStakingBalance(symbol, amount); },
+      [screen] { screen->SetStakingBalance(screen->FSymbol, 0); });
+  AskStakingBalances(screen);
+}
