@@ -2,8 +2,9 @@
 // 256 × 256 logo) with the main menu, wallets and wallet screens open, timed
 // from the first push to the three screens painted. Twice, alternating in the
 // same run: with every logo new (a network change has emptied the cache, so
-// each arrives and is decoded) and with every logo already cached (the token
-// details changed: the same files arrive again; the floor). The figures are
+// each arrives and is decoded, and ended the session, so the screens make
+// their cards again) and with every logo already cached (the token details
+// changed: the same files arrive again; the floor). The figures are
 // the medians, their ratio and the logos decoded per burst. Runs on the
 // display in DISPLAY (scripts/bench starts Xvfb), else offscreen.
 #include <benchmark/benchmark.h>
@@ -134,6 +135,9 @@ class TBurstBench {
     }
     Core->Journal.clear();
     QCoreApplication::processEvents();
+    // The cards a network change let go are gone before the burst, as the
+    // program's event loop deletes them between the two.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int64_t decodes = ResourcesForm->LogoDecodes();
     const auto start = std::chrono::steady_clock::now();
     Burst(newLogos ? kTickers : 0);
