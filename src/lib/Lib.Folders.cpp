@@ -228,11 +228,17 @@ std::string TFolder::Combine(const std::string& path, const std::string& fileNam
 }
 
 std::string TFolder::GetAppPath() {
-  // The kernel keeps the arguments as the process received them, each ended by a NUL.
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string argument0;
-  std::getline(file, argument0, '\0');
-  return argument0;
+  // The kernel's own name of the running file: argument 0 is whatever the
+  // starter chose (a bare name found on PATH, or any text at all).
+  std::error_code error;
+  const fs::path running = fs::read_symlink("/proc/self/exe", error);
+  if (error || !running.is_absolute()) return {};
+  // A file removed or replaced since the start has its name, if any, on another file.
+  struct stat named {
+  }, own{};
+  if (::stat(running.c_str(), &named) != 0 || ::stat("/proc/self/exe", &own) != 0) return {};
+  if (named.st_dev != own.st_dev || named.st_ino != own.st_ino) return {};
+  return running.string();
 }
 
 std::string TFolder::GetDataPath(const std::string& appName) {

@@ -21,7 +21,9 @@ struct TFolder {
   // either part raises EArgumentException.
   static std::string Combine(const std::string& path, const std::string& fileName);
 
-  // Argument 0 of the command line; empty when there is none.
+  // The absolute path of the running program's file as the kernel names it
+  // (never argument 0 of the command line, which the starter chooses); empty
+  // when that file has been removed or another file has taken its name.
   static std::string GetAppPath();
   // The per-user data folder of the application (not created here); `appName` is
   // not used: the build's bundle identifier names the folder.

@@ -88,7 +88,8 @@ TUpdateCore::TUpdateCore(TUpdateSettings settings, IAppCore& core, TUpdateReport
   FDownloadsPath = !FSettings.DownloadsPath.empty() ? FSettings.DownloadsPath : TFolder::GetDownloadsPath();
   FAppPath = !FSettings.AppPath.empty() ? FSettings.AppPath : TFolder::GetAppPath();
   FAppVersion = !FSettings.AppVersion.empty() ? FSettings.AppVersion : GetAppVersion();
-  FAppTime = FileTime(FAppPath);
+  // Without a program file of its own (removed since the start) nothing is installed.
+  FAppTime = FAppPath.empty() ? 0 : FileTime(FAppPath);
   FAppDate = LocalDateTime(FAppTime);
   if (!FReports.StartProgram) FReports.StartProgram = ::StartProgram;
   FCheckTimer.SetEnabled(false);
@@ -382,6 +383,7 @@ void TUpdateCore::InstallPackage() {
     return;
   }
   try {
+    if (FAppPath.empty()) throw EInOutError("no program file to replace");
     // Another user could put a file of theirs in the program's place there.
     if (OthersMayWriteFolderOf(FAppPath)) {
       UpdateLog("Not installed: other users may write the folder of " + FAppPath);

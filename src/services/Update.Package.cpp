@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "Crypto.Base64.h"
 #include "Crypto.Hex.h"
@@ -85,16 +86,21 @@ void VerifyPackage(const std::string& packageFile, const std::string& packageKey
 
 namespace {
 
-// Whether a user other than this one (or the system's) may write `folder`, or
-// may give itself the right to at any time as its owner; with `stickyCounts`
-// the sticky bit, which keeps others from renaming what they do not own,
-// makes a folder others may write safe.
+bool OwnedByUserOrSystem(const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; }
+
+// Whether a user other than this one (or the system's) may write a folder of
+// status `info`, or may give itself the right to at any time as its owner; with
+// `stickyCounts` the sticky bit, which keeps others from renaming what they do
+// not own, makes a folder others may write safe.
+bool OthersMayWrite(const struct stat& info, bool stickyCounts) {
+  const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return !OwnedByUserOrSystem(info) || (othersWrite && !(stickyCounts && (info.st_mode & S_ISVTX) != 0));
+}
+
 bool OthersMayWrite(const fs::path& folder, bool stickyCounts) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) RaiseFileError(errno, folder.string());
-  const bool foreignOwner = info.st_uid != ::geteuid() && info.st_uid != 0;
-  const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return foreignOwner || (othersWrite && !(stickyCounts && (info.st_mode & S_ISVTX) != 0));
+  return OthersMayWrite(info, stickyCounts);
 }
 
 // Whether others may rename a folder on the way from the root to `folder`.
@@ -106,11 +112,62 @@ bool OthersMayWriteAbove(fs::path folder) {
   return false;
 }
 
+// Whether a name on the way to `path` (or `path` itself) is a link of another
+// user's: its owner may point it elsewhere at any time, whoever owns the
+// folders it leads to.
+bool ForeignLinkOnTheWay(const fs::path& path) {
+  fs::path named;
+  for (const fs::path& part : path) {
+    named /= part;
+    struct stat info {};
+    if (::lstat(named.c_str(), &info) != 0) RaiseFileError(errno, named.string());
+    if (S_ISLNK(info.st_mode) && !OwnedByUserOrSystem(info)) return true;
+  }
+  return false;
+}
+
+// A descriptor closed at the end of its scope.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd) : FFd(fd) {}
+  ~TDescriptor() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TDescriptor(TDescriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+// The folder of `appPath`, opened: every name below it is then reached through
+// the descriptor, so that no link re-pointed after the checks can lead a
+// write elsewhere. Raises when the opened folder is one others may write.
+TDescriptor OpenProgramFolder(const fs::path& appPath) {
+  const fs::path folder = fs::absolute(appPath).lexically_normal().parent_path();
+  TDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) RaiseFileError(errno, folder.string());
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) RaiseFileError(errno, folder.string());
+  if (OthersMayWrite(info, false))
+    throw EInOutError("other users may write the program's folder: " + folder.string());
+  return fd;
+}
+
+// The path of `name` in the folder `fd` opened, through that descriptor.
+std::string InOpenedFolder(const TDescriptor& fd, const std::string& name) {
+  return "/proc/self/fd/" + std::to_string(fd.Get()) + "/" + name;
+}
+
 }  // namespace
 
 bool OthersMayWriteFolderOf(const std::string& appPath) {
-  const fs::path folder = fs::absolute(fs::path(appPath)).lexically_normal().parent_path();
+  const fs::path program = fs::absolute(fs::path(appPath)).lexically_normal();
+  const fs::path folder = program.parent_path();
   if (OthersMayWrite(folder, false)) return true;
+  if (ForeignLinkOnTheWay(program)) return true;
   // The folders the path names, and those it leads to through links.
   std::error_code error;
   const fs::path real = fs::canonical(folder, error);
@@ -118,46 +175,66 @@ bool OthersMayWriteFolderOf(const std::string& appPath) {
   return OthersMayWriteAbove(folder) || OthersMayWriteAbove(real);
 }
 
+namespace {
+
+// The running program's mode, but never set-user-ID or set-group-ID, and
+// writable by its owner alone.
+mode_t NewProgramMode(mode_t runningMode) { return runningMode & 0777 & ~mode_t(S_IWGRP | S_IWOTH); }
+
+}  // namespace
+
 void UnpackExecutable(const std::string& packageFile, const std::string& appPath) {
   const fs::path app(appPath);
-  const fs::path target = appPath + ".new";
+  const std::string name = app.filename().string();
+  const std::string target = name + ".new";
+  struct stat running {};
+  if (appPath.empty() || ::stat(appPath.c_str(), &running) != 0 || !S_ISREG(running.st_mode))
+    throw EInOutError("no program file to replace: " + appPath);
   if (OthersMayWriteFolderOf(appPath))
     throw EInOutError("other users may write the program's folder: " + app.parent_path().string());
-  std::string pattern = appPath + ".unpack-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) RaiseFileError(errno, pattern);
-  const fs::path folder = pattern;
-  RemoveQuietly(target);
-  const TDefer cleanUp([&] { RemoveQuietly(folder); });
+  const TDescriptor folder = OpenProgramFolder(app);
+  // Made for this user alone: what is unpacked in it is no one else's to open.
+  std::string unpackFolder = InOpenedFolder(folder, name + ".unpack-XXXXXX");
+  if (::mkdtemp(unpackFolder.data()) == nullptr) RaiseFileError(errno, appPath + ".unpack");
+  const std::string unpackName = fs::path(unpackFolder).filename().string();
+  const auto removeTarget = [&] { ::unlinkat(folder.Get(), target.c_str(), 0); };
+  removeTarget();
+  const TDefer cleanUp([&] { RemoveQuietly(unpackFolder); });
   try {
     // A file stored as it is unpacks within the same size checks as a deflated one.
     UnpackArchive(
-        packageFile, folder.string(), [](int64_t, const std::string&, int64_t, int64_t) {},
+        packageFile, unpackFolder, [](int64_t, const std::string&, int64_t, int64_t) {},
         TZipMethods::DeflateOrStored);
     std::vector<fs::directory_entry> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) entries.push_back(entry);
-    if (entries.size() != 1 || entries[0].path().filename() != app.filename() ||
-        !entries[0].is_regular_file() || entries[0].is_symlink())
-      RaiseError("the package must hold the one file \"" + app.filename().string() + "\"");
-    const fs::perms mode = fs::status(app).permissions();
-    fs::permissions(entries[0].path(), mode);
-    fs::rename(entries[0].path(), target);
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpackFolder)) entries.push_back(entry);
+    if (entries.size() != 1 || entries[0].path().filename() != name || !entries[0].is_regular_file() ||
+        entries[0].is_symlink())
+      RaiseError("the package must hold the one file \"" + name + "\"");
+    if (::chmod(entries[0].path().c_str(), NewProgramMode(running.st_mode)) != 0)
+      RaiseFileError(errno, entries[0].path().string());
+    const std::string unpacked = unpackName + "/" + name;
+    if (::renameat(folder.Get(), unpacked.c_str(), folder.Get(), target.c_str()) != 0)
+      RaiseFileError(errno, appPath + ".new");
   } catch (const fs::filesystem_error& e) {
-    RemoveQuietly(target);
+    removeTarget();
     throw EInOutError(e.what());
   } catch (...) {
-    RemoveQuietly(target);
+    removeTarget();
     throw;
   }
 }
 
 void ReplaceExecutable(const std::string& appPath) {
-  const std::string old = appPath + ".old";
-  const std::string fresh = appPath + ".new";
-  if (std::rename(appPath.c_str(), old.c_str()) != 0) RaiseFileError(errno, appPath);
-  if (std::rename(fresh.c_str(), appPath.c_str()) != 0) {
+  const std::string name = fs::path(appPath).filename().string();
+  const std::string old = name + ".old";
+  const std::string fresh = name + ".new";
+  const TDescriptor folder = OpenProgramFolder(appPath);
+  const int fd = folder.Get();
+  if (::renameat(fd, name.c_str(), fd, old.c_str()) != 0) RaiseFileError(errno, appPath);
+  if (::renameat(fd, fresh.c_str(), fd, name.c_str()) != 0) {
     const int error = errno;
-    std::rename(old.c_str(), appPath.c_str());
-    RaiseFileError(error, fresh);
+    ::renameat(fd, old.c_str(), fd, name.c_str());
+    RaiseFileError(error, appPath + ".new");
   }
 }
 

@@ -23,18 +23,22 @@ void VerifyPackage(const std::string& packageFile, const std::string& packageKey
 // Whether a user other than this one (or the system's) may create, replace or
 // remove names in the folder that holds `appPath`, or rename any folder above
 // it up to the root (one that others may write without the sticky bit, or
-// that another user owns): a program there cannot be replaced safely.
+// that another user owns), or owns a link on the way to it (which it may
+// point elsewhere at any time): a program there cannot be replaced safely.
 bool OthersMayWriteFolderOf(const std::string& appPath);
 
 // Unpacks the package's one file, which must be named as `appPath`'s file, to
-// "<appPath>.new" with the running file's permissions. It is unpacked in a new
-// folder beside the program that only this user may enter, and nothing is
-// written through an existing name. Raises, leaving no "<appPath>.new", for any
-// other content, and for a program whose folder others may write.
+// "<appPath>.new" with the running file's permissions less the set-user-ID,
+// set-group-ID and group and other write bits. It is unpacked in a new folder
+// beside the program that only this user may enter, every name reached through
+// the opened program folder, and nothing is written through an existing name.
+// Raises, leaving no "<appPath>.new", for any other content, for a program whose
+// folder others may write, and when no program file is at `appPath`.
 void UnpackExecutable(const std::string& packageFile, const std::string& appPath);
 
-// Renames `appPath` to "<appPath>.old" and "<appPath>.new" to `appPath`; when
-// the second rename fails the first is undone and the failure raised.
+// Renames `appPath` to "<appPath>.old" and "<appPath>.new" to `appPath`, both
+// within the opened program folder; when the second rename fails the first is
+// undone and the failure raised.
 void ReplaceExecutable(const std::string& appPath);
 
 // The argument that makes a program started by an update wait, before anything

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,7 +132,40 @@ TEST(Folders, UserFoldersFromUserDirsFile) {
   EXPECT_EQ(given, home / "Загрузки");
 }
 
-TEST(Folders, AppPathIsArgumentZero) { EXPECT_EQ(fs::path(TFolder::GetAppPath()).filename(), "test_lib"); }
+// Run as its own program by the case below: writes what the program takes
+// for its own path into the file that ZT_APP_PATH_OUT names.
+TEST(Folders, AppPathOfThisProgram) {
+  const char* out = std::getenv("ZT_APP_PATH_OUT");
+  if (out == nullptr) GTEST_SKIP() << "started by the case below";
+  WriteFile(out, TFolder::GetAppPath());
+}
+
+// Argument 0 is the starter's to choose: a bare name found on PATH named a
+// file of the working folder, which another user could put there.
+TEST(Folders, AppPathIsTheRunningFileWhateverArgumentZeroSays) {
+  TTempFolder folder;
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  for (const char* argument0 : {"zentalor", "./zentalor", "/nowhere/zentalor"}) {
+    SCOPED_TRACE(argument0);
+    // A file of that name in the working folder is not the running program.
+    WriteFile(folder / "zentalor", "#!/bin/sh\n");
+    const std::string out = folder / "app-path";
+    const std::string filter = "--gtest_filter=Folders.AppPathOfThisProgram";
+    const std::string env = "ZT_APP_PATH_OUT=" + out;
+    std::vector<char*> argv = {const_cast<char*>(argument0), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp = {const_cast<char*>(env.c_str()), nullptr};
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    fs::current_path(before);
+    ASSERT_EQ(error, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(out), self);
+  }
+}
 
 TEST(Folders, CopyMoveAndDelete) {
   TTempFolder folder;

@@ -342,6 +342,66 @@ TEST(UpdatePackage, AFolderAboveTheProgramsThatOthersMayWriteCountsToo) {
   }
 }
 
+// A link of another user's on the way may be pointed elsewhere during the
+// install, into a folder of that user's, whoever owns the folder it names now.
+TEST(UpdatePackage, ALinkOfAnotherUserOnTheWayCounts) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only where the suite may give files away";
+  const TTempFolder root;
+  const fs::path shared = fs::path(root.Path()) / "shared";
+  const fs::path program = fs::path(root.Path()) / "own" / "bin" / "zentalor";
+  fs::create_directories(shared);
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "#!/bin/sh\n";
+  fs::permissions(shared, fs::perms(01777));
+  const struct {
+    const char* Case;
+    uid_t LinkOwner;
+    bool Refused;
+  } cases[] = {
+      {"a link of this user's in a shared folder", ::geteuid(), false},
+      {"a link of another user's in a shared folder", 65534, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path link = shared / ("app" + std::to_string(++n));
+    fs::create_directory_symlink(program.parent_path().parent_path(), link);
+    ASSERT_EQ(::lchown(link.c_str(), c.LinkOwner, c.LinkOwner), 0);
+    EXPECT_EQ(OthersMayWriteFolderOf((link / "bin" / "zentalor").string()), c.Refused) << c.Case;
+  }
+}
+
+// The new program takes the running one's mode, never more: no set-user-ID
+// or set-group-ID, writable by its owner alone, and nothing without a program.
+TEST(UpdatePackage, TheNewProgramTakesNoMoreThanTheRunningOnesMode) {
+  const TTempFolder root;
+  const std::string package = root.Path() + "/package.zip";
+  std::ofstream(package, std::ios::binary) << MakeZip({{"zentalor", "#!/bin/sh\necho new\n"}});
+  const std::string app = root.Path() + "/zentalor";
+  const struct {
+    const char* Case;
+    int Running, New;
+  } cases[] = {
+      {"an ordinary program", 0755, 0755},
+      {"a program only its owner may run", 0700, 0700},
+      {"set-user-ID and set-group-ID", 06755, 0755},
+      {"writable by the group and everyone", 0777, 0755},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(app) << "#!/bin/sh\necho old\n";
+    ASSERT_EQ(::chmod(app.c_str(), mode_t(c.Running)), 0);
+    UnpackExecutable(package, app);
+    struct stat info {};
+    ASSERT_EQ(::stat((app + ".new").c_str(), &info), 0) << c.Case;
+    EXPECT_EQ(info.st_mode & 07777, mode_t(c.New)) << c.Case;
+    ReplaceExecutable(app);
+    EXPECT_EQ(ReadFile(app), "#!/bin/sh\necho new\n") << c.Case;
+    fs::remove(app + ".old");
+  }
+  fs::remove(app);
+  EXPECT_THROW(UnpackExecutable(package, app), EInOutError);
+  EXPECT_FALSE(fs::exists(app + ".new"));
+}
+
 TEST_F(UpdateTest, AProgramInAFolderOthersMayWriteIsNotReplacedButOfferedAMove) {
   std::vector<std::string> offers;
   Reports.OfferMove = [&](const std::string& text) { offers.push_back(text); };
