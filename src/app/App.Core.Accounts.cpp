@@ -64,6 +64,9 @@ void TAppCore::DoSignInto(const std::string& name, const std::string& password) 
     FAccountsCore->AuthLocal(name, password);
     // Nothing asked for while nobody was logged in answers into this session.
     EndSession();
+    // The screens learn whose session this is before any of its figures, so
+    // that none of another account's stays, whoever called the sign-in.
+    UI().SetAccount(name);
     FUnlockPassword = password;
     const int32_t accountID = FAccountsCore->AccountID();
     FSigningKey.Set(accountID, FAccountsCore->GetPrivateKey(accountID));

@@ -89,7 +89,8 @@ TEST_F(TAppCoreAccounts, SignInMovesEveryServiceToTheAccountInOrder) {
   FCore->DoSignInto("user@example.com", "pw");
 
   EXPECT_EQ(FCore->GetAccountID(), User);
-  const std::vector<std::string> order = {"DEXClient.SetAuth user@example.com",
+  const std::vector<std::string> order = {"UI.SetAccount user@example.com",
+                                          "DEXClient.SetAuth user@example.com",
                                           "Stock.Authorization",
                                           "Cloud.SetAuth user@example.com",
                                           "Net.SetAccount " + std::to_string(User),
