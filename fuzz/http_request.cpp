@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fed += n;
     request.DoRead(stream.data() + done, n);
     done += n;
-    // A head without its blank line is never kept beyond the limit.
-    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength)
+    // A head without its blank line is never kept beyond the limit and the
+    // blank line's first three bytes.
+    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength + 3)
       std::abort();
   }
   return 0;
