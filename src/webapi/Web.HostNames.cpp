@@ -34,7 +34,8 @@ bool IsHostNameText(const std::string& name) {
   });
 }
 
-bool IsOwnHost(std::string_view host, const std::string& localAddress, const std::vector<std::string>& names) {
+bool IsOwnHost(std::string_view host, const std::string& localAddress,
+               const std::vector<std::string>& names) {
   host.remove_prefix(std::min(host.find_first_not_of(" \t"), host.size()));
   host.remove_suffix(host.size() - std::min(host.find_last_not_of(" \t") + 1, host.size()));
   if (host.empty()) return true;

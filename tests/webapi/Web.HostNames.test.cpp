@@ -56,14 +56,23 @@ TEST(HostNames, TakesOnlyTheServersOwnNames) {
       {"[127.0.0.1]", "127.0.0.1", false},
       {"[localhost]", "127.0.0.1", false},
   };
-  for (const TCase& c : cases) EXPECT_EQ(IsOwnHost(c.Host, c.Local, listed), c.Own) << c.Host << " at " << c.Local;
+  for (const TCase& c : cases)
+    EXPECT_EQ(IsOwnHost(c.Host, c.Local, listed), c.Own) << c.Host << " at " << c.Local;
 }
 
 TEST(HostNames, ListsNamesAndAddressesOnly) {
   const std::pair<std::string, bool> cases[] = {
-      {"node.example", true},    {"a-b.c", true},          {"192.0.2.7", true}, {"2001:db8::7", true},
-      {std::string(253, 'a'), true}, {std::string(254, 'a'), false}, {"", false},
-      {"a b", false},            {"a:80", false},          {"a/b", false},      {"[::1]", false},
+      {"node.example", true},
+      {"a-b.c", true},
+      {"192.0.2.7", true},
+      {"2001:db8::7", true},
+      {std::string(253, 'a'), true},
+      {std::string(254, 'a'), false},
+      {"", false},
+      {"a b", false},
+      {"a:80", false},
+      {"a/b", false},
+      {"[::1]", false},
       {"u@h", false},
   };
   for (const auto& [name, valid] : cases) EXPECT_EQ(IsHostNameText(name), valid) << name;
