@@ -77,7 +77,8 @@ class TStreamedReplyTurns {
       ::close(s);
       return -1;
     }
-    const std::string request = "GET " + resource + " HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        "GET " + resource + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
     (void)::send(s, request.data(), request.size(), MSG_NOSIGNAL);
     std::vector<char> buffer(1 << 20);
     std::string tail;

@@ -1,10 +1,12 @@
 // A connection's bytes fed to the HTTP request parser in reads of sizes the input
 // chooses: the first byte seeds the read sizes, the rest is the stream. Every
-// completed request is merged and composed again, as the server does.
+// completed request is merged, its Host checked and composed again, as the
+// server does.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "Lib.HTTPContent.h"
+#include "Web.HostNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzInput input(data, size);
@@ -24,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           (head[i] == '\n' && (i == 0 || head[i - 1] != '\r')))
         std::abort();
     done.Merge();
+    // The server's check of the Host, as it runs on every request read.
+    IsOwnHost(done.Headers().GetValue("Host"), "127.0.0.1", {"h"});
     Http::TRequest copy;
     copy.Assign(done);
     copy.Compose();
@@ -35,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fed += n;
     request.DoRead(stream.data() + done, n);
     done += n;
-    // A head without its blank line is never kept beyond the limit.
-    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength)
+    // A head without its blank line is never kept beyond the limit and the
+    // blank line's first three bytes.
+    if (request.State() == Http::TContent::TState::stHeader && request.Content.size() > kMaxHeaderLength + 3)
       std::abort();
   }
   return 0;

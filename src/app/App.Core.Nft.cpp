@@ -36,7 +36,7 @@ constexpr size_t kMaxPairsKeysLength = 100;
 constexpr size_t kMaxKeyPairsLength = 150;
 constexpr int64_t kMaxDataFileKb = 204800;
 constexpr int64_t kMaxPromoFileKb = 20480;
-constexpr int64_t kMaxCoverFileKb = 5120;
+constexpr int64_t kMaxCoverFileKb = kMaxPictureFileKb;
 // Storage categories of an NFT's files.
 constexpr uint8_t kCategoryNftData = 10;
 constexpr uint8_t kCategoryNftPromo = 11;

@@ -196,8 +196,11 @@ bool TAppCore::IsDownloadingCache(int64_t fileID) { return StorageCore->IsDownlo
 void TAppCore::LoadSymbolImage(const std::string& symbol, int64_t fileID) {
   if (fileID == 0) fileID = QueriesCore->Tokens().GetBySymbol(symbol).ImageID;
   // Blocks made before pictures were checked may name a file the chain does
-  // not hold: such a token has no picture.
-  if (!FBlockchain->FilesChain()->HasFile(fileID)) fileID = 0;
+  // not hold: such a token has no picture. Nor has one that names a file too
+  // large to be a picture: any file of the chain may be named.
+  if (!FBlockchain->FilesChain()->HasFile(fileID) || !FitsWireID(fileID) ||
+      QueriesCore->Storage().GetFileItem(static_cast<int32_t>(fileID)).FileSize > kMaxPictureFileKb * 1024)
+    fileID = 0;
   const auto known = std::find(MapSymbols.begin(), MapSymbols.end(), symbol);
   if (known == MapSymbols.end()) {
     MapSymbols.push_back(symbol);
@@ -220,9 +223,10 @@ void TAppCore::DoEndDownloadFile(int64_t fileID, const std::string& fileName) {
                  [this, fileID](const Queries::TFileItem& item, bool current) {
                    if (!current) return;
                    UI().DoEndDownloadFile(item);
+                   // A file that is no picture is shown as none.
+                   const std::string picture = IsPictureFile(item.LocalFilePath) ? item.LocalFilePath : "";
                    for (size_t i = 0; i < MapFiles.size(); ++i) {
-                     if (MapFiles[i] == fileID)
-                       UI().DoEndDownloadSymbolImage(MapSymbols[i], item.LocalFilePath);
+                     if (MapFiles[i] == fileID) UI().DoEndDownloadSymbolImage(MapSymbols[i], picture);
                    }
                  });
 }

@@ -152,8 +152,10 @@ int32_t Http::TContent::Feed(const uint8_t* data, size_t count, TBytes& surplus)
     FHeaderLength = found == std::string_view::npos ? -1 : static_cast<int32_t>(found);
     if (bare) {
       Refuse(400);
-    } else if (Content.size() > kMaxHeaderLength && (FHeaderLength < 0 || found > kMaxHeaderLength)) {
-      // However the head arrived.
+    } else if ((FHeaderLength < 0 ? FHeadScan : found) > kMaxHeaderLength) {
+      // The cap counts the head's bytes, whatever reads brought them: a head
+      // not yet ended may still end within it where a CR waits for the rest
+      // of its blank line (where the scan stopped).
       Refuse(431);
       result = 0;
     } else if (FHeaderLength > 0) {

@@ -17,7 +17,7 @@
 // The largest body the parser buffers; a larger declared or chunked body ends
 // the message as refused (413) before it is buffered.
 constexpr int32_t kMaxContentLength = 16 * 1024 * 1024;
-// A head that grows beyond this without its blank line ends the message as
+// A head of more bytes than this before its blank line ends the message as
 // refused (431).
 constexpr size_t kMaxHeaderLength = 10000;
 

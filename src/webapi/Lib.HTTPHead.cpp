@@ -57,15 +57,26 @@ bool IsTarget(std::string_view method, std::string_view target) {
                      [](char c) { return IsAlnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
+// The authority of an absolute-form target: what follows "//" after its
+// scheme up to the path, the query or the fragment; empty without "//".
+std::string_view AuthorityOf(std::string_view target) {
+  const std::string_view rest = target.substr(target.find(':') + 1);
+  if (!rest.starts_with("//")) return {};
+  return rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+}
+
 // The method, a space, the target, a space and HTTP/<digit>.<digit>; sets
-// `version11` when that is HTTP/1.1.
-bool IsRequestLine(std::string_view line, bool& version11) {
+// `version11` when that is HTTP/1.1 and `absolute` when the target is in the
+// absolute form.
+bool IsRequestLine(std::string_view line, bool& version11, std::string_view& absolute) {
   const size_t first = line.find(' ');
   const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
   if (second == std::string_view::npos) return false;
   const std::string_view method = line.substr(0, first);
   const std::string_view version = line.substr(second + 1);
-  if (!IsToken(method) || !IsTarget(method, line.substr(first + 1, second - first - 1))) return false;
+  const std::string_view target = line.substr(first + 1, second - first - 1);
+  if (!IsToken(method) || !IsTarget(method, target)) return false;
+  if (target.front() != '/' && target != "*" && method != "CONNECT") absolute = target;
   if (version.size() != 8 || !version.starts_with("HTTP/") || !IsDigit(version[5]) || version[6] != '.' ||
       !IsDigit(version[7]))
     return false;
@@ -179,8 +190,9 @@ THeadFraming ReadHeadFraming(std::string_view head, bool request, int32_t maxLen
   THeadFraming framing;
   const size_t firstEnd = std::min(head.find("\r\n"), head.size());
   bool version11 = false;
-  if (request && !IsRequestLine(head.substr(0, firstEnd), version11)) return {400};
-  std::string_view length;
+  std::string_view absolute;
+  if (request && !IsRequestLine(head.substr(0, firstEnd), version11, absolute)) return {400};
+  std::string_view length, host;
   int hosts = 0;
   TCodings codings;
   bool transferEncoding = false;
@@ -197,6 +209,7 @@ THeadFraming ReadHeadFraming(std::string_view head, bool request, int32_t maxLen
     const std::string_view value = TrimBlanks(text.substr(colon + 1));
     if (SameTextAscii(name, "Host")) {
       if (++hosts > 1 || !IsHostValue(value)) return {400};
+      host = value;
     } else if (SameTextAscii(name, "Transfer-Encoding")) {
       transferEncoding = true;
       if (!AddCodings(codings, value)) return {400};
@@ -207,6 +220,9 @@ THeadFraming ReadHeadFraming(std::string_view head, bool request, int32_t maxLen
     }
   }
   if (request && version11 && hosts != 1) return {400};
+  // A target that names its own authority must name the Host's (RFC 9112
+  // 3.2.2): the two would tell a front end and this server different servers.
+  if (request && hosts == 1 && !absolute.empty() && !SameTextAscii(AuthorityOf(absolute), host)) return {400};
   if (transferEncoding) {
     if (framing.HasLength) return {400};
     if (request) {

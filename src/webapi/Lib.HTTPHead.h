@@ -3,10 +3,9 @@
 // CR LF and nothing else; a request line is a method, a target and a version
 // between single spaces; every field line is a name (a token), a colon right
 // after it and a value without control characters but the tab; an HTTP/1.1
-// request names one Host; a body is framed by one length or by chunked coding
-// last. A head that breaks one is refused, never mended: a front end that reads
-// it another way would frame the bytes after it otherwise, and they would run
-// here as a request it never saw.
+// request names one Host, which a target in the absolute form repeats; a body is framed by one length or by
+// chunked coding last. A head that breaks one is refused, never mended: a front end that reads it another way
+// would frame the bytes after it otherwise, and they would run here as a request it never saw.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +42,7 @@ struct THeadFraming {
 
 // Reads `head` (its first line and its field lines, without the blank line).
 // A request's line must be well formed; an HTTP/1.1 one must name exactly one
-// Host; its transfer codings must end with chunked (400) and hold no other, as
+// Host, and a target in the absolute form must name that Host as its
+// authority; its transfer codings must end with chunked (400) and hold no other, as
 // no other is implemented (501). A length above `maxLength` is refused (413).
 THeadFraming ReadHeadFraming(std::string_view head, bool request, int32_t maxLength);

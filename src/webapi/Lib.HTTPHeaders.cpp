@@ -72,7 +72,27 @@ void THeaders::SetConnection(bool keepAlive, int32_t timeout) {
   if (timeout > 0) SetValue("Keep-Alive", "timeout=" + std::to_string(timeout));
 }
 
-bool THeaders::ConnectionClose() const { return SameTextAscii(GetValue("Connection"), "close"); }
+bool THeaders::ConnectionClose() const {
+  constexpr std::string_view kName = "Connection";
+  const std::string_view data = FData;
+  for (size_t line = 0; line < data.size();) {
+    const size_t end = std::min(data.find("\r\n", line), data.size());
+    const std::string_view text = data.substr(line, end - line);
+    line = end + 2;
+    if (text.size() <= kName.size() || text[kName.size()] != ':' ||
+        !SameTextAscii(text.substr(0, kName.size()), kName))
+      continue;
+    for (size_t at = kName.size() + 1; at <= text.size();) {
+      const size_t comma = std::min(text.find(',', at), text.size());
+      std::string_view item = text.substr(at, comma - at);
+      item.remove_prefix(std::min(item.find_first_not_of(" \t"), item.size()));
+      item.remove_suffix(item.size() - std::min(item.find_last_not_of(" \t") + 1, item.size()));
+      if (SameTextAscii(item, "close")) return true;
+      at = comma + 1;
+    }
+  }
+  return false;
+}
 
 bool THeaders::ConnectionKeepAlive() const { return SameTextAscii(GetValue("Connection"), "keep-alive"); }
 

@@ -22,7 +22,10 @@ class THeaders {
   std::string FirstLine() const;
   void DeleteFirstLine();
   void SetConnection(bool keepAlive, int32_t timeout);
+  // Whether any Connection line lists "close" (RFC 9112 9.6: one such field
+  // ends the connection, whatever the others say).
   bool ConnectionClose() const;
+  // Whether the first Connection line's whole value is "keep-alive".
   bool ConnectionKeepAlive() const;
   // The timeout item of Keep-Alive; 0 when absent or not a number.
   int32_t KeepAliveTimeout() const;

@@ -10,6 +10,7 @@
 #include "Lib.Log.h"
 #include "Lib.MainLoop.h"
 #include "Net.IOService.h"
+#include "Web.HostNames.h"
 #include "WebApi.Types.h"
 
 const char* const kNotFoundPage =
@@ -25,10 +26,12 @@ constexpr size_t kMaxPendingOutput = 1024 * 1024;
 // that an idle connection holds little.
 constexpr size_t kKeptBufferBytes = 64 * 1024;
 // The statuses a request is refused with before any handler sees it: by the
-// parser (Http::TContent::Refusal) or, 503, for the server's buffer budget.
+// parser (Http::TContent::Refusal), 421 for a Host not the server's own, or
+// 503 for the server's buffer budget.
 const std::map<int32_t, std::string> kRefusals = {
-    {400, "Bad Request"},     {413, "Payload Too Large"},   {431, "Request Header Fields Too Large"},
-    {501, "Not Implemented"}, {503, "Service Unavailable"},
+    {400, "Bad Request"},         {413, "Payload Too Large"},
+    {421, "Misdirected Request"}, {431, "Request Header Fields Too Large"},
+    {501, "Not Implemented"},     {503, "Service Unavailable"},
 };
 // Sockets accepted past the server's number of connections, while the main
 // thread chooses which connection gives way to each: more are closed at once.
@@ -92,6 +95,8 @@ THTTPServerClient::THTTPServerClient(std::shared_ptr<TImpl> impl, TTimers& timer
     FRemoteAddress = remote.address().to_string();
     FRemotePort = remote.port();
   }
+  const auto local = FImpl->Socket.local_endpoint(ec);
+  if (!ec) FLocalAddress = local.address().to_string();
   FResponse.PeerAddress = FRemoteAddress;
   FImpl->Socket.set_option(asio::ip::tcp::no_delay(true), ec);
   // Replies are written at once where the socket takes them (QueueOutput).
@@ -113,6 +118,10 @@ THTTPServerClient::~THTTPServerClient() {
 
 std::string THTTPServerClient::ToString() const {
   return "THTTPServerClient(" + std::to_string(FNumber) + ")";
+}
+
+void THTTPServerClient::NoteOpen() {
+  if (!FRefusedUnopened && !FOpenNoted.exchange(true) && FOnOpen) FOnOpen(*this);
 }
 
 void THTTPServerClient::SetReadTimeout(uint32_t ms) { FTimers.SetTimer(this, TTimers::kReadTimer, ms); }
@@ -261,22 +270,29 @@ uint32_t THTTPServerClient::ReadTimeout() {
 void THTTPServerClient::ProcessNext() {
   if (!FBusy && !FPending.empty() && !FClosing && !FClosed) {
     FCurrent = std::move(FPending.front().Request);
-    const int32_t refusal = FPending.front().Refusal;
+    int32_t refusal = FPending.front().Refusal;
     FPending.pop_front();
     CountBuffered();
     FCurrent->Merge();
-    // Only an explicit "Connection: keep-alive" keeps the connection. A refused
+    // Before any handler: a page that made a name of its own point here
+    // learns nothing through it.
+    if (refusal == 0 && FCurrent->Protocol == "HTTP/1.1" &&
+        !IsOwnHost(FCurrent->Headers().GetValue("Host"), FLocalAddress, *FHostNames))
+      refusal = 421;
+    // Only an explicit "Connection: keep-alive" keeps the connection, and any
+    // "close" among its Connection fields ends it. A refused
     // request leaves the stream at a place a front end may see otherwise, so
     // its connection always closes: nothing after it is read as a request.
     const bool refused = refusal != 0 || FCurrent->Protocol != "HTTP/1.1";
-    FKeepConnection =
-        FKeepAlive && FKeepAliveTimeout > 0 && !refused && FCurrent->Headers().ConnectionKeepAlive();
+    FKeepConnection = FKeepAlive && FKeepAliveTimeout > 0 && !refused &&
+                      FCurrent->Headers().ConnectionKeepAlive() && !FCurrent->Headers().ConnectionClose();
     if (FKeepConnection) {
       const int32_t asked = FCurrent->Headers().KeepAliveTimeout();
       FKeepAliveGranted = asked > 0 && asked < FKeepAliveTimeout ? asked : FKeepAliveTimeout;
       SetKeepAliveTimeout(FKeepAliveGranted);
     }
     if (!refused) {
+      NoteOpen();
       if (FOnRequest) FOnRequest(*this);
       FBusy = true;
       // Busy before the handlers can run: a newcomer placed on the main thread
@@ -298,6 +314,7 @@ void THTTPServerClient::ProcessNext() {
       response.SetResult(505, "HTTP Version Not Supported");
     const std::string head = response.Compose();
     QueueOutput(TBytes(head.begin(), head.end()));
+    if (!FOpenNoted) FRefusedUnopened = true;
     if (FOnRefused) FOnRefused(*this, response);
     FCurrent.reset();
     FClosing = true;
@@ -530,6 +547,7 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
     listener->OpenSockets = FOpenSockets;
     listener->TakenSockets = FTakenSockets;
     listener->MaxConnections = FMaxConnections;
+    FHostNamesTaken = std::make_shared<const std::vector<std::string>>(FHostNames);
     listener->Core = this;
     FListener = listener;
     asio::post(listener->Strand, [listener] { Listen(listener); });
@@ -540,7 +558,7 @@ void THTTPCore::Start(uint16_t port, const std::string& address) {
 }
 
 void THTTPCore::Stop() {
-  FRefusals->FlushAll();
+  FRefusals->FlushAll(FTimers.Now());
   if (!FListener) return;
   FListener->Core = nullptr;
   // Closed before this returns: a server started again at once on the same
@@ -622,6 +640,7 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
   client->FBufferedTotal = FBufferedTotal;
   client->FBufferedBudget = FBufferedBudget;
   client->FOutputTotal = FOutputTotal;
+  client->FHostNames = FHostNamesTaken;
   client->FOnRequest = [](THTTPServerClient& c) {
     ApiLog(LogExcerpt(c.Request().Method + " " + c.Request().Resource + " " + c.Request().Protocol));
   };
@@ -637,21 +656,28 @@ void THTTPCore::DoAccept(std::shared_ptr<THTTPServerClient::TImpl> socket) {
                       c.FTimers.Now());
   };
   client->OnClose = [this](THTTPServerClient& c) {
-    ApiLog(c.ToString() + " close");
+    c.NoteOpen();
+    if (c.OpenNoted()) ApiLog(c.ToString() + " close");
     Release(c);
     FConnections.remove_if([&](const auto& item) { return item.get() == &c; });
   };
   client->OnExcept = [](THTTPServerClient& c, const std::string& message) {
+    c.NoteOpen();
     ApiLog(c.ToString() + " " + message);
     c.Close();
   };
-  client->FOnDestroy = [](THTTPServerClient& c) { ApiLog(c.ToString() + " destroy"); };
+  client->FOnDestroy = [](THTTPServerClient& c) {
+    if (c.OpenNoted()) ApiLog(c.ToString() + " destroy");
+  };
   client->AddMiddleware(this);
   FConnections.push_back(client);
   client->SetReadTimeout(FReadTimeout);
-  ApiLog(client->ToString() + " open");
-  ApiLog("Clients: " + std::to_string(FConnections.size()));
-  ApiLog("Remote Host: " + client->RemoteAddress() + ":" + std::to_string(client->RemotePort()));
+  // The lines of the connection's start, as they stood when it was accepted.
+  client->FOnOpen = [clients = FConnections.size()](THTTPServerClient& c) {
+    ApiLog(c.ToString() + " open");
+    ApiLog("Clients: " + std::to_string(clients));
+    ApiLog("Remote Host: " + c.RemoteAddress() + ":" + std::to_string(c.RemotePort()));
+  };
   asio::post(client->FImpl->Strand, [client] { client->StartReading(); });
 }
 
@@ -670,6 +696,7 @@ bool THTTPCore::GiveWay(const std::string& address) {
     }
   }
   if (oldest == nullptr) return false;
+  oldest->NoteOpen();
   ApiLog(oldest->ToString() + " gives way");
   Release(*oldest);
   oldest->FImpl->Uncount();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Lib.HTTPContent.h"
 #include "Web.RateWindow.h"
@@ -85,13 +86,22 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   // "THTTPServerClient(<number>)".
   std::string ToString() const;
   const std::string& RemoteAddress() const { return FRemoteAddress; }
+  // The address of this machine the peer reached.
+  const std::string& LocalAddress() const { return FLocalAddress; }
   // The request being handled (valid while FOnRequest and the handlers run).
   const Http::TRequest& Request() const { return *FCurrent; }
   uint16_t RemotePort() const { return FRemotePort; }
 
   using TResponseEvent = std::function<void(THTTPServerClient& sender, const Http::TResponse& response)>;
 
-  TNotifyEvent FOnRequest, FOnDestroy, OnClose;
+  // Raises FOnOpen, once, unless the connection was refused first: its own
+  // log lines begin with its first request, time-out, error or end, so that a
+  // refused connection writes only its refusal, summed as refusals are. Safe
+  // from any thread.
+  void NoteOpen();
+  bool OpenNoted() const { return FOpenNoted; }
+
+  TNotifyEvent FOnRequest, FOnDestroy, OnClose, FOnOpen;
   TResponseEvent FOnResponse;
   // Raised, instead of FOnRequest and FOnResponse, for a request refused
   // before any handler saw it, with the refusal sent (logging).
@@ -190,7 +200,13 @@ class THTTPServerClient : public std::enable_shared_from_this<THTTPServerClient>
   int32_t FKeepAliveGranted = 0;   // the keep-alive time-out of the request handled, in seconds
   size_t FOutputOffset = 0;        // bytes of FOutput's first part written
   TBytes* FReply = nullptr;        // main thread: where the handlers' immediate reply goes
+  std::atomic<bool> FOpenNoted = false;
+  std::atomic<bool> FRefusedUnopened = false;
   const uint64_t FNumber;
+  // The names listed beside the server's own that a request's Host may give
+  // (Web.HostNames.h); shared with the server, not changed while shared.
+  std::shared_ptr<const std::vector<std::string>> FHostNames;
+  std::string FLocalAddress;
   std::string FRemoteAddress;
   uint16_t FRemotePort = 0;
 };
@@ -236,6 +252,9 @@ class THTTPCore final : public IMiddleware {
   size_t FMaxConnections = kDefaultMaxConnections;
   int64_t FBufferedBudget = kMaxBufferedRequestBytes;
   size_t FMaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+  // Taken by Start: the names a request's Host may give beside the server's
+  // own (Web.HostNames.h); a request naming another is refused 421.
+  std::vector<std::string> FHostNames;
 
  private:
   struct TListener;
@@ -260,6 +279,8 @@ class THTTPCore final : public IMiddleware {
   // The log lines of refused requests and connections, shared with the
   // connections' strands.
   std::shared_ptr<TRefusalLog> FRefusals;
+  std::shared_ptr<const std::vector<std::string>> FHostNamesTaken =
+      std::make_shared<const std::vector<std::string>>();
   std::shared_ptr<TListener> FListener;
 };
 

@@ -20,6 +20,7 @@ void DoClientTimeout(THTTPServerClient& client, int32_t code) {
                      : code == TTimers::kWriteTimer   ? " write-timeout"
                      : code == TTimers::kStreamTimer  ? " stream-rate-timeout"
                                                       : " timeout";
+  client.NoteOpen();
   ApiLog(client.ToString() + what);
   // A closing connection still writes its output, within the write time-out;
   // past that, what is queued would wait for a peer that does not read.

@@ -10,6 +10,7 @@
 #include "Lib.HTTPUtils.h"
 #include "Lib.JsonErrors.h"
 #include "Lib.Log.h"
+#include "Web.HostNames.h"
 #include "WebApi.Chains.h"
 #include "WebApi.Coin.h"
 #include "WebApi.DadorUzid.h"
@@ -370,6 +371,7 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig) {
   HTTPCore.FMaxConnectionsPerAddress = limits.MaxConnectionsPerAddress;
   HTTPCore.FLeastStreamRate = limits.LeastStreamRate;
   HTTPCore.FStreamRateWindow = limits.StreamRateWindow;
+  HTTPCore.FHostNames = limits.HostNames;
 }
 
 void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled, uint16_t& httpPort,
@@ -389,6 +391,15 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
     if (!address->is_string() || !IsAddressText(address->get<std::string>()))
       throw EConvertError("invalid value \"http.address\"");
     limits.Address = address->get<std::string>();
+  }
+  if (const nlohmann::json* hosts = Member(jsConfig, "http", "hosts")) {
+    const auto listed = [](const nlohmann::json& name) {
+      return name.is_string() && IsHostNameText(name.get<std::string>());
+    };
+    if (!hosts->is_array() || hosts->size() > kMaxHostNames ||
+        !std::all_of(hosts->begin(), hosts->end(), listed))
+      throw EConvertError("invalid value \"http.hosts\"");
+    for (const nlohmann::json& name : *hosts) limits.HostNames.push_back(name.get<std::string>());
   }
   dataSignRequire = GetConfigBool(jsConfig, "data.sign_require", dataSignRequire);
   limits.MaxConnections =

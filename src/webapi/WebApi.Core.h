@@ -73,7 +73,8 @@ class TWebApiCore final : public IWebApiCore {
   TWebApiCore& operator=(const TWebApiCore&) = delete;
 
   // Reads http.enabled, http.port, http.address (the address listened on, this machine's
-  // own unless set), http.max_connections, http.max_connections_per_address,
+  // own unless set), http.hosts (the names a request's Host may give beside the
+  // server's own, Web.HostNames.h), http.max_connections, http.max_connections_per_address,
   // http.stream_least_rate (bytes a second), http.stream_rate_window (seconds) and data.sign_require (a null
   // `jsConfig` gives the defaults), starts or stops the server, opens the store of used signed commands in
   // `netDataPath` (where the key files are read too) and passes the switch on to OnSwitchNetwork.
@@ -187,6 +188,7 @@ class TWebApiCore final : public IWebApiCore {
     size_t MaxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
     int64_t LeastStreamRate = kDefaultLeastStreamBytesPerSecond;
     uint32_t StreamRateWindow = kDefaultStreamRateWindowMs;
+    std::vector<std::string> HostNames;
   };
 
   // The interface's CheckConfig reads the settings as a switch does.

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "App.Files.h"
 #include "AppChainFixture.h"
 #include "Blockchain.DataTypes.h"
 #include "Lib.Localization.h"
@@ -310,11 +311,14 @@ TEST_F(TAppCoreStorage, AFileNameFromTheChainStaysInTheDownloadFolder) {
             std::vector<std::string>{"UI.ShowStorageFile " + std::to_string(fileID) + " "});
 }
 
+// The first bytes of a PNG picture.
+const std::string kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+
 TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
-  const std::string content = "png";
+  const std::string content = kPngStart;
   const TFileHash hash = TFileHash::Create(TBytes(content.begin(), content.end()));
-  const int64_t image = Ledger.AddFile(User, "logo.png", 3, {}, hash.ToString());
-  const int64_t otherImage = Ledger.AddFile(User, "other.png", 3, {}, hash.ToString());
+  const int64_t image = Ledger.AddFile(User, "logo.png", int64_t(content.size()), {}, hash.ToString());
+  const int64_t otherImage = Ledger.AddFile(User, "other.png", int64_t(content.size()), {}, hash.ToString());
   StartAndSignIn();
   const std::string path = MakeFile("logo.png", content);
   FCore->LoadSymbolImage("AAA", image);
@@ -335,6 +339,48 @@ TEST_F(TAppCoreStorage, SymbolsSharingAnImageAreAllToldWhenItArrives) {
   EXPECT_EQ(FLog.Starting("UI.DoEndDownloadSymbolImage"),
             (std::vector<std::string>{"UI.DoEndDownloadSymbolImage AAA " + path,
                                       "UI.DoEndDownloadSymbolImage BBB " + path}));
+}
+
+// A token's picture may name any file of the chain: one too large to be a
+// picture is not fetched, and one whose bytes are no picture is shown as none.
+TEST_F(TAppCoreStorage, APictureIsFetchedOnlyWithinItsCapAndUsedOnlyWhenItIsOne) {
+  const struct {
+    const char* Symbol;
+    std::string Content;
+    int64_t Size;  // on the chain
+    bool Fetched, Used;
+  } cases[] = {
+      {"PNG", kPngStart, 16, true, true},
+      {"JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01", 13), 13, true, true},
+      {"GIF", std::string("GIF89a\x01\0\x01\0\0\0", 12), 12, true, true},
+      {"WEBP", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), 16, true, true},
+      {"CAP", kPngStart, kMaxPictureFileKb * 1024, true, true},
+      {"BIG", kPngStart, kMaxPictureFileKb * 1024 + 1, false, false},
+      {"TEXT", "plain text, not a picture", 25, true, false},
+      {"SHORT", "GIF", 3, true, false},
+  };
+  std::vector<int64_t> ids;
+  for (const auto& c : cases)
+    ids.push_back(Ledger.AddFile(User, std::string(c.Symbol) + ".png", c.Size, {},
+                                 TFileHash::Create(TBytes(c.Content.begin(), c.Content.end())).ToString()));
+  StartAndSignIn();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Symbol);
+    FLog.Clear();
+    FCore->LoadSymbolImage(cases[i].Symbol, ids[i]);
+    EXPECT_EQ(FLog.Count("Storage.DownloadCache " + std::to_string(ids[i]) + " "), cases[i].Fetched ? 1 : 0);
+    if (!cases[i].Fetched) {
+      EXPECT_EQ(FLog.Count("UI.DoEndDownloadSymbolImage " + std::string(cases[i].Symbol) + " "), 1);
+      continue;
+    }
+    const std::string path = MakeFile(cases[i].Symbol, cases[i].Content);
+    FCore->DoEndDownloadFile(ids[i], path);
+    ASSERT_TRUE(FLoop.RunUntil([&] { return !FLog.Starting("UI.DoEndDownloadSymbolImage").empty(); },
+                               std::chrono::seconds(10)));
+    EXPECT_EQ(FLog.Starting("UI.DoEndDownloadSymbolImage"),
+              std::vector<std::string>{"UI.DoEndDownloadSymbolImage " + std::string(cases[i].Symbol) + " " +
+                                       (cases[i].Used ? path : "")});
+  }
 }
 
 TEST_F(TAppCoreStorage, TransferEventsReachTheScreens) {

@@ -35,7 +35,7 @@ void TAppWebApi::Stop() {
 TAppWebApi::TReply TAppWebApi::Exchange(const std::string& method, const std::string& target,
                                         const std::string& body) {
   FClient->SendAll(BytesOf(method + " " + target +
-                           " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: " +
+                           " HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\nContent-Length: " +
                            std::to_string(body.size()) + "\r\n\r\n" + body));
   size_t length = 0;
   if (!WaitFor(FLoop, [&] {

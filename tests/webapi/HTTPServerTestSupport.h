@@ -53,9 +53,10 @@ inline std::string HttpExchange(TPlainMainLoop& loop, uint16_t port, const std::
 // The body of a POST of `body` to `target`, over a new connection.
 inline std::string HttpPostBody(TPlainMainLoop& loop, uint16_t port, const std::string& target,
                                 const std::string& body) {
-  const std::string response = HttpExchange(loop, port,
-                                            "POST " + target + " HTTP/1.1\r\nHost: h\r\nContent-Length: " +
-                                                std::to_string(body.size()) + "\r\n\r\n" + body);
+  const std::string response = HttpExchange(
+      loop, port,
+      "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + std::to_string(body.size()) +
+          "\r\n\r\n" + body);
   const size_t end = response.find("\r\n\r\n");
   return end == std::string::npos ? response : response.substr(end + 4);
 }
@@ -65,6 +66,8 @@ struct THTTPServerFixture {
   THTTPCore Server;
 
   explicit THTTPServerFixture(TTimers& timers = Timers()) : Server(timers) {
+    // The names the tests' requests give.
+    Server.FHostNames = {"h", "m", "x"};
     Server.Start(0, "127.0.0.1");
     if (Server.Port() == 0) throw std::runtime_error("the test server did not start");
   }

@@ -56,6 +56,11 @@ TEST(HTTPHeaders, ConnectionAndContentType) {
       {"Connection: keep-alive\r\nKeep-Alive: timeout=5, max=100", true, false, 0},
       {"Connection: CLOSE", false, true, 0},
       {"Connection: keep-alive, Upgrade", false, false, 0},
+      // Any Connection line that lists close ends the connection.
+      {"Connection: keep-alive\r\nConnection: close", true, true, 0},
+      {"Connection: keep-alive, close", false, true, 0},
+      {"Connection: Upgrade ,\t Close ", false, true, 0},
+      {"Connection: closed\r\nX-Connection: close\r\nConnectionX: close", false, false, 0},
       {"Keep-Alive: max=3; timeout=7", false, false, 7},
   };
   for (const TCase& c : cases) {

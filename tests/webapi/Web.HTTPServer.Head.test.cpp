@@ -57,12 +57,24 @@ bool Echo(Http::TRequest& request, Http::TResponse& response) {
   return true;
 }
 
+// A GET whose head (up to its blank line) is `bytes` long.
+std::string HeadOf(size_t bytes) {
+  const size_t least = Get("X: \r\n").size() - 4;
+  return Get("X: " + std::string(bytes - least, 'a') + "\r\n");
+}
+
 struct TRow {
   const char* Name;
   std::string Bytes;
   // The answers expected, in order: the status and, for a 200, the echo. The
-  // marker is answered after them exactly when all are 200.
+  // marker is answered after them exactly when all are 200 and the row does
+  // not close.
   std::vector<std::string> Answers;
+  // The connection ends after the answers, as the row asks.
+  bool Closes = false;
+  // When not 0, the bytes go in two writes, the second once the server holds
+  // the first `Split`.
+  size_t Split = 0;
 };
 
 std::vector<TRow> Rows() {
@@ -148,6 +160,52 @@ std::vector<TRow> Rows() {
       {"a space inside Host", RequestWithoutHost("GET /a HTTP/1.1", "Host: a b\r\n"), {"400"}},
       {"a path in Host", RequestWithoutHost("GET /a HTTP/1.1", "Host: h/a\r\n"), {"400"}},
       {"a user in Host", RequestWithoutHost("GET /a HTTP/1.1", "Host: u@h\r\n"), {"400"}},
+      // Host names the server answers to: its own and those listed ("h" and "m").
+      {"a listed name with a port", RequestWithoutHost("GET /a HTTP/1.1", "Host: h:80\r\n"), {ok}},
+      {"a listed name in capitals", RequestWithoutHost("GET /a HTTP/1.1", "Host: H\r\n"), {ok}},
+      {"localhost", RequestWithoutHost("GET /a HTTP/1.1", "Host: LocalHost:8080\r\n"), {ok}},
+      {"a loopback address", RequestWithoutHost("GET /a HTTP/1.1", "Host: 127.0.0.1\r\n"), {ok}},
+      {"another loopback address", RequestWithoutHost("GET /a HTTP/1.1", "Host: 127.9.9.9:1\r\n"), {ok}},
+      {"a name not ours", RequestWithoutHost("GET /a HTTP/1.1", "Host: evil.example\r\n"), {"421"}},
+      {"a name not ours with a port",
+       RequestWithoutHost("GET /a HTTP/1.1", "Host: evil.example:80\r\n"),
+       {"421"}},
+      {"a name under a listed one",
+       RequestWithoutHost("GET /a HTTP/1.1", "Host: h.evil.example\r\n"),
+       {"421"}},
+      {"a name under localhost",
+       RequestWithoutHost("GET /a HTTP/1.1", "Host: localhost.evil.example\r\n"),
+       {"421"}},
+      {"a listed name with a port that is no number",
+       RequestWithoutHost("GET /a HTTP/1.1", "Host: h:x\r\n"),
+       {"421"}},
+      {"a listed name with an empty port", RequestWithoutHost("GET /a HTTP/1.1", "Host: h:\r\n"), {"421"}},
+      {"an address not ours", RequestWithoutHost("GET /a HTTP/1.1", "Host: 192.0.2.1\r\n"), {"421"}},
+      {"an IPv6 address without brackets", RequestWithoutHost("GET /a HTTP/1.1", "Host: ::1\r\n"), {"421"}},
+      {"a name not ours, then a request that would pass",
+       RequestWithoutHost("GET /a HTTP/1.1", "Host: evil.example\r\n") + Get(""),
+       {"421"}},
+      // A target in the absolute form names the Host's authority.
+      {"the absolute form in capitals", Request("GET HTTP://H/a HTTP/1.1"), {"200 GET HTTP://H/a"}},
+      {"the absolute form with a query after the authority",
+       Request("GET http://h?x HTTP/1.1"),
+       {"200 GET http://h?x"}},
+      {"the absolute form naming another server", Request("GET http://other/a HTTP/1.1"), {"400"}},
+      {"the absolute form with a port Host lacks", Request("GET http://h:80/a HTTP/1.1"), {"400"}},
+      {"the absolute form with a user", Request("GET http://u@h/a HTTP/1.1"), {"400"}},
+      {"the absolute form without an authority", Request("GET http:/a HTTP/1.1"), {"400"}},
+      // Connection.
+      {"close on a second Connection line", Get("Connection: close\r\n"), {ok}, true},
+      {"close in a list", Get("Connection: Upgrade ,  CLOSE \r\n"), {ok}, true},
+      {"keep-alive and close in one value",
+       "GET /a HTTP/1.1\r\nHost: h\r\nConnection: keep-alive, close\r\n\r\n",
+       {ok},
+       true},
+      {"close before keep-alive",
+       "GET /a HTTP/1.1\r\nHost: h\r\nConnection: close\r\nConnection: keep-alive\r\n\r\n",
+       {ok},
+       true},
+      {"a token that only starts with close", Get("Connection: closed\r\n"), {ok}},
       // Content-Length.
       {"a length", Post("Content-Length: 5\r\n", "hello"), {"200 POST /p hello"}},
       {"a length of 0", Post("Content-Length: 0\r\n", ""), {"200 POST /p"}},
@@ -239,6 +297,29 @@ std::vector<TRow> Rows() {
       {"chunked as part of a name", Post("Transfer-Encoding: xchunked\r\n", "0\r\n\r\n"), {"400"}},
       // Heads too long.
       {"a head past its cap", Get("X: " + std::string(kMaxHeaderLength, 'a') + "\r\n"), {"431"}},
+      {"a head at its cap", HeadOf(kMaxHeaderLength), {ok}},
+      {"a head one past its cap", HeadOf(kMaxHeaderLength + 1), {"431"}},
+      // The cap counts the head's bytes, wherever a write ends.
+      {"a head at its cap, the blank line's last byte apart",
+       HeadOf(kMaxHeaderLength),
+       {ok},
+       false,
+       kMaxHeaderLength + 3},
+      {"a head at its cap, the blank line's last two bytes apart",
+       HeadOf(kMaxHeaderLength),
+       {ok},
+       false,
+       kMaxHeaderLength + 2},
+      {"a head at its cap, the blank line's last three bytes apart",
+       HeadOf(kMaxHeaderLength),
+       {ok},
+       false,
+       kMaxHeaderLength + 1},
+      {"a head one past its cap, the blank line's last byte apart",
+       HeadOf(kMaxHeaderLength + 1),
+       {"431"},
+       false,
+       kMaxHeaderLength + 4},
       // Pipelining.
       {"two GETs", Get("") + Request("GET /b HTTP/1.1"), {ok, "200 GET /b"}},
       {"a body and a GET", Post("Content-Length: 2\r\n", "xy") + Get(""), {"200 POST /p xy", ok}},
@@ -278,10 +359,18 @@ TEST(HTTPServerHead, AnswersValidRowsAndRefusesTheRestClosing) {
   fixture.Server.FOnApiRequest = Echo;
   for (const TRow& row : Rows()) {
     TRawSocket client = ConnectToAddress(Loopback(28, 97), fixture.Server.Port());
-    client.SendAll(BytesOf(row.Bytes + kMarker));
+    if (row.Split != 0) {
+      client.SendAll(BytesOf(row.Bytes.substr(0, row.Split)));
+      // Held, or already answered and closed: then the rest is not sent.
+      WaitFor(fixture.Loop, [&] {
+        client.Poll();
+        return fixture.Server.BufferedBytes() == int64_t(row.Split) || !client.Received.empty();
+      });
+    }
+    if (client.Received.empty()) client.SendAll(BytesOf(row.Bytes.substr(row.Split) + kMarker));
     std::vector<std::string> expected = row.Answers;
-    if (std::all_of(expected.begin(), expected.end(),
-                    [](const std::string& a) { return a.starts_with("200"); }))
+    if (!row.Closes && std::all_of(expected.begin(), expected.end(),
+                                   [](const std::string& a) { return a.starts_with("200"); }))
       expected.push_back(kMarkerAnswer);
     EXPECT_EQ(AnswersUntilClosed(fixture.Loop, client), expected) << row.Name;
   }

@@ -390,9 +390,14 @@ TEST(HTTPServer, SumsUpRepeatedRefusalsInTheLog) {
     return n;
   };
   EXPECT_EQ(count("Refused 400 Bad Request from 127.0.0.1: GET /ok HTTP/1.1"), 1u) << log;
-  EXPECT_EQ(count("19 more like this from 127.0.0.1 in the last minute"), 1u) << log;
+  EXPECT_EQ(count("19 more like this from 127.0.0.1 from 60.000 s to 60.000 s before this line"), 1u) << log;
   EXPECT_EQ(count("400 Bad Request"), 1u) << log;
   EXPECT_LT(log.find("19 more like this"), log.find("] GET /ok HTTP/1.1")) << log;
+  // A refused connection writes nothing of its own: only the connection served
+  // writes its start and its end.
+  for (const char* line : {" open\r\n", "] Clients: ", "] Remote Host: ", " close\r\n", " destroy\r\n"})
+    EXPECT_EQ(count(line), 1u) << line << "\n" << log;
+  EXPECT_LT(log.find(" open\r\n"), log.find("] GET /ok HTTP/1.1")) << log;
 }
 
 TEST(HTTPServer, TimerThreadClosesIdleConnections) {

@@ -29,7 +29,8 @@ TEST(RefusalLog, WritesTheFirstOfAMinuteAndSumsUpTheRest) {
   EXPECT_EQ(log.Lines.size(), 2u);
   // Once a's minute is over its count is written; b's minute goes on.
   log.Log.Flush(start + 60000);
-  EXPECT_EQ(log.Lines.back(), "5 more like this from a in the last minute");
+  // Written at the minute's end: the refusals it sums came 60 s to 56 s before.
+  EXPECT_EQ(log.Lines.back(), "5 more like this from a from 60.000 s to 56.000 s before this line");
   EXPECT_EQ(log.Log.AddressCount(), 1u);
   // A refusal after the minute starts a minute of its own; a minute with none
   // after its first leaves no summary.
@@ -37,7 +38,8 @@ TEST(RefusalLog, WritesTheFirstOfAMinuteAndSumsUpTheRest) {
   log.Log.Flush(start + 200000);
   EXPECT_EQ(log.Lines,
             (std::vector<std::string>{"refused a 1", "refused b 1",
-                                      "5 more like this from a in the last minute", "refused a 2"}));
+                                      "5 more like this from a from 60.000 s to 56.000 s before this line",
+                                      "refused a 2"}));
   EXPECT_EQ(log.Log.AddressCount(), 0u);
 }
 
@@ -48,14 +50,17 @@ TEST(RefusalLog, FollowsABoundedNumberOfAddresses) {
       log.Log.Refused("peer " + std::to_string(peer), "refused " + std::to_string(peer), 1000 + round);
   EXPECT_EQ(log.Log.AddressCount(), 3u);
   EXPECT_EQ(log.Lines, (std::vector<std::string>{"refused 0", "refused 1", "refused 2"}));
-  // Stopping writes every count, its minute over or not.
-  log.Log.FlushAll();
+  // Stopping writes every count, its minute over or not, however long after
+  // the refusals it sums.
+  log.Log.FlushAll(3600000);
   EXPECT_EQ(log.Lines.size(), 7u);
   std::sort(log.Lines.begin() + 3, log.Lines.begin() + 6);
   EXPECT_EQ(std::vector<std::string>(log.Lines.begin() + 3, log.Lines.begin() + 6),
-            (std::vector<std::string>{"1 more like this from peer 0 in the last minute",
-                                      "1 more like this from peer 1 in the last minute",
-                                      "1 more like this from peer 2 in the last minute"}));
-  EXPECT_EQ(log.Lines[6], "1994 more like this from other addresses in the last minute");
+            (std::vector<std::string>{
+                "1 more like this from peer 0 from 3598.999 s to 3598.999 s before this line",
+                "1 more like this from peer 1 from 3598.999 s to 3598.999 s before this line",
+                "1 more like this from peer 2 from 3598.999 s to 3598.999 s before this line"}));
+  EXPECT_EQ(log.Lines[6],
+            "1994 more like this from other addresses from 3599.000 s to 3598.999 s before this line");
   EXPECT_EQ(log.Log.AddressCount(), 0u);
 }

@@ -397,7 +397,8 @@ TEST_F(WebAccess, HoldsTransferRepliesOnTheConnection) {
   api.HTTPCore.Start(0, "127.0.0.1");
   ASSERT_NE(api.HTTPCore.Port(), 0);
   const auto post = [](const std::string& method, const std::string& body) {
-    return "POST /api/user/" + method + " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: " +
+    return "POST /api/user/" + method +
+           " HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
   };
   const auto bodyOf = [](const std::string& response) {

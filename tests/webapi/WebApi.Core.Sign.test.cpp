@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "Crypto.Base64.h"
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "WebApi.Core.Fixture.h"
@@ -246,7 +247,7 @@ TEST(WebApiSign, RefusesDeeplyNestedBodiesOnEveryRouteAndStaysUp) {
   const std::string nested = std::string(62, '[') + std::string(62, ']');
   EXPECT_NE(f.HttpPost("/api/treasury/mint", R"({"data":{"x":)" + nested + R"(},"sign":""})"),
             Error("JSON nested too deeply"));
-  EXPECT_TRUE(f.Http("GET /api/v HTTP/1.1\r\nHost: h\r\n\r\n").ends_with(R"({"version":"1.0"})"));
+  EXPECT_TRUE(f.Http("GET /api/v HTTP/1.1\r\nHost: localhost\r\n\r\n").ends_with(R"({"version":"1.0"})"));
 }
 
 TEST(WebApiSign, TransferReceiversAreWholeNumbers) {

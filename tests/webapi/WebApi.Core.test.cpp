@@ -9,6 +9,7 @@
 #include "HTTPServerTestSupport.h"
 #include "Lib.Exceptions.h"
 #include "Loopback.h"
+#include "Web.HostNames.h"
 #include "WebApi.Core.Fixture.h"
 
 namespace {
@@ -109,11 +110,13 @@ TEST(WebApiRouter, ServesOverLoopback) {
     client.Received.clear();
     return response;
   };
-  const std::string version = exchange("GET /api/v HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+  const std::string version =
+      exchange("GET /api/v HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\n\r\n");
   EXPECT_TRUE(version.starts_with("HTTP/1.1 200 OK\r\n")) << version;
   EXPECT_NE(version.find("application/json; charset=utf-8"), std::string::npos);
   EXPECT_TRUE(version.ends_with("\r\n\r\n{\"version\":\"1.0\"}")) << version;
-  EXPECT_TRUE(exchange("GET /nothing HTTP/1.1\r\nHost: h\r\n\r\n").starts_with("HTTP/1.1 404 Not Found"));
+  EXPECT_TRUE(
+      exchange("GET /nothing HTTP/1.1\r\nHost: localhost\r\n\r\n").starts_with("HTTP/1.1 404 Not Found"));
   f.Api.HTTPCore.Stop();
   client.Close();
   WaitFor(loop, [&] { return f.Api.HTTPCore.ConnectionCount() == 0; });
@@ -201,6 +204,60 @@ TEST(WebApiSettings, ListensOnTheAddressItNames) {
     EXPECT_EQ(error, "") << c.Config;
   }
   EXPECT_THROW(IWebApiCore::CheckConfig(nlohmann::json::parse(R"({"http":{"address":"x"}})")), EConvertError);
+}
+
+// A request is answered only under the names the server is reached by, so that
+// a page that makes a name of its own point at this machine reads nothing.
+TEST(WebApiSettings, AnswersOnlyTheNamesItIsReachedBy) {
+  const std::string own = Loopback(28, 99);
+  TWebApiFixture f;
+  f.Api.DoSwitchNetwork("local", f.NetFolder.Path(),
+                        nlohmann::json::parse(R"({"http":{"enabled":true,"port":0,"address":")" + own +
+                                              R"(","hosts":["node.example","192.0.2.7"]}})"));
+  const uint16_t port = f.Api.HTTPCore.Port();
+  ASSERT_NE(port, 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"node.example", "HTTP/1.1 200 OK\r\n"},
+      {"NODE.example:8443", "HTTP/1.1 200 OK\r\n"},
+      {"192.0.2.7", "HTTP/1.1 200 OK\r\n"},
+      {"localhost:" + std::to_string(port), "HTTP/1.1 200 OK\r\n"},
+      {own + ":" + std::to_string(port), "HTTP/1.1 200 OK\r\n"},
+      {"evil.example", "HTTP/1.1 421 Misdirected Request\r\n"},
+      {"node.example.evil.example:" + std::to_string(port), "HTTP/1.1 421 Misdirected Request\r\n"},
+  };
+  for (const auto& [host, status] : cases) {
+    TRawSocket client = ConnectToAddress(own, port);
+    client.SendAll(BytesOf("GET /api/v HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+    std::string received;
+    EXPECT_TRUE(WaitFor(f.Loop, [&] {
+      const bool open = client.Poll();
+      received = Text(client.Received);
+      return !open;
+    }));
+    EXPECT_TRUE(received.starts_with(status)) << host << "\n" << received;
+  }
+  const char* refused[] = {
+      R"({"http":{"hosts":"node.example"}})",
+      R"({"http":{"hosts":["a b"]}})",
+      R"({"http":{"hosts":[1]}})",
+      R"({"http":{"hosts":["node.example:80"]}})",
+      R"({"http":{"hosts":[""]}})",
+  };
+  nlohmann::json many = nlohmann::json::array();
+  for (size_t i = 0; i <= kMaxHostNames; ++i) many.push_back("n" + std::to_string(i) + ".example");
+  std::vector<nlohmann::json> configs = {{{"http", {{"hosts", many}}}}};
+  for (const char* config : refused) configs.push_back(nlohmann::json::parse(config));
+  for (const nlohmann::json& config : configs) {
+    std::string error;
+    try {
+      IWebApiCore::CheckConfig(config);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, "invalid value \"http.hosts\"") << config.dump();
+  }
+  f.Api.HTTPCore.Stop();
+  WaitFor(f.Loop, [&] { return f.Api.HTTPCore.ConnectionCount() == 0; });
 }
 
 TEST(WebApiSettings, SwitchIsPassedOnInOrder) {

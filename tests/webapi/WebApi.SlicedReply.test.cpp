@@ -90,8 +90,8 @@ TEST_F(SlicedReply, SendsEachSliceAsItIsWrittenOverHTTP) {
     f.Api.SlicedReplies.SliceRecords = 1;
     TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
     client.SendAll(BytesOf(std::string("GET ") + target +
-                           " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n" +
-                           "GET /api/v HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
+                           " HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\n\r\n" +
+                           "GET /api/v HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\n\r\n"));
     const auto responses = ReadResponses(f.Loop, client, 2);
     ASSERT_EQ(responses.size(), 2u) << target;
     EXPECT_TRUE(responses[0].Head.starts_with("HTTP/1.1 200 OK\r\n")) << target;
@@ -111,8 +111,8 @@ TEST_F(SlicedReply, AFailureAfterPartsWentOutBreaksTheReplyOff) {
   f.AddResult(99, 7);
   f.Api.SlicedReplies.SliceRecords = 2;
   TRawSocket client = ConnectToAddress(address, f.Api.HTTPCore.Port());
-  client.SendAll(
-      BytesOf("GET /api/data/contracts_result HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"));
+  client.SendAll(BytesOf(
+      "GET /api/data/contracts_result HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive\r\n\r\n"));
   EXPECT_TRUE(WaitFor(f.Loop, [&] { return !client.Poll(); }));
   const std::string received = Text(client.Received);
   EXPECT_TRUE(received.starts_with("HTTP/1.1 200 OK\r\n")) << received;
