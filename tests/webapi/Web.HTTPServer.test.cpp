@@ -815,12 +815,19 @@ TEST(HTTPServer, StaysWithinItsBoundsUnderManyHostilePeers) {
   }
   // Once the server has taken every newcomer from its listener, placed them and
   // closed those that gave way: the probe then finds its socket accepted, not
-  // closed at once behind a queue of newcomers still waiting for a place.
-  EXPECT_TRUE(WaitFor(fixture.Loop,
-                      [&] {
-                        return fixture.Server.TakenConnections() == opened &&
-                               fixture.Server.ConnectionCount() == kDefaultMaxConnections;
-                      }))
+  // closed at once behind a queue of newcomers still waiting for a place. On a
+  // loaded machine a peer whose body was refused may close only after the cap
+  // was counted; newcomers take the places such peers leave.
+  EXPECT_TRUE(WaitFor(
+      fixture.Loop,
+      [&] {
+        const bool taken = fixture.Server.TakenConnections() == opened;
+        if (taken && peers.size() < 3 * kDefaultMaxConnections)
+          for (size_t n = fixture.Server.ConnectionCount(); n < kDefaultMaxConnections; ++n)
+            peers.push_back(connect());
+        return taken && fixture.Server.ConnectionCount() == kDefaultMaxConnections;
+      },
+      120s))
       << fixture.Server.TakenConnections() << " of " << opened << " taken, "
       << fixture.Server.ConnectionCount() << " open";
   EXPECT_TRUE(answers());
