@@ -175,14 +175,17 @@ class TBlockchain {
   // nothing while a batch or a transaction holds updates (CachedUpdates). On
   // damage the database is refused as CheckOnOpen refuses it: no chain is left
   // to write to, Damage() tells the damage and EChainDamaged is raised. The
-  // progress file is written at the end of each part and after every
-  // kFullCheckSaveBytes read. Returns FullCheckPending().
+  // progress file is written after every kFullCheckSaveBytes read. Returns
+  // FullCheckPending().
   bool FullCheckStep(int64_t bytes);
-  // The bounds of the check on opening, kWholeCheckBytes and kQuickCheckDepth
-  // unless set otherwise, for the tests and benchmarks.
-  void SetCheckBounds(int64_t wholeCheckBytes, int64_t quickCheckDepth) {
+  // The bounds of the check on opening and the bytes between two writes of
+  // the progress file, kWholeCheckBytes, kQuickCheckDepth and
+  // kFullCheckSaveBytes unless set otherwise, for the tests.
+  void SetCheckBounds(int64_t wholeCheckBytes, int64_t quickCheckDepth,
+                      int64_t fullCheckSaveBytes = kFullCheckSaveBytes) {
     FWholeCheckBytes = wholeCheckBytes;
     FQuickCheckDepth = quickCheckDepth;
+    FFullCheckSaveBytes = fullCheckSaveBytes;
   }
   // The damage CheckOnOpen found; null while none was found since Open.
   const TChainDamage* Damage() const {
@@ -482,6 +485,7 @@ class TBlockchain {
   std::optional<TChainDamage> FDamage;
   int64_t FWholeCheckBytes = kWholeCheckBytes;
   int64_t FQuickCheckDepth = kQuickCheckDepth;
+  int64_t FFullCheckSaveBytes = kFullCheckSaveBytes;
   std::unique_ptr<TFullCheck> FFullCheck;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;

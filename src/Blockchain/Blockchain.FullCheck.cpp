@@ -102,9 +102,10 @@ std::vector<TFullCheckStage> TBlockchain::FullCheckStages() const {
     if (FChains[i].get() == FMasterChain)
       stages.push_back({TFullCheckStage::MasterEntries, FMasterChain, quick[i]});
   records(false);
-  // The balances follow the chains as they grow: every transfer and every state.
+  // The balances follow the chains as they grow: every transfer (counted
+  // apart, the part's position stays 0) and every state.
   stages.push_back({TFullCheckStage::BalanceSums, FStateTokenChain, 0});
-  stages.push_back({TFullCheckStage::BalanceStates, FStateTokenChain, 0});
+  stages.push_back({TFullCheckStage::BalanceStates, FStateTokenChain, FStateTokenChain->FileRecordCount()});
   return stages;
 }
 
@@ -131,8 +132,7 @@ void TBlockchain::PlanFullCheck() {
   if (saved && saved->MasterIndex < masterCount &&
       RecordHash(*FMasterChain, saved->MasterIndex) == saved->MasterHash && saved->Stage < stages.size() &&
       FullCheckChainTag(*stages[saved->Stage].Chain) == saved->Chain &&
-      (stages[saved->Stage].Kind >= TFullCheckStage::BalanceSums ||
-       saved->Position <= stages[saved->Stage].End)) {
+      saved->Position <= stages[saved->Stage].End) {
     progress = *saved;
     // The sums are not kept: the balances are summed again from the first transfer.
     if (stages[progress.Stage].Kind >= TFullCheckStage::BalanceSums) {
@@ -167,12 +167,16 @@ bool TBlockchain::FullCheckStep(int64_t bytes) {
     progress.Position = 0;
     if (progress.Stage < stages.size()) progress.Chain = FullCheckChainTag(*stages[progress.Stage].Chain);
   }
-  if (over || FFullCheck->Unsaved >= kFullCheckSaveBytes) SaveFullCheck();
   if (progress.Stage == stages.size()) {
+    SaveFullCheck();
     BlockchainLog("Full check of Blockchain " + FDataPath + " passed");
     FFullCheck.reset();
+    return false;
   }
-  return FFullCheck != nullptr;
+  // Most parts are small: a write at each part's end would cost more than
+  // reading it again.
+  if (FFullCheck->Unsaved >= FFullCheckSaveBytes) SaveFullCheck();
+  return true;
 }
 
 bool TBlockchain::RunFullCheckStage(const TFullCheckStage& stage, int64_t bytes) {

@@ -38,7 +38,9 @@ struct TFullCheckStage {
   enum TKind { Records, MasterEntries, BalanceSums, BalanceStates };
   TKind Kind;
   TChain* Chain;  // the chain read; for the balances, the one judged
-  int64_t End;    // where the check on opening began in it (the file's end for the balances)
+  // Where the check on opening began in it; for the balances, as far as the
+  // part's position may go.
+  int64_t End;
 };
 
 struct TFullCheck {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // databases below are "large" to it, and the records before those are old.
 constexpr int64_t kDepth = 10;
 // A step reads about this much: a chain takes several.
-constexpr int64_t kStep = 1000;
+constexpr int64_t kStep = 4000;
 // More steps than any database here needs; a check that takes them hangs.
 constexpr int kMaxSteps = 10000;
 
@@ -41,9 +41,10 @@ struct TLargeLedger {
     Data = F.Db.DataPath();
     F.Db.Close();
   }
-  // Opened as the program opens it, with the check's bounds lowered.
+  // Opened as the program opens it, with the check's bounds lowered and its
+  // progress written after every step.
   void Open() {
-    F.Db.SetCheckBounds(0, kDepth);
+    F.Db.SetCheckBounds(0, kDepth, 1);
     F.Db.Open("testnet", Data, nullptr);
     F.Db.CheckOnOpen();
   }
