@@ -32,12 +32,13 @@ int64_t FirstChecked(int64_t count, int64_t depth) {
   return depth < 0 ? 1 : std::max<int64_t>(1, count - depth);
 }
 
-// Calls `visit` for the records of `chain` from position `first` on, read in
-// batches through the journal's access to the file.
+// Calls `visit` for the records of `chain` from position `first` on, up to
+// `end` (excluded) or the file's end, read in batches through the journal's
+// access to the file.
 template <typename TBlock, typename TVisit>
-void ForEachRecord(TChain& chain, int64_t first, const TVisit& visit) {
+void ForEachRecord(TChain& chain, int64_t first, const TVisit& visit, int64_t end = INT64_MAX) {
   const TDefer hold = chain.HoldFile();
-  const int64_t count = chain.FileRecordCount();
+  const int64_t count = std::min(end, chain.FileRecordCount());
   std::vector<TBlock> blocks;
   for (int64_t p = first; p < count;) {
     const int64_t n = std::min(kCheckBatch, count - p);
@@ -75,19 +76,32 @@ std::string MoveAside(const std::string& path, const std::string& suffix) {
 void TBlockchain::CheckOnOpen() {
   CheckOpened();
   std::optional<TChainDamage> damage = FindDamage();
-  if (!damage) return;
-  BlockchainLog("Refuse Blockchain " + FDataPath + ": " + damage->Fault);
+  if (!damage) return PlanFullCheck();
+  Refuse(std::move(*damage));
+}
+
+void TBlockchain::Refuse(TChainDamage damage) {
+  BlockchainLog("Refuse Blockchain " + FDataPath + ": " + damage.Fault);
   FreeChains();
   FDamage = damage;
-  throw EChainDamaged(std::move(*damage));
+  throw EChainDamaged(std::move(damage));
+}
+
+bool TBlockchain::ChecksWhole() {
+  int64_t bytes = 0;
+  for (const auto& chain : FChains) bytes += chain->FileRecordCount() * chain->RecordSize();
+  return bytes <= FWholeCheckBytes;
+}
+
+TChainDamage TBlockchain::DamageOf(TChain& chain, const Exception& e) const {
+  const std::vector<TChain*> rebuilt = ReindexedStates();
+  const bool rebuildable = std::find(rebuilt.begin(), rebuilt.end(), &chain) != rebuilt.end();
+  return TChainDamage{chain.DataName(), e.what(), rebuildable};
 }
 
 std::optional<TChainDamage> TBlockchain::FindDamage() {
-  int64_t bytes = 0;
-  for (const auto& chain : FChains) bytes += chain->FileRecordCount() * chain->RecordSize();
-  const bool whole = bytes <= kWholeCheckBytes;
-  const int64_t depth = whole ? -1 : kQuickCheckDepth;
-  const std::vector<TChain*> rebuilt = ReindexedStates();
+  const bool whole = ChecksWhole();
+  const int64_t depth = whole ? -1 : FQuickCheckDepth;
   std::optional<TChainDamage> found;
   const auto check = [&](TChain& chain, const std::function<void()>& step) {
     if (found) return;
@@ -95,8 +109,7 @@ std::optional<TChainDamage> TBlockchain::FindDamage() {
       step();
     } catch (const Exception& e) {
       // A short read or a record that does not fit is as much damage as a broken link.
-      const bool rebuildable = std::find(rebuilt.begin(), rebuilt.end(), &chain) != rebuilt.end();
-      found = TChainDamage{chain.DataName(), e.what(), rebuildable};
+      found = DamageOf(chain, e);
     }
   };
   for (const auto& chain : FChains)
@@ -112,10 +125,16 @@ std::optional<TChainDamage> TBlockchain::FindDamage() {
 }
 
 void TBlockchain::CheckMasterEntries(int64_t depth) {
+  const int64_t count = FMasterChain->FileRecordCount();
+  CheckMasterEntries(FirstChecked(count, depth), count);
+}
+
+void TBlockchain::CheckMasterEntries(int64_t first, int64_t end) {
   TMasterChain& master = *FMasterChain;
   std::vector<uint8_t> record;
   ForEachRecord<TMasterChain::TBlock>(
-      master, FirstChecked(master.FileRecordCount(), depth), [&](const TMasterChain::TBlock& entry) {
+      master, first,
+      [&](const TMasterChain::TBlock& entry) {
         // The messages are made only on failure: every entry is checked.
         const auto fail = [&entry](const std::string& what) {
           Panic(true, what + " of master entry " + std::to_string(entry.ID));
@@ -130,7 +149,8 @@ void TBlockchain::CheckMasterEntries(int64_t depth) {
         chain.ReadRecords(index, 1, record.data());
         if (TBlockHash::Create(record.data(), uint32_t(record.size())) != entry.Data.BlockHash)
           fail(chain.DataName() + " block " + std::to_string(index) + " differs from the hash");
-      });
+      },
+      end);
 }
 
 void TBlockchain::CheckLastBalances(int64_t depth) {

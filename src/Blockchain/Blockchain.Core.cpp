@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "Blockchain.FullCheck.h"
 #include "Blockchain.Journal.h"
 #include "Lib.Exceptions.h"
 #include "Lib.Folders.h"
@@ -126,6 +127,7 @@ void TBlockchain::FreeChains() {
     // Closing goes on: the next Open undoes what the journal still holds.
   }
   FJournal.reset();
+  FFullCheck.reset();
   for (auto& chain : FChains) chain.reset();
   FChains.clear();
   FTransaction = {};

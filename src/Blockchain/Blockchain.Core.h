@@ -106,6 +106,12 @@ class EChainDamaged : public EPanicException {
 // so that it stays within a second also on a machine several times slower.
 constexpr int64_t kQuickCheckDepth = 1000;
 constexpr int64_t kWholeCheckBytes = int64_t(64) << 20;
+// The background check's progress file in the data folder, and how much it
+// reads between two writes of it.
+extern const char* const kFullCheckName;
+constexpr int64_t kFullCheckSaveBytes = int64_t(64) << 20;
+struct TFullCheck;
+struct TFullCheckStage;
 
 // The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
 // object: `defaultValue` when a step of the path is missing or not an object, or
@@ -150,6 +156,37 @@ class TBlockchain {
   // lock but no chain, so that nothing writes to it, until RebuildStates,
   // SetAside, Open or Close, and raises EChainDamaged.
   void CheckOnOpen();
+  // The background check of a database that CheckOnOpen did not read whole
+  // (Blockchain.FullCheck.cpp): after CheckOnOpen passed such a database, the
+  // records the check on opening left out, the master entries among them and
+  // every balance are checked in steps, so that the whole check ends as a
+  // small database's check on opening would. Its progress is kept in the file
+  // kFullCheckName of the data folder, which names the master entry it belongs
+  // to: after a restart the check goes on from there while that entry is
+  // still the one the chain holds, and starts over otherwise. A finished
+  // check removes the file; the next opening checks again.
+  //
+  // Whether records are left to check.
+  bool FullCheckPending() const {
+    FOwnership.CheckAccess();
+    return FFullCheck != nullptr;
+  }
+  // Checks about `bytes` bytes more of what is left (a record at least); does
+  // nothing while a batch or a transaction holds updates (CachedUpdates). On
+  // damage the database is refused as CheckOnOpen refuses it: no chain is left
+  // to write to, Damage() tells the damage and EChainDamaged is raised. The
+  // progress file is written after every kFullCheckSaveBytes read. Returns
+  // FullCheckPending().
+  bool FullCheckStep(int64_t bytes);
+  // The bounds of the check on opening and the bytes between two writes of
+  // the progress file, kWholeCheckBytes, kQuickCheckDepth and
+  // kFullCheckSaveBytes unless set otherwise, for the tests.
+  void SetCheckBounds(int64_t wholeCheckBytes, int64_t quickCheckDepth,
+                      int64_t fullCheckSaveBytes = kFullCheckSaveBytes) {
+    FWholeCheckBytes = wholeCheckBytes;
+    FQuickCheckDepth = quickCheckDepth;
+    FFullCheckSaveBytes = fullCheckSaveBytes;
+  }
   // The damage CheckOnOpen found; null while none was found since Open.
   const TChainDamage* Damage() const {
     FOwnership.CheckAccess();
@@ -402,8 +439,26 @@ class TBlockchain {
   std::vector<TChain*> ReindexedStates() const;
   // Frees every chain, as Close does, keeping the paths and the folder lock.
   void FreeChains();
+  // Whether the chain files are small enough for the check on opening to read whole.
+  bool ChecksWhole();
   // CheckOnOpen's checks; the first damage found, or nothing.
   std::optional<TChainDamage> FindDamage();
+  // The damage that the check in `chain` raised as `e`.
+  TChainDamage DamageOf(TChain& chain, const Exception& e) const;
+  // After a CheckOnOpen that passed: the background check of what it did not
+  // read, taken up from its progress file where that file may be trusted.
+  void PlanFullCheck();
+  // The parts of the background check in their order, which is CheckOnOpen's.
+  std::vector<TFullCheckStage> FullCheckStages() const;
+  // One step of the part `stage`: about `bytes` bytes of its records from
+  // where the check stands, which it moves on. Whether the part is over.
+  bool RunFullCheckStage(const TFullCheckStage& stage, int64_t bytes);
+  // CheckOnOpen's refusal of a database with `damage`.
+  [[noreturn]] void Refuse(TChainDamage damage);
+  // Writes the progress file, or removes it when the check is over.
+  void SaveFullCheck();
+  // CheckMasterEntries over the master chain's file positions `first` .. `end` - 1.
+  void CheckMasterEntries(int64_t first, int64_t end);
   // The master entries in the last `depth` records name blocks that are there
   // and carry their hash; the discarding chains, whose blocks the master
   // cannot find by position, are passed over.
@@ -428,6 +483,10 @@ class TBlockchain {
   TFileIO& FIO;
   std::unique_ptr<TCommitJournal> FJournal;
   std::optional<TChainDamage> FDamage;
+  int64_t FWholeCheckBytes = kWholeCheckBytes;
+  int64_t FQuickCheckDepth = kQuickCheckDepth;
+  int64_t FFullCheckSaveBytes = kFullCheckSaveBytes;
+  std::unique_ptr<TFullCheck> FFullCheck;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;
   TSharedTransaction FTransaction;

@@ -211,6 +211,8 @@ void TAppCore::SwitchNetwork(const std::string& name) {
   FNetDataPath = netPath;
   FShowDisconnected = true;
   FNetworkSwitched = true;
+  // What the check on opening left out is checked from now on.
+  FFullCheckTimer.SetEnabled(FBlockchain->FullCheckPending());
   UI().WaitLock();
   // Written only now: a switch that failed on the way leaves the node starting
   // on the network it worked on before.

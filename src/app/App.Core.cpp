@@ -58,6 +58,8 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
   FUptimeTimer.SetEnabled(false);
   FUptimeTimer.SetInterval(kUptimeIntervalMs);
   FUptimeTimer.OnTimer = [this] { UptimeTick(); };
+  FFullCheckTimer.SetInterval(kFullCheckIntervalMs);
+  FFullCheckTimer.OnTimer = [this] { FullCheckTick(); };
   FRegistrationWait.Timer.SetOneShot(true);
   FRegistrationWait.Timer.SetInterval(kRegistrationTimeoutMs);
   FRegistrationWait.Timer.OnTimer = [this] { RegistrationTimedOut(); };
@@ -75,6 +77,7 @@ TAppCore::TAppCore(TAppServiceFactories factories) : FFactories(std::move(factor
 TAppCore::~TAppCore() {
   SetExceptionHook({});
   FUptimeTimer.SetEnabled(false);
+  FFullCheckTimer.SetEnabled(false);
   ResetFlows();
   // The fixed order of release; empty fields are skipped by reset().
   UpdateCore.reset();

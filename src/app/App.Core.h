@@ -7,6 +7,7 @@
 // Everything runs on the main thread (the process's main loop); the core
 // takes no lock of its own.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -295,6 +296,23 @@ class TAppCore : public IAppCore {
   // Empty before Start and after a fatal networking error.
   INetExchange* NetExchange() const { return FNetExchange.get(); }
   TBlockchain* Blockchain() const { return FBlockchain.get(); }
+  // The background check of a chain database too large for the check on
+  // opening to read whole (TBlockchain::FullCheckStep): a step of
+  // kFullCheckStepBytes each tick of its timer, none within kUserQuietMs of
+  // the screens' last input nor while a part-block import holds the chains
+  // (or a batch its updates). Damage it finds is shown as the check on opening
+  // shows it: the chains are refused and the network is left as a switch that
+  // stopped at them, so that the way out switches to it again.
+  void FullCheckTick();
+  static constexpr int64_t kFullCheckStepBytes = int64_t(1) << 20;
+  static constexpr uint32_t kFullCheckIntervalMs = 50;
+  static constexpr int64_t kUserQuietMs = 3000;
+  // Input on the screens: the background check waits until they are quiet.
+  void NoteUserInput() override { FLastInput = SteadyNow(); }
+  // The clock of that rule, for the tests.
+  std::function<std::chrono::steady_clock::time_point()> SteadyNow = [] {
+    return std::chrono::steady_clock::now();
+  };
   TAccountsCore* AccountsCore() const { return FAccountsCore.get(); }
 
  protected:
@@ -494,6 +512,8 @@ class TAppCore : public IAppCore {
   bool FScreenLocked = false;
   std::string FUnlockPassword;
   TTimer FUptimeTimer;
+  TTimer FFullCheckTimer;
+  std::chrono::steady_clock::time_point FLastInput{};
   TStopwatch FUptime;
   std::string FAutoLoginName;
   std::string FAutoLoginPassword;

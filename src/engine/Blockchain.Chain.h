@@ -124,6 +124,11 @@ class TChain {
   // EPanicException (code 2), the data name followed by what is wrong. Reads
   // only, past the cache.
   virtual void CheckFile(int64_t depth) = 0;
+  // The part of CheckFile that judges records: those from file position
+  // `first` up to `end` (excluded, and no further than the file's end), each
+  // against the one before it, so that a check may go over the file in steps.
+  // Reads only, past the cache.
+  virtual void CheckRecords(int64_t first, int64_t end) = 0;
   // Whether blocks between the initial and the last one may be missing from
   // the file (a chain that discards its history).
   virtual bool KeepsGaps() const { return false; }

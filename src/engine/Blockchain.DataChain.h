@@ -85,11 +85,18 @@ class TDataChain : public TBaseChain<TDataBlock<T>> {
     const TDefer hold = this->OpenDefer();
     const int64_t count = this->CheckedFileCount();
     PanicIf(this->ReadBlocksAt(0, 1)[0].GetHash() != this->InitialBlock().GetHash(), " wrong structure");
+    CheckRecords(this->CheckStart(count, depth), count);
+  }
+
+  void CheckRecords(int64_t first, int64_t end) override {
+    const TDefer hold = this->OpenDefer();
+    end = std::min(end, this->FileCount());
     // From the record before the first one checked, which that one links to.
-    const int64_t start = std::max<int64_t>(this->CheckStart(count, depth), 1);
+    const int64_t start = std::max<int64_t>(first, 1);
+    if (start >= end) return;
     TBlock previous = this->ReadBlocksAt(start - 1, 1)[0];
     TBlockHash previousHash = previous.GetHash();
-    this->ForEachFileRecord(start, count, [&](int64_t position, const TBlock& block) {
+    this->ForEachFileRecord(start, end, [&](int64_t position, const TBlock& block) {
       const bool placed =
           this->KeepsGaps() ? block.ID > previous.ID && block.ID >= position : block.ID == position;
       PanicIf(!placed, " wrong block index");

@@ -61,7 +61,12 @@ class TDynamicChain : public TBaseChain<TDynamicBlock<T>> {
   // Every record checked carries its position as ID.
   void CheckFile(int64_t depth) override {
     const int64_t count = this->CheckedFileCount();
-    this->ForEachFileRecord(this->CheckStart(count, depth), count,
+    CheckRecords(this->CheckStart(count, depth), count);
+  }
+
+  void CheckRecords(int64_t first, int64_t end) override {
+    const TDefer hold = this->OpenDefer();
+    this->ForEachFileRecord(std::max<int64_t>(first, 0), std::min(end, this->FileCount()),
                             [this](int64_t position, const TBlock& block) {
                               if (block.ID != position) Panic(true, this->FDataName + " wrong block index");
                             });

@@ -179,6 +179,9 @@ class IAppCore {
   // rebuilt from its data chains when that mends it, else its folder set
   // aside for a new download; then the switch to its network again.
   virtual void RepairBlockchain() = 0;
+  // A key, button or wheel on the screens: work in the background waits
+  // while the user works.
+  virtual void NoteUserInput() {}
 
   // The storage clients' events (their progress goes to their own TStorageReports).
   virtual void DoEndDownloadFile(int64_t fileID, const std::string& fileName) = 0;

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "App.Intf.h"
 #include "Lib.Assert.h"
 #include "Lib.ExceptionHook.h"
 #include "UI.BaseForm.h"
@@ -186,6 +187,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 bool TApplication::Dispatch(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel) && HasAppCore())
+    AppCore().NoteUserInput();
   if (IsBackKey(event) && receiver->isWidgetType()) {
     // Over an open question the back key answers it (Cancel) and leaves the
     // screen where it is.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,8 @@
 #include "AppCoreFixture.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Master.h"
+#include "Blockchain.Token.h"
+#include "LedgerFixture.h"
 #include "Lib.Folders.h"
 #include "Lib.Networks.h"
 #include "Lib.UIText.h"
@@ -356,6 +359,47 @@ TEST_F(TAppCoreDamagedChain, DamagedDataIsSetAsideAndTheChainStartsAnew) {
   EXPECT_TRUE(FLog.Has("UI.ShowMessage " + FormatUIText(TUIText::ChainKeptAside, {aside})));
   EXPECT_TRUE(FCore->NetworkSwitched());
   EXPECT_EQ(FCore->Blockchain()->MasterChain()->Count(), 1) << "an empty chain, to be downloaded";
+}
+
+// A database too large for the check on opening to read whole (its bounds
+// lowered here) whose old balance was changed: the check on opening passes it,
+// the background check finds it once the screens are quiet, and the status
+// screen shows it as it shows a chain refused on opening, with the same way out.
+TEST_F(TAppCoreDamagedChain, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpeningDoes) {
+  TLedgerFixture ledger;
+  const int64_t old = ledger.NewHolding(1, 1, "old");
+  const int64_t recent = ledger.NewHolding(1, 1, "recent");
+  for (int64_t holding : {old, recent})
+    for (int n = 0; n < 30; ++n) ledger.Transfer(0, holding, 1);
+  std::map<std::string, std::string> files = ledger.DataFiles();
+  ledger.Db.Close();
+  files["tokens-state"][size_t(40 * old + 16)] ^= 1;
+  std::filesystem::create_directories(NetworkFile("testnet/data"));
+  WriteFolderFiles(NetworkFile("testnet/data"), files);
+  auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+  FCore->SteadyNow = [&now] { return now; };
+  FCore->Start();
+  FCore->Blockchain()->SetCheckBounds(0, 10);
+  FCore->DoSwitchNetwork("testnet");
+  FLog.Clear();
+  ASSERT_TRUE(FCore->NetworkSwitched());
+  ASSERT_TRUE(FCore->Blockchain()->FullCheckPending());
+  // Nothing is checked while the user works.
+  FCore->NoteUserInput();
+  now += std::chrono::milliseconds(TAppCore::kUserQuietMs - 1);
+  for (int n = 0; n < 100; ++n) FCore->FullCheckTick();
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_FALSE(FLog.Has("UI.ShowChainDamaged tokens-state rebuildable"));
+  now += std::chrono::milliseconds(1);
+  for (int n = 0; n < 100 && FCore->Blockchain()->FullCheckPending(); ++n) FCore->FullCheckTick();
+  EXPECT_FALSE(FCore->NetworkSwitched());
+  EXPECT_TRUE(FLog.Has("UI.ShowBlockchainStatus"));
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuildable");
+  EXPECT_EQ(MessageOf([&] { FCore->Blockchain()->TransferChain(); }), "blockchain not opened");
+  FCore->RepairBlockchain();
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_EQ(FCore->Blockchain()->Damage(), nullptr);
+  EXPECT_EQ(FCore->Blockchain()->StateTokenChain()->Get(old).Data.Amount, 30u);
 }
 
 TEST_F(TAppCoreSwitch, AFailedSwitchCanBeTriedAgain) {

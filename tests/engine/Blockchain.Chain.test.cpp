@@ -332,6 +332,7 @@ TEST_F(Chain, SetCountIsForbiddenOnAppendOnlyChains) {
     using TBaseChain::TBaseChain;
     void Validate() override {}
     void CheckFile(int64_t) override {}
+    void CheckRecords(int64_t, int64_t) override {}
     void Update(int64_t, const TBlock&) override {}
   } chain(Path);
   try {

@@ -241,6 +241,9 @@ class TAppCoreDouble : public IAppCore {
   void ShowSelectAccount() override { Record("ShowSelectAccount"); }
   void SelectOtherNetwork() override { Record("SelectOtherNetwork"); }
   void RepairBlockchain() override { Record("RepairBlockchain"); }
+  // Not journalled: every key and click of a screen test would be.
+  void NoteUserInput() override { UserInput = true; }
+  bool UserInput = false;
   void DoEndDownloadFile(int64_t fileID, const std::string& fileName) override {
     Record("DoEndDownloadFile", fileID, fileName);
   }

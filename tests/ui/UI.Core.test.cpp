@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <nlohmann/json.hpp>
 
 #include "AppCoreDouble.h"
@@ -161,6 +164,40 @@ TEST_F(UICoreTest, EveryScreenIsShownInOneWindowOfTheScreensSizeKeptInsideTheWor
   UI->ShowFormOf(ScreenB, false);
   EXPECT_EQ(window->frameGeometry().bottomRight(), work.bottomRight());
   EXPECT_EQ(window->size(), steady);
+}
+
+// The core's background work waits while the user works the screens.
+TEST_F(UICoreTest, KeysButtonsAndTheWheelOnAScreenTellTheCoreTheUserWorks) {
+  Application().CreateStartForms();
+  UI->ShowFormOf(ScreenA, true);
+  ASSERT_NE(ScreenA, nullptr);
+  const struct {
+    const char* what;
+    std::function<void(QWidget*)> act;
+    bool input;
+  } cases[] = {
+      {"a key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_A); }, true},
+      {"a click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, true},
+      {"the wheel",
+       [](QWidget* w) {
+         QWheelEvent wheel(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(w, &wheel);
+       },
+       true},
+      {"the pointer leaving it",
+       [](QWidget* w) {
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(w, &leave);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Core->UserInput = false;
+    c.act(ScreenA);
+    EXPECT_EQ(Core->UserInput, c.input);
+  }
 }
 
 TEST_F(UICoreTest, ShowingAnOpenScreenAgainRefreshesIt) {
