@@ -369,7 +369,7 @@ TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {
 
 // The stop runs the batch the node holds; a request of it that a full disk
 // kept from the chain ends its screen's action with that refusal, not with
-// "not known".
+// "not known", and is refused to the web calls.
 TEST_F(TAppCoreTokens, AHeldRequestTheStopCannotCommitEndsItsActionWithTheRefusal) {
   StartAndSignIn();
   std::vector<std::string> ends;
@@ -381,7 +381,7 @@ TEST_F(TAppCoreTokens, AHeldRequestTheStopCannotCommitEndsItsActionWithTheRefusa
   FDoubles.Net->StopRefusals = {{Digest(0), refusal}};
   FCore->Shutdown();
   EXPECT_EQ(ends, std::vector<std::string>{refusal});
-  EXPECT_TRUE(FLog.Has("Net.Stop"));
+  EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + Digest(0) + " " + refusal)) << "a web call's reply";
 }
 
 // A screen's action learns once how the requests it sent ended: when the
