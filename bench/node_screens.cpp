@@ -102,6 +102,7 @@ class THeldRequests final : public INetExchange {
   bool IsOnlyServer() override { return FInner->IsOnlyServer(); }
   void DoDownload() override { FInner->DoDownload(); }
   void Unzip(const std::string& dataPath) override { FInner->Unzip(dataPath); }
+  std::vector<std::pair<std::string, std::string>> Stop() override { return FInner->Stop(); }
 
  private:
   std::unique_ptr<INetExchange> FInner;

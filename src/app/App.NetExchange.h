@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,6 +48,11 @@ class INetExchange {
   virtual void DoDownload() = 0;
   // Only while the snapshot download runs: aborts it and unpacks `dataPath`.
   virtual void Unzip(const std::string& dataPath) = 0;
+  // The orderly stop, before the facade goes (its destructor runs no request):
+  // runs the batch the server holds. Returns, by digest, each request of it
+  // that could not be committed, with its refusal; its senders elsewhere were
+  // told so.
+  virtual std::vector<std::pair<std::string, std::string>> Stop() = 0;
 
   // Set by the core: a request this node's server refused, by the digest of its
   // request bytes (TExecutedRequests::DigestOf) and with the refusal's text.

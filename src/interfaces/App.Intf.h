@@ -59,9 +59,11 @@ class IAppCore {
 
   // Creates the services and starts the node; called once when the screens exist.
   virtual void Start() = 0;
-  // Called after the message loop has ended: releases the waiting procedures
-  // without running them and clears the process-wide reference, which may
-  // destroy the core; the caller must not use the object afterwards.
+  // The orderly stop (IUI's Run ends in it): runs the batch networking holds,
+  // answers the screens and web calls whose requests of it cannot run with
+  // their refusal, releases the waiting procedures without running them and
+  // clears the process-wide reference, which may destroy the core; the caller
+  // must not use the object afterwards.
   virtual void Shutdown() = 0;
   // The reaction to a corrupted chain database: networking stops, and the user
   // may delete the chain before the application ends.

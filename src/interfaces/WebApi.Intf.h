@@ -20,6 +20,10 @@ class IWebAccessCore {
   static void CheckConfig(const nlohmann::json& jsConfig);
   // Answers held transfer replies whose transactions are now in a block.
   virtual void BlocksReceived() = 0;
+  // A request it sent that will not be executed, by its digest
+  // (TExecutedRequests::DigestOf): a transfer reply held for it is answered
+  // with the refusal.
+  virtual void RequestRefused(const std::string& digest, const std::string& refusal) = 0;
   // POST "/api/user/<method>": the reply text, or empty when the service holds
   // `response` to send it later.
   virtual std::string DoMethod(const std::string& method, const std::string& body,

@@ -1,5 +1,6 @@
 // The program: the application core with the real services, the screens, and
-// the message loop until the main window closes or SIGINT/SIGTERM arrives.
+// the message loop until the main window closes, SIGINT/SIGTERM arrives or the
+// display is lost; each ends in the same orderly stop (TUICore::Stop).
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "Main.Settings.h"
 #include "Main.Signals.h"
 #include "Main.StartFailure.h"
+#include "Main.StopBeforeExit.h"
 #include "UI.Application.h"
 #include "UI.Core.h"
 #include "UI.ExplorerLinks.h"
@@ -110,6 +112,9 @@ int main(int argc, char** argv) {
     QObject::connect(&Application(), &QGuiApplication::lastWindowClosed, &Application(), [] {
       if (Application().MainForm() == nullptr) GuardedCall([] { UI().Terminate(); });
     });
+    // The display's loss ends the process from inside the loop: it stops in
+    // order there, as a closed window or a signal makes it stop here.
+    const TStopBeforeExit stopBeforeExit([&ui] { ui.Stop(); }, status);
     ui.Run();
     SaveWindowPlaceOf(ui, settingsFile);
   }

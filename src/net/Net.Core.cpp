@@ -762,13 +762,16 @@ void TNetCore::ExecuteAccumulated() {
 
 bool TNetCore::RunBatch() {
   std::vector<TPackage> batch = std::move(AccumulatedPackages);
+  std::set<std::string> senders = std::move(AccumulatedSenders);
   const size_t bytes = AccumulatedBytes;
   AccumulatedPackages.clear();
+  AccumulatedSenders.clear();
   AccumulatedBytes = 0;
   const auto hold = [&] {
     batch.insert(batch.end(), std::make_move_iterator(AccumulatedPackages.begin()),
                  std::make_move_iterator(AccumulatedPackages.end()));
     AccumulatedPackages = std::move(batch);
+    AccumulatedSenders.merge(senders);
     AccumulatedBytes += bytes;
   };
   try {
@@ -789,21 +792,50 @@ bool TNetCore::RunBatch() {
   return true;
 }
 
-void TNetCore::ExecuteHeldBatch() {
-  if (AccumulatedPackages.empty()) return;
+TRefusedRequests TNetCore::ExecuteHeldBatch() {
+  if (AccumulatedPackages.empty()) return {};
   AccumulatedTimer.SetEnabled(false);
-  if (!IsServer()) return ForwardAccumulated();
+  if (!IsServer()) {
+    ForwardAccumulated();
+    return {};
+  }
   if (WaitsForLonger()) {
     Log("Close with " + std::to_string(AccumulatedPackages.size()) +
         " requests held: a configured server that holds more is catching up");
-    return;
+    return {};
   }
   Log("Execute the held batch before closing");
   try {
-    RunBatch();
+    if (RunBatch()) return {};
   } catch (const std::exception& e) {
+    FBatchFailure = e.what();
     Log(std::string("Held batch not executed: ") + e.what());
   }
+  return RefuseHeld(kCannotWriteChain + FBatchFailure);
+}
+
+TRefusedRequests TNetCore::RefuseHeld(const std::string& refusal) {
+  TData requests;
+  for (TPackage& package : AccumulatedPackages) requests.push_back(std::move(package.obj));
+  Log("Refuse the " + std::to_string(requests.size()) + " held requests: " + refusal);
+  // Told as a message past the bound is: the sender keeps its requests, sends
+  // them again to the next server it is confirmed by, and tells its user.
+  std::vector<TNodeSocket*> told;
+  for (const auto& c : FClients) {
+    if (!c->Connected() || !AccumulatedSenders.contains(c->Name())) continue;
+    c->SendPackage(kRefusedEcho + refusal, ECHO);
+    told.push_back(c.get());
+  }
+  AccumulatedPackages.clear();
+  AccumulatedSenders.clear();
+  AccumulatedBytes = 0;
+  // The connections close with the node, dropping what they have not written.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTimeoutMs);
+  while (std::any_of(told.begin(), told.end(),
+                     [](TNodeSocket* c) { return c->Connected() && c->PendingOutput() > 0; }) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return {std::move(requests), refusal};
 }
 
 bool TNetCore::AccumulationHasRoom(size_t bytes) const {
@@ -831,6 +863,7 @@ void TNetCore::ForwardAccumulated() {
   TData requests;
   for (TPackage& package : AccumulatedPackages) requests.push_back(std::move(package.obj));
   AccumulatedPackages.clear();
+  AccumulatedSenders.clear();
   AccumulatedBytes = 0;
   Log("Forward " + std::to_string(requests.size()) + " accumulated transactions to " + ServerAddress);
   ForwardRequests(std::move(requests));
@@ -912,6 +945,7 @@ void TNetCore::HandleClientPackages(TNodeSocket* client, const std::vector<TPack
             ++unconfirmed;
             AccumulatedBytes += bytes;
             AccumulatedPackages.push_back({ACCUMULATED_TRANSACTIONS, package.obj});
+            if (client) AccumulatedSenders.insert(client->Name());
             AccumulatedTimer.SetEnabled(true);
           } else {
             redirected.push_back(package.obj);

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,12 @@ constexpr size_t kDefaultMaxHeldBytesPerAddress = 16 * 1024 * 1024;
 // An accepted connection that has not sent one complete message this long
 // after it was accepted is closed.
 constexpr int64_t kFirstMessageDeadline = 30;
+
+// Requests a node gave up, and what their senders were told.
+struct TRefusedRequests {
+  TData Requests;
+  std::string Refusal;
+};
 
 class TNetCore {
  public:
@@ -136,8 +143,12 @@ class TNetCore {
   void HandleServerPackages(const std::vector<TPackage>& packages);
   // Runs the batch the server holds now, once, as the node closes: unless the
   // node may not execute (it does not hold the role, or waits for a server
-  // that holds more), or holds nothing. A failure is logged.
-  void ExecuteHeldBatch();
+  // that holds more), or holds nothing. When it cannot be committed, each
+  // accepted connection that sent one of its requests is answered with
+  // kCannotWriteChain and why (the refusal of an echo), given up to
+  // kSendTimeoutMs to write it, and the count is logged; returns the requests
+  // so refused, which the node no longer holds, and the refusal.
+  TRefusedRequests ExecuteHeldBatch();
   // Why the last batch could not be committed; empty when it was.
   const std::string& BatchFailure() const { return FBatchFailure; }
   // "-1 <command>" goes to OnCommand; "change_server" makes the server close its
@@ -200,6 +211,8 @@ class TNetCore {
   TTimer HandOverAskTimer;
   // The held batch; AccumulatedBytes counts its requests' QueuedSize.
   std::vector<TPackage> AccumulatedPackages;
+  // The names of the accepted connections whose requests it holds.
+  std::set<std::string> AccumulatedSenders;
   size_t AccumulatedBytes = 0;
   int64_t AccumulatedCount = 0;
   TData UnconfirmedTransactions;
@@ -270,6 +283,8 @@ class TNetCore {
   std::string AccumulationRefusal() const;
   // Sends the accumulated requests on to the server that holds the role now.
   void ForwardAccumulated();
+  // Gives up the held batch: its senders are told `refusal`; returns its requests.
+  TRefusedRequests RefuseHeld(const std::string& refusal);
   void StartJoining();
   // Points ServerAddress at the next configured server to ask; false when a
   // round ended (the node then took the role or asks again from the first).

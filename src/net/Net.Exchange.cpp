@@ -107,8 +107,6 @@ TNetExchange::TNetExchange(TBlockchain& blockchain, TContractCore& contractCore,
 }
 
 TNetExchange::~TNetExchange() {
-  // A request the node took is executed, not lost with the node.
-  NetCore->ExecuteHeldBatch();
   FAliveToken.reset();
   ++FImportGeneration;
   {
@@ -117,6 +115,14 @@ TNetExchange::~TNetExchange() {
   }
   Snapshot.reset();
   JoinImport();
+}
+
+std::vector<std::pair<std::string, std::string>> TNetExchange::Stop() {
+  const TRefusedRequests refused = NetCore->ExecuteHeldBatch();
+  std::vector<std::pair<std::string, std::string>> answers;
+  for (std::string& digest : DigestsOf(refused.Requests))
+    answers.emplace_back(std::move(digest), refused.Refusal);
+  return answers;
 }
 
 void TNetExchange::Log(const std::string& text) const {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -54,9 +55,9 @@ class TNetExchange {
  public:
   // All three are borrowed and must outlive the facade (`netRating` may be null).
   TNetExchange(TBlockchain& blockchain, TContractCore& contractCore, TNetRating* netRating);
-  // Runs the batch the server holds, forgets a running import, frees the node
-  // core under the database's monitor (so after the import left it) and waits
-  // for the import's thread.
+  // Forgets a running import, frees the node core under the database's monitor
+  // (so after the import left it) and waits for the import's thread. Runs no
+  // request: the held batch is the orderly stop's (Stop).
   ~TNetExchange();
   TNetExchange(const TNetExchange&) = delete;
   TNetExchange& operator=(const TNetExchange&) = delete;
@@ -79,6 +80,11 @@ class TNetExchange {
   bool IsOnlyServer() const { return NetCore->IsOnlyServer(); }
   std::string GetNetServices() const { return NetCore->GetNetServices(); }
   std::string GetNetClients() const { return NetCore->GetNetClients(); }
+  // The orderly stop, before the facade goes: runs the batch the server holds
+  // (TNetCore::ExecuteHeldBatch), whose senders, when it cannot be committed,
+  // are told so; returns the digest (TExecutedRequests::DigestOf) and the
+  // refusal of each request so refused that can be read.
+  std::vector<std::pair<std::string, std::string>> Stop();
   // Starts the snapshot download.
   void DoDownload();
   // While the snapshot download runs: aborts it and unpacks `dataPath` instead.

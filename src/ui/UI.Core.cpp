@@ -122,7 +122,12 @@ TUICore::~TUICore() {
 
 void TUICore::Run() {
   FApplication->Run();
+  Stop();
+}
+
+void TUICore::Stop() {
   SetUI(nullptr);
+  // Shutdown releases the core: a second stop finds none.
   if (HasAppCore()) AppCore().Shutdown();
 }
 

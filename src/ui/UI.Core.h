@@ -73,9 +73,13 @@ class TUICore : public IUI {
   TUICore(const TUICore&) = delete;
   TUICore& operator=(const TUICore&) = delete;
 
-  // Runs the message loop; afterwards clears the process-wide IUI reference
-  // and calls the core's Shutdown.
+  // Runs the message loop, then Stop.
   void Run() override;
+  // The orderly stop, whatever ends the program (its window closed, a signal,
+  // the display lost): clears the process-wide IUI reference and calls the
+  // core's Shutdown, which runs the held batch and closes the chain; a later
+  // call finds no core.
+  void Stop();
   // Closes the main form (which ends the loop); without one ends the loop.
   void Terminate() override;
   bool IsDesktop() override { return true; }

@@ -176,6 +176,10 @@ void TWebAccessCore::BlocksReceived() {
   }
 }
 
+void TWebAccessCore::RequestRefused(const std::string& digest, const std::string& refusal) {
+  for (const auto& account : FAccounts) account->RequestRefused(digest, refusal);
+}
+
 void TWebAccessCore::ReleaseExpired() {
   std::erase_if(FAccounts, [](const auto& account) { return account->NeedRelease() && !account->Busy(); });
 }

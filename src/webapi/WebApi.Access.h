@@ -40,6 +40,7 @@ class TWebAccessCore : public IWebAccessCore {
   void DoSwitchNetwork(const std::string& networkName, const std::string& netDataPath,
                        const nlohmann::json& jsConfig) override;
   void BlocksReceived() override;
+  void RequestRefused(const std::string& digest, const std::string& refusal) override;
   std::string DoMethod(const std::string& method, const std::string& body,
                        Http::TResponse& response) override;
   // Drops the web accounts whose life time is over, unless they still hold replies.

@@ -21,7 +21,9 @@
 #include "Lib.UIText.h"
 #include "Lib.Utils.h"
 #include "Queries.Core.h"
+#include "Smartcontract.Executed.h"
 #include "Transaction.Core.h"
+#include "Transaction.Request.h"
 #include "WebApi.HeldReply.h"
 #include "WebApi.StakeDays.h"
 
@@ -314,6 +316,7 @@ void TWebAccount::AddWaitTransaction(Http::TResponse& response, const std::strin
   entry.Amount = Context.Blockchain.IcoChain()->GetBySymbol(symbol).Data.ToAmount(entry.Data.Amount);
   if (!FLastTransactionWait) FLastTransactionWait = Context.Blockchain.TransferChain()->Count() - 1;
   entry.Response = &response;
+  entry.Digest = TExecutedRequests::DigestOf(TRequestSign::FromBytes(request).Request);
   HoldReply(response, [this, held = &response] { OnTransferResponseRelease(held); });
   FListWait.push_back(std::move(entry));
 }
@@ -345,6 +348,15 @@ void TWebAccount::CheckWaitTransactions() {
     }
   }
   FLastTransactionWait = count - 1;
+}
+
+void TWebAccount::RequestRefused(const std::string& digest, const std::string& refusal) {
+  const auto found = std::find_if(FListWait.begin(), FListWait.end(),
+                                  [&](const TWaitDataTransaction& e) { return e.Digest == digest; });
+  if (found == FListWait.end()) return;
+  Http::TResponse* held = found->Response;
+  FListWait.erase(found);
+  if (held != nullptr) SendHeldReply(*held, ErrorReply(refusal));
 }
 
 void TWebAccount::OnTransferResponseRelease(Http::TResponse* response) {

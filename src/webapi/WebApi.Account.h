@@ -67,6 +67,7 @@ class TWebAccount {
     TUnixTime TimeTransaction{};
     TAmount Amount = 0;
     Http::TResponse* Response = nullptr;  // none once the server released it
+    std::string Digest;                   // of the signed request (TExecutedRequests::DigestOf)
     std::string Hash;
     bool Aproofed = false;
   };
@@ -101,6 +102,9 @@ class TWebAccount {
   static void ValidateTooManyRegistration();
   void ValidateOperationTime();
   void BlocksReceived();
+  // The transfer whose request has `digest` will not be executed: its held
+  // reply is answered with the refusal, and it is waited for no more.
+  void RequestRefused(const std::string& digest, const std::string& refusal);
 
   const std::string& Email() const { return FEmail; }
   const std::string& AuthToken() const { return FAuthToken; }

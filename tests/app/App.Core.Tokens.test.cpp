@@ -367,6 +367,23 @@ TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {
 
 }  // namespace
 
+// The stop runs the batch the node holds; a request of it that a full disk
+// kept from the chain ends its screen's action with that refusal, not with
+// "not known", and is refused to the web calls.
+TEST_F(TAppCoreTokens, AHeldRequestTheStopCannotCommitEndsItsActionWithTheRefusal) {
+  StartAndSignIn();
+  std::vector<std::string> ends;
+  FDoubles.Net->Sent.clear();
+  FCore->SendReported([&] { FCore->Transfer("QVX", std::to_string(Other), 1); },
+                      [&](const std::string& refusal) { ends.push_back(refusal); });
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+  const std::string refusal = "node cannot write its chain: No space left on device";
+  FDoubles.Net->StopRefusals = {{Digest(0), refusal}};
+  FCore->Shutdown();
+  EXPECT_EQ(ends, std::vector<std::string>{refusal});
+  EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + Digest(0) + " " + refusal)) << "a web call's reply";
+}
+
 // A screen's action learns once how the requests it sent ended: when the
 // server processed the last of them, with the first refusal; a raise, a fee
 // declined, a server that gave up the role and the end of the session end it

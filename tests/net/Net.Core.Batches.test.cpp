@@ -1,6 +1,7 @@
 // The server's batches: one that cannot be committed keeps its requests, in
 // their order, for the next; the requests it holds are bounded, and past the
-// bound a request is not taken, with the reason, rather than taken and lost.
+// bound a request is not taken, with the reason, rather than taken and lost;
+// one that still cannot be committed as the node closes is refused to its senders.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "Lib.PlainMainLoop.h"
 #include "Lib.Types.h"
 #include "Net.Core.h"
+#include "NetTestSupport.h"
 
 namespace {
 
@@ -124,6 +126,52 @@ TEST(NetCoreBatches, TheHeldBatchRunsAsTheNodeCloses) {
   EXPECT_EQ(node.Batches.size(), 1u);
   EXPECT_TRUE(node.Core.AccumulatedPackages.empty());
   EXPECT_EQ(node.Core.UnconfirmedTransactions, (TData{{3}})) << "queued for the new server";
+}
+
+// The batch a full disk keeps from the chain as the node closes: every peer
+// that sent one of its requests gets the refusal before the node and its
+// connections go, a peer that sent none hears nothing, and the log counts them.
+TEST(NetCoreBatches, ABatchStillNotCommittedAsTheNodeClosesIsRefusedToItsSenders) {
+  TPlainMainLoop loop;
+  const std::string address = TestAddress(130);
+  auto node = std::make_unique<TNode>(address);
+  node->Core.OnAccumulatedTransactionsReceived = [](const TData&) {
+    throw EInOutError("No space left on device: tokens-transfer");
+  };
+  node->Start(NodeConfig(address, {address}));
+  const struct {
+    int Host;
+    TData Requests;
+  } senders[] = {{131, {{'a'}, {'b'}}}, {132, {{'c'}}}, {133, {}}};
+  std::vector<std::unique_ptr<TPeer>> peers;
+  for (const auto& sender : senders) {
+    peers.push_back(TPeer::ConnectFrom(TestAddress(sender.Host), address));
+    TPeer& peer = *peers.back();
+    ASSERT_TRUE(WaitFor(loop, [&] { return !peer.Received.empty(); })) << sender.Host;
+    TNetStream body;
+    body.WriteHeader(int32_t(sender.Requests.size() + 1));
+    for (const TBytes& r : sender.Requests)
+      body.WritePackage(int32_t(r.size()), UNCONFIRMED_TRANSACTIONS, r.data());
+    body.WritePackage(1, ECHO, "s");
+    peer.Socket->SendStream(body);
+    ASSERT_TRUE(WaitFor(loop, [&] { return !peer.Texts(ECHO).empty(); })) << "taken from " << sender.Host;
+  }
+
+  const TRefusedRequests refused = node->Core.ExecuteHeldBatch();
+  const std::vector<std::string> lines = node->Lines;
+  node.reset();
+  const std::string refusal = "node cannot write its chain: No space left on device: tokens-transfer";
+  EXPECT_EQ(refused.Refusal, refusal);
+  EXPECT_EQ(refused.Requests, (TData{{'a'}, {'b'}, {'c'}}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Refuse the 3 held requests: " + refusal), 1);
+  for (size_t i = 0; i < peers.size(); ++i) {
+    const bool sent = !senders[i].Requests.empty();
+    const std::vector<std::string> told =
+        sent ? std::vector<std::string>{"s", "refused " + refusal} : std::vector<std::string>{"s"};
+    EXPECT_TRUE(WaitFor(
+        loop, [&] { return peers[i]->Texts(ECHO) == told; }, sent ? 10s : 0s))
+        << senders[i].Host << ": " << peers[i]->Texts(ECHO).size();
+  }
 }
 
 }  // namespace

@@ -430,21 +430,50 @@ TEST(NetExchange, WhileTheRecordCannotBeReadNothingRunsAndSendersAreTold) {
   EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 1) << "a replay runs";
 }
 
-// The requests the server took and still holds run before the facade goes.
-TEST(NetExchange, TheHeldBatchRunsBeforeTheFacadeGoes) {
-  TTransferFixture ledger(4, 1000);
-  const int64_t count = ledger.Db.TransferChain()->Count();
-  TContractCore contracts(ledger.Db);
-  {
-    TNetExchange exchange(ledger.Db, contracts, nullptr);
-    exchange.Core().OnLog = [](const std::string&) {};
-    TNodeSocket peer;
-    exchange.Core().HandleClientPackages(&peer,
-                                         {{UNCONFIRMED_TRANSACTIONS, ledger.RingTransfer(0).ToBytes()},
-                                          {UNCONFIRMED_TRANSACTIONS, ledger.RingTransfer(1).ToBytes()}});
-    ASSERT_EQ(exchange.Core().AccumulatedPackages.size(), 2u);
+// The requests the server took and still holds run in the stop, not in the
+// facade's destructor; those a full disk keeps from the chain are answered,
+// each by its digest, with the refusal.
+TEST(NetExchange, TheHeldBatchRunsInTheStopOrIsRefused) {
+  const struct {
+    const char* Case;
+    bool Stop, DiskFull;
+    int64_t Added;
+    bool Refused;
+  } cases[] = {
+      {"stopped", true, false, 2, false},
+      {"stopped on a full disk", true, true, 0, true},
+      {"gone without a stop", false, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TFaultyFileIO io;
+    TTransferFixture ledger(4, 1000, 0, io);
+    const int64_t count = ledger.Db.TransferChain()->Count();
+    TContractCore contracts(ledger.Db, io);
+    const TData requests = {ledger.RingTransfer(0).ToBytes(), ledger.RingTransfer(1).ToBytes()};
+    std::vector<std::pair<std::string, std::string>> answers;
+    {
+      TNetExchange exchange(ledger.Db, contracts, nullptr);
+      exchange.Core().OnLog = [](const std::string&) {};
+      TNodeSocket peer;
+      exchange.Core().HandleClientPackages(
+          &peer, {{UNCONFIRMED_TRANSACTIONS, requests[0]}, {UNCONFIRMED_TRANSACTIONS, requests[1]}});
+      ASSERT_EQ(exchange.Core().AccumulatedPackages.size(), 2u);
+      if (c.DiskFull) {
+        io.FailWrite = io.Writes + 1;
+        io.KeepFailing = true;
+      }
+      if (c.Stop) answers = exchange.Stop();
+      io.FailWrite = 0;
+    }
+    EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + c.Added);
+    std::vector<std::string> digests;
+    for (const auto& [digest, refusal] : answers) {
+      digests.push_back(digest);
+      EXPECT_EQ(refusal.rfind("node cannot write its chain: ", 0), 0u) << refusal;
+    }
+    EXPECT_EQ(digests, c.Refused ? TNetExchange::DigestsOf(requests) : std::vector<std::string>{});
   }
-  EXPECT_EQ(ledger.Db.TransferChain()->Count(), count + 2);
 }
 
 // An import ended on its own (as the core does before it closes the chains)

@@ -242,6 +242,9 @@ class TWebAccessCoreDouble : public IWebAccessCore, TRecorder {
     Record("DoSwitchNetwork", n);
   }
   void BlocksReceived() override { Record("BlocksReceived"); }
+  void RequestRefused(const std::string& digest, const std::string& refusal) override {
+    Record("RequestRefused", digest + " " + refusal);
+  }
   std::string DoMethod(const std::string& method, const std::string&, Http::TResponse&) override {
     Record("DoMethod", method);
     return {};

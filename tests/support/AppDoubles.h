@@ -569,6 +569,8 @@ class TRecordingNetExchange : public INetExchange {
 
   std::vector<TBytes> Sent;
   bool OnlyServer = false;
+  // What Stop answers: the requests of a held batch it could not commit.
+  std::vector<std::pair<std::string, std::string>> StopRefusals;
   // The network whose chains the late import found ("closed" when none were
   // open); empty until it ran.
   std::string ImportFound;
@@ -612,6 +614,10 @@ class TRecordingNetExchange : public INetExchange {
   std::string GetNetClients() override { return {}; }
   void DoDownload() override { Log.Record("Net.DoDownload"); }
   void Unzip(const std::string& dataPath) override { Log.Record("Net.Unzip", dataPath); }
+  std::vector<std::pair<std::string, std::string>> Stop() override {
+    Log.Record("Net.Stop");
+    return StopRefusals;
+  }
 
  private:
   void JoinLateImport() {

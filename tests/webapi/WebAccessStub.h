@@ -9,5 +9,6 @@ class TWebAccessStub : public IWebAccessCore {
  public:
   void DoSwitchNetwork(const std::string&, const std::string&, const nlohmann::json&) override {}
   void BlocksReceived() override {}
+  void RequestRefused(const std::string&, const std::string&) override {}
   std::string DoMethod(const std::string&, const std::string&, Http::TResponse&) override { return {}; }
 };

@@ -20,6 +20,7 @@
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "Queries.Core.h"
+#include "Smartcontract.Executed.h"
 #include "TempFolder.h"
 #include "Transaction.Request.h"
 #include "Transaction.Types.Nft.h"
@@ -227,6 +228,26 @@ TEST_F(WebAccess, HeldTransferReplyIsAnsweredByItsBlock) {
   EXPECT_EQ(Fails("transfer", transfer), "too many operations");
   Now += 2s;
   EXPECT_EQ(Fails("transfer", auth + R"(,"symbol":"ABC","amount":41,"to":"1"})"), "insufficient funds");
+}
+
+// A transfer whose request the node gave up as it stopped (a full disk kept
+// it from the chain) is answered with the refusal, not as sent.
+TEST_F(WebAccess, HeldTransferReplyIsAnsweredWithTheRefusalOfItsRequest) {
+  Switch(R"({"enabled":true})");
+  WriteDaveKey();
+  const std::string auth = R"({"auth":")" + LoginDave() + "\"";
+  EXPECT_EQ(
+      Call("transfer", auth + R"(,"symbol":"abc","amount":10,"to":")" + std::to_string(History.Bob) + "\"}"),
+      "{}");
+  ASSERT_EQ(App.Sent.size(), 1u);
+  Core->RequestRefused("another request", "refused");
+  EXPECT_EQ(Response.Sent, "");
+  Core->RequestRefused(TExecutedRequests::DigestOf(TRequestSign::FromBytes(App.Sent[0]).Request),
+                       "node cannot write its chain: No space left on device");
+  EXPECT_EQ(Response.Sent,
+            R"({"success":false,"error":"node cannot write its chain: No space left on device"})");
+  EXPECT_FALSE(Response.Response.FSuspended);
+  EXPECT_TRUE(Core->Accounts().front()->ListWait().empty());
 }
 
 TEST_F(WebAccess, ReleasedTransferReplyIsAskedForByNumber) {

@@ -117,6 +117,7 @@ class TNetExchangeAdapter final : public INetExchange {
   std::string GetNetClients() override { return FNet.GetNetClients(); }
   void DoDownload() override { FNet.DoDownload(); }
   void Unzip(const std::string& dataPath) override { FNet.Unzip(dataPath); }
+  std::vector<std::pair<std::string, std::string>> Stop() override { return FNet.Stop(); }
 
  private:
   TNetExchange FNet;
