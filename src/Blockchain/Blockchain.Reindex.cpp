@@ -1,6 +1,8 @@
 // The rebuild of the state chains from the data chains (TBlockchain::Reindex).
 // The replay gives exactly what the contracts wrote on the producing node, so
-// that every node holds the same state chains.
+// that every node holds the same state chains: an entity's state block starts
+// as the contract that made the entity added it (Status 1; a holding's
+// balance on its receiving side), and the data blocks then set its pointers.
 
 #include "Blockchain.Account.h"
 #include "Blockchain.Core.h"
@@ -110,7 +112,7 @@ void TBlockchain::ReplayStates() {
   });
 
   // 2, 3. Stakes and their returns; a return takes off the amount of its stake.
-  Extend(*StateStakingChain(), OwnedTokenChain()->Count(), StateStakingChain()->NewBlock());
+  ExtendWithNewEntities(*StateStakingChain(), OwnedTokenChain()->Count());
   ForEachNewBlock(*StakingChain(), [this](const TStakingChain::TBlock& stake) {
     TStateStakingChain::TBlock state = StateStakingChain()->Get(stake.Data.TokenID);
     StateStakingChain()->UpdateStaking(state, stake.Data.Amount, stake.ID);

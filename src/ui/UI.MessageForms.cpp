@@ -26,6 +26,9 @@
 
 namespace {
 
+// The widest a message's text with links runs.
+constexpr int kMessageTextWidth = 450;
+
 QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
 void SetLabelFont(QLabel* label, TTypeStep pointSize, bool bold, uint32_t color) {
@@ -182,7 +185,11 @@ void TMessageFrame::SetLinkedText(const QString& source, TLinkProc proc) {
     QWidget::setTabOrder(FField, FCancel);
     QWidget::setTabOrder(FCancel, FOk);
   }
-  TTextLinks::Create(source, kMessageLink).SetTo(*FLinkedText, FMessage->font());
+  // At most 450 wide, and 60 in from each side of a narrower screen.
+  const QScreen* screen = FLinkedText->screen();
+  const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : kMessageTextWidth + 120;
+  TTextLinks::Create(source, kMessageLink)
+      .SetTo(*FLinkedText, FMessage->font(), std::min(screenWidth - 120, kMessageTextWidth));
   FMessage->hide();
   FLinkedText->show();
   UpdateHeight();

@@ -150,6 +150,20 @@ void TScrollBox::ScrollTo(QPointF point, bool animated) {
   verticalScrollBar()->setValue(static_cast<int>(std::lround(point.y())));
 }
 
+bool TScrollBox::event(QEvent* event) {
+  // The box's own paint event; paintEvent is the view's.
+  if (event->type() == QEvent::Paint && OnPulledPaint) {
+    const QRect area = contentsRect();
+    const QRect strip(area.left(), area.top(), area.width(), viewport()->y() - area.top());
+    if (strip.height() > 0) {
+      QPainter painter(this);
+      painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+      OnPulledPaint(painter, strip);
+    }
+  }
+  return QScrollArea::event(event);
+}
+
 void TScrollBox::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   PlaceIndicator();

@@ -13,6 +13,9 @@
 #include <QPointF>
 #include <QScrollArea>
 #include <QScroller>
+#include <functional>
+
+class QPainter;
 
 // A control inside a scroll box that follows a drag itself while SwallowsPan
 // is true: the box then neither follows that drag nor glides after it.
@@ -46,6 +49,10 @@ class TScrollBox : public QScrollArea {
   // False while a control under the pointer takes the wheel for itself: the
   // box then lets wheel events pass unscrolled.
   bool WheelEnabled = true;
+  // Paints `strip`, the part of the box that the view uncovers above itself
+  // while it is pulled down past the content's top; unset, what lies behind
+  // the box shows there.
+  std::function<void(QPainter& painter, const QRect& strip)> OnPulledPaint;
 
   TScrollIndicator* Indicator() const { return FIndicator; }
 
@@ -80,6 +87,7 @@ class TScrollBox : public QScrollArea {
   void SetEndOnWholeRow(bool on);
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;

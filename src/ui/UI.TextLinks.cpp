@@ -1,9 +1,11 @@
 #include "UI.TextLinks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTextLine>
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,18 @@ void TLinkText::focusInEvent(QFocusEvent* event) {
     QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
 }
 
+int TLinkText::PositionAtPoint(QPointF point) const {
+  // Laid out as the label lays out its rich text: from the top of its
+  // contents, at their width, without a margin of the document's own.
+  const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  QTextDocument document;
+  document.setDefaultFont(font());
+  document.setDocumentMargin(0);
+  document.setHtml(text());
+  document.setTextWidth(area.width());
+  return document.documentLayout()->hitTest(point - QPointF(area.topLeft()), Qt::ExactHit);
+}
+
 TText::TText(QWidget* parent) : QWidget(parent) {}
 
 void TText::SetText(const QString& text) {
@@ -208,7 +222,7 @@ TTextLinks TTextLinks::Create(const QString& source, uint32_t color) {
   return result;
 }
 
-void TTextLinks::SetTo(TLinkText& text, const QFont& font) const {
+void TTextLinks::SetTo(TLinkText& text, const QFont& font, int maxWidth) const {
   // Outside text never becomes markup: every piece is escaped, and the
   // blanks and line ends stay as written.
   QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
@@ -228,6 +242,7 @@ void TTextLinks::SetTo(TLinkText& text, const QFont& font) const {
   // Tab reaches its links; a click opens one without taking the focus from
   // where it is (a field being typed in), as the kit's buttons do.
   text.setFocusPolicy(text.FHasLinks ? Qt::TabFocus : Qt::NoFocus);
+  text.setMaximumWidth(maxWidth);
   text.setText(html);
 }
 
@@ -236,4 +251,8 @@ QString TTextLinks::GetLinkByPosition(int position) const {
     if (link.StartPos <= position && link.EndPos >= position) return link.Link;
   }
   return QString();
+}
+
+QString TTextLinks::GetLinkByPoint(const TLinkText& text, QPointF point) const {
+  return GetLinkByPosition(text.PositionAtPoint(point));
 }

@@ -4,7 +4,8 @@
 // `href="` starts its address, `">` ends the tag and `</a>` closes it.
 // ParseLinks turns a source into the displayed text and its links; TTextLinks
 // shows them as the links of a TLinkText, Qt's rich-text label, where the
-// mouse and the keyboard (Tab to a link, Return) open them.
+// mouse and the keyboard (Tab to a link, Return) open them, and maps a point
+// of the label back to the link under it.
 // Positions count UTF-16 code units of the displayed text, from 0.
 
 #include <QFont>
@@ -77,6 +78,10 @@ class TLinkText : public QLabel {
   // The text as shown, without markup.
   QString DisplayText() const { return FDisplayText; }
   bool HasLinks() const { return FHasLinks; }
+  // The position in the displayed text nearest a point in local coordinates
+  // (not snapped to a word), over the text as the label lays it out; -1 when
+  // no text lies under the point.
+  int PositionAtPoint(QPointF point) const;
 
  protected:
   // Tab lands on the first link, Backtab on the last, so that Return opens it.
@@ -94,9 +99,13 @@ struct TTextLinks {
 
   // Parses `source`; every link gets `color`.
   static TTextLinks Create(const QString& source, uint32_t color);
-  // Shows the text in `text`, wrapped at its width, with the links in `font`
-  // and their colour. Everything but the links is shown as written.
-  void SetTo(TLinkText& text, const QFont& font) const;
+  // Shows the text in `text`, at most `maxWidth` wide and wrapped at its
+  // width, with the links in `font` and their colour. Everything but the
+  // links is shown as written.
+  void SetTo(TLinkText& text, const QFont& font, int maxWidth) const;
   // The first link whose StartPos <= position <= EndPos, or "".
   QString GetLinkByPosition(int position) const;
+  // The address of the link under a point of `text` (local coordinates) that
+  // shows these links, or "".
+  QString GetLinkByPoint(const TLinkText& text, QPointF point) const;
 };

@@ -8,19 +8,6 @@
 
 namespace {
 
-// Names of the files in which two data folders differ.
-std::string Differences(const std::map<std::string, std::string>& a,
-                        const std::map<std::string, std::string>& b) {
-  std::string names;
-  for (const auto& [name, bytes] : a) {
-    const auto other = b.find(name);
-    if (other == b.end() || other->second != bytes) names += name + " ";
-  }
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) names += name + " ";
-  return names;
-}
-
 // Producer A runs batches of contract writes with cached updates and sends each
 // batch's new blocks; importer B appends them and rebuilds its state.
 class Reindex : public ::testing::Test {
@@ -47,7 +34,7 @@ class Reindex : public ::testing::Test {
   }
 
   void ExpectSameDatabases() {
-    EXPECT_EQ(Differences(A.DataFiles(), B.DataFiles()), "");
+    EXPECT_EQ(FolderDifferences(A.DataFiles(), B.DataFiles()), "");
     EXPECT_TRUE(A.Db.MasterChain()->GetLastBlockHash() == B.Db.MasterChain()->GetLastBlockHash());
   }
 
@@ -79,7 +66,7 @@ TEST_F(Reindex, ImporterEndsWithTheProducersStateChains) {
   TMemoryStream everything;
   A.Db.WriteTo(everything);
   Import(everything);
-  EXPECT_EQ(Differences(before, B.DataFiles()), "");
+  EXPECT_EQ(FolderDifferences(before, B.DataFiles()), "");
 }
 
 TEST_F(Reindex, AReopenedDatabaseImportsWithCachedUpdatesOff) {
@@ -127,7 +114,7 @@ TEST_F(Reindex, AnImportThatAppendsNothingChangesNoStateBlock) {
   const auto before = B.DataFiles();
   TMemoryStream empty;
   Import(empty);
-  EXPECT_EQ(Differences(before, B.DataFiles()), "");
+  EXPECT_EQ(FolderDifferences(before, B.DataFiles()), "");
 }
 
 TEST_F(Reindex, AFailingReplayUndoesTheWholeImport) {
@@ -145,7 +132,7 @@ TEST_F(Reindex, AFailingReplayUndoesTheWholeImport) {
   TMemoryStream stream;
   A.Db.WriteTo(stream);
   EXPECT_THROW(Import(stream), EInOutError);
-  EXPECT_EQ(Differences(before, B.DataFiles()), "");
+  EXPECT_EQ(FolderDifferences(before, B.DataFiles()), "");
 }
 
 TEST_F(Reindex, StakesApplyOnceHoweverOftenTheyAreReplayed) {

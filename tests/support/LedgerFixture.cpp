@@ -136,8 +136,9 @@ int64_t TLedgerFixture::NewHolding(int64_t accountID, int64_t icoID, const std::
   state.Status = 1;
   state.Data.Direct = TDirect::To;
   Db.StateTokenChain()->Add(state);
-  // The staking state follows the holdings' count, as the rebuild keeps it.
-  Db.StateStakingChain()->SetCount(tokenID + 1);
+  auto staking = Db.StateStakingChain()->NewBlock();
+  staking.Status = 1;
+  Db.StateStakingChain()->Add(staking);
   return tokenID;
 }
 
@@ -450,6 +451,18 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
     std::ifstream(entry.path(), std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
   }
   return files;
+}
+
+std::string FolderDifferences(const std::map<std::string, std::string>& a,
+                              const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end() || other->second != bytes) names += name + " ";
+  }
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names += name + " ";
+  return names;
 }
 
 void WriteFolderFiles(const std::string& folder, const std::map<std::string, std::string>& files) {

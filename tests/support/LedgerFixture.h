@@ -32,6 +32,10 @@
 // Every chain file of a data folder (neither the lock file, the commit journal
 // nor the record of executed requests), by name: its bytes.
 std::map<std::string, std::string> FolderFiles(const std::string& folder);
+// The names of the files in which two FolderFiles differ, each followed by a
+// blank; "" when they are the same.
+std::string FolderDifferences(const std::map<std::string, std::string>& a,
+                              const std::map<std::string, std::string>& b);
 // Makes `folder` hold exactly `files` (and the lock file, when there is one).
 void WriteFolderFiles(const std::string& folder, const std::map<std::string, std::string>& files);
 
@@ -97,7 +101,8 @@ class TLedgerFixture {
   int64_t CreateToken(int64_t ownerID, const std::string& symbol, const std::string& name,
                       TAmount totalSupply, uint8_t decimals, float bounty);
   int64_t SetFee(int64_t icoID, int64_t feeAccountID, float innerFee, float outerFee);
-  // A holding with a new state block (balance 0, side 2) and a staking state.
+  // A holding with a new state block (balance 0, side 2) and a staking state,
+  // both with Status 1, as the Token contract makes them.
   int64_t NewHolding(int64_t accountID, int64_t icoID, const std::string& address, uint8_t status = 1,
                      TAmount holdAmount = 0);
   // Moves `amount` from holding `from` to `to`; token ID 0 on the paying side

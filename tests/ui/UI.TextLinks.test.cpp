@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "LinkPoint.h"
 #include "UI.PlatformServices.h"
@@ -87,7 +88,7 @@ TEST(TextLinks, ShowsTheTextAsWrittenWithColouredLinks) {
     SCOPED_TRACE(c.Source);
     const TTextLinks links = TTextLinks::Create(QString::fromUtf8(c.Source), 0xFF1167E7);
     TLinkText text;
-    links.SetTo(text, font);
+    links.SetTo(text, font, 300);
     EXPECT_EQ(text.DisplayText().toStdString(), c.Shown);
     QTextDocument document;
     document.setHtml(text.text());
@@ -122,7 +123,7 @@ TEST(TextLinks, ALinkOpensByClickAndByKeyboardAndReadsAsALink) {
   TTextLinks::Create(
       "Read <a href=\"https://z.example/a\">the terms</a> and <a href=\"https://z.example/b\">more</a>",
       0xFF1167E7)
-      .SetTo(*text, text->font());
+      .SetTo(*text, text->font(), 300);
   std::vector<QString> opened;
   QObject::connect(text, &QLabel::linkActivated, [&](const QString& link) { opened.push_back(link); });
   window.show();
@@ -150,8 +151,42 @@ TEST(TextLinks, ALinkOpensByClickAndByKeyboardAndReadsAsALink) {
   access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(opened, (std::vector<QString>{"https://z.example/a"}));
 
-  TTextLinks::Create("no links", 0).SetTo(*text, text->font());
+  TTextLinks::Create("no links", 0).SetTo(*text, text->font(), 300);
   EXPECT_EQ(access->role(), QAccessible::StaticText);
+}
+
+// The text is at most as wide as asked and wraps there; a point maps to the
+// link Qt shows under it, on any line, and to none beside or below the text.
+TEST(TextLinks, ALinkIsFoundUnderAPointOfTheWrappedText) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* column = new QVBoxLayout(&window);
+  auto* text = new TLinkText;
+  column->addWidget(text);
+  column->addStretch();
+  const TTextLinks links = TTextLinks::Create(
+      "Read <a href=\"https://z.example/a\">the terms</a> of the service, all of them, and then "
+      "<a href=\"https://z.example/b\">the rules</a>",
+      0xFF1167E7);
+  links.SetTo(*text, text->font(), 120);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_LE(text->width(), 120);
+  const int line = text->fontMetrics().lineSpacing();
+  ASSERT_GT(text->height(), 2 * line) << "wrapped";
+
+  for (const QString href : {"https://z.example/a", "https://z.example/b"}) {
+    SCOPED_TRACE(href.toStdString());
+    const QPoint onLink = LinkPoint(text, href);
+    ASSERT_GE(onLink.x(), 0);
+    EXPECT_EQ(links.GetLinkByPoint(*text, onLink), href);
+  }
+  EXPECT_GT(LinkPoint(text, "https://z.example/b").y(), line) << "the second link lies on a later line";
+  const std::pair<const char*, QPoint> beside[] = {
+      {"the first word", QPoint(2, line / 2)},
+      {"below the text", QPoint(2, text->height() + line)},
+  };
+  for (const auto& [what, point] : beside) EXPECT_EQ(links.GetLinkByPoint(*text, point), "") << what;
 }
 
 TEST(TextLinks, OpensOnlyWebAddresses) {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -40,6 +41,9 @@ TGameDiceForm::TGameDiceForm() {
   AddControlledScrollBox(this, column, rows, TPageScroll::Clear,
                          {kScreenMargin, 16, kScreenMargin, kScreenMargin});
   rows->setSpacing(10);
+  ControlledScrollBox->OnPulledPaint = [this](QPainter& painter, const QRect& strip) {
+    Rectangle_mainPainting(painter, strip);
+  };
 
   CubeRectangle = new TDiceFace;
   CubeRectangle->setFixedSize(kBigDieSide, kBigDieSide);
@@ -133,6 +137,10 @@ void TGameDiceForm::FormVirtualKeyboardHidden(bool, const QRectF&) {
 void TGameDiceForm::ShowKeyboardAnimationFinish() {
   if (FKeyboardHeight > 0)
     ScrollIntoViewLaidOut(Rectangle_bet, ControlledScrollBox, QMarginsF(0, 0, 0, FKeyboardHeight));
+}
+
+void TGameDiceForm::Rectangle_mainPainting(QPainter& painter, const QRect& strip) {
+  painter.fillRect(strip, QColor::fromRgba(Header.Header->FillColor));
 }
 
 long double TGameDiceForm::StakeTyped() const { return ParseFloatDef(Stake.Edit->text().toStdString(), 0); }

@@ -77,6 +77,9 @@ class TGameDiceForm : public TBaseForm, public IGameDiceForm {
   void FormVirtualKeyboardShown(bool keyboardVisible, const QRectF& bounds);
   void FormVirtualKeyboardHidden(bool keyboardVisible, const QRectF& bounds);
   void ShowKeyboardAnimationFinish();
+  // The strip that a pull past the top uncovers under the header takes the
+  // header's colour, so that the header seems to stretch.
+  void Rectangle_mainPainting(QPainter& painter, const QRect& strip);
 
  private:
   void BetCurrencyChange();

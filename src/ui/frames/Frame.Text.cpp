@@ -25,7 +25,8 @@ void TTextFrame::AddLink(int32_t startPos, int32_t endPos, const QString& link, 
 }
 
 void TTextFrame::ApplyLinks() {
-  TextLinks.SetTo(*Label1, FFont);
+  // The frame gives the label its own width (resizeEvent).
+  TextLinks.SetTo(*Label1, FFont, QWIDGETSIZE_MAX);
   resizeEvent(nullptr);
 }
 

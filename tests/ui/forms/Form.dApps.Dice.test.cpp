@@ -1,5 +1,7 @@
 #include "Form.dApps.Dice.h"
 
+#include <QScrollBar>
+
 #include "FeatureScreensTestSupport.h"
 #include "Lib.UIText.h"
 #include "UI.Helpers.h"
@@ -217,6 +219,44 @@ TEST_F(DiceGameTest, WithoutItsContractOnTheNetworkTheGameSaysSoAndTakesNoStake)
   QCoreApplication::processEvents();
   EXPECT_NE(form->BetHint->text().toStdString(), GetUIText(TUIText::NotOnThisNetwork));
   EXPECT_TRUE(form->Rectangle_bet->isEnabled());
+}
+
+// Pulled down past its top (the keyboard's room makes the screen taller than
+// the window), the view uncovers a strip under the black header that shows the header's
+// colour, not the table's green; let go, the view springs back and the strip
+// is gone.
+TEST_F(DiceGameTest, AViewPulledPastItsTopShowsTheHeadersColourAboveIt) {
+  TGameDiceForm* form = ShowDice();
+  ASSERT_NE(form, nullptr);
+  TScrollBox* box = form->ControlledScrollBox;
+  QWidget* view = box->viewport();
+  const int top = view->y();
+  QWidget* window = form->window();
+  // Only content taller than the view is pulled: a keyboard's room under the
+  // throw makes it so. The view is pulled from its top.
+  form->FormVirtualKeyboardShown(true, QRectF(0, 614 - 380, 346, 380));
+  Advance(1);
+  ASSERT_TRUE(WaitForGlideEnd(*box));
+  ASSERT_GT(box->verticalScrollBar()->maximum(), 0);
+  box->ScrollTo(QPointF(0, 0), false);
+  const QPoint from =
+      window->mapFromGlobal(form->CubeRectangle->mapToGlobal(form->CubeRectangle->rect().center()));
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+  int moved = 0;
+  for (int i = 0; i < 6; ++i) {
+    Clock.Advance(0.05);
+    moved += 20;
+    QTest::mouseMove(window->windowHandle(), from + QPoint(0, moved));
+  }
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view->y() > top + 4; }));
+  const QPoint inStrip = box->mapTo(form, QPoint(box->width() / 2, (top + view->y()) / 2));
+  const QRgb header = QColor::fromRgba(form->Header.Header->FillColor).rgb();
+  EXPECT_EQ(form->grab().toImage().pixel(inStrip) | 0xFF000000, header);
+
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, from + QPoint(0, moved));
+  ASSERT_TRUE(WaitForGlideEnd(*box));
+  EXPECT_EQ(view->y(), top);
+  EXPECT_NE(form->grab().toImage().pixel(inStrip) | 0xFF000000, header);
 }
 
 // The keyboard takes the bottom of the window: the spacer makes room for it
