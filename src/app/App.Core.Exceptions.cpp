@@ -93,13 +93,23 @@ void TAppCore::DoException(const std::string& text) {
   Synchronize([&text] { UI().ShowException(text); });
 }
 
-void TAppCore::StopNetworking() {
+void TAppCore::AnswerRefused(const std::vector<std::pair<std::string, std::string>>& refused) {
+  for (const auto& [digest, refusal] : refused) {
+    FSentRequests.Take(digest, refusal);
+    if (WebAccessCore) WebAccessCore->RequestRefused(digest, refusal);
+  }
+}
+
+void TAppCore::StopNetworking(const std::string& reason) {
+  // The chain takes no more: what the server held is refused to its senders,
+  // never dropped unanswered.
+  if (FNetExchange != nullptr) AnswerRefused(FNetExchange->RefuseHeld(reason));
   FNetExchange.reset();
   SetConnected(false, "");
 }
 
 void TAppCore::DoPanic(const std::string& text) {
-  StopNetworking();
+  StopNetworking(text);
   UI().ShowMessagePanic(text, WhileAlive([this] { Terminate(); }));
 }
 
@@ -114,7 +124,7 @@ void TAppCore::DoCorrupted(const std::string& text) {
   // Asked before networking stops: with no other server the chain cannot
   // be loaded again, and the question must not promise it.
   const bool onlyServer = FNetExchange != nullptr && FNetExchange->IsOnlyServer();
-  StopNetworking();
+  StopNetworking(text);
   if (FBlockchain == nullptr || !FBlockchain->Opened()) {
     Terminate();
     return;

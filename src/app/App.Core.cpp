@@ -193,11 +193,7 @@ void TAppCore::Shutdown() {
   FAfterBlocksReceivedProc = nullptr;
   // The held batch runs here, never in a destructor; a request of it that
   // cannot run is refused to the screen or web call still waiting for it.
-  if (FNetExchange != nullptr)
-    for (const auto& [digest, refusal] : FNetExchange->Stop()) {
-      FSentRequests.Take(digest, refusal);
-      if (WebAccessCore) WebAccessCore->RequestRefused(digest, refusal);
-    }
+  if (FNetExchange != nullptr) AnswerRefused(FNetExchange->Stop());
   ResetFlows();
   // May destroy this object: nothing may follow.
   SetAppCore(nullptr);

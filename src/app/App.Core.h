@@ -458,8 +458,12 @@ class TAppCore : public IAppCore {
   void DoPanic(const std::string& text);
   // A chain database refused on opening, on the status screen.
   void DoChainDamaged(const TChainDamage& damage);
-  // Frees the networking facade and reports the node offline.
-  void StopNetworking();
+  // Frees the networking facade and reports the node offline, for good, on a
+  // chain that takes no more (`reason`): the requests the server held are
+  // refused to their senders.
+  void StopNetworking(const std::string& reason);
+  // Ends each waiting screen action and web call of a refused request (by digest).
+  void AnswerRefused(const std::vector<std::pair<std::string, std::string>>& refused);
   void PushWalletBalances();
   void RequireNetworkSwitched() const;
   // Requires a non-negative amount the account can pay from its available balance.

@@ -53,6 +53,9 @@ class INetExchange {
   // that could not be committed, with its refusal; its senders elsewhere were
   // told so.
   virtual std::vector<std::pair<std::string, std::string>> Stop() = 0;
+  // Gives up the batch the server holds without running it (the chain is
+  // damaged or the node panics); answers as Stop, with `reason` in each refusal.
+  virtual std::vector<std::pair<std::string, std::string>> RefuseHeld(const std::string& reason) = 0;
 
   // Set by the core: a request this node's server refused, by the digest of its
   // request bytes (TExecutedRequests::DigestOf) and with the refusal's text.

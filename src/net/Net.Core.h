@@ -149,6 +149,10 @@ class TNetCore {
   // kSendTimeoutMs to write it, and the count is logged; returns the requests
   // so refused, which the node no longer holds, and the refusal.
   TRefusedRequests ExecuteHeldBatch();
+  // Gives up the held batch without running it (the chain may take no more):
+  // its senders are told `refusal` as ExecuteHeldBatch tells them; returns its
+  // requests.
+  TRefusedRequests RefuseHeld(const std::string& refusal);
   // Why the last batch could not be committed; empty when it was.
   const std::string& BatchFailure() const { return FBatchFailure; }
   // "-1 <command>" goes to OnCommand; "change_server" makes the server close its
@@ -283,8 +287,6 @@ class TNetCore {
   std::string AccumulationRefusal() const;
   // Sends the accumulated requests on to the server that holds the role now.
   void ForwardAccumulated();
-  // Gives up the held batch: its senders are told `refusal`; returns its requests.
-  TRefusedRequests RefuseHeld(const std::string& refusal);
   void StartJoining();
   // Points ServerAddress at the next configured server to ask; false when a
   // round ended (the node then took the role or asks again from the first).

@@ -118,7 +118,14 @@ TNetExchange::~TNetExchange() {
 }
 
 std::vector<std::pair<std::string, std::string>> TNetExchange::Stop() {
-  const TRefusedRequests refused = NetCore->ExecuteHeldBatch();
+  return AnswersOf(NetCore->ExecuteHeldBatch());
+}
+
+std::vector<std::pair<std::string, std::string>> TNetExchange::RefuseHeld(const std::string& reason) {
+  return AnswersOf(NetCore->RefuseHeld(kCannotWriteChain + reason));
+}
+
+std::vector<std::pair<std::string, std::string>> TNetExchange::AnswersOf(const TRefusedRequests& refused) {
   std::vector<std::pair<std::string, std::string>> answers;
   for (std::string& digest : DigestsOf(refused.Requests))
     answers.emplace_back(std::move(digest), refused.Refusal);

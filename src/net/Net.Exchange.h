@@ -85,6 +85,10 @@ class TNetExchange {
   // are told so; returns the digest (TExecutedRequests::DigestOf) and the
   // refusal of each request so refused that can be read.
   std::vector<std::pair<std::string, std::string>> Stop();
+  // Gives up the batch the server holds without running it, as a damaged or
+  // panicking chain must: its senders are told kCannotWriteChain and `reason`;
+  // returns what Stop returns.
+  std::vector<std::pair<std::string, std::string>> RefuseHeld(const std::string& reason);
   // Starts the snapshot download.
   void DoDownload();
   // While the snapshot download runs: aborts it and unpacks `dataPath` instead.
@@ -113,6 +117,8 @@ class TNetExchange {
   // The digests of signed requests (TExecutedRequests::DigestOf), one per
   // request that can be read.
   static std::vector<std::string> DigestsOf(const TData& requests);
+  // Each readable request so refused by its digest, with the refusal.
+  static std::vector<std::pair<std::string, std::string>> AnswersOf(const TRefusedRequests& refused);
 
   TNetCore& Core() { return *NetCore; }
   bool UseRequestPartBlocks() const { return FUseRequestPartBlocks; }

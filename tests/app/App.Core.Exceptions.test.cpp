@@ -14,12 +14,13 @@ TEST_F(TAppCoreExceptions, EachPanicCodeHasItsReaction) {
     int32_t Code;
     std::vector<std::string> Calls;
   } cases[] = {
-      {0, {"Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic boom"}},
+      {0, {"Net.RefuseHeld boom", "Net.Destroy", "UI.ShowConnected false ", "UI.ShowMessagePanic boom"}},
       {1, {"UI.ShowException boom"}},
       {3,
        {"Net.DoSetConnected false", "UI.ShowMessage " + GetUIText(TUIText::VersionTooOld), "UI.WaitUnlock"}},
       {4,
-       {"Net.Destroy", "UI.ShowConnected false ",
+       {"Net.RefuseHeld " + GetUIText(TUIText::CannotStartServer) + "\n\nboom", "Net.Destroy",
+        "UI.ShowConnected false ",
         "UI.ShowMessagePanic " + GetUIText(TUIText::CannotStartServer) + "\n\nboom"}},
       {5, {"UI.ShowException boom"}},
   };
@@ -80,7 +81,8 @@ TEST_F(TAppCoreExceptions, ACorruptedChainWhileTheDatabaseIsClosedEndsAtOnce) {
   FCore->Start();
   FLog.Clear();
   FCore->HandleException(EPanicException("bad block", kPanicCorruptedChain));
-  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.Destroy", "UI.ShowConnected false ", "UI.Terminate"}));
+  EXPECT_EQ(FLog.Calls, (std::vector<std::string>{"Net.RefuseHeld bad block", "Net.Destroy",
+                                                  "UI.ShowConnected false ", "UI.Terminate"}));
 }
 
 TEST_F(TAppCoreExceptions, TheMessageShownIsTheInnermostOneThatHasText) {

@@ -384,6 +384,25 @@ TEST_F(TAppCoreTokens, AHeldRequestTheStopCannotCommitEndsItsActionWithTheRefusa
   EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + Digest(0) + " " + refusal)) << "a web call's reply";
 }
 
+// A panic stops the node on a chain that takes no more: what it held is
+// refused to the screen and the web calls waiting for it, not dropped.
+TEST_F(TAppCoreTokens, AHeldRequestOfANodeThatPanicsEndsItsActionWithTheRefusal) {
+  StartAndSignIn();
+  std::vector<std::string> ends;
+  FDoubles.Net->Sent.clear();
+  FCore->SendReported([&] { FCore->Transfer("QVX", std::to_string(Other), 1); },
+                      [&](const std::string& refusal) { ends.push_back(refusal); });
+  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+  const std::string refusal = "node cannot write its chain: chain broken";
+  // The facade goes with the panic, and the requests it was sent with it.
+  const std::string digest = Digest(0);
+  FDoubles.Net->StopRefusals = {{digest, refusal}};
+  FCore->HandleException(EPanicException("chain broken", 0));
+  EXPECT_TRUE(FLog.Has("Net.RefuseHeld chain broken"));
+  EXPECT_EQ(ends, std::vector<std::string>{refusal});
+  EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + digest + " " + refusal)) << "a web call's reply";
+}
+
 // A screen's action learns once how the requests it sent ended: when the
 // server processed the last of them, with the first refusal; a raise, a fee
 // declined, a server that gave up the role and the end of the session end it

@@ -569,7 +569,7 @@ class TRecordingNetExchange : public INetExchange {
 
   std::vector<TBytes> Sent;
   bool OnlyServer = false;
-  // What Stop answers: the requests of a held batch it could not commit.
+  // What Stop and RefuseHeld answer: the requests of a held batch given up.
   std::vector<std::pair<std::string, std::string>> StopRefusals;
   // The network whose chains the late import found ("closed" when none were
   // open); empty until it ran.
@@ -616,6 +616,10 @@ class TRecordingNetExchange : public INetExchange {
   void Unzip(const std::string& dataPath) override { Log.Record("Net.Unzip", dataPath); }
   std::vector<std::pair<std::string, std::string>> Stop() override {
     Log.Record("Net.Stop");
+    return StopRefusals;
+  }
+  std::vector<std::pair<std::string, std::string>> RefuseHeld(const std::string& reason) override {
+    Log.Record("Net.RefuseHeld", reason);
     return StopRefusals;
   }
 

@@ -118,6 +118,9 @@ class TNetExchangeAdapter final : public INetExchange {
   void DoDownload() override { FNet.DoDownload(); }
   void Unzip(const std::string& dataPath) override { FNet.Unzip(dataPath); }
   std::vector<std::pair<std::string, std::string>> Stop() override { return FNet.Stop(); }
+  std::vector<std::pair<std::string, std::string>> RefuseHeld(const std::string& reason) override {
+    return FNet.RefuseHeld(reason);
+  }
 
  private:
   TNetExchange FNet;
