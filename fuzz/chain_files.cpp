@@ -1,6 +1,6 @@
 // A chain file of a data folder replaced by other bytes (a damaged disk, a
 // file from elsewhere), and the chain database opened and checked on it as a
-// network switch does, then rebuilt where the check allows it.
+// network switch does, then rebuilt or rolled back where the check allows it.
 #include "Blockchain.Core.h"
 #include "FuzzSupport.h"
 #include "Lib.Stream.h"
@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EChainDamaged& e) {
       try {
         if (e.Damage().Rebuildable) db.RebuildStates();
+        if (e.Damage().RollBackBlocks > 0) db.RollBack();
       } catch (const Exception&) {
       }
     }
+    // What a roll-back kept beside the folder.
+    if (db.RolledBack() != nullptr) std::filesystem::remove(db.RolledBack()->Kept);
     db.Close();
   }
   std::filesystem::remove_all(dataPath);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "Blockchain.Account.h"
 #include "Blockchain.Contracts.h"
 #include "Blockchain.Core.h"
@@ -12,6 +14,7 @@
 #include "Blockchain.Storage.h"
 #include "Blockchain.Token.h"
 #include "Blockchain.Transfer.h"
+#include "Lib.Exceptions.h"
 #include "Lib.Log.h"
 
 // The order is a network format: it is the order of the chains in the block
@@ -58,6 +61,21 @@ void TBlockchain::RegisterChains() {
   RegisterChain(FNftBidsChain, "nft-bids", 29);
   RegisterChain(FNftCoAuthorsChain, "nft-coauthors", 31);
   RegisterChain(FMasterChain, "master", 0);
+}
+
+std::vector<std::string> TBlockchain::MissingChainFiles() {
+  std::vector<std::string> names;
+  FNamesOnly = &names;
+  const TDefer listed([this] { FNamesOnly = nullptr; });
+  RegisterChains();
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    std::error_code error;
+    // A file that cannot be looked at is left for its opening to report.
+    if (!std::filesystem::exists(TFolder::Combine(FDataPath, name), error) && !error) missing.push_back(name);
+  }
+  if (missing.size() == names.size()) return {};
+  return missing;
 }
 
 void TBlockchain::Discard() {

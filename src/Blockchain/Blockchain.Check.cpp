@@ -1,16 +1,20 @@
-// The check of a chain database on opening, and the two ways out of a damaged
-// one: its state chains rebuilt from the data chains, or its folder set aside
-// for a new download.
+// The check of a chain database on opening, with the roll-back of a torn
+// tail it runs first, and the ways out of a damaged one: its state chains
+// rebuilt from the data chains, a torn tail too long to cut by itself rolled
+// back on request, or its folder set aside for a new download.
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <utility>
 
+#include "Blockchain.Aside.h"
 #include "Blockchain.Core.h"
 #include "Blockchain.Journal.h"
 #include "Blockchain.Master.h"
@@ -49,7 +53,8 @@ void ForEachRecord(TChain& chain, int64_t first, const TVisit& visit, int64_t en
   }
 }
 
-// "20261224-221503": the UTC time of a folder set aside.
+}  // namespace
+
 std::string AsideStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -59,13 +64,24 @@ std::string AsideStamp() {
   return text;
 }
 
+std::string FreeAsideName(const std::string& path) {
+  std::error_code error;
+  std::string name = path;
+  for (int n = 2; fs::exists(name, error) || error; ++n) {
+    if (error) RaiseFileError(error.value(), name);
+    name = path + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+namespace {
+
 // `path` renamed to `path` + `suffix` (with a number after it when that name
 // is taken); nothing when `path` does not exist. The new path.
 std::string MoveAside(const std::string& path, const std::string& suffix) {
   std::error_code error;
   if (!fs::exists(path, error)) return {};
-  std::string target = path + suffix;
-  for (int n = 2; fs::exists(target, error); ++n) target = path + suffix + "-" + std::to_string(n);
+  const std::string target = FreeAsideName(path + suffix);
   fs::rename(path, target, error);
   if (error) RaiseFileError(error.value(), path);
   return target;
@@ -73,11 +89,52 @@ std::string MoveAside(const std::string& path, const std::string& suffix) {
 
 }  // namespace
 
-void TBlockchain::CheckOnOpen() {
+void TBlockchain::CheckOnOpen() { CheckAndMend(kMaxRolledBackBlocks); }
+
+void TBlockchain::CheckAndMend(int64_t maxBlocks) {
+  FOwnership.CheckAccess();
+  // Open found chain files missing and registered nothing.
+  if (FDamage && FChains.empty()) Refuse(*FDamage);
   CheckOpened();
-  std::optional<TChainDamage> damage = FindDamage();
-  if (!damage) return PlanFullCheck();
-  Refuse(std::move(*damage));
+  std::optional<TTailCut> cut;
+  try {
+    cut = FindTornTail();
+  } catch (const Exception&) {
+    // A chain that cannot be read is found below as the damage it is.
+  }
+  if (cut && !cut->Keep.empty()) {
+    if (cut->Blocks > maxBlocks) {
+      if (std::optional<TChainDamage> damage = FindDamage(true)) {
+        damage->RollBackBlocks = cut->Blocks;
+        Refuse(std::move(*damage));
+      }
+    } else {
+      try {
+        const std::string kept = CutTail(*cut);
+        FRolledBack = TChainRollBack{cut->Blocks, kept};
+        BlockchainLog("Roll Blockchain back " + FDataPath + ": " + std::to_string(cut->Blocks) +
+                      " blocks cut, kept in " + kept);
+      } catch (const Exception& e) {
+        // What was not cut is found below as the damage it is.
+        BlockchainLog("Roll Blockchain back " + FDataPath + " failed: " + e.what());
+      }
+      // The state chains are rebuilt only on data chains found sound.
+      if (std::optional<TChainDamage> damage = FindDamage(true)) {
+        if (!FRolledBack) damage->RollBackBlocks = cut->Blocks;
+        Refuse(std::move(*damage));
+      }
+      if (FRolledBack) {
+        try {
+          RebuildStateChains();
+        } catch (const Exception& e) {
+          // The state chains are judged below.
+          BlockchainLog("Rebuild Blockchain states " + FDataPath + " failed: " + e.what());
+        }
+      }
+    }
+  }
+  if (std::optional<TChainDamage> damage = FindDamage()) Refuse(std::move(*damage));
+  PlanFullCheck();
 }
 
 void TBlockchain::Refuse(TChainDamage damage) {
@@ -99,7 +156,7 @@ TChainDamage TBlockchain::DamageOf(TChain& chain, const Exception& e) const {
   return TChainDamage{chain.DataName(), e.what(), rebuildable};
 }
 
-std::optional<TChainDamage> TBlockchain::FindDamage() {
+std::optional<TChainDamage> TBlockchain::FindDamage(bool dataOnly) {
   const bool whole = ChecksWhole();
   const int64_t depth = whole ? -1 : FQuickCheckDepth;
   std::optional<TChainDamage> found;
@@ -115,6 +172,7 @@ std::optional<TChainDamage> TBlockchain::FindDamage() {
   for (const auto& chain : FChains)
     if (chain->Distributed()) check(*chain, [&] { chain->CheckFile(depth); });
   check(*FMasterChain, [&] { CheckMasterEntries(depth); });
+  if (dataOnly) return found;
   for (const auto& chain : FChains)
     if (!chain->Distributed()) check(*chain, [&] { chain->CheckFile(depth); });
   check(*FStateTokenChain, [&] {
@@ -132,6 +190,8 @@ void TBlockchain::CheckMasterEntries(int64_t depth) {
 void TBlockchain::CheckMasterEntries(int64_t first, int64_t end) {
   TMasterChain& master = *FMasterChain;
   std::vector<uint8_t> record;
+  // The block the last entry checked that names a chain names.
+  std::map<const TChain*, int64_t> lastNamed;
   ForEachRecord<TMasterChain::TBlock>(
       master, first,
       [&](const TMasterChain::TBlock& entry) {
@@ -141,8 +201,9 @@ void TBlockchain::CheckMasterEntries(int64_t first, int64_t end) {
         };
         TChain& chain = ChainByID(entry.Data.ChainID);
         if (!chain.Distributed()) fail("no data chain has the ID " + std::to_string(entry.Data.ChainID));
-        if (chain.KeepsGaps()) return;
         const int64_t index = entry.Data.BlockIndex;
+        lastNamed[&chain] = index;
+        if (chain.KeepsGaps()) return;
         if (index < 1 || index >= chain.FileRecordCount())
           fail(chain.DataName() + " lacks block " + std::to_string(index));
         record.resize(size_t(chain.RecordSize()));
@@ -151,6 +212,28 @@ void TBlockchain::CheckMasterEntries(int64_t first, int64_t end) {
           fail(chain.DataName() + " block " + std::to_string(index) + " differs from the hash");
       },
       end);
+  // Every block is named by an entry: each data chain ends at the block the
+  // last entry naming it names. Only a range that reaches the last entry can
+  // tell; where entries were left unread (or discarded), a chain that none of
+  // those read names is not judged.
+  const int64_t entries = master.FileRecordCount();
+  if (end < entries) return;
+  TMasterChain::TBlock last;
+  master.ReadRecords(entries - 1, 1, &last);
+  const bool everyEntry = first == 1 && last.ID == entries - 1;
+  for (const auto& chain : FChains) {
+    if (!chain->Distributed() || chain.get() == &master) continue;
+    const auto named = lastNamed.find(chain.get());
+    if (named == lastNamed.end() && !everyEntry) continue;
+    record.resize(size_t(chain->RecordSize()));
+    chain->ReadRecords(chain->FileRecordCount() - 1, 1, record.data());
+    int64_t lastID = 0;
+    std::memcpy(&lastID, record.data(), sizeof lastID);
+    const int64_t expected = named == lastNamed.end() ? 0 : named->second;
+    if (lastID > expected)
+      Panic(true, chain->DataName() + " block " + std::to_string(lastID) + " is named by no master entry");
+    if (lastID < expected) Panic(true, chain->DataName() + " lacks block " + std::to_string(expected));
+  }
 }
 
 void TBlockchain::CheckLastBalances(int64_t depth) {
@@ -183,15 +266,7 @@ void TBlockchain::RebuildStates() {
   RegisterChains();
   FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO);
   try {
-    // Each state chain back to its initial record, then replayed from the first data block on.
-    for (TChain* state : ReindexedStates()) {
-      std::vector<uint8_t> initial(size_t(state->RecordSize()), 0);
-      state->WriteRecords(0, 1, initial.data());
-      state->TruncateRecords(1);
-    }
-    // A cut history is readable only once its chains know it.
-    Discard();
-    Reindex();
+    RebuildStateChains();
   } catch (...) {
     // Still refused: no chain is left to write to.
     FreeChains();
@@ -199,6 +274,29 @@ void TBlockchain::RebuildStates() {
     throw;
   }
   CheckOnOpen();
+}
+
+void TBlockchain::RollBack() {
+  FOwnership.CheckAccess();
+  Require(FDamage.has_value() && FDamage->RollBackBlocks > 0 && FChains.empty(), "no tail to roll back");
+  BlockchainLog("Roll Blockchain back on request " + FDataPath);
+  FDamage.reset();
+  RegisterChains();
+  FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO,
+                                              std::vector<std::string>{kExecutedRequestsName});
+  CheckAndMend(std::numeric_limits<int64_t>::max());
+}
+
+void TBlockchain::RebuildStateChains() {
+  // Each state chain back to its initial record, then replayed from the first data block on.
+  for (TChain* state : ReindexedStates()) {
+    std::vector<uint8_t> initial(size_t(state->RecordSize()), 0);
+    state->WriteRecords(0, 1, initial.data());
+    state->TruncateRecords(1);
+  }
+  // A cut history is readable only once its chains know it.
+  Discard();
+  Reindex();
 }
 
 std::string TBlockchain::SetAside() {

@@ -86,6 +86,11 @@ void TBlockchain::Open(const std::string& network, const std::string& dataPath,
   }
   Panic(!locked, "data directory is locked \n\n" + FDataPath, kPanicEnvironment);
   BlockchainLog("Open Blockchain " + FDataPath);
+  if (const std::vector<std::string> missing = MissingChainFiles(); !missing.empty()) {
+    // Made now, the file would hide that the database lost it.
+    FDamage = TChainDamage{missing.front(), missing.front() + " is missing"};
+    return;
+  }
   RegisterChains();
   // A commit that a crash cut short is undone before anything reads the chains.
   FJournal = std::make_unique<TCommitJournal>(TFolder::Combine(FDataPath, kCommitJournalName), FIO,
@@ -112,6 +117,7 @@ void TBlockchain::Close() {
   UnlockDataDirectory(LockHandle);
   FreeChains();
   FDamage.reset();
+  FRolledBack.reset();
   const std::string dataPath = FDataPath;
   FDataPath.clear();
   FNetwork.clear();

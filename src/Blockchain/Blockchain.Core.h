@@ -85,6 +85,19 @@ struct TChainDamage {
   // Only state chains that Reindex writes are damaged: rebuilding them from
   // the data chains mends the database.
   bool Rebuildable = false;
+  // A torn tail too long for the check on opening to cut by itself
+  // (kMaxRolledBackBlocks): RollBack mends it, cutting this many blocks. 0
+  // for any other damage.
+  int64_t RollBackBlocks = 0;
+};
+
+// What a roll-back of a torn tail cut (TBlockchain::CheckOnOpen, RollBack).
+struct TChainRollBack {
+  // The blocks that went: the master entries cut and the data blocks that no
+  // master entry named.
+  int64_t Blocks = 0;
+  // The file beside the data folder that holds every byte cut.
+  std::string Kept;
 };
 
 // A chain database that its check on opening refused (TBlockchain::CheckOnOpen).
@@ -112,6 +125,11 @@ extern const char* const kFullCheckName;
 constexpr int64_t kFullCheckSaveBytes = int64_t(64) << 20;
 struct TFullCheck;
 struct TFullCheckStage;
+// The most blocks the check on opening cuts by itself from a torn tail. What a
+// write cut short leaves (a batch is mostly small) stays below it; a master
+// chain put back from an older copy, behind its data chains by more, is
+// refused, since those blocks were acknowledged.
+constexpr int64_t kMaxRolledBackBlocks = 100;
 
 // The Boolean at the dotted `path` ("blockchain.discard") of a JSON configuration
 // object: `defaultValue` when a step of the path is missing or not an object, or
@@ -130,10 +148,12 @@ class TBlockchain {
   TBlockchain& operator=(const TBlockchain&) = delete;
 
   // Closes, then opens the network's chains in `dataPath` (created with its
-  // parents when missing), whose lock it holds until Close. Every missing chain
-  // file is made with its initial block. `jsConfig` may be null. A folder that
-  // cannot be made or is locked raises EPanicException (code 0); the database
-  // then holds the paths and no chain until the next Open or Close.
+  // parents when missing), whose lock it holds until Close. A folder that
+  // holds no chain file gets every chain file with its initial block; in one
+  // that holds some, a missing chain file is damage: nothing is made, no chain
+  // is registered and CheckOnOpen refuses the database. `jsConfig` may be null.
+  // A folder that cannot be made or is locked raises EPanicException (code 0);
+  // the database then holds the paths and no chain until the next Open or Close.
   void Open(const std::string& network, const std::string& dataPath, const nlohmann::json* jsConfig);
   // Raises what Open would for `jsConfig` ("blockchain.discard" that is no
   // Boolean), changing nothing.
@@ -149,12 +169,22 @@ class TBlockchain {
   // included): every chain's file (TChain::CheckFile) to the depth
   // kQuickCheckDepth, or whole while the chains are small (kWholeCheckBytes);
   // that the master entries checked name blocks that are there, with their
-  // hash; that every holding the checked transfers name holds the balance the
-  // last of them left it; and, in a whole check, every balance as Validate sums
-  // it. The data chains are judged first, so that a state is judged only
+  // hash, and that each data chain ends at the block the last of them naming
+  // it names; that every holding the checked transfers name holds the balance
+  // the last of them left it; and, in a whole check, every balance as Validate
+  // sums it. The data chains are judged first, so that a state is judged only
   // against sound data. A database that fails keeps its paths and its folder's
   // lock but no chain, so that nothing writes to it, until RebuildStates,
-  // SetAside, Open or Close, and raises EChainDamaged.
+  // RollBack, SetAside, Open or Close, and raises EChainDamaged.
+  //
+  // A torn tail is mended first: where the only damage is at the ends of the
+  // distributed chains (a last record cut short, records that do not link
+  // after the last sound one, blocks past the last master entry that names
+  // them, master entries naming blocks that are not whole), the chains are
+  // cut back to the last master entry whose blocks are all whole and linked,
+  // up to kMaxRolledBackBlocks blocks; the bytes cut are kept in a file
+  // beside the data folder, the state chains are rebuilt, and RolledBack()
+  // says what went.
   void CheckOnOpen();
   // The background check of a database that CheckOnOpen did not read whole
   // (Blockchain.FullCheck.cpp): after CheckOnOpen passed such a database, the
@@ -187,6 +217,17 @@ class TBlockchain {
     FQuickCheckDepth = quickCheckDepth;
     FFullCheckSaveBytes = fullCheckSaveBytes;
   }
+  // What the last CheckOnOpen or RollBack cut; null when nothing since Open.
+  const TChainRollBack* RolledBack() const {
+    FOwnership.CheckAccess();
+    return FRolledBack ? &*FRolledBack : nullptr;
+  }
+  // On a database that CheckOnOpen refused for a torn tail too long to cut by
+  // itself (TChainDamage::RollBackBlocks): cuts it as CheckOnOpen cuts a short
+  // one and checks again; the database is then open, or refused again
+  // (EChainDamaged). Raises ERequireException "no tail to roll back" on any
+  // other database.
+  void RollBack();
   // The damage CheckOnOpen found; null while none was found since Open.
   const TChainDamage* Damage() const {
     FOwnership.CheckAccess();
@@ -441,8 +482,6 @@ class TBlockchain {
   void FreeChains();
   // Whether the chain files are small enough for the check on opening to read whole.
   bool ChecksWhole();
-  // CheckOnOpen's checks; the first damage found, or nothing.
-  std::optional<TChainDamage> FindDamage();
   // The damage that the check in `chain` raised as `e`.
   TChainDamage DamageOf(TChain& chain, const Exception& e) const;
   // After a CheckOnOpen that passed: the background check of what it did not
@@ -453,15 +492,41 @@ class TBlockchain {
   // One step of the part `stage`: about `bytes` bytes of its records from
   // where the check stands, which it moves on. Whether the part is over.
   bool RunFullCheckStage(const TFullCheckStage& stage, int64_t bytes);
-  // CheckOnOpen's refusal of a database with `damage`.
-  [[noreturn]] void Refuse(TChainDamage damage);
   // Writes the progress file, or removes it when the check is over.
   void SaveFullCheck();
   // CheckMasterEntries over the master chain's file positions `first` .. `end` - 1.
   void CheckMasterEntries(int64_t first, int64_t end);
+  // CheckOnOpen's checks; the first damage found, or nothing. With
+  // `dataOnly` only the distributed chains are judged.
+  std::optional<TChainDamage> FindDamage(bool dataOnly = false);
+  // CheckOnOpen, rolling back a torn tail of at most `maxBlocks` blocks.
+  void CheckAndMend(int64_t maxBlocks);
+  // Refuses the database for `damage`: frees its chains and raises EChainDamaged.
+  [[noreturn]] void Refuse(TChainDamage damage);
+  // The chain files missing from a folder that holds some of them, by name,
+  // in Chains order; none for a folder without chain files.
+  std::vector<std::string> MissingChainFiles();
+  // What cutting a torn tail back would keep of each distributed chain that
+  // loses records or bytes (file records kept), and the blocks that go.
+  struct TTailCut {
+    std::vector<std::pair<TChain*, int64_t>> Keep;
+    int64_t Blocks = 0;
+  };
+  // The cut that mends the distributed chains' tails; an empty one for sound
+  // tails; nothing when their damage is no torn tail.
+  std::optional<TTailCut> FindTornTail();
+  // Keeps the bytes `cut` drops in a file beside the data folder (written
+  // whole before anything is cut), cuts the chains, master first, and drops
+  // the part files that reach past the new master count. The file's path.
+  std::string CutTail(const TTailCut& cut);
+  // Empties the state chains that Reindex writes and replays them from every
+  // data block.
+  void RebuildStateChains();
   // The master entries in the last `depth` records name blocks that are there
-  // and carry their hash; the discarding chains, whose blocks the master
-  // cannot find by position, are passed over.
+  // and carry their hash (the discarding chains, whose blocks the master
+  // cannot find by position, are passed over), and each data chain they name
+  // ends at the block the last of them naming it names; with every entry
+  // read, a chain none names holds its initial block only.
   void CheckMasterEntries(int64_t depth);
   // Every holding named by the transfers in the last `depth` records holds
   // the balance and the last transfer that the last of them recorded.
@@ -487,6 +552,9 @@ class TBlockchain {
   int64_t FQuickCheckDepth = kQuickCheckDepth;
   int64_t FFullCheckSaveBytes = kFullCheckSaveBytes;
   std::unique_ptr<TFullCheck> FFullCheck;
+  std::optional<TChainRollBack> FRolledBack;
+  // While set, RegisterChain only lists the chains' data names here.
+  std::vector<std::string>* FNamesOnly = nullptr;
   int LockHandle = kNoDataDirectoryLock;
   std::vector<std::unique_ptr<TChain>> FChains;
   TSharedTransaction FTransaction;
@@ -541,6 +609,10 @@ class TBlockchain {
 template <typename C>
 void TBlockchain::RegisterChain(C*& field, const std::string& dataName, int32_t chainID) {
   FOwnership.CheckAccess();
+  if (FNamesOnly != nullptr) {
+    FNamesOnly->push_back(dataName);
+    return;
+  }
   auto chain = std::make_unique<C>(TFolder::Combine(FDataPath, dataName), FIO);
   chain->SetID(chainID);
   chain->SetThreadOwnership(&FOwnership);

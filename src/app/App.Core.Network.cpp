@@ -229,6 +229,9 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
   // A damaged chain stops the switch here, before anything writes to it.
   FBlockchain->CheckOnOpen();
+  if (const TChainRollBack* rolledBack = FBlockchain->RolledBack())
+    UI().ShowMessage(
+        FormatUIText(TUIText::ChainRolledBack, {std::to_string(rolledBack->Blocks), rolledBack->Kept}));
   FBlockchain->Discard();
   CloudCore->SetNetwork(name, jsConfig);
   StorageCore->DoSwitchNetwork(name, at("data-storage"), at("upload"), at("cache"), OwnAddress(jsConfig));

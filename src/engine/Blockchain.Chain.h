@@ -143,6 +143,8 @@ class TChain {
   // past the cache, in records of RecordSize() bytes.
   virtual int32_t RecordSize() const = 0;
   virtual int64_t FileRecordCount() = 0;
+  // The file's length in bytes, a last record cut short included.
+  virtual int64_t FileBytes() = 0;
   virtual void ReadRecords(int64_t position, int64_t count, void* records) = 0;
   virtual void WriteRecords(int64_t position, int64_t count, const void* records) = 0;
   // Cuts the file to `count` records.
@@ -504,6 +506,10 @@ class TBaseChain : public TChain {
 
   int32_t RecordSize() const override { return int32_t(sizeof(T)); }
   int64_t FileRecordCount() override { return FileCount(); }
+  int64_t FileBytes() override {
+    const TDefer hold = OpenDefer();
+    return F.Size();
+  }
   void ReadRecords(int64_t position, int64_t count, void* records) override {
     const TDefer hold = OpenDefer();
     SeekPosition(position);

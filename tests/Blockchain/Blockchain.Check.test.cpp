@@ -5,6 +5,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LedgerFixture.h"
 
@@ -48,12 +50,6 @@ TEST(CheckOnOpen, RefusesEachDamagedDatabaseAndWritesNothingToIt) {
     std::string fault;
     bool rebuildable;
   } cases[] = {
-      {"the last transfer record torn by 37 bytes",
-       [](const std::string& data) {
-         const std::string file = data + "/tokens-transfer";
-         fs::resize_file(file, fs::file_size(file) - 37);
-       },
-       "tokens-transfer", "tokens-transfer ends in a block cut short", false},
       {"64 bytes of the master chain overwritten in the middle",
        [](const std::string& data) { Overwrite(data + "/master", 104 * 10 + 20, 64); }, "master",
        "master wrong previous hash", false},
@@ -63,12 +59,15 @@ TEST(CheckOnOpen, RefusesEachDamagedDatabaseAndWritesNothingToIt) {
       {"a zero-length tokens-state",
        [](const std::string& data) { fs::resize_file(data + "/tokens-state", 0); }, "tokens-state",
        "tokens-state has no initial block", true},
-      {"the last transfer cut whole: its master entry names it still",
-       [](const std::string& data) {
-         const std::string file = data + "/tokens-transfer";
-         fs::resize_file(file, fs::file_size(file) - 112);
-       },
-       "master", "", false},
+      {"the master chain deleted", [](const std::string& data) { fs::remove(data + "/master"); }, "master",
+       "master is missing", false},
+      {"a data chain deleted", [](const std::string& data) { fs::remove(data + "/tokens-transfer"); },
+       "tokens-transfer", "tokens-transfer is missing", false},
+      {"a state chain deleted", [](const std::string& data) { fs::remove(data + "/tokens-state"); },
+       "tokens-state", "tokens-state is missing", false},
+      {"a transfer in the middle overwritten: the transfers after it no longer link",
+       [](const std::string& data) { Overwrite(data + "/tokens-transfer", 112 * 2 + 8, 32); },
+       "tokens-transfer", "tokens-transfer wrong previous hash", false},
       {"a balance changed by hand",
        [](const std::string& data) { Overwrite(data + "/tokens-state", 40 * 3 + 16, 1); }, "tokens-state",
        "invalid balance token_id=3", true},
@@ -102,6 +101,150 @@ TEST(CheckOnOpen, RefusesEachDamagedDatabaseAndWritesNothingToIt) {
     ledger.F.Db.Close();
     EXPECT_EQ(FolderFiles(ledger.Data), ledger.Damaged);
   }
+}
+
+// The bytes of `file` in `files` from `offset` on, as the file of a roll-back
+// keeps them: after a line "<name> <offset> <length>".
+std::string KeptPart(const std::map<std::string, std::string>& files, const std::string& file,
+                     size_t offset) {
+  const std::string cut = files.at(file).substr(offset);
+  return file + " " + std::to_string(offset) + " " + std::to_string(cut.size()) + "\n" + cut;
+}
+
+// The one file beside `data` that a roll-back kept; empty when there is none or more.
+std::string KeptFile(const std::string& data) {
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(fs::path(data).parent_path()))
+    if (entry.path().filename().string().rfind(fs::path(data).filename().string() + ".rolled-back-", 0) == 0)
+      kept.push_back(entry.path());
+  if (kept.size() != 1) return {};
+  std::ifstream stream(kept[0], std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+TEST(CheckOnOpen, RollsATornTailBackToTheLastWholeMasterEntry) {
+  // A history whose last request is a transfer; the chains as they were before it and after it.
+  TLedgerFixture f;
+  f.BuildWideHistory();
+  const std::string data = f.Db.DataPath();
+  const TAmount bobBefore = f.Db.StateTokenChain()->Get(f.History.BobAbc).Data.Amount;
+  const auto before = f.DataFiles();
+  f.Transfer(f.History.AliceAbc, f.History.BobAbc, 100);
+  const TAmount bobAfter = f.Db.StateTokenChain()->Get(f.History.BobAbc).Data.Amount;
+  f.Db.Close();
+  const auto after = FolderFiles(data);
+  const size_t transfers = before.at("tokens-transfer").size(), entries = before.at("master").size();
+  const auto resize = [&data](const char* file, int64_t by) {
+    fs::resize_file(data + "/" + file, uintmax_t(int64_t(fs::file_size(data + "/" + file)) + by));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    bool lastTransferKept;
+    int64_t blocks;
+    std::vector<std::pair<std::string, size_t>> kept;  // each chain cut, from which offset
+  } cases[] = {
+      {"the last transfer record torn by 37 bytes",
+       [&] { resize("tokens-transfer", -37); },
+       false,
+       1,
+       {{"master", entries}, {"tokens-transfer", transfers}}},
+      {"the last transfer record gone whole: its master entry names it still",
+       [&] { resize("tokens-transfer", -112); },
+       false,
+       1,
+       {{"master", entries}}},
+      {"the master's last entry torn by 50 bytes",
+       [&] { resize("master", -50); },
+       false,
+       1,
+       {{"master", entries}, {"tokens-transfer", transfers}}},
+      {"the master's last entry gone whole: the transfer is named by none",
+       [&] { resize("master", -104); },
+       false,
+       1,
+       {{"tokens-transfer", transfers}}},
+      {"three records of zero bytes after the last transfer",
+       [&] { resize("tokens-transfer", 3 * 112); },
+       true,
+       0,
+       {{"tokens-transfer", transfers + 112}}},
+      {"two records and a half of zero bytes after the last master entry",
+       [&] { resize("master", 260); },
+       true,
+       0,
+       {{"master", entries + 104}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFolderFiles(data, after);
+    c.damage();
+    const auto damaged = FolderFiles(data);
+    // A cached part that reaches past the entries that stay.
+    fs::create_directories(data + "-parts");
+    std::ofstream(data + "-parts/1-10000") << "part";
+    f.Db.Open("testnet", data, nullptr);
+    EXPECT_EQ(MessageOf([&] { f.Db.CheckOnOpen(); }), "no exception");
+    ASSERT_NE(f.Db.RolledBack(), nullptr);
+    EXPECT_EQ(f.Db.RolledBack()->Blocks, c.blocks);
+    EXPECT_EQ(MessageOf([&] { f.Db.Validate(); }), "no exception");
+    EXPECT_EQ(f.Db.StateTokenChain()->Get(f.History.BobAbc).Data.Amount,
+              c.lastTransferKept ? bobAfter : bobBefore);
+    const auto& expected = c.lastTransferKept ? after : before;
+    const auto rolledBack = f.DataFiles();
+    for (const char* chain : {"tokens-transfer", "master", "accounts", "nft-items"})
+      EXPECT_EQ(rolledBack.at(chain), expected.at(chain)) << chain;
+    // Every byte cut is kept beside the folder.
+    std::string kept;
+    for (const auto& [chain, offset] : c.kept) kept += KeptPart(damaged, chain, offset);
+    EXPECT_EQ(KeptFile(data), kept);
+    EXPECT_EQ(f.Db.RolledBack()->Kept.rfind(data + ".rolled-back-", 0), 0u) << f.Db.RolledBack()->Kept;
+    EXPECT_FALSE(fs::exists(data + "-parts/1-10000"));
+    fs::remove(f.Db.RolledBack()->Kept);
+    // Opened again, the chain is sound as it is.
+    f.Db.Open("testnet", data, nullptr);
+    EXPECT_EQ(MessageOf([&] { f.Db.CheckOnOpen(); }), "no exception");
+    EXPECT_EQ(f.Db.RolledBack(), nullptr);
+    f.Db.Close();
+  }
+}
+
+TEST(CheckOnOpen, AMasterBehindItsDataChainsByMoreThanATornTailIsRefusedUntilRolledBackOnRequest) {
+  TLedgerFixture f;
+  f.BuildWideHistory();
+  const std::string data = f.Db.DataPath();
+  const TAmount bobBefore = f.Db.StateTokenChain()->Get(f.History.BobAbc).Data.Amount;
+  const auto before = f.DataFiles();
+  const int64_t more = kMaxRolledBackBlocks + 1;
+  for (int64_t i = 0; i < more; ++i) f.Transfer(f.History.AliceAbc, f.History.BobAbc, 1);
+  const int64_t lastTransfer = f.Db.TransferChain()->Count() - 1;
+  f.Db.Close();
+  // The master put back from a copy made before those transfers.
+  std::ofstream(data + "/master", std::ios::binary | std::ios::trunc) << before.at("master");
+  const auto damaged = FolderFiles(data);
+  f.Db.Open("testnet", data, nullptr);
+  try {
+    f.Db.CheckOnOpen();
+    ADD_FAILURE() << "not refused";
+  } catch (const EChainDamaged& e) {
+    EXPECT_EQ(e.Damage().Chain, "master");
+    EXPECT_EQ(e.Damage().Fault,
+              "tokens-transfer block " + std::to_string(lastTransfer) + " is named by no master entry");
+    EXPECT_EQ(e.Damage().RollBackBlocks, more);
+    EXPECT_FALSE(e.Damage().Rebuildable);
+  }
+  EXPECT_EQ(FolderFiles(data), damaged);
+  EXPECT_EQ(KeptFile(data), "");
+  // Asked for, the roll-back cuts what no entry names.
+  f.Db.RollBack();
+  EXPECT_EQ(f.Db.Damage(), nullptr);
+  ASSERT_NE(f.Db.RolledBack(), nullptr);
+  EXPECT_EQ(f.Db.RolledBack()->Blocks, more);
+  EXPECT_EQ(MessageOf([&] { f.Db.Validate(); }), "no exception");
+  EXPECT_EQ(f.Db.StateTokenChain()->Get(f.History.BobAbc).Data.Amount, bobBefore);
+  EXPECT_EQ(f.DataFiles().at("tokens-transfer"), before.at("tokens-transfer"));
+  EXPECT_EQ(KeptFile(data), KeptPart(damaged, "tokens-transfer", before.at("tokens-transfer").size()));
+  EXPECT_EQ(MessageOf([&] { f.Db.RollBack(); }), "no tail to roll back");
 }
 
 TEST(CheckOnOpen, PassesASoundDatabaseAsItIs) {

@@ -402,6 +402,19 @@ TEST_F(TAppCoreDamagedChain, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpening
   EXPECT_EQ(FCore->Blockchain()->StateTokenChain()->Get(old).Data.Amount, 30u);
 }
 
+TEST_F(TAppCoreDamagedChain, ATornTailIsRolledBackAndTheUserIsTold) {
+  EXPECT_EQ(SwitchToDamaged([](const std::string& data) {
+              std::filesystem::resize_file(data + "/tokens-transfer", 3 * 112 + 20);
+            }),
+            "no refusal");
+  EXPECT_TRUE(FCore->NetworkSwitched());
+  EXPECT_EQ(std::filesystem::file_size(Data + "/tokens-transfer"), 112u);
+  const TChainRollBack* rolledBack = FCore->Blockchain()->RolledBack();
+  ASSERT_NE(rolledBack, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(rolledBack->Kept));
+  EXPECT_TRUE(FLog.Has("UI.ShowMessage " + FormatUIText(TUIText::ChainRolledBack, {"0", rolledBack->Kept})));
+}
+
 TEST_F(TAppCoreSwitch, AFailedSwitchCanBeTriedAgain) {
   StartOn("testnet");
   FLog.Faults["DEXNode.DoSwitchNetwork"] = [] { throw ERequireException("dex down", 0); };

@@ -79,7 +79,7 @@ TEST_F(UIText, BothLanguagesHaveTheSamePlaceholdersInTheSameOrder) {
                                   : FormatUIText(n, {"1", "2", "3", "4"}, language))
           << n;
   }
-  EXPECT_EQ(withPlaceholders, 79);
+  EXPECT_EQ(withPlaceholders, 80);
   SetUILanguage(kUILanguageRussian);
   EXPECT_EQ(FormatUIText(TUIText::BalanceOf, {"5 QVX"}), "Баланс 5 QVX");
   EXPECT_EQ(FormatUIText(TUIText::ConfirmPayInvoice, {"12", "01.02.2024", "3 QVX"}),

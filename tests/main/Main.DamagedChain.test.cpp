@@ -61,12 +61,18 @@ class DamagedChain : public testing::Test {
   // Starts the program on the damaged chain and waits until it says it
   // refused it; false when it did not within a minute.
   bool StartAndWaitForTheRefusal(const std::function<void(const std::string& data)>& damage) {
+    return StartAndWaitForTheLog(damage, "Refuse Blockchain " + FData);
+  }
+  // Starts the program on the damaged chain and waits until its log holds
+  // `line`; false when it did not within a minute.
+  bool StartAndWaitForTheLog(const std::function<void(const std::string& data)>& damage,
+                             const std::string& line) {
     damage(FData);
     FDamaged = FolderFiles(FData);
     FPid = StartProgram(ProgramPath(), {}, FHome.Temp.File("stderr"));
     for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(100ms)) {
-      if (NetLog().find("Refuse Blockchain " + FData) != std::string::npos) return true;
+      if (NetLog().find(line) != std::string::npos) return true;
       if (!Running()) return false;
     }
     return false;
@@ -105,13 +111,39 @@ class DamagedChain : public testing::Test {
   pid_t FPid = 0;
 };
 
-TEST_F(DamagedChain, ATornTransferRecordIsRefusedAndNeverWrittenTo) {
-  ASSERT_TRUE(StartAndWaitForTheRefusal([](const std::string& data) {
-    const std::string transfers = data + "/tokens-transfer";
-    fs::resize_file(transfers, fs::file_size(transfers) - 37);
-  })) << "no refusal; log: "
-      << NetLog() << "\nstderr: " << Stderr();
-  EXPECT_NE(NetLog().find("EChainDamaged tokens-transfer ends in a block cut short"), std::string::npos);
+TEST_F(DamagedChain, ATornTransferRecordIsRolledBackAndTheProgramWorksOnTheSoundChain) {
+  const std::string transfers = FData + "/tokens-transfer";
+  const std::string sound = ReadWhole(transfers);
+  ASSERT_TRUE(StartAndWaitForTheLog(
+      [&](const std::string&) { fs::resize_file(transfers, fs::file_size(transfers) - 37); },
+      "Roll Blockchain back " + FData + ": "))
+      << "no roll-back; log: " << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find(" blocks cut, kept in " + FData + ".rolled-back-"), std::string::npos) << NetLog();
+  ASSERT_TRUE(Running()) << "stderr: " << Stderr();
+  kill(FPid, SIGTERM);
+  const std::optional<int> status = WaitForExit(FPid, 60s);
+  FPid = 0;
+  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  EXPECT_EQ(NetLog().find("Refuse Blockchain"), std::string::npos) << NetLog();
+  // The torn transfer went whole, and its 75 bytes are kept beside the folder.
+  EXPECT_EQ(ReadWhole(transfers), sound.substr(0, sound.size() - 112));
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(fs::path(FData).parent_path()))
+    kept = kept || entry.path().filename().string().rfind("data.rolled-back-", 0) == 0;
+  EXPECT_TRUE(kept);
+  TBlockchain chain;
+  chain.Open("local", FData, nullptr);
+  EXPECT_NO_THROW(chain.CheckOnOpen());
+  EXPECT_EQ(chain.RolledBack(), nullptr);
+  EXPECT_NO_THROW(chain.Validate());
+}
+
+TEST_F(DamagedChain, ADeletedMasterChainIsRefusedAndNotMadeAgain) {
+  ASSERT_TRUE(StartAndWaitForTheRefusal([](const std::string& data) { fs::remove(data + "/master"); }))
+      << "no refusal; log: " << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find("EChainDamaged master is missing"), std::string::npos);
   ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
   EndAndCheckTheChainUntouched();
 }
