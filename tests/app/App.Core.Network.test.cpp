@@ -146,6 +146,9 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
       {"testnet\n", nullptr, "unknown network \"testnet\n\""},
       {"beta", "{\"servers\": [", "beta: error reading node configuration"},
       {"gamma", "\xEF\xBB\xBF{} trailing", "gamma: error reading node configuration"},
+      // Valid JSON of which no setting could be read.
+      {"epsilon", "[{\"servers\": [\"127.0.0.1\"]}]", "epsilon: the node configuration is not a JSON object"},
+      {"zeta", "null", "zeta: the node configuration is not a JSON object"},
       // A folder in the configuration's place is no unknown network.
       {"delta", "", "delta: cannot read the node configuration: Is a directory: "},
       // Only plain folder names: a configured folder outside the networks folder stays unknown.
@@ -195,6 +198,8 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
       {R"({"http": {"enabled": 1}})",
        "Conversion from number to Boolean at \"http.enabled\" is not supported"},
       {R"({"http": {"port": 70000}})", "invalid value \"http.port\""},
+      {R"({"http": {"port": "80"}})", "invalid value \"http.port\""},
+      {R"({"http": {"port": 18446744073709551615}})", "invalid value \"http.port\""},
       {R"({"http": {"max_connections": 0}})", "invalid value \"http.max_connections\""},
       {R"({"data": {"sign_require": "no"}})",
        "Conversion from string to Boolean at \"data.sign_require\" is not supported"},
@@ -233,13 +238,25 @@ TEST_F(TAppCoreSwitch, NoBlocksReachTheServicesWhileASwitchIsIncomplete) {
   EXPECT_TRUE(FLog.Has("DataWebhook.DoWebhook"));
 }
 
-TEST_F(TAppCoreSwitch, ATrailingLineBreakInTheSavedNameFailsTheStart) {
-  WriteFile("use", "testnet\n");
-  try {
-    FCore->Start();
-    FAIL() << "no exception";
-  } catch (const ERequireException& e) {
-    EXPECT_STREQ(e.what(), "unknown network \"testnet\n\"");
+// The saved name is taken whole: what a hand edit left in it fails the start,
+// said in full even where a NUL would end the text.
+TEST_F(TAppCoreSwitch, AnEditedSavedNameFailsTheStartAndIsSaidWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"testnet\n", "unknown network \"testnet\n\""},
+      {std::string("test\0net", 8), "unknown network \"test\\0net\": the name holds a NUL character"},
+  };
+  for (const auto& [saved, message] : cases) {
+    SCOPED_TRACE(message);
+    WriteFile("use", saved);
+    auto core = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
+    SetAppCore(core);
+    try {
+      core->Start();
+      ADD_FAILURE() << "no exception";
+    } catch (const ERequireException& e) {
+      EXPECT_STREQ(e.what(), message.c_str());
+    }
+    SetAppCore(FCore);
   }
 }
 
