@@ -278,7 +278,10 @@ void TUICore::ShowAccountAddress() {
 }
 
 void TUICore::ShowStart() {
-  if (auto* s = ShowScreen<IStartForm>(true)) s->SetNetwork(AccountState().NetworkName());
+  if (auto* s = ShowScreen<IStartForm>(true)) {
+    s->SetNetwork(AccountState().NetworkName());
+    s->ShowExecutionFault(ExecutionFaultBandText().toStdString());
+  }
   ReleaseScreen(TScreenSlot::WelcomeNew, false);
   if (HasAppCore()) AppCore().GetNews(true);
 }

@@ -184,6 +184,9 @@ class IStartForm : public TScreenIntf<TScreenSlot::Start> {
                                   TDateTime date) = 0;
   virtual void SetNewsList(const TNewsList& news) = 0;
   virtual void SetNewsContent(int32_t newsID, const TBytes& picture) = 0;
+  // While the node cannot execute requests the band says so in `bandText`, as
+  // every other screen's band does; empty while it can.
+  virtual void ShowExecutionFault(const std::string& bandText) = 0;
 };
 class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
  public:

@@ -103,6 +103,7 @@ class TStubStartForm : public TStubForm, public IStartForm {
   void SetNewsContent(int32_t newsID, const TBytes& picture) override {
     Record("SetNewsContent", newsID, picture);
   }
+  void ShowExecutionFault(const std::string& bandText) override { Record("ShowExecutionFault", bandText); }
 };
 class TStubBlockchainStatus : public TStubForm, public IBlockchainStatus {
  public:
