@@ -256,15 +256,49 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   DataWebhook->DoSwitchNetwork(name, jsConfig);
 }
 
+bool TAppCore::ChainHeldElsewhere() const {
+  try {
+    // Read again: a switch that stopped at the chains kept nothing of it.
+    return !TNetCore::IsOnlyServerOf(ReadNetworkConfig(FBlockchain->Network()));
+  } catch (const std::exception& e) {
+    // No server is known to load the chain from.
+    NetLog(std::string("Servers of the chain's network unknown: ") + e.what());
+    return false;
+  }
+}
+
+TChainWayOut TAppCore::ChainWayOut(const TChainDamage& damage) const {
+  if (damage.Rebuildable) return TChainWayOut::Rebuild;
+  return ChainHeldElsewhere() ? TChainWayOut::Download : TChainWayOut::None;
+}
+
 void TAppCore::RepairBlockchain() {
   const TChainDamage* damage = FBlockchain->Damage();
   Require(damage != nullptr, "blockchain not damaged");
   const std::string network = FBlockchain->Network();
-  if (damage->Rebuildable) {
-    FBlockchain->RebuildStates();
-  } else {
-    UI().ShowMessage(FormatUIText(TUIText::ChainKeptAside, {FBlockchain->SetAside()}));
+  switch (ChainWayOut(*damage)) {
+    case TChainWayOut::Rebuild:
+      FBlockchain->RebuildStates();
+      DoSwitchNetwork(network);
+      return;
+    case TChainWayOut::None:
+      // Set aside, the chain would be lost to the network with its every balance.
+      throw ERequireException(GetUIText(TUIText::ChainHeldNowhereElse), 0);
+    case TChainWayOut::Download:
+      UI().ShowMessageOKCancel(GetUIText(TUIText::DownloadChainQuestion),
+                               WhileAlive([this, network](bool ok) {
+                                 if (!ok) return;
+                                 RunReported([this, &network] { SetAsideAndDownload(network); });
+                               }),
+                               false);
+      return;
   }
+}
+
+void TAppCore::SetAsideAndDownload(const std::string& network) {
+  // Answered later: by then the chain may be mended, or another network's.
+  if (FBlockchain->Damage() == nullptr || FBlockchain->Network() != network) return;
+  UI().ShowMessage(FormatUIText(TUIText::ChainKeptAside, {FBlockchain->SetAside()}));
   DoSwitchNetwork(network);
 }
 

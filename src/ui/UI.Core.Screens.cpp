@@ -88,8 +88,8 @@ void TUICore::SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const
   });
 }
 
-void TUICore::ShowChainDamaged(const std::string& chain, bool rebuildable) {
-  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowChainDamaged(chain, rebuildable); });
+void TUICore::ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) {
+  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowChainDamaged(chain, wayOut); });
 }
 
 void TUICore::SetWaitingAvailableDownload(bool visible) {
