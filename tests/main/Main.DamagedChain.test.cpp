@@ -33,18 +33,6 @@ std::string ReadWhole(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-// A bit flipped in the middle of a transfer chain's history: no torn tail, and
-// no state chain that a rebuild could mend.
-void FlipAnOldTransfer(const std::string& data) {
-  const std::string transfers = data + "/tokens-transfer";
-  std::fstream file(transfers, std::ios::binary | std::ios::in | std::ios::out);
-  const auto middle = std::streamoff(fs::file_size(transfers) / 2);
-  file.seekg(middle);
-  const char byte = char(file.get() ^ 0x01);
-  file.seekp(middle);
-  file.put(byte);
-}
-
 class DamagedChain : public testing::Test {
  protected:
   static constexpr int kHost = 24;

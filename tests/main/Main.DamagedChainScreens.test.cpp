@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,22 +42,14 @@ class DamagedChainScreens : public TScreensWalkTest {
     history.Db.Close();
     fs::create_directories(Data());
     WriteFolderFiles(Data(), FolderFiles(history.Folder.File("data")));
-    const std::string transfers = Data() + "/tokens-transfer";
-    {
-      std::fstream file(transfers, std::ios::binary | std::ios::in | std::ios::out);
-      const auto middle = std::streamoff(fs::file_size(transfers) / 2);
-      file.seekg(middle);
-      const char byte = char(file.get() ^ 0x01);
-      file.seekp(middle);
-      file.put(byte);
-    }
+    FlipAnOldTransfer(Data());
     FDamaged = FolderFiles(Data());
     Restart();
     TBlockchainStatus* status = nullptr;
     EXPECT_TRUE(RunUntil(
         [&] {
           status = Active<TBlockchainStatus>();
-          return status != nullptr && !status->Label1->text().isEmpty() &&
+          return status != nullptr &&
                  status->Label1->text().toStdString() == GetUIText(TUIText::ChainDamaged);
         },
         30s))
@@ -67,7 +60,8 @@ class DamagedChainScreens : public TScreensWalkTest {
   std::vector<std::string> SetAside() const {
     std::vector<std::string> aside;
     for (const auto& entry : fs::directory_iterator(Network()))
-      if (entry.path().filename().string().starts_with("data.damaged-")) aside.push_back(entry.path().string());
+      if (entry.path().filename().string().starts_with("data.damaged-"))
+        aside.push_back(entry.path().string());
     return aside;
   }
   std::map<std::string, std::string> FDamaged;
