@@ -116,14 +116,25 @@ void TAppCore::DoPanic(const std::string& text) {
 void TAppCore::DoChainDamaged(const TChainDamage& damage) {
   // The switch stopped at the chains: the user stays on the status screen,
   // where the way out is offered.
+  const TChainWayOut wayOut = ChainWayOut(damage);
+  NetLog(std::string("Damaged chain's way out: ") + (wayOut == TChainWayOut::Rebuild    ? "rebuild"
+                                                     : wayOut == TChainWayOut::Download ? "download"
+                                                                                        : "none here"));
   UI().ShowBlockchainStatus();
-  UI().ShowChainDamaged(damage.Chain, damage.Rebuildable);
+  UI().ShowChainDamaged(damage.Chain, wayOut);
 }
 
 void TAppCore::DoCorrupted(const std::string& text) {
   // Asked before networking stops: with no other server the chain cannot
-  // be loaded again, and the question must not promise it.
-  const bool onlyServer = FNetExchange != nullptr && FNetExchange->IsOnlyServer();
+  // be loaded again, and the question must not promise it. Networking works
+  // on another network, or none, while the chains are refused: their own
+  // network's configuration tells.
+  const bool refused = FBlockchain != nullptr && FBlockchain->Damage() != nullptr;
+  bool onlyServer = true;
+  if (FNetExchange != nullptr && !refused)
+    onlyServer = FNetExchange->IsOnlyServer();
+  else if (FBlockchain != nullptr && FBlockchain->Opened())
+    onlyServer = !ChainHeldElsewhere();
   StopNetworking(text);
   if (FBlockchain == nullptr || !FBlockchain->Opened()) {
     Terminate();

@@ -75,6 +75,16 @@ std::string OwnAddress(const nlohmann::json& jsConfig) {
   }
 }
 
+// "unknown network "<name>"": a NUL, which would end the text where it is
+// shown, is written \0 and said.
+std::string UnknownNetworkText(const std::string& name) {
+  std::string shown;
+  for (const char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  std::string text = "unknown network \"" + shown + "\"";
+  if (shown.size() != name.size()) text += ": the name holds a NUL character";
+  return text;
+}
+
 }  // namespace
 
 std::string TAppCore::ReadSavedNetwork() const {
@@ -97,7 +107,7 @@ void TAppCore::StartWork() {
 }
 
 nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
-  const std::string unknown = "unknown network \"" + name + "\"";
+  const std::string unknown = UnknownNetworkText(name);
   // Anything but a plain folder name would reach outside the networks folder.
   Require(IsNetworkName(name), unknown);
   const std::string configFile = TFolder::Combine(TFolder::Combine(FDataPath, name), "config");
@@ -113,6 +123,8 @@ nlohmann::json TAppCore::ReadNetworkConfig(const std::string& name) const {
   }
   nlohmann::json jsConfig = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   Require(!jsConfig.is_discarded(), name + ": error reading node configuration");
+  // Every setting is a member of the object: of anything else none would be read.
+  Require(jsConfig.is_object(), name + ": the node configuration is not a JSON object");
   // Every value a service would refuse halfway through the switch is refused
   // here, while every service is still on the network it was on.
   try {
@@ -249,15 +261,49 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   DataWebhook->DoSwitchNetwork(name, jsConfig);
 }
 
+bool TAppCore::ChainHeldElsewhere() const {
+  try {
+    // Read again: a switch that stopped at the chains kept nothing of it.
+    return !TNetCore::IsOnlyServerOf(ReadNetworkConfig(FBlockchain->Network()));
+  } catch (const std::exception& e) {
+    // No server is known to load the chain from.
+    NetLog(std::string("Servers of the chain's network unknown: ") + e.what());
+    return false;
+  }
+}
+
+TChainWayOut TAppCore::ChainWayOut(const TChainDamage& damage) const {
+  if (damage.Rebuildable) return TChainWayOut::Rebuild;
+  return ChainHeldElsewhere() ? TChainWayOut::Download : TChainWayOut::None;
+}
+
 void TAppCore::RepairBlockchain() {
   const TChainDamage* damage = FBlockchain->Damage();
   Require(damage != nullptr, "blockchain not damaged");
   const std::string network = FBlockchain->Network();
-  if (damage->Rebuildable) {
-    FBlockchain->RebuildStates();
-  } else {
-    UI().ShowMessage(FormatUIText(TUIText::ChainKeptAside, {FBlockchain->SetAside()}));
+  switch (ChainWayOut(*damage)) {
+    case TChainWayOut::Rebuild:
+      FBlockchain->RebuildStates();
+      DoSwitchNetwork(network);
+      return;
+    case TChainWayOut::None:
+      // Set aside, the chain would be lost to the network with its every balance.
+      throw ERequireException(GetUIText(TUIText::ChainHeldNowhereElse), 0);
+    case TChainWayOut::Download:
+      UI().ShowMessageOKCancel(GetUIText(TUIText::DownloadChainQuestion),
+                               WhileAlive([this, network](bool ok) {
+                                 if (!ok) return;
+                                 RunReported([this, &network] { SetAsideAndDownload(network); });
+                               }),
+                               false);
+      return;
   }
+}
+
+void TAppCore::SetAsideAndDownload(const std::string& network) {
+  // Answered later: by then the chain may be mended, or another network's.
+  if (FBlockchain->Damage() == nullptr || FBlockchain->Network() != network) return;
+  UI().ShowMessage(FormatUIText(TUIText::ChainKeptAside, {FBlockchain->SetAside()}));
   DoSwitchNetwork(network);
 }
 

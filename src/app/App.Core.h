@@ -36,6 +36,7 @@ class TAccountsCore;
 class TBalancesCore;
 class TBlockchain;
 struct TChainDamage;
+enum class TChainWayOut;
 class TContractCore;
 class TNetRating;
 class TQueriesCore;
@@ -456,8 +457,18 @@ class TAppCore : public IAppCore {
   void SwitchServices(const std::string& name, const std::string& netPath, const nlohmann::json& jsConfig);
   void AutoLogin();
   void DoPanic(const std::string& text);
-  // A chain database refused on opening, on the status screen.
+  // A chain database refused on opening, on the status screen with its way out.
   void DoChainDamaged(const TChainDamage& damage);
+  // What can mend the refused chain database `damage` tells of: a download only
+  // where its network's configuration knows a server other than this node.
+  TChainWayOut ChainWayOut(const TChainDamage& damage) const;
+  // Whether the configuration of the chain database's network knows a server
+  // other than this node; false when it cannot be read.
+  bool ChainHeldElsewhere() const;
+  // The download's way out once the user agreed: `network`'s damaged folder
+  // set aside and the switch to it again; nothing when its chain is no longer
+  // the damaged one.
+  void SetAsideAndDownload(const std::string& network);
   // Frees the networking facade and reports the node offline, for good, on a
   // chain that takes no more (`reason`): the requests the server held are
   // refused to their senders.

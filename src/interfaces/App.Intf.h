@@ -178,8 +178,11 @@ class IAppCore {
   virtual void ShowSelectAccount() = 0;
   virtual void SelectOtherNetwork() = 0;
   // The way out of a chain database refused on opening: its state chains
-  // rebuilt from its data chains when that mends it, else its folder set
-  // aside for a new download; then the switch to its network again.
+  // rebuilt from its data chains when that mends it; else, where its network
+  // knows another server, the question of what is lost and, once agreed, its
+  // folder set aside for a new download; then the switch to its network
+  // again. Where no other server is known it raises ERequireException and
+  // sets nothing aside.
   virtual void RepairBlockchain() = 0;
   // A key, button or wheel on the screens: work in the background waits
   // while the user works.

@@ -41,6 +41,17 @@ using TMessageQueryStringProc = std::function<void(const std::string& text)>;
 // Called with a chosen file or folder name.
 using TFileNameProc = std::function<void(const std::string& name)>;
 
+// What can mend a chain database refused on opening.
+enum class TChainWayOut {
+  // Its state chains rebuilt from its data chains: nothing is lost.
+  Rebuild,
+  // Its folder set aside, once the user agreed, and the chain downloaded from
+  // the network's other servers.
+  Download,
+  // Nothing here: no other server is known to hold the chain.
+  None,
+};
+
 // The operations in their fixed order (slot order). The screens are also the
 // exchange clients' report target: the clients' own reports are the bases';
 // the messages and waiting states, which the core shows too, stay declared here.
@@ -94,9 +105,8 @@ class IUI : public ICloudCoreReports, public IDEXClientReports {
   virtual void SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const std::string& action) = 0;
   virtual void SetWaitingAvailableDownload(bool visible) = 0;
   // The network's chain database was refused on opening: the status screen
-  // says so, names the damaged `chain` and offers the way out, the rebuild of
-  // the state chains when `rebuildable`, else a new download.
-  virtual void ShowChainDamaged(const std::string& chain, bool rebuildable) = 0;
+  // says so, names the damaged `chain` and offers `wayOut`.
+  virtual void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) = 0;
 
   // Account screens.
   virtual void ShowRegistration() = 0;

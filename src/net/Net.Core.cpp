@@ -221,6 +221,12 @@ struct TNetConfig {
   size_t MaxHeldBytesPerAddress = kDefaultMaxHeldBytesPerAddress;
 };
 
+// Whether `servers` names no host but `host`.
+bool OnlyServer(const std::vector<std::string>& servers, const std::string& host) {
+  return std::all_of(servers.begin(), servers.end(),
+                     [&host](const std::string& server) { return server == host; });
+}
+
 TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
   TNetConfig config;
   if (!jsConfig.is_object()) return config;
@@ -254,6 +260,19 @@ TNetConfig ReadNetConfig(const nlohmann::json& jsConfig) {
 }  // namespace
 
 void TNetCore::CheckConfig(const nlohmann::json& jsConfig) { ReadNetConfig(jsConfig); }
+
+bool TNetCore::IsOnlyServerOf(const nlohmann::json& jsConfig) {
+  const TNetConfig config = ReadNetConfig(jsConfig);
+  // With none configured the node lists itself alone.
+  if (config.Servers.empty()) return true;
+  std::string host;
+  if (config.HostAddress) {
+    host = *config.HostAddress;
+  } else if (config.ServerEnabled.value_or(true)) {
+    host = ResolveHost(TTCPSocket::LocalHost());
+  }
+  return OnlyServer(config.Servers, host);
+}
 
 void TNetCore::DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig) {
   // Read first: a value that is refused changes nothing.
@@ -731,10 +750,7 @@ void TNetCore::DropConnections() {
 
 std::string TNetCore::GetNetServers() const { return Join(ServerHosts, " "); }
 
-bool TNetCore::IsOnlyServer() const {
-  return std::all_of(ServerHosts.begin(), ServerHosts.end(),
-                     [this](const std::string& host) { return host == HostAddress; });
-}
+bool TNetCore::IsOnlyServer() const { return OnlyServer(ServerHosts, HostAddress); }
 
 std::string TNetCore::GetNetServices() const { return Join(ServiceHosts, " "); }
 

@@ -97,6 +97,10 @@ class TNetCore {
   void DoSwitchNetwork(const std::string& networkName, const nlohmann::json& jsConfig);
   // Raises what DoSwitchNetwork would for `jsConfig`'s values, changing nothing.
   static void CheckConfig(const nlohmann::json& jsConfig);
+  // What IsOnlyServer would say once the node works on `jsConfig`'s network,
+  // before it does: the same servers and own address (the local host's where
+  // the configuration names none). Raises what CheckConfig raises.
+  static bool IsOnlyServerOf(const nlohmann::json& jsConfig);
   void SetConnected(bool active);
   // Enters service mode; true when the outgoing connection already goes to the service.
   bool ConnectToService();

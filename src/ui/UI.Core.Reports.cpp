@@ -117,6 +117,7 @@ void TUICore::ShowConnected(bool active, const std::string& serverAddress) {
 void TUICore::ShowExecutionFault(const std::string& text) {
   FExecutionFault = text;
   Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowExecutionFault(text); });
+  Fwd<IStartForm>([&](IStartForm& s) { s.ShowExecutionFault(ExecutionFaultBandText().toStdString()); });
   InvalidateActiveForm();
 }
 

@@ -88,8 +88,8 @@ void TUICore::SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const
   });
 }
 
-void TUICore::ShowChainDamaged(const std::string& chain, bool rebuildable) {
-  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowChainDamaged(chain, rebuildable); });
+void TUICore::ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) {
+  Fwd<IBlockchainStatus>([&](IBlockchainStatus& s) { s.ShowChainDamaged(chain, wayOut); });
 }
 
 void TUICore::SetWaitingAvailableDownload(bool visible) {
@@ -278,7 +278,10 @@ void TUICore::ShowAccountAddress() {
 }
 
 void TUICore::ShowStart() {
-  if (auto* s = ShowScreen<IStartForm>(true)) s->SetNetwork(AccountState().NetworkName());
+  if (auto* s = ShowScreen<IStartForm>(true)) {
+    s->SetNetwork(AccountState().NetworkName());
+    s->ShowExecutionFault(ExecutionFaultBandText().toStdString());
+  }
   ReleaseScreen(TScreenSlot::WelcomeNew, false);
   if (HasAppCore()) AppCore().GetNews(true);
 }

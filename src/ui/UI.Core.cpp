@@ -331,7 +331,9 @@ void TUICore::PaintNetworkBanner(TForm* form, QPainter& painter) {
   }
 }
 
-QString TUICore::ExecutionFaultBandText() const { return UIText(TUIText::NodeCannotExecute); }
+QString TUICore::ExecutionFaultBandText() const {
+  return FExecutionFault.empty() ? QString() : UIText(TUIText::NodeCannotExecute);
+}
 
 void TUICore::RequestNotificationPermission() {
   // The desktop grants notifications at once.

@@ -111,7 +111,7 @@ class TUICore : public IUI {
   void SetWaitingReceivedFile(int64_t receivedCount, int64_t totalCount,
                               std::chrono::milliseconds leftTime) override;
   void SetWaitingProcess(int64_t receivedCount, int64_t totalCount, const std::string& action) override;
-  void ShowChainDamaged(const std::string& chain, bool rebuildable) override;
+  void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) override;
   void SetWaitingAvailableDownload(bool visible) override;
   void ShowRegistration() override;
   void ShowSelectAccount() override;
@@ -544,7 +544,8 @@ class TUICore : public IUI {
   // The screen lock holds shows back (see ActivateScreen).
   bool ScreenLockIsOn() const;
   void PaintNetworkBanner(TForm* form, QPainter& painter);
-  // What the band says, on the error colour, while the node cannot execute requests.
+  // What the band says, on the error colour, while the node cannot execute
+  // requests; empty while it can.
   QString ExecutionFaultBandText() const;
 
   bool FEnableBackward = true;

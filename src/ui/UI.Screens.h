@@ -184,6 +184,9 @@ class IStartForm : public TScreenIntf<TScreenSlot::Start> {
                                   TDateTime date) = 0;
   virtual void SetNewsList(const TNewsList& news) = 0;
   virtual void SetNewsContent(int32_t newsID, const TBytes& picture) = 0;
+  // While the node cannot execute requests the band says so in `bandText`, as
+  // every other screen's band does; empty while it can.
+  virtual void ShowExecutionFault(const std::string& bandText) = 0;
 };
 class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
  public:
@@ -198,8 +201,9 @@ class IBlockchainStatus : public TScreenIntf<TScreenSlot::BlockchainStatus> {
   virtual void ShowButton(const std::string& text) = 0;
   virtual void DoProcess(int64_t current, int64_t total) = 0;
   // The chain database refused as damaged: the spinner stops, the lines say
-  // so and name `chain`, and a button offers the way out.
-  virtual void ShowChainDamaged(const std::string& chain, bool rebuildable) = 0;
+  // so and name `chain`, and a button offers `wayOut`; with none, the card
+  // says that nothing here can mend it and what the user can do.
+  virtual void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) = 0;
   // Why the node cannot execute requests, under the progress; empty hides it.
   virtual void ShowExecutionFault(const std::string& text) = 0;
 };

@@ -379,10 +379,11 @@ void TWebApiCore::ReadSettings(const nlohmann::json& jsConfig, bool& httpEnabled
   if (!jsConfig.is_object()) return;
   httpEnabled = GetConfigBool(jsConfig, "http.enabled", httpEnabled);
   if (const nlohmann::json* port = Member(jsConfig, "http", "port")) {
-    // A number out of the port range is refused rather than cut to 16 bits.
-    const int64_t value = port->get<int64_t>();
-    if (value < 0 || value > UINT16_MAX || !port->is_number_integer())
+    // A number out of the port range is refused rather than cut to 16 bits;
+    // the type is asked first, before anything reads the value as a number.
+    if (!port->is_number_integer() || port->get<int64_t>() < 0 || port->get<int64_t>() > UINT16_MAX)
       throw EConvertError("invalid value \"http.port\"");
+    const int64_t value = port->get<int64_t>();
     httpPort = static_cast<uint16_t>(value);
   }
   if (const nlohmann::json* address = Member(jsConfig, "http", "address")) {

@@ -149,6 +149,9 @@ TEST_F(TAppCoreSwitch, RefusedSwitchesChangeNothing) {
       {"testnet\n", nullptr, "unknown network \"testnet\n\""},
       {"beta", "{\"servers\": [", "beta: error reading node configuration"},
       {"gamma", "\xEF\xBB\xBF{} trailing", "gamma: error reading node configuration"},
+      // Valid JSON of which no setting could be read.
+      {"epsilon", "[{\"servers\": [\"127.0.0.1\"]}]", "epsilon: the node configuration is not a JSON object"},
+      {"zeta", "null", "zeta: the node configuration is not a JSON object"},
       // A folder in the configuration's place is no unknown network.
       {"delta", "", "delta: cannot read the node configuration: Is a directory: "},
       // Only plain folder names: a configured folder outside the networks folder stays unknown.
@@ -198,6 +201,8 @@ TEST_F(TAppCoreSwitch, EveryRefusableValueIsRefusedBeforeAnyServiceMoves) {
       {R"({"http": {"enabled": 1}})",
        "Conversion from number to Boolean at \"http.enabled\" is not supported"},
       {R"({"http": {"port": 70000}})", "invalid value \"http.port\""},
+      {R"({"http": {"port": "80"}})", "invalid value \"http.port\""},
+      {R"({"http": {"port": 18446744073709551615}})", "invalid value \"http.port\""},
       {R"({"http": {"max_connections": 0}})", "invalid value \"http.max_connections\""},
       {R"({"data": {"sign_require": "no"}})",
        "Conversion from string to Boolean at \"data.sign_require\" is not supported"},
@@ -236,13 +241,25 @@ TEST_F(TAppCoreSwitch, NoBlocksReachTheServicesWhileASwitchIsIncomplete) {
   EXPECT_TRUE(FLog.Has("DataWebhook.DoWebhook"));
 }
 
-TEST_F(TAppCoreSwitch, ATrailingLineBreakInTheSavedNameFailsTheStart) {
-  WriteFile("use", "testnet\n");
-  try {
-    FCore->Start();
-    FAIL() << "no exception";
-  } catch (const ERequireException& e) {
-    EXPECT_STREQ(e.what(), "unknown network \"testnet\n\"");
+// The saved name is taken whole: what a hand edit left in it fails the start,
+// said in full even where a NUL would end the text.
+TEST_F(TAppCoreSwitch, AnEditedSavedNameFailsTheStartAndIsSaidWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"testnet\n", "unknown network \"testnet\n\""},
+      {std::string("test\0net", 8), "unknown network \"test\\0net\": the name holds a NUL character"},
+  };
+  for (const auto& [saved, message] : cases) {
+    SCOPED_TRACE(message);
+    WriteFile("use", saved);
+    auto core = std::make_shared<TTestAppCore>(MakeRecordingFactories(FDoubles));
+    SetAppCore(core);
+    try {
+      core->Start();
+      ADD_FAILURE() << "no exception";
+    } catch (const ERequireException& e) {
+      EXPECT_STREQ(e.what(), message.c_str());
+    }
+    SetAppCore(FCore);
   }
 }
 
@@ -330,14 +347,14 @@ TEST_F(TAppCoreDamagedChain, TheSwitchStopsAtTheDamagedChainAndTheStatusScreenSa
   EXPECT_FALSE(FLog.Has("Net.DoSwitchNetwork mainnet " + NetworkFile("mainnet") + "/temp"))
       << "nothing works on the chain";
   EXPECT_TRUE(FLog.Has("UI.ShowBlockchainStatus"));
-  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-transfer not rebuildable");
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-transfer no way out");
   EXPECT_FALSE(FLog.Has("UI.ShowMessageOKCancel")) << "no offer to delete it";
   EXPECT_EQ(ChainFiles(Data), Damaged);
 }
 
 TEST_F(TAppCoreDamagedChain, ARebuildMendsDamagedStateAndTheSwitchGoesOn) {
   SwitchToDamaged([](const std::string& data) { std::filesystem::resize_file(data + "/tokens-state", 0); });
-  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuildable");
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuild");
   FCore->RepairBlockchain();
   EXPECT_TRUE(FCore->NetworkSwitched());
   EXPECT_EQ(FCore->Network(), "mainnet");
@@ -345,12 +362,77 @@ TEST_F(TAppCoreDamagedChain, ARebuildMendsDamagedStateAndTheSwitchGoesOn) {
   EXPECT_EQ(std::filesystem::file_size(Data + "/tokens-state"), 40u);
 }
 
-TEST_F(TAppCoreDamagedChain, DamagedDataIsSetAsideAndTheChainStartsAnew) {
-  SwitchToDamaged([](const std::string& data) {
-    const std::string transfers = data + "/tokens-transfer";
-    std::filesystem::resize_file(transfers, std::filesystem::file_size(transfers) - 37);
-  });
+// Where the network knows no server but this node, the chain is on no other:
+// the screen offers no download, and the core, asked anyway, refuses with
+// the screen's words and sets nothing aside.
+TEST_F(TAppCoreDamagedChain, WhereNoOtherServerHoldsTheChainNothingIsSetAside) {
+  const struct {
+    const char* What;
+    std::string Config;
+  } cases[] = {
+      {"no configuration", ""},
+      {"no servers listed", R"({"net": {"ip4": "127.0.0.1"}})"},
+      {"this node alone", R"({"servers": ["127.0.0.1"], "net": {"ip4": "127.0.0.1"}})"},
+  };
+  SwitchToDamaged(
+      [](const std::string& data) { std::filesystem::resize_file(data + "/tokens-transfer", 0); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::filesystem::remove(NetworkFile("mainnet/config"));
+    if (!c.Config.empty()) WriteFile("mainnet/config", c.Config);
+    FLog.Clear();
+    try {
+      FCore->DoSwitchNetwork("mainnet");
+    } catch (const EChainDamaged& e) {
+      FCore->HandleException(e);
+    }
+    EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-transfer no way out");
+    EXPECT_EQ(MessageOf([&] { FCore->RepairBlockchain(); }), GetUIText(TUIText::ChainHeldNowhereElse));
+    EXPECT_FALSE(FLog.Has("UI.ShowMessageOKCancel"));
+    EXPECT_EQ(ChainFiles(Data), Damaged) << "the chain stays as it is";
+    for (const auto& entry : std::filesystem::directory_iterator(NetworkFile("mainnet")))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("data.damaged-")) << entry.path();
+    EXPECT_FALSE(FCore->NetworkSwitched());
+  }
+}
+
+// "Delete blockchain" on the refused chain asks in the words of that chain's
+// network, not of the network the node worked on before: with no other server
+// it cannot promise the chain again.
+TEST_F(TAppCoreDamagedChain, DeletingARefusedChainSaysWhetherItCanBeLoadedAgain) {
+  SwitchToDamaged(
+      [](const std::string& data) { std::filesystem::resize_file(data + "/tokens-transfer", 0); });
+  const std::pair<std::string, TUIText> cases[] = {
+      {"", TUIText::ChainCannotBeLoadedAgain},
+      {R"({"servers": ["127.0.0.1", "198.51.100.20"], "net": {"ip4": "127.0.0.1"}})",
+       TUIText::BlockchainReloadedAtStart},
+  };
+  for (const auto& [config, said] : cases) {
+    SCOPED_TRACE(config);
+    std::filesystem::remove(NetworkFile("mainnet/config"));
+    if (!config.empty()) WriteFile("mainnet/config", config);
+    FCore->HandleException(EPanicException("USER ACTION", kPanicCorruptedChain));
+    EXPECT_EQ(FLog.Calls.back(),
+              "UI.ShowMessageOKCancel blockchain is corrupted: USER ACTION\n\n" + GetUIText(said));
+  }
+  EXPECT_EQ(ChainFiles(Data), Damaged) << "nothing is deleted unanswered";
+}
+
+// With another server the download stays, but only once the user agreed to
+// what it loses: the question first, nothing set aside on its Cancel.
+TEST_F(TAppCoreDamagedChain, DamagedDataIsSetAsideOnlyOnceTheQuestionIsAnswered) {
+  WriteFile("mainnet/config", R"({"servers": ["127.0.0.1", "198.51.100.20"], "net": {"ip4": "127.0.0.1"}})");
+  SwitchToDamaged(
+      [](const std::string& data) { std::filesystem::resize_file(data + "/tokens-transfer", 0); });
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-transfer download");
   FCore->RepairBlockchain();
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowMessageOKCancel " + GetUIText(TUIText::DownloadChainQuestion));
+  EXPECT_EQ(ChainFiles(Data), Damaged) << "nothing is set aside before the answer";
+  std::exchange(FUI.OKCancelProc, nullptr)(false);
+  EXPECT_EQ(ChainFiles(Data), Damaged) << "nothing is set aside on Cancel";
+  EXPECT_FALSE(FCore->NetworkSwitched());
+  FCore->RepairBlockchain();
+  std::exchange(FUI.OKCancelProc, nullptr)(true);
   std::string aside;
   for (const auto& entry : std::filesystem::directory_iterator(NetworkFile("mainnet")))
     if (entry.path().filename().string().starts_with("data.damaged-")) aside = entry.path().string();
@@ -389,12 +471,12 @@ TEST_F(TAppCoreDamagedChain, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpening
   now += std::chrono::milliseconds(TAppCore::kUserQuietMs - 1);
   for (int n = 0; n < 100; ++n) FCore->FullCheckTick();
   EXPECT_TRUE(FCore->NetworkSwitched());
-  EXPECT_FALSE(FLog.Has("UI.ShowChainDamaged tokens-state rebuildable"));
+  EXPECT_FALSE(FLog.Has("UI.ShowChainDamaged tokens-state rebuild"));
   now += std::chrono::milliseconds(1);
   for (int n = 0; n < 100 && FCore->Blockchain()->FullCheckPending(); ++n) FCore->FullCheckTick();
   EXPECT_FALSE(FCore->NetworkSwitched());
   EXPECT_TRUE(FLog.Has("UI.ShowBlockchainStatus"));
-  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuildable");
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuild");
   EXPECT_EQ(MessageOf([&] { FCore->Blockchain()->TransferChain(); }), "blockchain not opened");
   FCore->RepairBlockchain();
   EXPECT_TRUE(FCore->NetworkSwitched());

@@ -1,7 +1,8 @@
 // The program started on the one-machine network whose chain the test damaged
 // beforehand: it refuses the chain at its start, says so (its log and its
 // status screen), keeps running without writing a byte into the chain folder
-// and ends cleanly, the folder unlocked.
+// and ends cleanly, the folder unlocked. Its way out offers a download only
+// where the network knows another server, and sets nothing aside unasked.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "LedgerFixture.h"
 #include "Lib.Folders.h"
@@ -33,6 +36,9 @@ std::string ReadWhole(const fs::path& file) {
 class DamagedChain : public testing::Test {
  protected:
   static constexpr int kHost = 24;
+  // A server the network may list beside this node; never reached, as no
+  // networking starts on a refused chain.
+  static constexpr int kOtherServer = 124;
   // The local network chosen before, its chain holding a history that
   // `damage` then damages in its folder.
   void SetUp() override {
@@ -89,6 +95,21 @@ class DamagedChain : public testing::Test {
     return fs::exists(FLogs + "/net.log", error) ? ReadWhole(FLogs + "/net.log") : std::string();
   }
   std::string Stderr() const { return ReadWhole(FHome.Temp.File("stderr")); }
+  // The folders the program set the chain aside into, beside it.
+  std::vector<std::string> SetAside() const {
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(fs::path(FData).parent_path()))
+      if (entry.path().filename().string().starts_with("data.damaged-"))
+        aside.push_back(entry.path().string());
+    return aside;
+  }
+  // The local network's configuration with `servers` as its servers.
+  void SetServers(const std::vector<std::string>& servers) const {
+    const std::string config = fs::path(FData).parent_path().string() + "/config";
+    nlohmann::json json = nlohmann::json::parse(ReadWhole(config));
+    json["servers"] = servers;
+    std::ofstream(config, std::ios::binary | std::ios::trunc) << json.dump();
+  }
   // Ends the program as closing its window does, and checks that it wrote
   // nothing into the chain folder and let it go.
   void EndAndCheckTheChainUntouched() {
@@ -156,6 +177,30 @@ TEST_F(DamagedChain, AZeroLengthBalanceChainIsRefusedAndNeverWrittenTo) {
   EXPECT_NE(NetLog().find("EChainDamaged tokens-state has no initial block"), std::string::npos);
   ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
   EndAndCheckTheChainUntouched();
+}
+
+// The one-machine network's chain is on no other machine: no download is
+// offered, and the chain stays where it is, untouched.
+TEST_F(DamagedChain, OnTheOnlyServerNoDownloadIsOfferedAndNothingIsSetAside) {
+  ASSERT_TRUE(StartAndWaitForTheRefusal(FlipAnOldTransfer))
+      << "no refusal; log: " << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find("EChainDamaged tokens-transfer"), std::string::npos) << NetLog();
+  EXPECT_NE(NetLog().find("Damaged chain's way out: none here"), std::string::npos) << NetLog();
+  ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
+  EndAndCheckTheChainUntouched();
+  EXPECT_EQ(SetAside(), std::vector<std::string>{});
+}
+
+// Where the network lists another server the download is offered, and still
+// nothing is set aside while nobody answered its question.
+TEST_F(DamagedChain, WithAnotherServerTheDownloadIsOfferedAndNothingIsSetAsideUnasked) {
+  SetServers({Loopback(29, kHost), Loopback(29, kOtherServer)});
+  ASSERT_TRUE(StartAndWaitForTheRefusal(FlipAnOldTransfer))
+      << "no refusal; log: " << NetLog() << "\nstderr: " << Stderr();
+  EXPECT_NE(NetLog().find("Damaged chain's way out: download"), std::string::npos) << NetLog();
+  ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
+  EndAndCheckTheChainUntouched();
+  EXPECT_EQ(SetAside(), std::vector<std::string>{});
 }
 
 }  // namespace

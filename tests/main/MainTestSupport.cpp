@@ -138,3 +138,13 @@ std::string ProcessTempPrefix(const std::string& prefix) {
   RemoveTempFoldersOfEndedProcesses(prefix);
   return prefix + "_" + std::to_string(getpid());
 }
+
+void FlipAnOldTransfer(const std::string& data) {
+  const std::string transfers = data + "/tokens-transfer";
+  std::fstream file(transfers, std::ios::binary | std::ios::in | std::ios::out);
+  const auto middle = std::streamoff(std::filesystem::file_size(transfers) / 2);
+  file.seekg(middle);
+  const char byte = char(file.get() ^ 0x01);
+  file.seekp(middle);
+  file.put(byte);
+}

@@ -61,3 +61,6 @@ pid_t StartProgram(const std::string& path, const std::map<std::string, std::opt
 // The child's wait status once it ended; nothing when it still runs after
 // `timeout` (it is then killed).
 std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
+// A bit flipped in the middle of the transfer chain of the chain folder
+// `data`: damage that is no torn tail, in no state chain a rebuild mends.
+void FlipAnOldTransfer(const std::string& data);

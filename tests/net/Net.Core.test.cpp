@@ -485,6 +485,35 @@ TEST(NetCoreSwitch, ReadsTheConfiguration) {
   }
 }
 
+// Whether a node is the only server is known from its network's configuration
+// before it works on it, as it says once it does.
+TEST(NetCoreSwitch, TheOnlyServerIsKnownFromTheConfigurationBeforeTheSwitch) {
+  TPlainMainLoop loop;
+  const struct {
+    const char* What;
+    nlohmann::json Config;
+    bool OnlyServer;
+  } cases[] = {
+      {"no configuration", nullptr, true},
+      {"no servers", {{"net", {{"ip4", TestAddress(23)}}}}, true},
+      {"itself alone", {{"servers", {TestAddress(23)}}, {"net", {{"ip4", TestAddress(23)}}}}, true},
+      {"itself and another",
+       {{"servers", {TestAddress(23), TestAddress(24)}}, {"net", {{"ip4", TestAddress(23)}}}},
+       false},
+      {"another only", {{"servers", {TestAddress(24)}}, {"net", {{"ip4", TestAddress(23)}}}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(TNetCore::IsOnlyServerOf(c.Config), c.OnlyServer);
+    // Without an address of its own the node would listen on the host's.
+    if (c.Config.is_null()) continue;
+    TNode node(TestAddress(23));
+    node.Start(c.Config);
+    EXPECT_EQ(node.Core.IsOnlyServer(), c.OnlyServer);
+  }
+  EXPECT_THROW(TNetCore::IsOnlyServerOf({{"servers", "a"}}), EConvertError);
+}
+
 TEST(NetCoreSwitch, ListensOnALoopbackAddressAlone) {
   // A node told nothing of where to listen takes its own loopback address: the
   // protocol's port stays free on every other address.

@@ -81,8 +81,10 @@ class TRecordingUI : public IUI {
   void WaitUnlock() override { Log.Record("UI.WaitUnlock"); }
   void WaitCancel() override { Log.Record("UI.WaitCancel"); }
   void ShowWaitingBlockchain() override { Log.Record("UI.ShowWaitingBlockchain"); }
-  void ShowChainDamaged(const std::string& chain, bool rebuildable) override {
-    Log.Record("UI.ShowChainDamaged", chain + (rebuildable ? " rebuildable" : " not rebuildable"));
+  void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) override {
+    Log.Record("UI.ShowChainDamaged", chain + (wayOut == TChainWayOut::Rebuild    ? " rebuild"
+                                               : wayOut == TChainWayOut::Download ? " download"
+                                                                                  : " no way out"));
   }
   void HideWaitingBlockchain() override { Log.Record("UI.HideWaitingBlockchain"); }
   void ShowRequestBlockchain(int64_t count) override {

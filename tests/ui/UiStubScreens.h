@@ -103,6 +103,7 @@ class TStubStartForm : public TStubForm, public IStartForm {
   void SetNewsContent(int32_t newsID, const TBytes& picture) override {
     Record("SetNewsContent", newsID, picture);
   }
+  void ShowExecutionFault(const std::string& bandText) override { Record("ShowExecutionFault", bandText); }
 };
 class TStubBlockchainStatus : public TStubForm, public IBlockchainStatus {
  public:
@@ -119,8 +120,8 @@ class TStubBlockchainStatus : public TStubForm, public IBlockchainStatus {
   void ShowText(const std::string& text) override { Record("ShowText", text); }
   void ShowButton(const std::string& text) override { Record("ShowButton", text); }
   void DoProcess(int64_t current, int64_t total) override { Record("DoProcess", current, total); }
-  void ShowChainDamaged(const std::string& chain, bool rebuildable) override {
-    Record("ShowChainDamaged", chain, rebuildable);
+  void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) override {
+    Record("ShowChainDamaged", chain, static_cast<int>(wayOut));
   }
   void ShowExecutionFault(const std::string& text) override { Record("ShowExecutionFault", text); }
 };

@@ -137,7 +137,7 @@ TEST(WebApiSettings, ReadAtEverySwitch) {
       {"mainnet", R"({"http":{"enabled":false,"port":9001},"data":{"sign_require":false}})", 9001, false,
        "lotto_mainnet.pub", ""},
       {"Mainnet", R"({"http":{"port":null},"data":{"sign_require":null}})", 8080, true, "", ""},
-      {"local", R"({"http":{"port":"x"}})", 8080, true, "", "type must be number"},
+      {"local", R"({"http":{"port":"x"}})", 8080, true, "", "invalid value \"http.port\""},
       {"local", R"({"http":{"port":70000}})", 8080, true, "", "invalid value \"http.port\""},
       {"local", R"({"http":{"enabled":"yes"}})", 8080, true, "", "Boolean"},
   };

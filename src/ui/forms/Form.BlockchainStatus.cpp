@@ -55,6 +55,9 @@ void FitCaption(QLabel* caption, int buttonWidth) {
   caption->setFont(font);
 }
 
+// The column's stretches would squeeze a wrapped text.
+void FitWrapped(QLabel* label) { label->setFixedHeight(label->heightForWidth(label->width())); }
+
 void AnimateHeight(TValueAnimation& animation, QWidget* widget, int height, bool animate) {
   animation.Stop();
   if (!animate) {
@@ -169,6 +172,12 @@ TBlockchainStatus::TBlockchainStatus() {
   SetLabelColor(ExecutionFault, kError);
   ExecutionFault->hide();
   card->addWidget(ExecutionFault, 0, Qt::AlignHCenter);
+  NoWayOut = new TKitLabel;
+  NoWayOut->setFixedWidth(kCardWidth - 2 * kLineInset);
+  NoWayOut->setWordWrap(true);
+  NoWayOut->setAlignment(Qt::AlignCenter);
+  NoWayOut->hide();
+  card->addWidget(NoWayOut, 0, Qt::AlignHCenter);
   card->addStretch();
   Rectangle1 = new TFilledButton(UIText(TUIText::ImportFromFile), kAccentColor);
   Rectangle1->setFixedHeight(kButtonHeight);
@@ -275,8 +284,7 @@ void TBlockchainStatus::ShowStatus(const std::string& text) {
 
 void TBlockchainStatus::ShowExecutionFault(const std::string& text) {
   ExecutionFault->setText(QString::fromStdString(text));
-  // The column's stretches would squeeze a wrapped text.
-  ExecutionFault->setFixedHeight(ExecutionFault->heightForWidth(ExecutionFault->width()));
+  FitWrapped(ExecutionFault);
   ExecutionFault->setVisible(!text.empty());
   ShowSign();
   UpdateLayout(true);
@@ -285,7 +293,7 @@ void TBlockchainStatus::ShowExecutionFault(const std::string& text) {
 // The arc stays behind the warning, still turning as it was, for the moment
 // the node can go on.
 void TBlockchainStatus::ShowSign() {
-  const bool stopped = !RepairButton->isHidden() || !ExecutionFault->isHidden();
+  const bool stopped = !RepairButton->isHidden() || !NoWayOut->isHidden() || !ExecutionFault->isHidden();
   Circle->setVisible(!stopped);
   WarningIcon->setVisible(stopped);
 }
@@ -300,21 +308,31 @@ void TBlockchainStatus::DoProcess(int64_t current, int64_t total) {
   Circle->AnimateProgressTo(current, total, kMinSweep);
 }
 
-void TBlockchainStatus::ShowChainDamaged(const std::string& chain, bool rebuildable) {
+void TBlockchainStatus::ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) {
   Circle->SetSpinning(false);
   Label1->setText(UIText(TUIText::ChainDamaged));
   Label2->setText(QString::fromStdString(FormatUIText(TUIText::ChainDamagedPart, {chain})));
   Label2->show();
-  RepairButton->Text->setText(UIText(rebuildable ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
-  FitCaption(RepairButton->Text, kCardWidth - 2 * kButtonInset);
-  RepairButton->show();
+  // No button promises what nothing here can do.
+  const bool mendable = wayOut != TChainWayOut::None;
+  if (mendable) {
+    RepairButton->Text->setText(
+        UIText(wayOut == TChainWayOut::Rebuild ? TUIText::RebuildChainState : TUIText::DownloadChainAgain));
+    FitCaption(RepairButton->Text, kCardWidth - 2 * kButtonInset);
+  } else {
+    NoWayOut->setText(UIText(TUIText::ChainHeldNowhereElse));
+    FitWrapped(NoWayOut);
+  }
+  RepairButton->setVisible(mendable);
+  NoWayOut->setVisible(!mendable);
   ShowSign();
   UpdateLayout(true);
 }
 
 void TBlockchainStatus::HideChainDamaged() {
-  if (RepairButton->isHidden()) return;
+  if (RepairButton->isHidden() && NoWayOut->isHidden()) return;
   RepairButton->hide();
+  NoWayOut->hide();
   ShowSign();
   UpdateLayout(true);
 }
@@ -436,6 +454,7 @@ void TBlockchainStatus::UpdateLayout(bool animate) {
   if (!Rectangle1->isHidden()) card += kButtonHeight;
   if (!RepairButton->isHidden()) card += kButtonHeight;
   if (!ExecutionFault->isHidden()) card += ExecutionFault->height() + kSpaceLarge;
+  if (!NoWayOut->isHidden()) card += NoWayOut->height() + kSpaceLarge;
   const int below = !Rectangle1->isHidden() || !RepairButton->isHidden() ? kButtonInset : 0;
   FButtons->setContentsMargins(kButtonInset, 0, kButtonInset, below);
   card += below;

@@ -56,6 +56,9 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   TToolButton* StartWorkRectangle;
   // The way out of a damaged chain: shown only while the chain is refused.
   TToolButton* RepairButton;
+  // In the button's place where nothing here mends the chain: why not, and
+  // what the user can do.
+  QLabel* NoWayOut;
   TPickerFrame* Picker;
   TListFrame* NetworkPicker;
   TListFrame* ActionsPicker;
@@ -80,7 +83,7 @@ class TBlockchainStatus : public TBaseForm, public IShowFormHandler, public IBlo
   void ShowText(const std::string& text) override;
   void ShowButton(const std::string& text) override;
   void DoProcess(int64_t current, int64_t total) override;
-  void ShowChainDamaged(const std::string& chain, bool rebuildable) override;
+  void ShowChainDamaged(const std::string& chain, TChainWayOut wayOut) override;
   void ShowExecutionFault(const std::string& text) override;
 
   // IShowFormHandler: the band is this form's top bar.

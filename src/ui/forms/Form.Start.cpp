@@ -159,7 +159,6 @@ void TStartForm::BuildHeader(QVBoxLayout* column) {
   caption->setContentsMargins(0, 0, 0, 0);
   caption->setSpacing(8);
   txtNetwork = MakeLabel(nullptr, {}, kTypeSmall, kWhite);
-  SetNetwork({});
   txtNetwork->setAttribute(Qt::WA_TransparentForMouseEvents);
   pthArrowDown = MakeLabel(nullptr, QString(QChar(0x25BE)), kTypeFloor, kWhite);
   pthArrowDown->setFixedSize(14, 14);
@@ -167,6 +166,7 @@ void TStartForm::BuildHeader(QVBoxLayout* column) {
   pthArrowDown->setAttribute(Qt::WA_TransparentForMouseEvents);
   caption->addWidget(txtNetwork);
   caption->addWidget(pthArrowDown);
+  SetNetwork({});
   lytNetwork->installEventFilter(this);
   band->addStretch();
   band->addWidget(lytNetwork);
@@ -265,11 +265,28 @@ std::vector<TNewsCard*> TStartForm::NewsCards() const {
 
 void TStartForm::SetNetwork(const std::string& networkName) {
   Network = networkName;
-  // Before a network is named the caption offers the choice it opens, never a bare "Current network:".
-  if (networkName.empty())
+  ShowBand();
+}
+
+void TStartForm::ShowExecutionFault(const std::string& bandText) {
+  FExecutionFault = QString::fromStdString(bandText);
+  ShowBand();
+}
+
+void TStartForm::ShowBand() {
+  const bool fault = !FExecutionFault.isEmpty();
+  // The caption still opens the network list: only its words change.
+  if (fault)
+    txtNetwork->setText(FExecutionFault);
+  else if (Network.empty())
+    // Before a network is named the caption offers the choice it opens, never a bare "Current network:".
     txtNetwork->setText(UIText(TUIText::AvailableNetworks));
   else
-    txtNetwork->setText(UIText(TUIText::CurrentNetwork) + " " + QString::fromStdString(networkName));
+    txtNetwork->setText(UIText(TUIText::CurrentNetwork) + " " + QString::fromStdString(Network));
+  TopLayout->FillColor = fault ? kError : FBandFill;
+  TopLayout->update();
+  SetLabelColor(txtNetwork, fault ? kWhite : FBandText);
+  SetLabelColor(pthArrowDown, fault ? kWhite : FBandText);
 }
 
 void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
@@ -278,10 +295,9 @@ void TStartForm::SetHeaderOffset(float offset, float bandHeight) {
 }
 
 void TStartForm::SetNetworkColors(uint32_t fillColor, uint32_t textColor) {
-  TopLayout->FillColor = fillColor;
-  TopLayout->update();
-  SetLabelColor(txtNetwork, textColor);
-  SetLabelColor(pthArrowDown, textColor);
+  FBandFill = fillColor;
+  FBandText = textColor;
+  ShowBand();
 }
 
 void TStartForm::StartWorkTextClick() {

@@ -18,6 +18,7 @@
 #include "Frame.UpdateVersion.h"
 #include "Lib.SerialWorker.h"
 #include "UI.BaseForm.h"
+#include "UI.DesignTokens.h"
 #include "UI.Screens.h"
 
 // A news card: a picture (its top part in the card's proportions) behind a
@@ -84,6 +85,7 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
   // shows it on the news' cards once decoded; a picture that does not decode
   // is reported to the exception hook.
   void SetNewsContent(int32_t newsID, const TBytes& picture) override;
+  void ShowExecutionFault(const std::string& bandText) override;
   void ShowNetworkSelect();
 
   // IShowFormHandler
@@ -113,6 +115,12 @@ class TStartForm : public TBaseForm, public IShowFormHandler, public IStartForm 
   void BuildFooter(QVBoxLayout* rows);
   void NetworkPickerChange();
   void ActionsPickerChange();
+  // The band as it stands: the network on its colours, or on the error
+  // colour what keeps the node from executing.
+  void ShowBand();
+  uint32_t FBandFill = kAccent;
+  uint32_t FBandText = kWhite;
+  QString FExecutionFault;
   // The names in the network list, in its order.
   std::vector<std::string> FNetworks;
   void DoAction(int index);

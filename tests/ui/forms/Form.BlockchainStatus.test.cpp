@@ -109,21 +109,21 @@ TEST_F(BlockchainStatusTest, TheStatusLineGrowsAndShrinksTheCard) {
 
 TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSetAgain) {
   const struct {
-    bool Rebuildable;
+    TChainWayOut WayOut;
     TUIText Button;
     int32_t Language;
   } cases[] = {
-      {true, TUIText::RebuildChainState, kUILanguageEnglish},
-      {false, TUIText::DownloadChainAgain, kUILanguageEnglish},
-      {true, TUIText::RebuildChainState, kUILanguageRussian},
-      {false, TUIText::DownloadChainAgain, kUILanguageRussian},
+      {TChainWayOut::Rebuild, TUIText::RebuildChainState, kUILanguageEnglish},
+      {TChainWayOut::Download, TUIText::DownloadChainAgain, kUILanguageEnglish},
+      {TChainWayOut::Rebuild, TUIText::RebuildChainState, kUILanguageRussian},
+      {TChainWayOut::Download, TUIText::DownloadChainAgain, kUILanguageRussian},
   };
   const auto english = qScopeGuard([] { SetUILanguage(kUILanguageEnglish); });
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Rebuildable << " " << c.Language);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.WayOut) << " " << c.Language);
     SetUILanguage(c.Language);
     Form->SetNetwork("local");
-    Form->ShowChainDamaged("tokens-state", c.Rebuildable);
+    Form->ShowChainDamaged("tokens-state", c.WayOut);
     Advance(0.3);
     EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::ChainDamaged));
     EXPECT_EQ(Form->Label2->text().toStdString(), FormatUIText(TUIText::ChainDamagedPart, {"tokens-state"}));
@@ -151,6 +151,35 @@ TEST_F(BlockchainStatusTest, ADamagedChainIsSaidWithItsWayOutUntilTheNetworkIsSe
     EXPECT_TRUE(Form->Circle->isVisible());
     EXPECT_FALSE(SignAboveTheText());
     EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::WaitingForBlockchainData));
+  }
+}
+
+// Where no other server holds the chain the card offers nothing it cannot
+// give: no button, and in its place, whole and inside the card, why and what
+// the user can do, in the screen's language; until the network is set again.
+TEST_F(BlockchainStatusTest, ADamagedChainNothingHereCanMendOffersNoButtonAndSaysWhatToDo) {
+  const auto english = qScopeGuard([] { SetUILanguage(kUILanguageEnglish); });
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SCOPED_TRACE(language);
+    SetUILanguage(language);
+    Form->SetNetwork("local");
+    Form->ShowChainDamaged("tokens-transfer", TChainWayOut::Download);
+    Form->ShowChainDamaged("tokens-transfer", TChainWayOut::None);
+    Advance(0.3);
+    EXPECT_EQ(Form->Label1->text().toStdString(), GetUIText(TUIText::ChainDamaged));
+    EXPECT_FALSE(Form->RepairButton->isVisible()) << "no download is offered";
+    EXPECT_TRUE(SignAboveTheText());
+    ASSERT_TRUE(Form->NoWayOut->isVisible());
+    EXPECT_EQ(Form->NoWayOut->text().toStdString(), GetUIText(TUIText::ChainHeldNowhereElse));
+    const QRect text(Form->NoWayOut->mapTo(Form->Layout1, QPoint()), Form->NoWayOut->size());
+    EXPECT_TRUE(QRect(QPoint(), Form->Layout1->size()).contains(text)) << "the advice leaves the card";
+    EXPECT_GE(text.height(), Form->NoWayOut->heightForWidth(text.width())) << "the advice is cut";
+    ClickThroughWindow(Form->Layout1);
+    EXPECT_EQ(Scope.Core->CallCount("RepairBlockchain"), 0u);
+    Form->SetNetwork("local");
+    Advance(0.3);
+    EXPECT_FALSE(Form->NoWayOut->isVisible());
+    EXPECT_TRUE(Form->Circle->isVisible());
   }
 }
 

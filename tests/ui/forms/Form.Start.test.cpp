@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <nlohmann/json.hpp>
 
 #include "FramesRecordingUI.h"
 #include "FramesTestSupport.h"
@@ -10,6 +12,7 @@
 #include "Lib.Types.h"
 #include "Lib.UIText.h"
 #include "UI.Application.h"
+#include "UI.DesignTokens.h"
 #include "WindowClick.h"
 
 namespace {
@@ -306,6 +309,39 @@ TEST_F(FramesTest, TheCoreShowsTheRegisteredStartScreen) {
   EXPECT_EQ(form->windowTitle(), "Zentalor");
   ClearScreenRegistry();
   form->close();
+}
+
+// While the node cannot execute requests the start screen's band says so on
+// the error colour in the words of every other screen's band, whether the
+// fault came before the screen or while it shows, and the network is back on
+// its colours once the node can; in either language.
+TEST_F(FramesTest, TheStartScreensBandSaysWhileTheNodeCannotExecute) {
+  TRecordingUIScope scope;
+  RegisterStartScreen();
+  Application().CreateStartForms();
+  const auto english = qScopeGuard([] { SetUILanguage(kUILanguageEnglish); });
+  for (const int32_t language : {kUILanguageEnglish, kUILanguageRussian}) {
+    SCOPED_TRACE(language);
+    SetUILanguage(language);
+    scope.UI->SetNetwork("mainnet", nlohmann::json());
+    scope.UI->ShowExecutionFault(GetUIText(TUIText::NodeChainUnwritable));
+    scope.UI->TUICore::ShowStart();
+    auto* form = dynamic_cast<TStartForm*>(Application().ActiveForm());
+    ASSERT_NE(form, nullptr);
+    const auto band = [form] {
+      const QImage shot = form->grab().toImage();
+      return std::pair(shot.pixel(3, 3) | 0xFF000000, form->txtNetwork->text().toStdString());
+    };
+    const std::string cannot = GetUIText(TUIText::NodeCannotExecute);
+    EXPECT_EQ(band(), std::pair(QRgb(kError), cannot)) << "a fault from before the screen";
+    scope.UI->ShowExecutionFault("");
+    EXPECT_EQ(band(), std::pair(QRgb(kAccent), GetUIText(TUIText::CurrentNetwork) + " mainnet"));
+    scope.UI->ShowExecutionFault(GetUIText(TUIText::NodeRecordUnreadable));
+    EXPECT_EQ(band(), std::pair(QRgb(kError), cannot)) << "a fault while the screen shows";
+    scope.UI->ShowExecutionFault("");
+    form->close();
+  }
+  ClearScreenRegistry();
 }
 
 }  // namespace

@@ -511,13 +511,15 @@ TEST_P(ScreensFit, TheWelcomesConfirmPageFitsTheWindow) {
 }
 
 TEST_P(ScreensFit, TheStatusOfADamagedChainFitsTheWindow) {
-  for (const bool rebuildable : {true, false}) {
+  const std::pair<TChainWayOut, const char*> ways[] = {
+      {TChainWayOut::Rebuild, "rebuild"}, {TChainWayOut::Download, "download"}, {TChainWayOut::None, "none"}};
+  for (const auto& [wayOut, name] : ways) {
     UI->ShowBlockchainStatus();
-    UI->ShowChainDamaged("nft-items-conditions", rebuildable);
+    UI->ShowChainDamaged("nft-items-conditions", wayOut);
     TForm* form = UI->ScreenForm(TScreenSlot::BlockchainStatus);
     ASSERT_NE(form, nullptr);
     form->show();
-    Check(form, std::string("TBlockchainStatus-damaged-") + (rebuildable ? "rebuild" : "download"));
+    Check(form, std::string("TBlockchainStatus-damaged-") + name);
   }
 }
 
