@@ -154,6 +154,30 @@ TEST_F(DEXHistory, ALongAnswerMakesRowsOnlyNearTheViewAndScrollingShowsTheRest) 
   }
 }
 
+// Tab from the filter button reaches every order's Cancel in the order of
+// the list, those below the view too, which the list makes as it scrolls.
+TEST_F(DEXHistory, TabReachesEveryOrderInReadingOrder) {
+  constexpr int32_t kOrders = 30;
+  TDexInfoOrders orders;
+  std::vector<int32_t> listed;
+  for (int32_t id = 1; id <= kOrders; ++id) {
+    orders.push_back(DexInfoOrder(id, "b", 1, 2, 1, 3));
+    orders.back().Pair = "ABC/NUBX";
+    listed.push_back(id);
+  }
+  Form->SetDEXActiveOrders("", orders);
+  QCoreApplication::processEvents();
+  Form->HistoryFilterButton->setFocus(Qt::TabFocusReason);
+  std::vector<int32_t> reached;
+  // Each row is two stops, the row itself (its detail) and its Cancel.
+  for (int i = 0; i < 3 * kOrders && reached.size() < listed.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Tab));
+    for (TDEXOrdersItem* row : Form->Rows())
+      if (Form->focusWidget() == row->ButtonRectangle) reached.push_back(row->Tag);
+  }
+  EXPECT_EQ(reached, listed);
+}
+
 TEST_F(DEXHistory, AShowAsksForThePairsOnlyWhileTheDEXIsReady) {
   Form->FormShow();
   EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXConnect", "DEXRequestPairs"}));
