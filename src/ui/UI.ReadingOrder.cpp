@@ -6,11 +6,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr char kPendingProperty[] = "ztReadingOrderPending";
+TTabLink GTabLink = QWidget::setTabOrder;
 
 QRect PlaceIn(const QWidget* widget, const QWidget* window) {
   return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -74,23 +77,33 @@ void Read(TNode* node, std::vector<QWidget*>& order) {
   for (TNode* held : node->Held) Read(held, order);
 }
 
-// The first widget of the chain after `widget` and what lies inside it,
-// which moves with it.
-QWidget* NextAfter(const QWidget* widget) {
-  QWidget* next = widget->nextInFocusChain();
-  while (widget->isAncestorOf(next)) next = next->nextInFocusChain();
-  return next;
+// The controls of `order` in the order the chain of `window` holds them.
+std::vector<QWidget*> AsChained(QWidget* window, const std::vector<QWidget*>& order) {
+  const std::unordered_set<QWidget*> controls(order.begin(), order.end());
+  std::vector<QWidget*> chained;
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+    if (controls.count(w) != 0) chained.push_back(w);
+  return chained;
 }
 
-// Puts `second` after `first` in the chain. Qt leaves the chain as it is
-// when the window lies between them (first, window, second), which would
-// leave the first Tab from the window on `second`: `second` steps one on
-// first.
-void Chain(QWidget* window, QWidget* first, QWidget* second) {
-  if (NextAfter(first) == window && window->nextInFocusChain() == second) {
-    if (QWidget* next = NextAfter(second); next != first) QWidget::setTabOrder(next, second);
-  }
-  QWidget::setTabOrder(first, second);
+// Links the chain of `window` so that Tab from the window goes round `order`.
+// QWidget::setTabOrder(first, second) walks back from `second` over the
+// widgets that take no focus, to see whether it follows `first` already, and
+// looks through the children of both. A link per pair as the chain stands
+// would pass again and again the captions that the controls moved before
+// left behind. So the controls are first gathered after the first one read,
+// from the end of the chain back, each walk ending at the control before it;
+// then, side by side, each goes after the one it is read after in a step.
+void Link(QWidget* window, const std::vector<QWidget*>& order, const std::vector<QWidget*>& chained) {
+  // The window takes focus for the while, so that no walk goes round past it
+  // and takes the last control for the one before the first.
+  const bool lent = window->focusPolicy() == Qt::NoFocus && window->focusProxy() == nullptr;
+  if (lent) window->setFocusPolicy(Qt::TabFocus);
+  QWidget* first = order.front();
+  for (auto it = chained.rbegin(); it != chained.rend(); ++it)
+    if (*it != first) GTabLink(first, *it);
+  for (size_t i = 1; i < order.size(); ++i) GTabLink(order[i - 1], order[i]);
+  if (lent) window->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace
@@ -123,8 +136,12 @@ void OrderTabsByReading(QWidget* window) {
   Place(root, window);
   std::vector<QWidget*> order;
   Read(root, order);
-  for (size_t i = 1; i < order.size(); ++i) Chain(window, order[i - 1], order[i]);
+  if (order.empty()) return;
+  const std::vector<QWidget*> chained = AsChained(window, order);
+  if (chained != order) Link(window, order, chained);
 }
+
+void SetTabLink(TTabLink link) { GTabLink = link ? std::move(link) : TTabLink(QWidget::setTabOrder); }
 
 void ScheduleReadingOrder(QWidget* widget) {
   QWidget* window = widget->window();

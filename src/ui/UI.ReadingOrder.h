@@ -5,9 +5,12 @@
 // (top to bottom, left to right along a row) whenever a control shows or
 // moves. A widget holding controls is a group Tab reads whole before the
 // next: a column before the column beside it, a list before the bar its rows
-// run under. Main thread only.
+// run under. A pass costs time linear in the window's widgets: a chain found
+// in order is left as it is, and one that is not is linked anew in steps
+// each widget takes part in a bounded number of times. Main thread only.
 
 #include <QEvent>
+#include <functional>
 
 class QWidget;
 
@@ -22,3 +25,10 @@ void ScheduleReadingOrder(QWidget* widget);
 // list's content, whose scrolling keeps the order, nor a leaf such as a
 // scroll indicator).
 void NoteReadingOrderEvent(QWidget* widget, QEvent::Type type);
+
+// Puts `second` after `first` in their window's Tab chain.
+using TTabLink = std::function<void(QWidget* first, QWidget* second)>;
+// The link the order makes its chain with: QWidget::setTabOrder, or (for a
+// test that follows what the order costs) one that calls it; empty puts
+// QWidget::setTabOrder back.
+void SetTabLink(TTabLink link);

@@ -1,7 +1,9 @@
 #include "Form.DEX.History.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.Intf.h"
 #include "UI.AccountFields.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kTabHeight = 36;
 constexpr int kFilterButtonSide = 36;
+// Rows are made for a screen's height above and below the view.
+constexpr qreal kHistoryOverscan = 614;
 
 // A tab: its caption inside a clickable place 26 wider than the caption.
 TClickRectangle* TabButton(QLabel* label) { return DEXTabButton(label, 13, kTabHeight); }
@@ -63,13 +67,11 @@ TDEXHistoryForm::TDEXHistoryForm() {
   VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows->setSpacing(0);
   ControlledScrollBox = VertScrollBox;
-  ItemsLayout = new QWidget;
-  FItems = new QVBoxLayout(ItemsLayout);
-  FItems->setContentsMargins(0, 0, 0, 0);
-  FItems->setSpacing(0);
+  ItemsLayout = new TRecyclerViewFrame;
   ItemsLayout->setFixedHeight(0);
   ItemsLayout->hide();
   rows->addWidget(ItemsLayout);
+  BuildRecycledList();
   NoOrdersLayout = new QWidget;
   auto* empty = new QVBoxLayout(NoOrdersLayout);
   empty->setContentsMargins(0, 40, 0, 0);
@@ -95,6 +97,55 @@ TDEXHistoryForm::TDEXHistoryForm() {
 
 TDEXHistoryForm::~TDEXHistoryForm() {
   if (FHistoryFilterBaseFrame != nullptr) FHistoryFilterBaseFrame->Close();
+  // The list outlives the orders it shows while the page is taken down.
+  ItemsLayout->FOnAppearEvent = ItemsLayout->FOnDisappearEvent = nullptr;
+}
+
+// A row entering the view takes a spare holder, or a new one while none is
+// spare, and shows its order; one leaving it gives its holder back. The live
+// rows are bounded by the view's height, however long the list.
+void TDEXHistoryForm::BuildRecycledList() {
+  // The page's box hands presses to its controls as they are, so the rows
+  // take them themselves (Cancel).
+  ItemsLayout->FScrollBox = VertScrollBox;
+  ItemsLayout->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  ItemsLayout->FOverscan = kHistoryOverscan;
+  ItemsLayout->SetDefaultControlHeight(kRowHeight);
+  ItemsLayout->FOnAppearEvent = [this](TRecyclerViewFrame&, int32_t index,
+                                       TRecyclerViewFrame::TRecyclerControl& item) {
+    if (index < 0 || static_cast<size_t>(index) >= FOrders.size()) return;
+    const auto& [order, pair] = FOrders[static_cast<size_t>(index)];
+    TRectangle* holder = nullptr;
+    TDEXOrdersItem* row = nullptr;
+    if (!FSpareHolders.empty()) {
+      holder = FSpareHolders.back();
+      FSpareHolders.pop_back();
+      row = ChildOfType<TDEXOrdersItem>(holder);
+    } else {
+      holder = new TRectangle;
+      holder->FillColor = 0;
+      holder->setFixedHeight(kRowHeight);
+      auto* fill = new QVBoxLayout(holder);
+      fill->setContentsMargins(0, 0, 0, 0);
+      row = new TDEXOrdersItem;
+      row->setObjectName(QString("OrderFrame%1").arg(NameIndex++));
+      fill->addWidget(row);
+    }
+    row->SetOrder(order, pair);
+    if (std::find(FClosingOrders.begin(), FClosingOrders.end(), order.ID) != FClosingOrders.end())
+      row->SetStatus(10);
+    row->Line->setVisible(static_cast<size_t>(index) + 1 < FOrders.size());
+    item.Control = holder;
+  };
+  ItemsLayout->FOnDisappearEvent = [this](TRecyclerViewFrame&, int32_t,
+                                          TRecyclerViewFrame::TRecyclerControl& item) {
+    if (auto* holder = static_cast<TRectangle*>(item.Control.data())) FSpareHolders.push_back(holder);
+    item.Control = nullptr;
+  };
+  // The rows in view follow the page's scrolling.
+  QScrollBar* bar = VertScrollBox->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::valueChanged, ItemsLayout, [this] { ItemsLayout->UpdateControls(); });
+  QObject::connect(bar, &QScrollBar::rangeChanged, ItemsLayout, [this] { ItemsLayout->UpdateControls(); });
 }
 
 void TDEXHistoryForm::FormShow() {
@@ -154,55 +205,32 @@ void TDEXHistoryForm::OrdersAndTradesAlert() {
 
 void TDEXHistoryForm::CancelOrder(int32_t orderID) {
   if (!FOpenedTab) return;
+  FClosingOrders.push_back(orderID);
   for (TDEXOrdersItem* row : Rows())
     if (row->Tag == orderID) row->SetStatus(10);
   AppCore().DEXCancelOrder(orderID);
 }
 
 void TDEXHistoryForm::RebuildList(const std::string& pair, const TDexInfoOrders& orders) {
-  while (QLayoutItem* item = FItems->takeAt(0)) {
-    if (QWidget* container = item->widget()) {
-      container->hide();
-      container->deleteLater();
-    }
-    delete item;
-  }
-  ItemsLayout->setFixedHeight(0);
-  ItemsLayout->hide();
-  NoOrdersLayout->hide();
-  std::vector<TDEXOrdersItem*> made;
+  FOrders.clear();
+  FClosingOrders.clear();
   for (const TDexInfoOrder& order : orders) {
     TDexPair rowPair;
-    if (!DEXSplitPair(pair.empty() ? order.Pair : pair, rowPair)) continue;
-    auto* row = new TDEXOrdersItem;
-    row->SetOrder(order, rowPair);
-    made.push_back(row);
+    if (DEXSplitPair(pair.empty() ? order.Pair : pair, rowPair)) FOrders.emplace_back(order, rowPair);
   }
-  for (size_t i = 0; i < made.size(); ++i) {
-    auto* container = new TRectangle;
-    container->FillColor = 0;
-    container->setFixedHeight(kRowHeight);
-    auto* fill = new QVBoxLayout(container);
-    fill->setContentsMargins(0, 0, 0, 0);
-    made[i]->setObjectName(QString("OrderFrame%1").arg(NameIndex++));
-    made[i]->Line->setVisible(i + 1 < made.size());
-    fill->addWidget(made[i]);
-    FItems->addWidget(container);
-  }
-  ItemsLayout->setFixedHeight(static_cast<int>(made.size()) * kRowHeight);
-  if (!made.empty()) {
-    ItemsLayout->show();
-  } else {
+  // Every row is made anew from the list (the holders reused), laid out once.
+  ItemsLayout->setVisible(!FOrders.empty());
+  NoOrdersLayout->setVisible(FOrders.empty());
+  if (FOrders.empty())
     NoOrdersLabel->setText(UIText(FOpenedTab ? TUIText::NoOpenedOrders : TUIText::NoOrders));
-    NoOrdersLayout->show();
-  }
+  ItemsLayout->SetControlsCount(static_cast<int32_t>(FOrders.size()));
 }
 
 std::vector<TDEXOrdersItem*> TDEXHistoryForm::Rows() const {
   std::vector<TDEXOrdersItem*> rows;
-  for (int i = 0; i < FItems->count(); ++i)
-    if (QWidget* container = FItems->itemAt(i)->widget())
-      if (auto* row = ChildOfType<TDEXOrdersItem>(container)) rows.push_back(row);
+  for (int32_t i = 0; i < ItemsLayout->ControlsCount(); ++i)
+    if (QWidget* holder = ItemsLayout->Item(i).Control)
+      if (auto* row = ChildOfType<TDEXOrdersItem>(holder)) rows.push_back(row);
   return rows;
 }
 

@@ -2,15 +2,20 @@
 // The user's own DEX orders in two tabs, Opened (active orders) and Closed
 // (order history), asked with one filter of pair, sides and dates, which the
 // drawer edits. An answer is taken only while this screen is active and its
-// tab is shown, and replaces the whole list; a cancel marks the row
-// "Closing" at once and sends the cancel request.
+// tab is shown, and replaces the whole list, whose rows are made only in and
+// near the view; a cancel marks the row "Closing" at once and sends the
+// cancel request.
 
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "Form.DEX.Base.h"
 #include "Frame.DEX.HistoryFilterBase.h"
 #include "Frame.DEX.OrdersItem.h"
+#include "Frame.RecyclerView.h"
 #include "UI.Screens.h"
 
 class TDEXHistoryForm : public TDEXBaseForm, public IDEXHistoryForm {
@@ -27,7 +32,7 @@ class TDEXHistoryForm : public TDEXBaseForm, public IDEXHistoryForm {
   TClickRectangle* ClosedLayout;
   QLabel* ClosedLabel;
   TScrollBox* VertScrollBox;
-  QWidget* ItemsLayout;
+  TRecyclerViewFrame* ItemsLayout;
   QWidget* NoOrdersLayout;
   QLabel* NoOrdersLabel;
   THistoryFilterBaseFrame* FHistoryFilterBaseFrame = nullptr;
@@ -46,7 +51,7 @@ class TDEXHistoryForm : public TDEXBaseForm, public IDEXHistoryForm {
 
   bool OpenedTabSelected() const { return FOpenedTab; }
   const TDexFilterOrder& Filter() const { return FDexFilterOrder; }
-  // The rows shown, in order.
+  // The rows made, in order: those in and near the view.
   std::vector<TDEXOrdersItem*> Rows() const;
 
   void FormShow();
@@ -58,9 +63,13 @@ class TDEXHistoryForm : public TDEXBaseForm, public IDEXHistoryForm {
   void SelectTab(bool opened);
   void RequestTab();
   void RebuildList(const std::string& pair, const TDexInfoOrders& orders);
+  void BuildRecycledList();
   bool IsActive() const;
 
-  QVBoxLayout* FItems;
+  // The orders listed, each with its pair.
+  std::vector<std::pair<TDexInfoOrder, TDexPair>> FOrders;
+  std::vector<int32_t> FClosingOrders;
+  std::vector<TRectangle*> FSpareHolders;
   TDexPair FDexPair;
   TDexFilterOrder FDexFilterOrder;
   TDexPairs FDexPairs;

@@ -1,9 +1,12 @@
 #include "Form.DEX.History.h"
 
+#include <QScrollBar>
+
 #include "DEXTestSupport.h"
 #include "KitFieldClicks.h"
 #include "Lib.UIText.h"
 #include "UI.DEXText.h"
+#include "UI.Helpers.h"
 
 namespace {
 
@@ -109,6 +112,70 @@ TEST_F(DEXHistory, ACancelMarksTheRowClosingAndSendsOnlyOnTheOpenedTab) {
   ClickThroughWindow(Form->Rows()[0]->ButtonRectangle);
   EXPECT_EQ(TakeDexCalls(), (std::vector<std::string>{"DEXRequestActiveOrders {...}"}));
   EXPECT_EQ(Dex->CallCount("DEXCancelOrder 2") + Dex->CallCount("DEXCancelOrder 99"), 0u);
+}
+
+// An answer of 5,000 orders makes rows only in and near the view; the page
+// scrolled to its end shows the last, and back at its top the first, still
+// "Closing" once a cancel marked it.
+TEST_F(DEXHistory, ALongAnswerMakesRowsOnlyNearTheViewAndScrollingShowsTheRest) {
+  constexpr int32_t kOrders = 5000;
+  TDexInfoOrders orders;
+  for (int32_t id = 1; id <= kOrders; ++id) {
+    orders.push_back(DexInfoOrder(id, id % 2 == 0 ? "b" : "s", 1, 2, 1, 3));
+    orders.back().Pair = "ABC/NUBX";
+  }
+  Form->SetDEXActiveOrders("", orders);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->ItemsLayout->height(), kOrders * TDEXHistoryForm::kRowHeight);
+  // A screen's height of rows above and below the view at the most.
+  const size_t nearView = 3 * Form->height() / TDEXHistoryForm::kRowHeight + 2;
+  EXPECT_LE(Form->Rows().size(), nearView);
+  ASSERT_FALSE(Form->Rows().empty());
+  ClickThroughWindow(Form->Rows()[0]->ButtonRectangle);
+  Form->CancelOrder(1);
+  QScrollBar* bar = Form->VertScrollBox->verticalScrollBar();
+  const struct {
+    int Scroll;
+    int32_t Shown;
+    bool Line;
+    TUIText State;
+  } cases[] = {{bar->maximum(), kOrders, false, TUIText::ButtonCancel}, {0, 1, true, TUIText::Closing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    ScrollBoxScrollTo(Form->VertScrollBox, 0, c.Scroll, false);
+    QCoreApplication::processEvents();
+    const std::vector<TDEXOrdersItem*> rows = Form->Rows();
+    EXPECT_LE(rows.size(), nearView);
+    ASSERT_FALSE(rows.empty());
+    TDEXOrdersItem* row = c.Shown == 1 ? rows.front() : rows.back();
+    EXPECT_EQ(row->Tag, c.Shown);
+    EXPECT_EQ(row->Line->isVisibleTo(row), c.Line);
+    EXPECT_EQ(row->ButtonLabel->text(), UIText(c.State));
+  }
+}
+
+// Tab from the filter button reaches every order's Cancel in the order of
+// the list, those below the view too, which the list makes as it scrolls.
+TEST_F(DEXHistory, TabReachesEveryOrderInReadingOrder) {
+  constexpr int32_t kOrders = 30;
+  TDexInfoOrders orders;
+  std::vector<int32_t> listed;
+  for (int32_t id = 1; id <= kOrders; ++id) {
+    orders.push_back(DexInfoOrder(id, "b", 1, 2, 1, 3));
+    orders.back().Pair = "ABC/NUBX";
+    listed.push_back(id);
+  }
+  Form->SetDEXActiveOrders("", orders);
+  QCoreApplication::processEvents();
+  Form->HistoryFilterButton->setFocus(Qt::TabFocusReason);
+  std::vector<int32_t> reached;
+  // Each row is two stops, the row itself (its detail) and its Cancel.
+  for (int i = 0; i < 3 * kOrders && reached.size() < listed.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(KeyThroughWindow(Form, Qt::Key_Tab));
+    for (TDEXOrdersItem* row : Form->Rows())
+      if (Form->focusWidget() == row->ButtonRectangle) reached.push_back(row->Tag);
+  }
+  EXPECT_EQ(reached, listed);
 }
 
 TEST_F(DEXHistory, AShowAsksForThePairsOnlyWhileTheDEXIsReady) {

@@ -13,6 +13,7 @@
 #include "AccessWalk.h"
 #include "UI.ControlNames.h"
 #include "UI.KitButton.h"
+#include "UI.ReadingOrder.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ struct TWalkCase {
   std::optional<TAccessRule> Fires;  // nullopt: the window has no fault at all
   const char* Widget = "";           // a piece of the faulty control's description
   bool Russian = false;
+  // The Tab order pass links nothing: Tab goes round the controls as made.
+  bool ChainAsMade = false;
 };
 
 void PrintTo(const TWalkCase& walk, std::ostream* out) { *out << walk.Name; }
@@ -128,13 +131,13 @@ const TWalkCase kCases[] = {
        Button(form, "Below", {10, 100, 100, 40});
        Button(form, "Above", {10, 10, 100, 40});
      },
-     TAccessRule::TabOrder, "Below"},
+     TAccessRule::TabOrder, "Below", false, true},
     {"a right button reached first",
      [](QWidget& form) {
        Button(form, "Right", {200, 10, 100, 40});
        Button(form, "Left", {10, 10, 100, 40});
      },
-     TAccessRule::TabOrder, "Right"},
+     TAccessRule::TabOrder, "Right", false, true},
     {"buttons reached in reading order",
      [](QWidget& form) {
        Button(form, "Above", {10, 10, 100, 40});
@@ -215,8 +218,10 @@ TEST_P(AccessWalk, EachRuleFiresOnItsFaultAndOnlyThere) {
   QWidget form;
   form.resize(346, 614);
   walk.Build(form);
+  if (walk.ChainAsMade) SetTabLink([](QWidget*, QWidget*) {});
   form.show();
   QApplication::processEvents();
+  SetTabLink({});
   TFitContext context;
   context.Russian = walk.Russian;
   const std::vector<TAccessFault> faults = AccessFaults(&form, context);

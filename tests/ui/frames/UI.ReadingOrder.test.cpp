@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <string>
 #include <vector>
 
 namespace {
@@ -143,6 +144,62 @@ TEST(ReadingOrder, ADialogOverTheScreenSharesNoRowWithWhatItCovers) {
   window.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(Chain(window, "veil"), (std::vector<std::string>{"veil", "yes", "back", "list"}));
+}
+
+// The steps QWidget::setTabOrder(first, second) takes: back from `second`
+// over the widgets that take no focus, to see whether it follows a control
+// already, and through the children of both.
+size_t LinkSteps(QWidget* first, QWidget* second) {
+  size_t steps = first->children().size() + second->children().size();
+  for (QWidget* w = second->previousInFocusChain(); w != second && w->focusPolicy() == Qt::NoFocus;
+       w = w->previousInFocusChain())
+    ++steps;
+  return steps;
+}
+
+// A list of 5,000 rows made after the bars above and below it, each row a
+// button among captions, is ordered in steps bounded by its widgets, not by
+// their square; a chain in order takes no link at all.
+TEST(ReadingOrder, ALongListIsOrderedInStepsBoundedByItsWidgets) {
+  constexpr int kRows = 5000;
+  QWidget window;
+  window.resize(346, 614);
+  Button(&window, "top", {0, 0, 346, 40});
+  Button(&window, "bar", {0, 560, 346, 54});
+  window.show();
+  QCoreApplication::processEvents();
+  auto* list = new QScrollArea(&window);
+  list->setFocusPolicy(Qt::NoFocus);
+  list->setGeometry(0, 40, 346, 520);
+  auto* rows = new QWidget;
+  rows->resize(346, kRows * 40);
+  std::vector<std::string> expected{"top"};
+  for (int i = 0; i < kRows; ++i) {
+    auto* row = new QWidget(rows);
+    row->setGeometry(0, i * 40, 346, 40);
+    for (int k = 0; k < 3; ++k) new QLabel(QStringLiteral("caption"), row);
+    const std::string name = "row " + std::to_string(i);
+    new QLabel(QStringLiteral("caption"), Button(row, name.c_str(), {120, 4, 100, 32}));
+    for (int k = 0; k < 3; ++k) new QLabel(QStringLiteral("figure"), row);
+    expected.push_back(name);
+  }
+  expected.push_back("bar");
+  list->setWidget(rows);
+  size_t steps = 0, links = 0;
+  SetTabLink([&](QWidget* first, QWidget* second) {
+    steps += LinkSteps(first, second);
+    ++links;
+    QWidget::setTabOrder(first, second);
+  });
+  list->show();
+  QCoreApplication::processEvents();
+  const size_t widgets = window.findChildren<QWidget*>().size();
+  EXPECT_LE(steps, 4 * widgets);
+  EXPECT_EQ(Chain(window, "top"), expected);
+  links = 0;
+  OrderTabsByReading(&window);
+  EXPECT_EQ(links, 0u);
+  SetTabLink({});
 }
 
 }  // namespace
