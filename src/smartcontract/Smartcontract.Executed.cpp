@@ -126,13 +126,19 @@ bool TExecutedRequests::Use(const std::string& fileName, TUnixTime now, TRecorde
   }
   FFileName = fileName;
   FChain = &chain;
-  Check(marker, now);
-  FMarker = marker.value_or(TMarker{});
-  if (dropped)
-    Rewrite();
-  else if (FHeldUntil > 0 && !(marker && *marker == ChainMarker()))
-    // Otherwise the next batch, or the next blocks of other nodes, write it.
-    AppendMarker();
+  try {
+    Check(marker, now);
+    FMarker = marker.value_or(TMarker{});
+    if (dropped)
+      Rewrite();
+    else if (FHeldUntil > 0 && !(marker && *marker == ChainMarker()))
+      // Otherwise the next batch, or the next blocks of other nodes, write it.
+      AppendMarker();
+  } catch (...) {
+    // Not in use: the next call reads and checks it again.
+    FFileName.clear();
+    throw;
+  }
   return true;
 }
 

@@ -32,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Blockchain.DataTypes.h"
 #include "Blockchain.Types.h"
 #include "Lib.FileIO.h"
 #include "Lib.Stream.h"

@@ -222,9 +222,12 @@ struct TListedChain final : TRecordedChain {
     int Version = 0;
   };
   std::vector<TEntry> Entries{TEntry{0}};
+  // Reading an entry raises EInOutError, as a chain file that cannot be read does.
+  bool Failing = false;
 
   int64_t Count() override { return int64_t(Entries.size()); }
   bool Entry(int64_t index, TBlockHash& hash, int64_t& timeEvent) override {
+    if (Failing) throw EInOutError("chain unreadable");
     const TEntry& entry = Entries[size_t(index)];
     if (!entry.Time) return false;
     const int64_t fields[] = {index, *entry.Time, entry.Version};
@@ -355,6 +358,21 @@ TEST(ExecutedRequests, ARecordIsCheckedAgainstItsChain) {
       EXPECT_EQ(again.Coverage(), TRecordCoverage::InStep) << c.name;
     }
   }
+}
+
+// A check that could not read the chain leaves the record unread: the next
+// use reads and checks it again, and holds as the check finds.
+TEST(ExecutedRequests, ACheckThatFailedIsRunAgain) {
+  const TTempFolder folder;
+  const TUnixTime now{1'700'000'000};
+  TListedChain chain;
+  chain.Entries.push_back({now.Data - 100});
+  chain.Failing = true;
+  TExecutedRequests executed;
+  EXPECT_THROW(executed.Use(folder.File("executed"), now, chain), EInOutError);
+  chain.Failing = false;
+  EXPECT_TRUE(executed.Use(folder.File("executed"), now, chain));
+  EXPECT_EQ(executed.HeldUntil().Data, now.Data - 100 + kRequestTimeWindow);
 }
 
 // Blocks that came from other nodes are covered as they come, so that the next
