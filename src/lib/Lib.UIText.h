@@ -13,7 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.Names.h"
 
-constexpr int32_t kUITextCount = 1227;  // texts per language, numbered 0 to 1226
+constexpr int32_t kUITextCount = 1228;  // texts per language, numbered 0 to 1227
 constexpr int32_t kUILanguageCount = 2;
 
 enum : int32_t {

@@ -168,7 +168,9 @@ void TNetExchange::RunCommand(const std::string& command) {
 // Production
 
 void TNetExchange::SendUnconfirmedTransactions(const TData& transactions) {
-  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer()) {
+  if ((FExecutionFault == TExecutionFault::RecordUnusable ||
+       FExecutionFault == TExecutionFault::RecordBehind) &&
+      NetCore->IsServer()) {
     // Looked at again: once it can be read, the node executes again.
     try {
       const std::lock_guard lock(Blockchain.Monitor());
@@ -218,7 +220,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
           // The request was not processed: its sender may send it again.
           const bool nodeFault = IsNodeFault(e);
           if (nodeFault) {
-            fault = dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
+            fault = dynamic_cast<const EExecutedRecordBehind*>(&e) != nullptr ? TExecutionFault::RecordBehind
+                    : dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
                         ? TExecutionFault::RecordUnusable
                         : TExecutionFault::ChainUnreadable;
             faultText = e.what();

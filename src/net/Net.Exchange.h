@@ -41,6 +41,9 @@ enum class TExecutionFault {
   None,
   // The record of executed requests cannot be read: every request is refused.
   RecordUnusable,
+  // The record of executed requests is behind its chain: every request is
+  // refused until those it may lack have left the time window.
+  RecordBehind,
   // Requests fail because the node cannot read its chain; they are refused.
   ChainUnreadable,
   // Batches cannot be committed (a full disk): their requests are held.

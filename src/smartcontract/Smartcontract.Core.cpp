@@ -145,7 +145,7 @@ void TContractCore::UseExecutedRecord() {
   std::tm utc{};
   char text[32] = "";
   if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  throw EExecutedRecordUnusable(
+  throw EExecutedRecordBehind(
       std::string("the record of executed requests is behind its chain: requests executed before may "
                   "come again unseen until ") +
       text + ", and nothing executes before then");

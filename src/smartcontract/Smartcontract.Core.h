@@ -56,6 +56,9 @@ class ERequestRepeated : public ERequireException {
 // The record of processed requests cannot be read or written: the node
 // cannot tell a repeat from a new request, so it executes none.
 ZT_DECLARE_EXCEPTION(EExecutedRecordUnusable, EInOutError);
+// The record of processed requests is behind its chain: until the requests it
+// may lack have left the window, the node executes none.
+ZT_DECLARE_EXCEPTION(EExecutedRecordBehind, EExecutedRecordUnusable);
 
 // Whether a request failed because the node could not use its own files (a
 // chain or the record of processed requests that cannot be read or written, a
@@ -88,8 +91,8 @@ class TContractCore {
   void DoTransaction(const TPreparedRequest& prepared);
   // Reads the record of processed requests of the database's data folder
   // unless it is read already, and requires that it is in step with its chain.
-  // Raises EExecutedRecordUnusable when it cannot be read, or while it is held
-  // because it was behind its chain (TExecutedRequests::HeldUntil).
+  // Raises EExecutedRecordUnusable when it cannot be read, EExecutedRecordBehind
+  // while it is held because it was behind its chain (TExecutedRequests::HeldUntil).
   void UseExecutedRecord();
   // Reads the record as UseExecutedRecord does, held or not, before blocks of
   // other nodes are imported, so that it is checked against the chain as it

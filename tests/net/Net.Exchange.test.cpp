@@ -458,7 +458,7 @@ TEST(NetExchange, ARecordBehindItsChainRunsNoRequestTwice) {
                   "node cannot execute requests: the record of executed requests is behind its chain: ", 0),
               0u)
         << server.Refusals[0];
-    EXPECT_EQ(server.Exchange.ExecutionFault(), TExecutionFault::RecordUnusable);
+    EXPECT_EQ(server.Exchange.ExecutionFault(), TExecutionFault::RecordBehind);
     EXPECT_THROW(server.Exchange.SendUnconfirmedTransactions(second), ERequireException);
   }
 }
