@@ -13,7 +13,7 @@
 #include "Lib.FormatString.h"
 #include "Lib.UIText.Names.h"
 
-constexpr int32_t kUITextCount = 1230;  // texts per language, numbered 0 to 1229
+constexpr int32_t kUITextCount = 1231;  // texts per language, numbered 0 to 1230
 constexpr int32_t kUILanguageCount = 2;
 
 enum : int32_t {

@@ -181,7 +181,9 @@ void TNetExchange::RunCommand(const std::string& command) {
 // Production
 
 void TNetExchange::SendUnconfirmedTransactions(const TData& transactions) {
-  if (FExecutionFault == TExecutionFault::RecordUnusable && NetCore->IsServer()) {
+  if ((FExecutionFault == TExecutionFault::RecordUnusable ||
+       FExecutionFault == TExecutionFault::RecordBehind) &&
+      NetCore->IsServer()) {
     // Looked at again: once it can be read, the node executes again.
     try {
       const std::lock_guard lock(Blockchain.Monitor());
@@ -231,7 +233,8 @@ void TNetExchange::ExecuteAccumulatedTransactions(const TData& data) {
           // The request was not processed: its sender may send it again.
           const bool nodeFault = IsNodeFault(e);
           if (nodeFault) {
-            fault = dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
+            fault = dynamic_cast<const EExecutedRecordBehind*>(&e) != nullptr ? TExecutionFault::RecordBehind
+                    : dynamic_cast<const EExecutedRecordUnusable*>(&e) != nullptr
                         ? TExecutionFault::RecordUnusable
                         : TExecutionFault::ChainUnreadable;
             faultText = e.what();
@@ -324,12 +327,15 @@ void TNetExchange::ApplyBlocks(const TData& data) {
   if (FUseRequestPartBlocks) return;
   {
     const std::lock_guard lock(Blockchain.Monitor());
+    // Checked against the chain as it was before the blocks of another node.
+    const bool recorded = ContractCore.ReadExecutedRecord();
     Blockchain.RememberCount();
     for (const TBytes& payload : data) {
       TMemoryStream stream(payload);
       Blockchain.ReadFrom(stream);
     }
     Blockchain.Reindex();
+    if (recorded) CoverImportedBlocks();
   }
   if (!FUseRequestPartBlocks && OnBlocksReceived) OnBlocksReceived();
 }
@@ -339,6 +345,10 @@ void TNetExchange::StartPartBlocksImport(const TData& data) {
   if (FImporting) return;
   JoinImport();
   FImporting = true;
+  {
+    const std::lock_guard lock(Blockchain.Monitor());
+    FImportRecorded = ContractCore.ReadExecutedRecord();
+  }
   const uint64_t generation = ++FImportGeneration;
   FThread = std::thread([this, data, generation, token = std::weak_ptr<int>(FAliveToken)] {
     std::exception_ptr failure;
@@ -371,6 +381,10 @@ void TNetExchange::PartBlocksImported(uint64_t generation, std::exception_ptr fa
   if (generation != FImportGeneration || !FImporting || SnapshotDownloadActive()) return;
   FImporting = false;
   if (failure) return HandleException(failure);
+  if (FImportRecorded) {
+    const std::lock_guard lock(Blockchain.Monitor());
+    CoverImportedBlocks();
+  }
   const int64_t a = LocalHeight(), c = FPartMasterChainCount, d = SnapshotMasterCount();
   const TDateTime t = EstimateRemaining(a, c);
   if (OnSetWaitingReceivedBlockchain) OnSetWaitingReceivedBlockchain(a, c, t);
@@ -386,6 +400,16 @@ void TNetExchange::PartBlocksImported(uint64_t generation, std::exception_ptr fa
   }
   if (0.8L * (long double)c > (long double)a && d == -1) FetchSnapshotSource();
   NetCore->RequestPartBlocks(a);
+}
+
+void TNetExchange::CoverImportedBlocks() {
+  try {
+    ContractCore.CoverImported();
+  } catch (const std::exception& e) {
+    // The blocks stay; the next start finds the record behind them, and holds
+    // only while they are recent.
+    Log(std::string("The record of executed requests does not cover the blocks received: ") + e.what());
+  }
 }
 
 TDateTime TNetExchange::EstimateRemaining(int64_t count, int64_t target) {

@@ -42,6 +42,9 @@ enum class TExecutionFault {
   None,
   // The record of executed requests cannot be read: every request is refused.
   RecordUnusable,
+  // The record of executed requests is behind its chain: every request is
+  // refused until those it may lack have left the time window.
+  RecordBehind,
   // Requests fail because the node cannot read its chain; they are refused.
   ChainUnreadable,
   // Batches cannot be committed (a full disk): their requests are held.
@@ -173,6 +176,9 @@ class TNetExchange {
   void ApplyBlocks(const TData& data);
   void ImportPartBlocks(const TData& data);
   void PartBlocksImported(uint64_t generation, std::exception_ptr failure);
+  // The record of executed requests covers the blocks just imported, which
+  // other nodes executed; a failure is logged.
+  void CoverImportedBlocks();
   void JoinImport();
 
   // The chain snapshot, kept in one unit: its workers with their events, their
@@ -200,6 +206,8 @@ class TNetExchange {
   // destruction moves on so that the import's end does nothing.
   std::thread FThread;
   bool FImporting = false;
+  // The record of executed requests was read before the running import.
+  bool FImportRecorded = false;
   uint64_t FImportGeneration = 0;
   std::vector<TWaitingTime> FWaitingTimes;
   std::unique_ptr<TSnapshotWorkers, TSnapshotWorkersFree> Snapshot;

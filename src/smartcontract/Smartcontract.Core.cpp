@@ -1,8 +1,10 @@
 #include "Smartcontract.Core.h"
 
+#include <ctime>
 #include <map>
 
 #include "Blockchain.Account.h"
+#include "Blockchain.Master.h"
 #include "Lib.Folders.h"
 #include "Lib.Log.h"
 #include "Lib.Types.h"
@@ -103,23 +105,65 @@ void TContractCore::DoTransaction(const TPreparedRequest& prepared) {
   FExecuted.AddPending(prepared.Digest, request.TimeEvent);
 }
 
-void TContractCore::UseExecutedRecord() {
+int64_t TContractCore::TMasterEntries::Count() { return FBlockchain.MasterChain()->Count(); }
+
+bool TContractCore::TMasterEntries::Entry(int64_t index, TBlockHash& hash, int64_t& timeEvent) {
+  try {
+    const TMasterChain::TBlock entry = FBlockchain.MasterChain()->Get(index);
+    hash = entry.GetHash();
+    timeEvent = entry.TimeEvent.Data;
+    return true;
+  } catch (const ESparseIndexException&) {
+    return false;
+  }
+}
+
+void TContractCore::ReadRecord() {
   const std::string executed = TFolder::Combine(FBlockchain.DataPath(), kExecutedRequestsName);
   try {
-    FExecuted.Use(executed, TUnixTime::Now());
+    if (!FExecuted.Use(executed, TUnixTime::Now(), FMasterEntries)) return;
   } catch (const Exception& e) {
     throw EExecutedRecordUnusable("the record of executed requests cannot be read (" + executed +
                                   "): " + e.what());
   }
+  if (FExecuted.Coverage() == TRecordCoverage::Ahead)
+    BlockchainLog(
+        "The record of executed requests covers master entries past the chain's end: "
+        "the requests it holds stay executed");
+  if (FExecuted.Uncovered() > 0)
+    BlockchainLog("The record of executed requests does not cover the last " +
+                  std::to_string(FExecuted.Uncovered()) + " master entries of its chain");
 }
 
-bool TContractCore::Processed(const std::string& digest) {
+void TContractCore::UseExecutedRecord() {
+  ReadRecord();
+  const TUnixTime heldUntil = FExecuted.HeldUntil();
+  if (heldUntil.Data <= TUnixTime::Now().Data) return;
+  // A repeat of a request whose result only the chain holds cannot be told
+  // from a new request until that request's time has left the window.
+  const time_t seconds = time_t(heldUntil.Data);
+  std::tm utc{};
+  char text[32] = "";
+  if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  throw EExecutedRecordBehind(
+      std::string("the record of executed requests is behind its chain: requests executed before may "
+                  "come again unseen until ") +
+      text + ", and nothing executes before then");
+}
+
+bool TContractCore::ReadExecutedRecord() {
   try {
-    UseExecutedRecord();
+    ReadRecord();
+    return true;
   } catch (const EExecutedRecordUnusable&) {
     return false;
   }
-  return FExecuted.Contains(digest);
+}
+
+void TContractCore::CoverImported() { FExecuted.Cover(); }
+
+bool TContractCore::Processed(const std::string& digest) {
+  return ReadExecutedRecord() && FExecuted.Contains(digest);
 }
 
 void TContractCore::WriteExecuted() {

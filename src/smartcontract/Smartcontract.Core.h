@@ -56,6 +56,9 @@ class ERequestRepeated : public ERequireException {
 // The record of processed requests cannot be read or written: the node
 // cannot tell a repeat from a new request, so it executes none.
 ZT_DECLARE_EXCEPTION(EExecutedRecordUnusable, EInOutError);
+// The record of processed requests is behind its chain: until the requests it
+// may lack have left the window, the node executes none.
+ZT_DECLARE_EXCEPTION(EExecutedRecordBehind, EExecutedRecordUnusable);
 
 // Whether a request failed because the node could not use its own files (a
 // chain or the record of processed requests that cannot be read or written, a
@@ -68,7 +71,7 @@ class TContractCore {
   // `blockchain` is borrowed and must outlive the core; so must `io`, which
   // the record of processed requests uses.
   explicit TContractCore(TBlockchain& blockchain, TFileIO& io = TFileIO::Default())
-      : FBlockchain(blockchain), FExecuted(io) {}
+      : FBlockchain(blockchain), FMasterEntries(blockchain), FExecuted(io) {}
   TContractCore(const TContractCore&) = delete;
   TContractCore& operator=(const TContractCore&) = delete;
 
@@ -87,8 +90,17 @@ class TContractCore {
   // raised is raised here, where decoding would have raised it.
   void DoTransaction(const TPreparedRequest& prepared);
   // Reads the record of processed requests of the database's data folder
-  // unless it is read already. Raises EExecutedRecordUnusable when it cannot be.
+  // unless it is read already, and requires that it is in step with its chain.
+  // Raises EExecutedRecordUnusable when it cannot be read, EExecutedRecordBehind
+  // while it is held because it was behind its chain (TExecutedRequests::HeldUntil).
   void UseExecutedRecord();
+  // Reads the record as UseExecutedRecord does, held or not, before blocks of
+  // other nodes are imported, so that it is checked against the chain as it
+  // was. False when it cannot be read.
+  bool ReadExecutedRecord();
+  // After such an import: the record covers the imported blocks, whose
+  // requests other nodes ran. Raises EInOutError when it cannot be written.
+  void CoverImported();
   // Whether the request of `digest` (TExecutedRequests::DigestOf) was processed
   // here; false while the record cannot be read, which tells nothing.
   bool Processed(const std::string& digest);
@@ -109,6 +121,19 @@ class TContractCore {
   void DropExecuted();
 
  private:
+  // The master chain as the record of processed requests is checked against.
+  class TMasterEntries final : public TRecordedChain {
+   public:
+    explicit TMasterEntries(TBlockchain& blockchain) : FBlockchain(blockchain) {}
+    int64_t Count() override;
+    bool Entry(int64_t index, TBlockHash& hash, int64_t& timeEvent) override;
+
+   private:
+    TBlockchain& FBlockchain;
+  };
+  void ReadRecord();
+
   TBlockchain& FBlockchain;
+  TMasterEntries FMasterEntries;
   TExecutedRequests FExecuted;
 };

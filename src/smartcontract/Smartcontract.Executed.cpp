@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "Crypto.Digests.h"
 #include "Lib.Exceptions.h"
@@ -17,6 +19,18 @@ namespace {
 // Record: the SHA-256 of the request bytes, then its time (signed 64-bit, little-endian).
 constexpr size_t kDigestSize = 32;
 constexpr size_t kRecordSize = kDigestSize + sizeof(int64_t);
+// A marker is a record of this time, which no request has: the entries covered,
+// the hold, the first 8 bytes of the last entry's hash, and the first 8 bytes
+// of the SHA-256 of those 24 bytes, which tells a damaged marker.
+constexpr int64_t kMarkerTime = std::numeric_limits<int64_t>::min();
+constexpr size_t kMarkerBody = 3 * sizeof(int64_t);
+// Walking back from the chain's end, an entry this much older than now was
+// executed more than two windows ago (a request's time is at most a window
+// from when it ran), so that every entry before it holds a request refused for
+// its time.
+constexpr int64_t kWalkEnd = 3 * kRequestTimeWindow;
+// The most entries a check walks; the rest is bounded by the times walked.
+constexpr int64_t kMaxWalk = 100'000;
 // Far beyond what requests of two windows could write: a larger file is not ours.
 constexpr int64_t kMaxFileSize = int64_t(1) << 31;
 
@@ -45,10 +59,34 @@ void PutRecord(TBytes& out, const std::string& digest, int64_t timeEvent) {
   out.insert(out.end(), time, time + sizeof timeEvent);
 }
 
+uint64_t MarkerCheck(const uint8_t* body) {
+  const T256BitDigest digest = SHA256OfBuffer(body, int32_t(kMarkerBody));
+  uint64_t check = 0;
+  std::memcpy(&check, digest.Bytes, sizeof check);
+  return check;
+}
+
+uint64_t HashPrefix(const TBlockHash& hash) {
+  uint64_t prefix = 0;
+  std::memcpy(&prefix, hash.Data, sizeof prefix);
+  return prefix;
+}
+
+void PutMarker(TBytes& out, int64_t count, int64_t heldUntil, uint64_t lastHash) {
+  uint8_t record[kRecordSize];
+  std::memcpy(record, &count, 8);
+  std::memcpy(record + 8, &heldUntil, 8);
+  std::memcpy(record + 16, &lastHash, 8);
+  const uint64_t check = MarkerCheck(record);
+  std::memcpy(record + kMarkerBody, &check, 8);
+  std::memcpy(record + kDigestSize, &kMarkerTime, 8);
+  out.insert(out.end(), record, record + kRecordSize);
+}
+
 }  // namespace
 
-void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
-  if (fileName == FFileName) return;
+bool TExecutedRequests::Use(const std::string& fileName, TUnixTime now, TRecordedChain& chain) {
+  if (fileName == FFileName) return false;
   FFileName.clear();
   FKept.clear();
   FByTime.clear();
@@ -57,19 +95,127 @@ void TExecutedRequests::Use(const std::string& fileName, TUnixTime now) {
   FExpired = 0;
   FWrittenFrom = -1;
   TBytes bytes;
-  if (::access(fileName.c_str(), F_OK) == 0) bytes = ReadFileBytes(fileName, kMaxFileSize);
+  const bool exists = ::access(fileName.c_str(), F_OK) == 0;
+  if (exists) bytes = ReadFileBytes(fileName, kMaxFileSize);
   bool dropped = bytes.size() % kRecordSize != 0;
+  std::optional<TMarker> marker;
   for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    const uint8_t* record = bytes.data() + at;
     int64_t timeEvent = 0;
-    std::memcpy(&timeEvent, bytes.data() + at + kDigestSize, sizeof timeEvent);
+    std::memcpy(&timeEvent, record + kDigestSize, sizeof timeEvent);
+    if (timeEvent == kMarkerTime) {
+      uint64_t check = 0;
+      std::memcpy(&check, record + kMarkerBody, sizeof check);
+      const bool sound = check == MarkerCheck(record);
+      // A damaged marker says nothing: the one before it counts.
+      if (sound) {
+        marker.emplace();
+        std::memcpy(&marker->Count, record, 8);
+        std::memcpy(&marker->HeldUntil, record + 8, 8);
+        std::memcpy(&marker->LastHash, record + 16, 8);
+      }
+      // Only the last marker counts: the file is rewritten with it alone.
+      dropped = dropped || !sound || at + kRecordSize < bytes.size();
+      continue;
+    }
     if (Expired(timeEvent, now)) {
       dropped = true;
       continue;
     }
-    Keep(std::string(reinterpret_cast<const char*>(bytes.data() + at), kDigestSize), timeEvent);
+    Keep(std::string(reinterpret_cast<const char*>(record), kDigestSize), timeEvent);
   }
   FFileName = fileName;
-  if (dropped) Rewrite();
+  FChain = &chain;
+  try {
+    Check(marker, now);
+    FMarker = marker.value_or(TMarker{});
+    if (dropped)
+      Rewrite();
+    else if (FHeldUntil > 0 && !(marker && *marker == ChainMarker()))
+      // Otherwise the next batch, or the next blocks of other nodes, write it.
+      AppendMarker();
+  } catch (...) {
+    // Not in use: the next call reads and checks it again.
+    FFileName.clear();
+    throw;
+  }
+  return true;
+}
+
+TExecutedRequests::TMarker TExecutedRequests::ChainMarker() {
+  TMarker marker{FChain->Count(), FHeldUntil, 0};
+  TBlockHash hash;
+  int64_t timeEvent = 0;
+  if (marker.Count > 0 && FChain->Entry(marker.Count - 1, hash, timeEvent))
+    marker.LastHash = HashPrefix(hash);
+  return marker;
+}
+
+void TExecutedRequests::Check(const std::optional<TMarker>& marker, TUnixTime now) {
+  const int64_t count = FChain->Count();
+  // Entry 0 is the initial block, which no request made.
+  int64_t from = 1;
+  int64_t held = 0;
+  FCoverage = TRecordCoverage::Unknown;
+  if (marker) {
+    // A marker is written at most two windows before the hold it names ends;
+    // a later end comes from a clock set back, and is not waited for.
+    held = std::min(marker->HeldUntil, now.Data + 4 * kRequestTimeWindow);
+    TBlockHash hash;
+    int64_t timeEvent = 0;
+    if (marker->Count > count) {
+      FCoverage = TRecordCoverage::Ahead;
+      from = count;
+    } else if (marker->Count > 0 && FChain->Entry(marker->Count - 1, hash, timeEvent) &&
+               HashPrefix(hash) == marker->LastHash) {
+      FCoverage = marker->Count == count ? TRecordCoverage::InStep : TRecordCoverage::Behind;
+      from = marker->Count;
+    }
+  }
+  FUncovered = std::max<int64_t>(count - from, 0);
+  if (FUncovered > 0) {
+    const int64_t newest = NewestUncoveredTime(from, count, now);
+    if (newest != std::numeric_limits<int64_t>::min()) held = std::max(held, newest + kRequestTimeWindow);
+  }
+  FHeldUntil = held > now.Data ? held : 0;
+}
+
+int64_t TExecutedRequests::NewestUncoveredTime(int64_t from, int64_t count, TUnixTime now) {
+  int64_t newest = std::numeric_limits<int64_t>::min();
+  // The oldest time walked: every entry before it ran no later than that
+  // entry, so that its request's time is at most two windows past it.
+  int64_t oldest = now.Data;
+  for (int64_t index = count - 1, walked = 0; index >= from; --index, ++walked) {
+    TBlockHash hash;
+    int64_t timeEvent = 0;
+    if (walked == kMaxWalk || !FChain->Entry(index, hash, timeEvent))
+      return std::max(newest, oldest + 2 * kRequestTimeWindow);
+    newest = std::max(newest, timeEvent);
+    oldest = std::min(oldest, timeEvent);
+    if (timeEvent <= now.Data - kWalkEnd) break;
+  }
+  return newest;
+}
+
+void TExecutedRequests::Cover() {
+  if (FFileName.empty() || ChainMarker() == FMarker) return;
+  AppendMarker();
+}
+
+void TExecutedRequests::AppendMarker() {
+  const TMarker marker = ChainMarker();
+  TBytes record;
+  PutMarker(record, marker.Count, marker.HeldUntil, marker.LastHash);
+  const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
+  TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
+  const int64_t size = file.Seek(0, TSeekOrigin::soEnd);
+  try {
+    file.Write(record.data(), record.size());
+  } catch (...) {
+    FIO.FTruncate(file.Handle(), off_t(size));
+    throw;
+  }
+  FMarker = marker;
 }
 
 std::string TExecutedRequests::DigestOf(const TBytes& request) {
@@ -90,6 +236,9 @@ void TExecutedRequests::WritePending() {
   if (FPending.empty() || FFileName.empty() || FWrittenFrom >= 0) return;
   TBytes records;
   for (const auto& [digest, timeEvent] : FPending) PutRecord(records, digest, timeEvent);
+  // The batch's entries are the chain's last: the marker that follows names them.
+  const TMarker marker = ChainMarker();
+  PutMarker(records, marker.Count, marker.HeldUntil, marker.LastHash);
   const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
   TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
   const int64_t size = file.Seek(0, TSeekOrigin::soEnd);
@@ -102,12 +251,15 @@ void TExecutedRequests::WritePending() {
     throw;
   }
   FWrittenFrom = size;
+  FMarkerBefore = FMarker;
+  FMarker = marker;
 }
 
 void TExecutedRequests::UndoWritten() {
   const int64_t size = FWrittenFrom;
   DropPending();
   if (size < 0) return;
+  FMarker = FMarkerBefore;
   TFileStream file(FFileName, TFileMode::fmOpenReadWrite, FIO);
   if (FIO.FTruncate(file.Handle(), off_t(size)) != 0)
     throw EInOutError(std::string(std::strerror(errno)) + ": " + FFileName);
@@ -129,6 +281,8 @@ void TExecutedRequests::KeepPending(TUnixTime now) {
     FByTime.erase(FByTime.begin());
     ++FExpired;
   }
+  // Each batch's marker too outlives its use once the next is written.
+  ++FExpired;
   if (FExpired > FKept.size()) Rewrite();
 }
 
@@ -148,8 +302,11 @@ void TExecutedRequests::Rewrite() {
   TBytes records;
   records.reserve(FKept.size() * kRecordSize);
   for (const auto& [digest, timeEvent] : FKept) PutRecord(records, digest, timeEvent);
+  const TMarker marker = ChainMarker();
+  PutMarker(records, marker.Count, marker.HeldUntil, marker.LastHash);
   ReplaceFile(
       FFileName, [&](TStream& file) { file.Write(records.data(), records.size()); }, false, FIO);
+  FMarker = marker;
   FExpired = 0;
   // The digests that left the window leave their bits too.
   FSeen.clear();

@@ -44,7 +44,8 @@ class TAppChainFixture : public TAppCoreFixture {
   }
 
   // Executes every request sent since the last call, each in a chain
-  // transaction of its own; the failures' messages, "" for one that passed.
+  // transaction of its own and recorded as executed as a server records it;
+  // the failures' messages, "" for one that passed.
   std::vector<std::string> ExecuteSent() {
     std::vector<std::string> results;
     TBlockchain& db = *FCore->Blockchain();
@@ -55,7 +56,9 @@ class TAppChainFixture : public TAppCoreFixture {
       try {
         contracts.DoTransaction(TRequestSign::FromBytes(FDoubles.Net->Sent[Executed]));
         db.CommitTransaction();
+        contracts.WriteExecuted();
         db.ApplyUpdates();
+        contracts.KeepExecuted();
         results.emplace_back();
       } catch (const std::exception& e) {
         db.RollbackTransaction();

@@ -253,7 +253,8 @@ TEST(NetExchange, ABatchWhoseWritesFailLeavesTheChainAndTheRecordAsTheyWere) {
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Send Blocks Broadcast: Clients=0"), 1);
     EXPECT_EQ(ledger.Db.TransferChain()->Count(), transfers + 2);
-    EXPECT_EQ(recorded().size(), recordBefore.size() + 3 * 40) << "the two transfers and the refusal";
+    EXPECT_EQ(recorded().size(), recordBefore.size() + 4 * 40)
+        << "the two transfers, the refusal and the batch's marker";
     break;
   }
   EXPECT_GT(failed, 1) << "both the record and the chains were written";
@@ -474,6 +475,68 @@ TEST(NetExchange, TheHeldBatchRunsInTheStopOrIsRefused) {
     }
     EXPECT_EQ(digests, c.Refused ? TNetExchange::DigestsOf(requests) : std::vector<std::string>{});
   }
+}
+
+// A record of executed requests put back as it was before a batch (a copy of
+// the data folder put back, a power loss before the file reached the disk):
+// the chain holds the batch's transfer but not its signed bytes, so the same
+// bytes sent again could not be told from a new request. Nothing runs, each
+// sender is told why and until when, and a restart holds the same.
+TEST(NetExchange, ARecordBehindItsChainRunsNoRequestTwice) {
+  TTransferFixture ledger(4, 1000);
+  const std::string record = ledger.Db.DataPath() + "/" + kExecutedRequestsName;
+  const TData first = {ledger.RingTransfer(0).ToBytes()}, second = {ledger.RingTransfer(1).ToBytes()};
+  std::string before;
+  {
+    TReportingServer server(ledger.Db);
+    server.Exchange.ExecuteAccumulatedTransactions(first);
+    before = ReadFile(record);
+    server.Exchange.ExecuteAccumulatedTransactions(second);
+  }
+  const int64_t count = ledger.Db.TransferChain()->Count();
+  std::ofstream(record, std::ios::binary | std::ios::trunc) << before;
+  for (int start = 0; start < 2; ++start) {
+    TReportingServer server(ledger.Db);
+    server.Exchange.ExecuteAccumulatedTransactions(second);
+    EXPECT_EQ(ledger.Db.TransferChain()->Count(), count) << "executed twice, start " << start;
+    ASSERT_EQ(server.Refusals.size(), 1u);
+    EXPECT_EQ(server.Refusals[0].rfind(
+                  "node cannot execute requests: the record of executed requests is behind its chain: ", 0),
+              0u)
+        << server.Refusals[0];
+    EXPECT_EQ(server.Exchange.ExecutionFault(), TExecutionFault::RecordBehind);
+    EXPECT_THROW(server.Exchange.SendUnconfirmedTransactions(second), ERequireException);
+  }
+}
+
+// A node follows its server's blocks, whose requests the server ran: its
+// record covers them, so that after a restart, should it take the server's
+// role, it is in step with its chain and executes at once.
+TEST(NetExchange, BlocksOfTheServerLeaveTheRecordInStep) {
+  TPlainMainLoop loop;
+  TTransferFixture ledger(4, 1000);
+  const TTempFolder clientRoot;
+  const std::string data = clientRoot.Path() + "/data";
+  WriteFolderFiles(data, ledger.DataFiles());
+  const int64_t entries = ledger.Db.MasterChain()->Count();
+  {
+    TReportingServer server(ledger.Db);
+    server.Exchange.ExecuteAccumulatedTransactions({ledger.RingTransfer(0).ToBytes()});
+  }
+  TMemoryStream blocks;
+  ledger.Db.GetBlocks(entries, blocks);
+  TBlockchain client;
+  client.Open("testnet", data, nullptr);
+  const int64_t transfers = client.TransferChain()->Count();
+  {
+    TReportingServer follower(client);
+    follower.Exchange.ApplyReceivedBlocks({blocks.Bytes()});
+    ASSERT_TRUE(WaitFor(loop, [&] { return client.TransferChain()->Count() == transfers + 1; }));
+  }
+  TReportingServer restarted(client);
+  restarted.Exchange.ExecuteAccumulatedTransactions({ledger.RingTransfer(1).ToBytes()});
+  EXPECT_TRUE(restarted.Refusals.empty()) << restarted.Refusals.front();
+  EXPECT_EQ(client.TransferChain()->Count(), transfers + 2);
 }
 
 // An import ended on its own (as the core does before it closes the chains)

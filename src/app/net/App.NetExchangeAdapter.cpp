@@ -31,6 +31,7 @@ std::string ExecutionFaultText(TExecutionFault fault) {
   switch (fault) {
     case TExecutionFault::None: return {};
     case TExecutionFault::RecordUnusable: return GetUIText(TUIText::NodeRecordUnreadable);
+    case TExecutionFault::RecordBehind: return GetUIText(TUIText::NodeRecordBehind);
     case TExecutionFault::ChainUnreadable: return GetUIText(TUIText::NodeChainUnreadable);
     case TExecutionFault::CommitFailing: return GetUIText(TUIText::NodeChainUnwritable);
   }

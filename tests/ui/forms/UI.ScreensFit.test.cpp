@@ -647,8 +647,10 @@ TEST_P(ScreensFit, TheChainStatusOfANodeThatCannotExecuteFitsTheWindow) {
   TForm* form = UI->ScreenForm(TScreenSlot::BlockchainStatus);
   ASSERT_NE(form, nullptr);
   form->show();
-  UI->ShowExecutionFault(GetUIText(TUIText::NodeRecordUnreadable));
-  Check(form, "TBlockchainStatus-executionFault");
+  for (const TUIText text : {TUIText::NodeRecordUnreadable, TUIText::NodeRecordBehind}) {
+    UI->ShowExecutionFault(GetUIText(text));
+    Check(form, "TBlockchainStatus-executionFault");
+  }
 }
 
 // The wallets list with balances, and in edit mode with its visibility ticks.
