@@ -99,11 +99,13 @@ bool TExecutedRequests::Use(const std::string& fileName, TUnixTime now, TRecorde
   if (exists) bytes = ReadFileBytes(fileName, kMaxFileSize);
   bool dropped = bytes.size() % kRecordSize != 0;
   std::optional<TMarker> marker;
+  bool anyMarker = false;
   for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
     const uint8_t* record = bytes.data() + at;
     int64_t timeEvent = 0;
     std::memcpy(&timeEvent, record + kDigestSize, sizeof timeEvent);
     if (timeEvent == kMarkerTime) {
+      anyMarker = true;
       uint64_t check = 0;
       std::memcpy(&check, record + kMarkerBody, sizeof check);
       const bool sound = check == MarkerCheck(record);
@@ -126,12 +128,23 @@ bool TExecutedRequests::Use(const std::string& fileName, TUnixTime now, TRecorde
   }
   FFileName = fileName;
   FChain = &chain;
+  // A file the version before this one wrote holds no marker at all: it was
+  // that version's whole truth, and is taken as in step once, so that an
+  // upgrade does not stop a working server for a window; from its marker on
+  // it is checked.
+  const bool earlierVersion = exists && !anyMarker;
   try {
-    Check(marker, now);
+    if (earlierVersion) {
+      FCoverage = TRecordCoverage::InStep;
+      FUncovered = 0;
+      FHeldUntil = 0;
+    } else {
+      Check(marker, now);
+    }
     FMarker = marker.value_or(TMarker{});
     if (dropped)
       Rewrite();
-    else if (FHeldUntil > 0 && !(marker && *marker == ChainMarker()))
+    else if ((earlierVersion || FHeldUntil > 0) && !(marker && *marker == ChainMarker()))
       // Otherwise the next batch, or the next blocks of other nodes, write it.
       AppendMarker();
   } catch (...) {

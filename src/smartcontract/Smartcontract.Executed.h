@@ -20,10 +20,11 @@
 // digests the file lost (a copy put back, a power loss before the file reached
 // the disk) cannot be rebuilt; but every block carries its request's time, and
 // a request older than the window is refused for its time. A file behind its
-// chain, or whose coverage cannot be told (a file of an earlier version, a
-// missing or damaged marker), therefore holds the node until the newest
-// request that the uncovered blocks hold has left the window: until then a
-// repeat could not be told from a new request, and nothing is executed.
+// chain, or whose coverage cannot be told (a missing file or a damaged
+// marker), therefore holds the node until the newest request that the
+// uncovered blocks hold has left the window: until then a repeat could not be
+// told from a new request, and nothing is executed. A file of the version
+// before, which holds no marker at all, is taken as in step once.
 
 #include <cstdint>
 #include <map>

@@ -265,10 +265,11 @@ TEST(ExecutedRequests, KeepsTheRequestsOfTheWindowInTheirFile) {
 
 // The record of a batch is checked against the chain it belongs to. Behind
 // it (a copy put back, a power loss before the file reached the disk) or of
-// a coverage that cannot be told (a file of an earlier version, a damaged
-// marker, a chain written anew), it holds the node until the newest request
-// whose result only the chain holds has left the window; every digest it
-// holds stays, also when the chain was cut back behind it.
+// a coverage that cannot be told (a damaged marker, a chain written anew), it
+// holds the node until the newest request whose result only the chain holds
+// has left the window; every digest it holds stays, also when the chain was
+// cut back behind it. A file of the version before, which has no marker at
+// all, is taken as in step once and names the chain's last entry from then on.
 TEST(ExecutedRequests, ARecordIsCheckedAgainstItsChain) {
   const TUnixTime now{1'700'000'000};
   const int64_t w = kRequestTimeWindow;
@@ -316,7 +317,7 @@ TEST(ExecutedRequests, ARecordIsCheckedAgainstItsChain) {
          cutTo(file, 40);
          append(chain, now.Data - 20);
        },
-       TRecordCoverage::Unknown, 2, now.Data - 20 + w},
+       TRecordCoverage::InStep, 0, 0},
       {"with a damaged marker",
        [&](TListedChain&, const std::string& file) {
          std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
