@@ -219,16 +219,23 @@ void TExecutedRequests::AppendMarker() {
   const TMarker marker = ChainMarker();
   TBytes record;
   PutMarker(record, marker.Count, marker.HeldUntil, marker.LastHash);
+  AppendWhole(record);
+  FMarker = marker;
+}
+
+int64_t TExecutedRequests::AppendWhole(const TBytes& bytes) {
   const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
   TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
   const int64_t size = file.Seek(0, TSeekOrigin::soEnd);
   try {
-    file.Write(record.data(), record.size());
+    file.Write(bytes.data(), bytes.size());
   } catch (...) {
+    // Part of a record would read as a record cut by a crash; whole ones as
+    // requests that ran.
     FIO.FTruncate(file.Handle(), off_t(size));
     throw;
   }
-  FMarker = marker;
+  return size;
 }
 
 std::string TExecutedRequests::DigestOf(const TBytes& request) {
@@ -252,18 +259,7 @@ void TExecutedRequests::WritePending() {
   // The batch's entries are the chain's last: the marker that follows names them.
   const TMarker marker = ChainMarker();
   PutMarker(records, marker.Count, marker.HeldUntil, marker.LastHash);
-  const bool exists = ::access(FFileName.c_str(), F_OK) == 0;
-  TFileStream file(FFileName, exists ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate, FIO);
-  const int64_t size = file.Seek(0, TSeekOrigin::soEnd);
-  try {
-    file.Write(records.data(), records.size());
-  } catch (...) {
-    // Part of a record would read as a record cut by a crash; whole ones as
-    // requests that ran.
-    FIO.FTruncate(file.Handle(), off_t(size));
-    throw;
-  }
-  FWrittenFrom = size;
+  FWrittenFrom = AppendWhole(records);
   FMarkerBefore = FMarker;
   FMarker = marker;
 }

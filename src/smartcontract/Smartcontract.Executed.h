@@ -125,6 +125,9 @@ class TExecutedRequests {
   void Check(const std::optional<TMarker>& marker, TUnixTime now);
   int64_t NewestUncoveredTime(int64_t from, int64_t count, TUnixTime now);
   void AppendMarker();
+  // Appends `bytes` to the file in use (made when missing); returns its size
+  // before. A failed write leaves the file as it was.
+  int64_t AppendWhole(const TBytes& bytes);
   void Keep(const std::string& digest, int64_t timeEvent);
   void ByTimeAdd(int64_t timeEvent, const std::string* digest);
   void Rewrite();

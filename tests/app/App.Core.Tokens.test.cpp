@@ -367,40 +367,40 @@ TEST_F(TAppCoreTokens, PaymentsAndGamesGoToTheResultsService) {
 
 }  // namespace
 
-// The stop runs the batch the node holds; a request of it that a full disk
-// kept from the chain ends its screen's action with that refusal, not with
-// "not known", and is refused to the web calls.
-TEST_F(TAppCoreTokens, AHeldRequestTheStopCannotCommitEndsItsActionWithTheRefusal) {
-  StartAndSignIn();
-  std::vector<std::string> ends;
-  FDoubles.Net->Sent.clear();
-  FCore->SendReported([&] { FCore->Transfer("QVX", std::to_string(Other), 1); },
-                      [&](const std::string& refusal) { ends.push_back(refusal); });
-  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
-  const std::string refusal = "node cannot write its chain: No space left on device";
-  FDoubles.Net->StopRefusals = {{Digest(0), refusal}};
-  FCore->Shutdown();
-  EXPECT_EQ(ends, std::vector<std::string>{refusal});
-  EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + Digest(0) + " " + refusal)) << "a web call's reply";
+// A request the node still held when it ended ends its screen's action with
+// the refusal it was given up with, not with "not known", and is refused to
+// the web calls waiting for it.
+class TAppCoreHeldRequests : public TAppCoreTokens {
+ protected:
+  // `end` ends the node; `given` is the facade's call that gives the request up.
+  void ExpectRefusedAsTheNodeEnds(const std::function<void()>& end, const std::string& refusal,
+                                  const std::string& given) {
+    StartAndSignIn();
+    std::vector<std::string> ends;
+    FDoubles.Net->Sent.clear();
+    FCore->SendReported([&] { FCore->Transfer("QVX", std::to_string(Other), 1); },
+                        [&](const std::string& refusal) { ends.push_back(refusal); });
+    ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
+    // A panic takes the facade, and what it was sent, with it.
+    const std::string digest = Digest(0);
+    FDoubles.Net->StopRefusals = {{digest, refusal}};
+    end();
+    EXPECT_TRUE(FLog.Has(given));
+    EXPECT_EQ(ends, std::vector<std::string>{refusal});
+    EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + digest + " " + refusal)) << "a web call's reply";
+  }
+};
+
+// The stop runs the batch the node holds; a full disk kept it from the chain.
+TEST_F(TAppCoreHeldRequests, TheStopThatCannotCommitRefusesWhatItHeld) {
+  ExpectRefusedAsTheNodeEnds([&] { FCore->Shutdown(); },
+                             "node cannot write its chain: No space left on device", "Net.Stop");
 }
 
-// A panic stops the node on a chain that takes no more: what it held is
-// refused to the screen and the web calls waiting for it, not dropped.
-TEST_F(TAppCoreTokens, AHeldRequestOfANodeThatPanicsEndsItsActionWithTheRefusal) {
-  StartAndSignIn();
-  std::vector<std::string> ends;
-  FDoubles.Net->Sent.clear();
-  FCore->SendReported([&] { FCore->Transfer("QVX", std::to_string(Other), 1); },
-                      [&](const std::string& refusal) { ends.push_back(refusal); });
-  ASSERT_EQ(FDoubles.Net->Sent.size(), 1u);
-  const std::string refusal = "node cannot write its chain: chain broken";
-  // The facade goes with the panic, and the requests it was sent with it.
-  const std::string digest = Digest(0);
-  FDoubles.Net->StopRefusals = {{digest, refusal}};
-  FCore->HandleException(EPanicException("chain broken", 0));
-  EXPECT_TRUE(FLog.Has("Net.RefuseHeld chain broken"));
-  EXPECT_EQ(ends, std::vector<std::string>{refusal});
-  EXPECT_TRUE(FLog.Has("WebAccess.RequestRefused " + digest + " " + refusal)) << "a web call's reply";
+// A panic stops the node on a chain that takes no more: nothing it held is dropped.
+TEST_F(TAppCoreHeldRequests, APanicRefusesWhatItHeld) {
+  ExpectRefusedAsTheNodeEnds([&] { FCore->HandleException(EPanicException("chain broken", 0)); },
+                             "node cannot write its chain: chain broken", "Net.RefuseHeld chain broken");
 }
 
 // A screen's action learns once how the requests it sent ended: when the

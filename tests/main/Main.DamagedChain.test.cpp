@@ -110,15 +110,18 @@ class DamagedChain : public testing::Test {
     json["servers"] = servers;
     std::ofstream(config, std::ios::binary | std::ios::trunc) << json.dump();
   }
-  // Ends the program as closing its window does, and checks that it wrote
-  // nothing into the chain folder and let it go.
-  void EndAndCheckTheChainUntouched() {
+  // Ends the program as closing its window does, in order.
+  void EndInOrder() {
     kill(FPid, SIGTERM);
     const std::optional<int> status = WaitForExit(FPid, 60s);
     FPid = 0;
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  }
+  // Ends it so and checks that it wrote nothing into the chain folder and let it go.
+  void EndAndCheckTheChainUntouched() {
+    ASSERT_NO_FATAL_FAILURE(EndInOrder());
     EXPECT_EQ(FolderFiles(FData), FDamaged) << "the damaged chain was written to";
     int lock = kNoDataDirectoryLock;
     EXPECT_TRUE(LockDataDirectory(FData, lock)) << "the chain folder stays locked";
@@ -141,12 +144,7 @@ TEST_F(DamagedChain, ATornTransferRecordIsRolledBackAndTheProgramWorksOnTheSound
       << "no roll-back; log: " << NetLog() << "\nstderr: " << Stderr();
   EXPECT_NE(NetLog().find(" blocks cut, kept in " + FData + ".rolled-back-"), std::string::npos) << NetLog();
   ASSERT_TRUE(Running()) << "stderr: " << Stderr();
-  kill(FPid, SIGTERM);
-  const std::optional<int> status = WaitForExit(FPid, 60s);
-  FPid = 0;
-  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-  EXPECT_EQ(WEXITSTATUS(*status), 0) << Stderr();
+  ASSERT_NO_FATAL_FAILURE(EndInOrder());
   EXPECT_EQ(NetLog().find("Refuse Blockchain"), std::string::npos) << NetLog();
   // The torn transfer went whole, and its 75 bytes are kept beside the folder.
   EXPECT_EQ(ReadWhole(transfers), sound.substr(0, sound.size() - 112));
