@@ -15,12 +15,9 @@
 
 #include "Blockchain.Core.h"
 #include "Crypto.RSA.h"
-#include "Lib.PlainMainLoop.h"
 #include "Loopback.h"
 #include "MainTestSupport.h"
-#include "Net.Protocol.h"
-#include "Net.Stream.h"
-#include "Net.StreamSocket.h"
+#include "ProgramPeer.h"
 #include "Queries.Account.h"
 #include "Queries.Core.h"
 #include "Transaction.Core.h"
@@ -28,40 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A peer of the program's node that keeps every package it receives.
-struct TProgramPeer {
-  TStreamSocket Socket;
-  std::vector<TPackage> Received;
-
-  TProgramPeer(const std::string& from, const std::string& to) {
-    Socket.OnReceived = [this](TTCPSocket&) {
-      std::vector<TPackage> packages;
-      Socket.DataStream->ReadPackages(packages);
-      Received.insert(Received.end(), packages.begin(), packages.end());
-    };
-    // The node closes as it ends; that is no failure.
-    Socket.OnExcept = [](TTCPSocket&) {};
-    Socket.SourceAddress = from;
-    Socket.Connect(to, kNetPort);
-  }
-  bool Got(std::initializer_list<int32_t> codes) const {
-    for (const TPackage& p : Received)
-      for (int32_t code : codes)
-        if (p.typ == code) return true;
-    return false;
-  }
-  // The requests in one message, and an echo behind them: its answer comes in
-  // the turn in which the node took them.
-  void SendRequests(const std::vector<TBytes>& requests) {
-    TNetStream body;
-    body.WriteHeader(int32_t(requests.size() + 1));
-    for (const TBytes& r : requests) body.WritePackage(int32_t(r.size()), UNCONFIRMED_TRANSACTIONS, r.data());
-    const std::string echo = "taken";
-    body.WritePackage(int32_t(echo.size()), ECHO, echo.data());
-    Socket.SendStream(body);
-  }
-};
 
 // A display of its own for the program, which the test may end: Xvfb started
 // by the screen tests' fixture script; stopped, if still running, as the case ends.
@@ -127,18 +90,14 @@ void TheBatchTheServerHoldsRunsBeforeItEnds(TEnding ending) {
 
   TPlainMainLoop loop;
   std::unique_ptr<TProgramPeer> peer;
-  const auto until = std::chrono::steady_clock::now() + 90s;
   // The node holds the role once a batch of the first request comes back as blocks.
-  while (peer == nullptr || !peer->Got({BLOCKS_DATA, BLOCKS_ZIPDATA})) {
-    ASSERT_LT(std::chrono::steady_clock::now(), until)
-        << "the node produced no batch: " << ReadFile(temp.File("stderr"));
-    if (peer == nullptr || !peer->Socket.Connected()) {
-      peer = std::make_unique<TProgramPeer>(Loopback(29, 23), address);
-      loop.RunUntil([&] { return peer->Socket.Connected(); }, 1s);
-      if (peer->Socket.Connected()) peer->SendRequests({requests[0]});
-    }
-    loop.RunUntil([&] { return peer->Got({BLOCKS_DATA, BLOCKS_ZIPDATA}); }, 500ms);
-  }
+  ASSERT_TRUE(SendUntil(
+      loop, peer, Loopback(29, 23), address, {requests[0]},
+      [&] {
+        return peer != nullptr && peer->Got({BLOCKS_DATA, BLOCKS_ZIPDATA});
+      },
+      90s))
+      << "the node produced no batch: " << ReadFile(temp.File("stderr"));
   peer->Received.clear();
   peer->SendRequests(std::vector<TBytes>(requests.begin() + 1, requests.end()));
   ASSERT_TRUE(loop.RunUntil([&] { return peer->Got({ECHO}); }, 10s)) << "the requests were not taken";
