@@ -3,12 +3,16 @@
 // status screen), keeps running without writing a byte into the chain folder
 // and ends cleanly, the folder unlocked. Its way out offers a download only
 // where the network knows another server, and sets nothing aside unasked.
+// On a chain too large to check whole at the start, old damage is found by the
+// background check while the screens idle, and refused the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Blockchain.Master.h"
 #include "LedgerFixture.h"
 #include "Lib.Folders.h"
 #include "Loopback.h"
@@ -31,6 +36,70 @@ namespace fs = std::filesystem;
 std::string ReadWhole(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// Flips the lowest bit of the byte of `file` at `offset`.
+void Flip(const std::string& file, int64_t offset) {
+  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+  stream.seekg(offset);
+  const char byte = char(stream.get() ^ 0x01);
+  stream.seekp(offset);
+  stream.put(byte);
+}
+
+// Blocks written at a time while the chain grows.
+constexpr int64_t kGrowBatch = 65'536;
+
+// `block` with every byte zero, padding included: records are hashed whole.
+template <typename TBlock>
+TBlock ZeroBlock() {
+  TBlock block;
+  std::memset(static_cast<void*>(&block), 0, sizeof block);
+  return block;
+}
+
+// Appends to the chain in `data` transfers that move nothing, each linked to
+// the one before and named by its master entry, `blocks` of both, in large
+// writes: a sound database past the size the check on opening reads whole,
+// whose history before them is old to that check.
+void GrowTheChain(const std::string& data, int64_t blocks) {
+  TBlockchain chain;
+  chain.Open("local", data, nullptr);
+  const int32_t transfersID = chain.TransferChain()->ID();
+  TTransferChain::TBlock transfer = chain.TransferChain()->Get(chain.TransferChain()->Count() - 1);
+  TMasterChain::TBlock entry = chain.MasterChain()->Get(chain.MasterChain()->Count() - 1);
+  chain.Close();
+  std::ofstream transfers(data + "/tokens-transfer", std::ios::binary | std::ios::app);
+  std::ofstream master(data + "/master", std::ios::binary | std::ios::app);
+  std::vector<TTransferChain::TBlock> transferBatch;
+  std::vector<TMasterChain::TBlock> masterBatch;
+  for (int64_t n = 1; n <= blocks; ++n) {
+    TTransferChain::TBlock next = ZeroBlock<TTransferChain::TBlock>();
+    next.ID = transfer.ID + 1;
+    next.PreviousHash = transfer.GetHash();
+    next.Status = 1;
+    next.TimeEvent = transfer.TimeEvent;
+    transfer = next;
+    TMasterChain::TBlock named = ZeroBlock<TMasterChain::TBlock>();
+    named.ID = entry.ID + 1;
+    named.PreviousHash = entry.GetHash();
+    named.Status = 1;
+    named.Data.ChainID = transfersID;
+    named.Data.BlockIndex = transfer.ID;
+    named.Data.BlockHash = transfer.GetHash();
+    named.TimeEvent = transfer.TimeEvent;
+    entry = named;
+    transferBatch.push_back(transfer);
+    masterBatch.push_back(entry);
+    if (int64_t(transferBatch.size()) == kGrowBatch || n == blocks) {
+      transfers.write(reinterpret_cast<const char*>(transferBatch.data()),
+                      std::streamsize(transferBatch.size() * sizeof(TTransferChain::TBlock)));
+      master.write(reinterpret_cast<const char*>(masterBatch.data()),
+                   std::streamsize(masterBatch.size() * sizeof(TMasterChain::TBlock)));
+      transferBatch.clear();
+      masterBatch.clear();
+    }
+  }
 }
 
 class DamagedChain : public testing::Test {
@@ -196,6 +265,29 @@ TEST_F(DamagedChain, WithAnotherServerTheDownloadIsOfferedAndNothingIsSetAsideUn
   ASSERT_TRUE(StartAndWaitForTheRefusal(FlipAnOldTransfer))
       << "no refusal; log: " << NetLog() << "\nstderr: " << Stderr();
   EXPECT_NE(NetLog().find("Damaged chain's way out: download"), std::string::npos) << NetLog();
+  ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
+  EndAndCheckTheChainUntouched();
+  EXPECT_EQ(SetAside(), std::vector<std::string>{});
+}
+
+// A bit flipped in an old transfer of a 67 MiB database: the check on opening
+// reads only the chains' ends and passes it, the background check finds it
+// once the screens are idle, and the program stays on its status screen
+// without writing to the chain.
+TEST_F(DamagedChain, OldDamageInALargeChainIsFoundInTheBackgroundAndRefused) {
+  const int64_t blocks =
+      (int64_t(67) << 20) / int64_t(sizeof(TTransferChain::TBlock) + sizeof(TMasterChain::TBlock));
+  GrowTheChain(FData, blocks);
+  ASSERT_TRUE(StartAndWaitForTheRefusal([](const std::string& data) {
+    // The link of the third transfer of the history, well before the end the
+    // check on opening reads.
+    Flip(data + "/tokens-transfer", int64_t(sizeof(TTransferChain::TBlock)) * 3 +
+                                        int64_t(offsetof(TTransferChain::TBlock, PreviousHash)));
+  })) << "no refusal; log: "
+      << NetLog() << "\nstderr: " << Stderr();
+  const std::string log = NetLog();
+  EXPECT_LT(log.find("Start the full check of Blockchain " + FData), log.find("Refuse Blockchain")) << log;
+  EXPECT_NE(log.find("EChainDamaged tokens-transfer"), std::string::npos) << log;
   ASSERT_TRUE(Running()) << "the program stays, on its status screen; stderr: " << Stderr();
   EndAndCheckTheChainUntouched();
   EXPECT_EQ(SetAside(), std::vector<std::string>{});
