@@ -223,8 +223,6 @@ void TAppCore::SwitchNetwork(const std::string& name) {
   FNetDataPath = netPath;
   FShowDisconnected = true;
   FNetworkSwitched = true;
-  // What the check on opening left out is checked from now on.
-  FFullCheckTimer.SetEnabled(FBlockchain->FullCheckPending());
   UI().WaitLock();
   // Written only now: a switch that failed on the way leaves the node starting
   // on the network it worked on before.
@@ -241,6 +239,9 @@ void TAppCore::SwitchServices(const std::string& name, const std::string& netPat
   FBlockchain->Open(name, at("data"), jsConfig.is_null() ? nullptr : &jsConfig);
   // A damaged chain stops the switch here, before anything writes to it.
   FBlockchain->CheckOnOpen();
+  // What the check on opening left out is checked from now on, also when a
+  // later step fails on it.
+  FFullCheckTimer.SetEnabled(FBlockchain->FullCheckPending());
   if (const TChainRollBack* rolledBack = FBlockchain->RolledBack())
     UI().ShowMessage(
         FormatUIText(TUIText::ChainRolledBack, {std::to_string(rolledBack->Blocks), rolledBack->Kept}));

@@ -447,21 +447,33 @@ TEST_F(TAppCoreDamagedChain, DamagedDataIsSetAsideOnlyOnceTheQuestionIsAnswered)
 // lowered here) whose old balance was changed: the check on opening passes it,
 // the background check finds it once the screens are quiet, and the status
 // screen shows it as it shows a chain refused on opening, with the same way out.
-TEST_F(TAppCoreDamagedChain, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpeningDoes) {
-  TLedgerFixture ledger;
-  const int64_t old = ledger.NewHolding(1, 1, "old");
-  const int64_t recent = ledger.NewHolding(1, 1, "recent");
-  for (int64_t holding : {old, recent})
-    for (int n = 0; n < 30; ++n) ledger.Transfer(0, holding, 1);
-  std::map<std::string, std::string> files = ledger.DataFiles();
-  ledger.Db.Close();
-  files["tokens-state"][size_t(40 * old + 16)] ^= 1;
-  std::filesystem::create_directories(NetworkFile("testnet/data"));
-  WriteFolderFiles(NetworkFile("testnet/data"), files);
-  auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
-  FCore->SteadyNow = [&now] { return now; };
-  FCore->Start();
-  FCore->Blockchain()->SetCheckBounds(0, 10);
+class TAppCoreOldDamage : public TAppCoreDamagedChain {
+ protected:
+  // Puts the chain of "testnet" with an old balance changed, and starts the
+  // core with the check on opening's bounds lowered, so that it passes the
+  // chain and leaves the change to the background check. The holding changed.
+  int64_t StartOnOldDamage() {
+    TLedgerFixture ledger;
+    const int64_t old = ledger.NewHolding(1, 1, "old");
+    const int64_t recent = ledger.NewHolding(1, 1, "recent");
+    for (int64_t holding : {old, recent})
+      for (int n = 0; n < 30; ++n) ledger.Transfer(0, holding, 1);
+    std::map<std::string, std::string> files = ledger.DataFiles();
+    ledger.Db.Close();
+    files["tokens-state"][size_t(40 * old + 16)] ^= 1;
+    std::filesystem::create_directories(NetworkFile("testnet/data"));
+    WriteFolderFiles(NetworkFile("testnet/data"), files);
+    FCore->SteadyNow = [this] { return Now; };
+    FCore->Start();
+    FCore->Blockchain()->SetCheckBounds(0, 10);
+    return old;
+  }
+  std::chrono::steady_clock::time_point Now{std::chrono::hours(1)};
+};
+
+TEST_F(TAppCoreOldDamage, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpeningDoes) {
+  const int64_t old = StartOnOldDamage();
+  auto& now = Now;
   FCore->DoSwitchNetwork("testnet");
   FLog.Clear();
   ASSERT_TRUE(FCore->NetworkSwitched());
@@ -482,6 +494,21 @@ TEST_F(TAppCoreDamagedChain, TheBackgroundCheckShowsOldDamageAsTheCheckOnOpening
   EXPECT_TRUE(FCore->NetworkSwitched());
   EXPECT_EQ(FCore->Blockchain()->Damage(), nullptr);
   EXPECT_EQ(FCore->Blockchain()->StateTokenChain()->Get(old).Data.Amount, 30u);
+}
+
+// A step of the switch after the check on opening that fails (one that reads
+// what the check left for later) leaves the background check running: the
+// damage is found and shown as the check on opening shows it.
+TEST_F(TAppCoreOldDamage, TheBackgroundCheckRunsAlsoWhenALaterStepOfTheSwitchFails) {
+  StartOnOldDamage();
+  FLog.Faults["Net.DoSwitchNetwork"] = [] { throw EInOutError("Invalid argument: tokens-owned"); };
+  EXPECT_THROW(FCore->DoSwitchNetwork("testnet"), EInOutError);
+  ASSERT_FALSE(FCore->NetworkSwitched());
+  ASSERT_TRUE(FCore->Blockchain()->FullCheckPending());
+  EXPECT_TRUE(
+      FLoop.RunUntil([&] { return !FCore->Blockchain()->FullCheckPending(); }, std::chrono::seconds(60)))
+      << "the background check does not run";
+  EXPECT_EQ(FLog.Calls.back(), "UI.ShowChainDamaged tokens-state rebuild");
 }
 
 TEST_F(TAppCoreDamagedChain, ATornTailIsRolledBackAndTheUserIsTold) {

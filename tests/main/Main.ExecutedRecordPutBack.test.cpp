@@ -48,7 +48,8 @@ class ExecutedRecordPutBack : public testing::Test {
   // Starts the program, sends it `request` until a batch that holds it came
   // back as blocks, and ends it by SIGTERM: it must end in order.
   void RunABatchOf(const TBytes& request) {
-    const pid_t pid = StartProgram(ProgramPath(), {{"QT_QPA_PLATFORM", "offscreen"}}, FHome.Temp.File("stderr"));
+    const pid_t pid =
+        StartProgram(ProgramPath(), {{"QT_QPA_PLATFORM", "offscreen"}}, FHome.Temp.File("stderr"));
     // A case that failed half-way leaves no program behind.
     struct TEnd {
       pid_t Pid;
@@ -58,7 +59,10 @@ class ExecutedRecordPutBack : public testing::Test {
     std::unique_ptr<TProgramPeer> peer;
     EXPECT_TRUE(SendUntil(
         loop, peer, Loopback(29, 23), FAddress, {request},
-        [&] { return peer != nullptr && peer->Got({BLOCKS_DATA, BLOCKS_ZIPDATA}); }, 90s))
+        [&] {
+          return peer != nullptr && peer->Got({BLOCKS_DATA, BLOCKS_ZIPDATA});
+        },
+        90s))
         << "the node produced no batch; log: " << NetLog() << "\nstderr: " << Stderr();
     kill(pid, SIGTERM);
     const std::optional<int> status = WaitForExit(pid, 60s);
